@@ -1,0 +1,96 @@
+// What one frame draws, as plain data: the renderer only reads it. Built from the scene each
+// frame; no scene type appears here, so the renderer can be tested on its own.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/core/ColorRgba.h"
+#include "platform/core/Quat.h"
+#include "platform/core/Vec3.h"
+
+namespace tt {
+
+enum class MeshKind { Box, Sphere, Capsule, Cylinder, Plane };
+
+/// A unit primitive (box 1x1x1, sphere diameter 1, capsule 1 wide 2 high, cylinder 1 wide
+/// 2 high, plane 10x10 in x/z facing +y), placed by position, rotation and scale.
+struct RenderMesh {
+    MeshKind kind = MeshKind::Box;
+    Vec3 position;
+    Quat rotation;
+    Vec3 scale = Vec3::One();
+    ColorRgba color = ColorRgba::White();
+    bool castsShadow = false;  ///< draws a soft blob shadow on the ground below
+};
+
+/// A polyline in world space, drawn as a camera-facing ribbon.
+struct RenderLine {
+    std::vector<Vec3> points;
+    ColorRgba color = ColorRgba::White();
+    float width = 0.1f;
+    bool isDotted = false;
+};
+
+/// Text in world space, centred on `position`, facing along `rotation`'s forward.
+struct RenderLabel {
+    std::string text;
+    Vec3 position;
+    Quat rotation;
+    float height = 0.5f;  ///< height of a capital letter in world units
+    ColorRgba color = ColorRgba::White();
+};
+
+/// A burst of particles at `origin`, `age` seconds after it started.
+struct RenderParticles {
+    Vec3 origin;
+    float age = 0.0f;
+    float lifetime = 1.0f;
+    int count = 40;
+    float speed = 4.0f;
+    float size = 0.15f;
+    ColorRgba color = ColorRgba::White();
+    bool isMultiColored = false;  ///< confetti
+    unsigned seed = 0;
+};
+
+/// A translucent water surface at height `position.y`, covering `size` in x/z.
+struct RenderWater {
+    Vec3 position;
+    Vec3 size{200.0f, 0.0f, 400.0f};
+    ColorRgba color{0.1f, 0.45f, 0.75f, 0.75f};
+};
+
+struct RenderCamera {
+    Vec3 position{0.0f, 10.0f, -10.0f};
+    Quat rotation;
+    float fieldOfViewY = 60.0f;  ///< degrees
+    float nearPlane = 0.1f;
+    float farPlane = 500.0f;
+    bool isSkyClear = false;     ///< clear to the sky gradient instead of `background`
+    ColorRgba background{0.2f, 0.3f, 0.4f, 1.0f};
+    ColorRgba skyTop{0.35f, 0.6f, 0.95f, 1.0f};
+    ColorRgba skyHorizon{0.85f, 0.92f, 1.0f, 1.0f};
+};
+
+struct RenderLight {
+    Vec3 direction{-0.3f, -1.0f, 0.4f};  ///< direction the light travels
+    ColorRgba color{1.0f, 0.97f, 0.9f, 1.0f};
+    ColorRgba ambient{0.45f, 0.47f, 0.52f, 1.0f};
+    ColorRgba fogColor{0.8f, 0.85f, 0.9f, 1.0f};
+    float fogStart = 40.0f;
+    float fogEnd = 160.0f;
+};
+
+struct RenderFrame {
+    RenderCamera camera;
+    RenderLight light;
+    std::vector<RenderMesh> meshes;
+    std::vector<RenderLine> lines;
+    std::vector<RenderLabel> labels;
+    std::vector<RenderParticles> particles;
+    std::vector<RenderWater> waters;
+    float time = 0.0f;  ///< game time, for moving water
+};
+
+}  // namespace tt
