@@ -1,0 +1,34 @@
+#include "app/Main.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+namespace tt {
+
+namespace {
+
+void PrintUsage(std::FILE* out) {
+    std::fputs(
+        "usage: tosstide <mode> [options]\n"
+        "modes:\n"
+        "  play       the game in a window\n"
+        "  sim        the play scene without a window, scripted and seeded\n"
+        "  validate   checks every content file\n"
+        "Run `tosstide <mode> --help` for a mode's options.\n",
+        out);
+}
+
+}  // namespace
+
+int RunMain(int argc, char** argv) {
+    if (argc < 2 || std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0) {
+        PrintUsage(argc < 2 ? stderr : stdout);
+        return argc < 2 ? 2 : 0;
+    }
+    std::fprintf(stderr, "tosstide: unknown mode '%s'\n", argv[1]);
+    PrintUsage(stderr);
+    return 2;
+}
+
+}  // namespace tt

@@ -1,0 +1,54 @@
+// A behaviour attached to a scene object: start-up before its first active frame, a per-frame
+// update, contact callbacks from the physics step, timed routines, and named fields.
+#pragma once
+
+#include "platform/core/Fields.h"
+#include "platform/core/Routine.h"
+
+namespace tt {
+
+class Engine;
+class Scene;
+class SceneObject;
+
+class Component {
+public:
+    virtual ~Component() = default;
+    Component() = default;
+    Component(const Component&) = delete;
+    Component& operator=(const Component&) = delete;
+
+    /// The registered type name, as content files name it.
+    virtual const char* TypeName() const = 0;
+    /// Declares the component's fields (names and storage); defaults are the members' own.
+    virtual void DescribeFields(FieldVisitor& visitor) { (void)visitor; }
+
+    /// Once the component is attached to its object, before any field is loaded.
+    virtual void OnAttached() {}
+    /// Start-up, before the first frame in which the component is active.
+    virtual void Start() {}
+    /// Every frame while the object is active in the hierarchy.
+    virtual void Update() {}
+    /// A trigger volume and this object began to touch (`other` is the other object).
+    virtual void OnTriggerEnter(SceneObject& other) { (void)other; }
+    /// A solid contact with `other` began.
+    virtual void OnCollisionEnter(SceneObject& other) { (void)other; }
+    /// The object is going away at the end of this frame.
+    virtual void OnDestroy() {}
+
+    SceneObject& Object() const { return *owner; }
+    Scene& GetScene() const;
+    Engine& GetEngine() const;
+    bool HasStarted() const { return hasStarted; }
+
+    /// Starts a timed routine owned by this component's object; its first step runs now.
+    void StartRoutine(Routine routine);
+
+private:
+    friend class SceneObject;
+    friend class Scene;
+    SceneObject* owner = nullptr;
+    bool hasStarted = false;
+};
+
+}  // namespace tt

@@ -1,0 +1,197 @@
+#include "platform/core/Scene.h"
+
+#include <cassert>
+
+namespace tt {
+
+namespace {
+constexpr float defaultFixedStep = 0.02f;
+constexpr double stepTolerance = 1e-9;
+}  // namespace
+
+Scene::Scene(Engine& engine_, std::string name_)
+    : engine(engine_), name(std::move(name_)), root(std::make_shared<SceneObject>(*this, "")) {}
+
+// Members go in reverse order: physics and routines before the objects they refer to.
+Scene::~Scene() = default;
+
+SceneObject& Scene::CreateObject(std::string objectName, SceneObject* parent) {
+    SceneObject& target = parent != nullptr ? *parent : *root;
+    auto object = std::make_shared<SceneObject>(*this, std::move(objectName));
+    object->parent = &target;
+    target.children.push_back(object);
+    return *object;
+}
+
+SceneObject& Scene::Instantiate(const ObjectTemplate& source, Vec3 position, SceneObject* parent) {
+    SceneObject& object = source.Build(*this, parent);
+    object.SetPosition(position);
+    object.SetRotation(Quat::Identity());
+    return object;
+}
+
+SceneObject& Scene::Instantiate(const TemplateRef& source, Vec3 position, SceneObject* parent) {
+    assert(source.resolved && "template reference not resolved by the loader");
+    return Instantiate(*source.resolved, position, parent);
+}
+
+SceneObject& Scene::Instantiate(const SceneObject& original, Vec3 position, SceneObject* parent) {
+    assert(original.source && "only objects built from content can be copied");
+    return Instantiate(*original.source, position, parent);
+}
+
+SceneObject* Scene::FindObject(std::string_view objectName) const {
+    SceneObject* found = nullptr;
+    std::function<bool(const SceneObject&)> search = [&](const SceneObject& object) {
+        if (!object.IsActiveSelf() || object.IsDestroyed()) {
+            return false;
+        }
+        for (const auto& child : object.Children()) {
+            if (child->IsActiveSelf() && !child->IsDestroyed() && child->name == objectName) {
+                found = child.get();
+                return true;
+            }
+            if (search(*child)) {
+                return true;
+            }
+        }
+        return false;
+    };
+    search(*root);
+    return found;
+}
+
+void Scene::ForEachObject(const std::function<void(SceneObject&)>& visit) const {
+    std::function<void(SceneObject&)> walk = [&](SceneObject& object) {
+        for (std::size_t i = 0; i < object.children.size(); ++i) {
+            SceneObject& child = *object.children[i];
+            visit(child);
+            walk(child);
+        }
+    };
+    walk(*root);
+}
+
+float Scene::FixedStep() const { return physics ? physics->FixedStep() : defaultFixedStep; }
+
+Vec3 Scene::Gravity() const { return physics ? physics->Gravity() : Vec3{0.0f, -9.81f, 0.0f}; }
+
+std::vector<Component*> Scene::ActiveComponents() const {
+    std::vector<Component*> active;
+    std::function<void(const SceneObject&)> walk = [&](const SceneObject& object) {
+        if (!object.IsActiveSelf() || object.IsDestroyed()) {
+            return;
+        }
+        for (const auto& component : object.Components()) {
+            active.push_back(component.get());
+        }
+        for (const auto& child : object.Children()) {
+            walk(*child);
+        }
+    };
+    walk(*root);
+    return active;
+}
+
+void Scene::StartPending() {
+    // A start-up may create or activate objects whose components start in the same pass.
+    for (bool hasStartedAny = true; hasStartedAny;) {
+        hasStartedAny = false;
+        for (Component* component : ActiveComponents()) {
+            if (component->hasStarted) {
+                continue;
+            }
+            const SceneObject& object = component->Object();
+            if (object.IsDestroyed() || !object.IsActiveInHierarchy()) {
+                continue;  // deactivated by an earlier start-up in this pass
+            }
+            component->hasStarted = true;
+            component->Start();
+            hasStartedAny = true;
+        }
+    }
+}
+
+void Scene::RunFrame(float frameTime) {
+    deltaTime = frameTime;
+    time += frameTime;
+    ++frameCount;
+    routines.SetClock(time, frameCount);
+
+    StartPending();
+
+    struct Entry {
+        ObjectRef object;
+        Component* component;
+    };
+    std::vector<Entry> updates;
+    for (Component* component : ActiveComponents()) {
+        updates.push_back({ObjectRef(component->Object()), component});
+    }
+    for (const Entry& entry : updates) {
+        SceneObject* object = entry.object.Get();
+        if (object == nullptr || object->IsDestroyed() || !object->IsActiveInHierarchy() ||
+            !entry.component->hasStarted) {
+            continue;
+        }
+        entry.component->Update();
+    }
+
+    if (physics) {
+        const double step = physics->FixedStep();
+        physicsAccumulator += frameTime;
+        while (physicsAccumulator + stepTolerance >= step) {
+            physics->Step(*this);
+            physicsAccumulator -= step;
+        }
+    }
+
+    routines.ResumeDue(time, frameCount);
+    tweens.Advance(frameTime);
+    FlushDestroyed();
+}
+
+void Scene::FlushDestroyed() {
+    while (!pendingDestroy.empty()) {
+        std::vector<ObjectRef> batch;
+        batch.swap(pendingDestroy);
+        for (const ObjectRef& ref : batch) {
+            SceneObject* object = ref.Get();
+            if (object == nullptr) {
+                continue;
+            }
+            for (const auto& component : object->components) {
+                component->OnDestroy();
+            }
+        }
+        for (const ObjectRef& ref : batch) {
+            SceneObject* object = ref.Get();
+            if (object == nullptr || object->parent == nullptr) {
+                continue;
+            }
+            SceneObject* parent = object->parent;
+            if (parent->IsDestroyed()) {
+                continue;  // goes with its parent
+            }
+            std::erase_if(parent->children, [object](const auto& child) { return child.get() == object; });
+        }
+    }
+    routines.EndOrphans();
+}
+
+void Scene::AdoptKeptObjects(Scene& other) {
+    auto& otherTop = other.root->children;
+    for (auto it = otherTop.begin(); it != otherTop.end();) {
+        if ((*it)->IsKeptAcrossSceneLoads() && !(*it)->IsDestroyed()) {
+            std::shared_ptr<SceneObject> kept = *it;
+            it = otherTop.erase(it);
+            kept->parent = root.get();
+            kept->SetSceneRecursive(*this);
+            root->children.push_back(kept);
+        } else {
+            ++it;
+        }
+    }
+}
+
+}  // namespace tt

@@ -1,0 +1,152 @@
+// One loaded scene: the object hierarchy, its clock, routines, tweens and physics, and the
+// frame: start-ups, per-frame updates, fixed physics steps with their contact reports, timed
+// routines and tweens, then the destruction of what was destroyed during the frame.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/RoutineScheduler.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/TweenSystem.h"
+
+namespace tt {
+
+class Engine;
+
+/// The physics of a scene as the frame sees it; implemented over the physics library.
+class ScenePhysics {
+public:
+    virtual ~ScenePhysics() = default;
+    virtual float FixedStep() const = 0;
+    virtual Vec3 Gravity() const = 0;
+    /// One fixed step, followed by its trigger and collision reports.
+    virtual void Step(Scene& scene) = 0;
+};
+
+class Scene {
+public:
+    Scene(Engine& engine, std::string name);
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+    ~Scene();
+
+    const std::string& Name() const { return name; }
+    Engine& GetEngine() const { return engine; }
+
+    // Objects
+    /// A new empty object under `parent` (the top of the scene when null).
+    SceneObject& CreateObject(std::string objectName, SceneObject* parent = nullptr);
+    /// Builds a template with its top object at world `position` with no rotation.
+    SceneObject& Instantiate(const ObjectTemplate& source, Vec3 position, SceneObject* parent = nullptr);
+    SceneObject& Instantiate(const TemplateRef& source, Vec3 position, SceneObject* parent = nullptr);
+    /// Copies an object built from content (it must have a `source`).
+    SceneObject& Instantiate(const SceneObject& original, Vec3 position, SceneObject* parent = nullptr);
+    /// The hidden object above every top-level object.
+    SceneObject& Root() const { return *root; }
+
+    /// The one active component of type T, or null (the first in hierarchy order).
+    template <class T>
+    T* FindObjectOfType() const;
+    template <class T>
+    std::vector<T*> FindObjectsOfType() const;
+    /// An active object by name, or null.
+    SceneObject* FindObject(std::string_view objectName) const;
+    /// Every object in hierarchy order, depth first, active or not.
+    void ForEachObject(const std::function<void(SceneObject&)>& visit) const;
+
+    // Time
+    float DeltaTime() const { return deltaTime; }
+    double Time() const { return time; }
+    long long FrameCount() const { return frameCount; }
+    float FixedStep() const;
+    Vec3 Gravity() const;
+
+    // Routines and tweens
+    RoutineScheduler& Routines() { return routines; }
+    TweenSystem& Tweens() { return tweens; }
+    /// Tween of the object's local position to `target` over `duration` with ease-out.
+    void TweenLocalPosition(SceneObject& object, Vec3 target, float duration) {
+        tweens.TweenLocalPosition(object, target, duration);
+    }
+
+    // Physics
+    void SetPhysics(std::unique_ptr<ScenePhysics> newPhysics) { physics = std::move(newPhysics); }
+    ScenePhysics* Physics() const { return physics.get(); }
+
+    // The frame
+    /// Runs one frame of `frameTime` seconds of game time.
+    void RunFrame(float frameTime);
+    /// Runs the start-up of every active component that has not started yet.
+    void StartPending();
+    /// Removes what was destroyed; runs at the end of every frame.
+    void FlushDestroyed();
+
+    // Scene changes
+    /// Moves the objects kept across loads from `other` to the top of this scene.
+    void AdoptKeptObjects(Scene& other);
+
+private:
+    friend class SceneObject;
+    void QueueDestroy(SceneObject& object) { pendingDestroy.push_back(ObjectRef(object)); }
+    std::vector<Component*> ActiveComponents() const;
+
+    Engine& engine;
+    std::string name;
+    std::shared_ptr<SceneObject> root;
+    RoutineScheduler routines;
+    TweenSystem tweens;
+    std::unique_ptr<ScenePhysics> physics;
+    std::vector<ObjectRef> pendingDestroy;
+    double time = 0.0;
+    double physicsAccumulator = 0.0;
+    float deltaTime = 0.0f;
+    long long frameCount = 0;
+};
+
+template <class T>
+T* Scene::FindObjectOfType() const {
+    T* found = nullptr;
+    std::function<bool(const SceneObject&)> search = [&](const SceneObject& object) {
+        if (!object.IsActiveSelf() || object.IsDestroyed()) {
+            return false;
+        }
+        if (T* component = object.GetComponent<T>()) {
+            found = component;
+            return true;
+        }
+        for (const auto& child : object.Children()) {
+            if (search(*child)) {
+                return true;
+            }
+        }
+        return false;
+    };
+    search(*root);
+    return found;
+}
+
+template <class T>
+std::vector<T*> Scene::FindObjectsOfType() const {
+    std::vector<T*> found;
+    std::function<void(const SceneObject&)> search = [&](const SceneObject& object) {
+        if (!object.IsActiveSelf() || object.IsDestroyed()) {
+            return;
+        }
+        for (const auto& component : object.Components()) {
+            if (auto* typed = dynamic_cast<T*>(component.get())) {
+                found.push_back(typed);
+            }
+        }
+        for (const auto& child : object.Children()) {
+            search(*child);
+        }
+    };
+    search(*root);
+    return found;
+}
+
+}  // namespace tt

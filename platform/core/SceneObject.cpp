@@ -1,0 +1,166 @@
+#include "platform/core/SceneObject.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "platform/core/Scene.h"
+
+namespace tt {
+
+SceneObject::SceneObject(Scene& scene_, std::string name_) : name(std::move(name_)), scene(&scene_) {}
+
+SceneObject::~SceneObject() = default;
+
+bool SceneObject::IsActiveInHierarchy() const {
+    for (const SceneObject* object = this; object != nullptr; object = object->parent) {
+        if (!object->isActiveSelf) {
+            return false;
+        }
+    }
+    return true;
+}
+
+Vec3 SceneObject::Position() const {
+    if (parent == nullptr) {
+        return localPosition;
+    }
+    return parent->TransformPoint(localPosition);
+}
+
+void SceneObject::SetPosition(Vec3 worldPosition) {
+    localPosition = parent == nullptr ? worldPosition : parent->InverseTransformPoint(worldPosition);
+}
+
+Quat SceneObject::Rotation() const {
+    if (parent == nullptr) {
+        return localRotation;
+    }
+    return (parent->Rotation() * localRotation).Normalized();
+}
+
+void SceneObject::SetRotation(Quat worldRotation) {
+    localRotation = parent == nullptr ? worldRotation
+                                      : (parent->Rotation().Inverse() * worldRotation).Normalized();
+}
+
+Vec3 SceneObject::LossyScale() const {
+    if (parent == nullptr) {
+        return localScale;
+    }
+    return parent->LossyScale().Scaled(localScale);
+}
+
+Vec3 SceneObject::TransformPoint(Vec3 localPoint) const {
+    if (parent == nullptr) {
+        return localPoint;  // the hidden root sits at the origin
+    }
+    return Position() + Rotation().Rotate(localPoint.Scaled(LossyScale()));
+}
+
+Vec3 SceneObject::InverseTransformPoint(Vec3 worldPoint) const {
+    if (parent == nullptr) {
+        return worldPoint;
+    }
+    const Vec3 scale = LossyScale();
+    const Vec3 unrotated = Rotation().Inverse().Rotate(worldPoint - Position());
+    auto divide = [](float value, float by) { return by == 0.0f ? 0.0f : value / by; };
+    return {divide(unrotated.x, scale.x), divide(unrotated.y, scale.y), divide(unrotated.z, scale.z)};
+}
+
+SceneObject* SceneObject::Parent() const {
+    if (parent == nullptr || parent == &scene->Root()) {
+        return nullptr;
+    }
+    return parent;
+}
+
+void SceneObject::SetParent(SceneObject* newParent, bool keepWorld) {
+    assert(parent != nullptr && "the root has no parent to change");
+    SceneObject* target = newParent != nullptr ? newParent : &scene->Root();
+    if (target == parent) {
+        return;
+    }
+    const Vec3 worldPosition = Position();
+    const Quat worldRotation = Rotation();
+    const Vec3 worldScale = LossyScale();
+
+    auto& siblings = parent->children;
+    const auto found = std::find_if(siblings.begin(), siblings.end(),
+                                    [this](const auto& child) { return child.get() == this; });
+    assert(found != siblings.end());
+    std::shared_ptr<SceneObject> self = *found;
+    siblings.erase(found);
+    target->children.push_back(self);
+    parent = target;
+
+    if (keepWorld) {
+        SetPosition(worldPosition);
+        SetRotation(worldRotation);
+        const Vec3 parentScale = parent->LossyScale();
+        auto divide = [](float value, float by) { return by == 0.0f ? 0.0f : value / by; };
+        localScale = {divide(worldScale.x, parentScale.x), divide(worldScale.y, parentScale.y),
+                      divide(worldScale.z, parentScale.z)};
+    }
+}
+
+SceneObject* SceneObject::FindChild(std::string_view childName) const {
+    for (const auto& child : children) {
+        if (child->name == childName) {
+            return child.get();
+        }
+    }
+    return nullptr;
+}
+
+SceneObject* SceneObject::FindByPath(std::string_view path) const {
+    const SceneObject* current = this;
+    while (!path.empty() && current != nullptr) {
+        const auto slash = path.find('/');
+        const std::string_view part = path.substr(0, slash);
+        current = current->FindChild(part);
+        path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    }
+    return const_cast<SceneObject*>(current);
+}
+
+Component& SceneObject::AddComponent(std::unique_ptr<Component> component) {
+    component->owner = this;
+    components.push_back(std::move(component));
+    Component& added = *components.back();
+    added.OnAttached();
+    return added;
+}
+
+void SceneObject::Destroy() {
+    if (isDestroyed) {
+        return;
+    }
+    isDestroyed = true;
+    scene->QueueDestroy(*this);
+    for (const auto& child : children) {
+        child->Destroy();
+    }
+}
+
+void SceneObject::SetSceneRecursive(Scene& newScene) {
+    scene = &newScene;
+    for (const auto& child : children) {
+        child->SetSceneRecursive(newScene);
+    }
+}
+
+Scene& Component::GetScene() const { return owner->GetScene(); }
+
+Engine& Component::GetEngine() const { return owner->GetScene().GetEngine(); }
+
+void Component::StartRoutine(Routine routine) {
+    owner->GetScene().Routines().Start(std::move(routine), ObjectRef(owner));
+}
+
+ObjectRef::ObjectRef(SceneObject* object_) {
+    if (object_ != nullptr) {
+        object = object_->weak_from_this();
+    }
+}
+
+}  // namespace tt

@@ -1,0 +1,143 @@
+// A node of the scene hierarchy: name, tag, activation, transform, children and components.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/ObjectRef.h"
+#include "platform/core/Quat.h"
+#include "platform/core/Vec3.h"
+
+namespace tt {
+
+class Scene;
+
+class SceneObject : public std::enable_shared_from_this<SceneObject> {
+public:
+    std::string name;
+    std::string tag;
+    Vec3 localPosition;
+    Quat localRotation;
+    Vec3 localScale = Vec3::One();
+    /// The template this object was built from, so that it can be copied.
+    std::shared_ptr<const ObjectTemplate> source;
+
+    SceneObject(Scene& scene, std::string name);
+    SceneObject(const SceneObject&) = delete;
+    SceneObject& operator=(const SceneObject&) = delete;
+    ~SceneObject();
+
+    Scene& GetScene() const { return *scene; }
+
+    // Activation
+    bool IsActiveSelf() const { return isActiveSelf; }
+    /// Active itself and through every parent.
+    bool IsActiveInHierarchy() const;
+    void SetActive(bool isActive) { isActiveSelf = isActive; }
+
+    // Transform
+    Vec3 Position() const;
+    void SetPosition(Vec3 worldPosition);
+    Quat Rotation() const;
+    void SetRotation(Quat worldRotation);
+    /// Product of the scales down the hierarchy.
+    Vec3 LossyScale() const;
+    Vec3 Forward() const { return Rotation().Forward(); }
+    Vec3 TransformPoint(Vec3 localPoint) const;
+    Vec3 InverseTransformPoint(Vec3 worldPoint) const;
+
+    // Hierarchy
+    /// The parent, or null for an object at the top of the scene.
+    SceneObject* Parent() const;
+    /// Moves the object under `newParent` (the top of the scene when null), keeping its world
+    /// position and rotation when `keepWorld`.
+    void SetParent(SceneObject* newParent, bool keepWorld = true);
+    std::size_t ChildCount() const { return children.size(); }
+    SceneObject& Child(std::size_t index) const { return *children.at(index); }
+    /// The first direct child with this name, or null.
+    SceneObject* FindChild(std::string_view childName) const;
+    /// A descendant by a path of names separated by '/', or null.
+    SceneObject* FindByPath(std::string_view path) const;
+    const std::vector<std::shared_ptr<SceneObject>>& Children() const { return children; }
+
+    // Components
+    template <class T>
+    T* GetComponent() const;
+    template <class T>
+    T* GetComponentInChildren() const;
+    template <class T, class... Args>
+    T& AddComponent(Args&&... args);
+    Component& AddComponent(std::unique_ptr<Component> component);
+    const std::vector<std::unique_ptr<Component>>& Components() const { return components; }
+
+    // Lifetime
+    /// Marks the object and its children for destruction at the end of the frame.
+    void Destroy();
+    /// Marked for destruction (it goes at the end of this frame).
+    bool IsDestroyed() const { return isDestroyed; }
+    /// Kept, with its children, when another scene is loaded.
+    void KeepAcrossSceneLoads() { isKeptAcrossLoads = true; }
+    bool IsKeptAcrossSceneLoads() const { return isKeptAcrossLoads; }
+
+private:
+    friend class Scene;
+    void SetSceneRecursive(Scene& newScene);
+
+    Scene* scene;
+    SceneObject* parent = nullptr;  // null only for the scene's hidden root
+    std::vector<std::shared_ptr<SceneObject>> children;
+    std::vector<std::unique_ptr<Component>> components;
+    bool isActiveSelf = true;
+    bool isDestroyed = false;
+    bool isKeptAcrossLoads = false;
+};
+
+template <class T>
+T* SceneObject::GetComponent() const {
+    for (const auto& component : components) {
+        if (auto* typed = dynamic_cast<T*>(component.get())) {
+            return typed;
+        }
+    }
+    return nullptr;
+}
+
+template <class T>
+T* SceneObject::GetComponentInChildren() const {
+    if (T* own = GetComponent<T>()) {
+        return own;
+    }
+    for (const auto& child : children) {
+        if (T* found = child->GetComponentInChildren<T>()) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+template <class T, class... Args>
+T& SceneObject::AddComponent(Args&&... args) {
+    return static_cast<T&>(AddComponent(std::make_unique<T>(std::forward<Args>(args)...)));
+}
+
+template <class T>
+ComponentRef<T>::ComponentRef(T* component_)
+    : object(component_ ? &component_->Object() : nullptr), component(component_) {}
+
+template <class T>
+bool TypedComponentRefField<T>::Bind(SceneObject* object) {
+    T* component = object ? object->GetComponent<T>() : nullptr;
+    ref = ComponentRef<T>(component);
+    return component != nullptr;
+}
+
+template <class T>
+SceneObject* TypedComponentRefField<T>::BoundObject() const {
+    T* component = ref.Get();
+    return component ? &component->Object() : nullptr;
+}
+
+}  // namespace tt
