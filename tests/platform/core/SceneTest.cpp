@@ -1,0 +1,193 @@
+#include <gtest/gtest.h>
+
+#include "CoreFixture.h"
+#include "platform/core/Animator.h"
+
+namespace tt::test {
+namespace {
+
+using Log = std::vector<std::string>;
+
+/// Physics stand-in for frame-order checks: it only records its steps.
+class StepRecorder final : public ScenePhysics {
+public:
+    explicit StepRecorder(Log& log_) : log(log_) {}
+    float FixedStep() const override { return 0.02f; }
+    Vec3 Gravity() const override { return {0, -9.81f, 0}; }
+    void Step(Scene&) override { log.push_back("step"); }
+    Log& log;
+};
+
+class RoutineRecorder : public Component {
+public:
+    static constexpr const char* typeName = "RoutineRecorder";
+    const char* TypeName() const override { return typeName; }
+    explicit RoutineRecorder(Log& log_) : log(log_) {}
+    void Start() override { StartRoutine(EveryFrame()); }
+    Routine EveryFrame() {
+        for (;;) {
+            co_await WaitEndOfFrame{};
+            log.push_back("routine");
+        }
+    }
+    Log& log;
+};
+
+TEST_F(CoreFixture, FrameRunsUpdatesThenStepsThenRoutinesThenDestruction) {
+    Log log;
+    scene().SetPhysics(std::make_unique<StepRecorder>(log));
+    SceneObject& a = scene().CreateObject("a");
+    a.AddComponent<Recorder>(log);
+    a.AddComponent<RoutineRecorder>(log);
+    SceneObject& b = scene().CreateObject("b");
+    b.AddComponent<Recorder>(log);
+
+    engine.RunFrame(0.05f);  // 2 fixed steps, 0.01 left over
+    EXPECT_EQ(log, (Log{"start a", "start b", "update a", "update b", "step", "step", "routine"}));
+
+    log.clear();
+    b.Destroy();
+    engine.RunFrame(0.01f);  // the leftover makes one more step
+    EXPECT_EQ(log, (Log{"update a", "step", "routine", "destroy b"}));
+}
+
+TEST_F(CoreFixture, FixedStepsAccumulateFromFrameTime) {
+    Log log;
+    scene().SetPhysics(std::make_unique<StepRecorder>(log));
+    for (int i = 0; i < 60; ++i) {
+        engine.RunFrame(1.0f / 60.0f);
+    }
+    EXPECT_EQ(std::count(log.begin(), log.end(), "step"), 50);  // one second of 0.02 s steps
+}
+
+TEST_F(CoreFixture, DestroyedObjectsStayReadableUntilTheFrameEnds) {
+    SceneObject& parent = scene().CreateObject("parent");
+    SceneObject& child = scene().CreateObject("child", &parent);
+    ObjectRef parentRef(parent), childRef(child);
+
+    class Destroyer : public Component {
+    public:
+        const char* TypeName() const override { return "Destroyer"; }
+        ObjectRef target;
+        bool wasReadableAfterDestroy = false;
+        void Update() override {
+            if (SceneObject* object = target.Get()) {
+                object->Destroy();
+                wasReadableAfterDestroy = target.Get() != nullptr && target->name == "parent";
+            }
+        }
+    };
+    auto& destroyer = scene().CreateObject("destroyer").AddComponent<Destroyer>();
+    destroyer.target = parentRef;
+
+    engine.RunFrame(0.02f);
+    EXPECT_TRUE(destroyer.wasReadableAfterDestroy);
+    EXPECT_FALSE(parentRef.IsAlive());
+    EXPECT_FALSE(childRef.IsAlive()) << "children go with their parent";
+    EXPECT_EQ(childRef.Get(), nullptr);
+    EXPECT_EQ(scene().FindObject("child"), nullptr);
+}
+
+TEST_F(CoreFixture, ActivationFollowsParentsAndDelaysStartUp) {
+    Log log;
+    SceneObject& parent = scene().CreateObject("parent");
+    SceneObject& child = scene().CreateObject("child", &parent);
+    child.AddComponent<Recorder>(log);
+    parent.SetActive(false);
+
+    EXPECT_TRUE(child.IsActiveSelf());
+    EXPECT_FALSE(child.IsActiveInHierarchy());
+    engine.RunFrame(0.02f);
+    EXPECT_TRUE(log.empty()) << "an inactive component neither starts nor updates";
+    EXPECT_EQ(scene().FindObject("child"), nullptr);
+    EXPECT_EQ(scene().FindObjectOfType<Recorder>(), nullptr);
+
+    parent.SetActive(true);
+    engine.RunFrame(0.02f);
+    EXPECT_EQ(log, (Log{"start child", "update child"}));
+    EXPECT_EQ(scene().FindObject("child"), &child);
+    EXPECT_EQ(scene().FindObjectOfType<Recorder>(), child.GetComponent<Recorder>());
+}
+
+TEST_F(CoreFixture, StartUpMaySpawnObjectsThatStartBeforeTheFirstUpdate) {
+    Log log;
+    class Spawner : public Component {
+    public:
+        const char* TypeName() const override { return "Spawner"; }
+        explicit Spawner(Log& log_) : log(log_) {}
+        void Start() override {
+            log.push_back("start spawner");
+            GetScene().CreateObject("spawned").AddComponent<Recorder>(log);
+        }
+        Log& log;
+    };
+    scene().CreateObject("spawner").AddComponent<Spawner>(log);
+    engine.RunFrame(0.02f);
+    EXPECT_EQ(log, (Log{"start spawner", "start spawned", "update spawned"}));
+}
+
+TEST_F(CoreFixture, TransformsComposeThroughParents) {
+    SceneObject& parent = scene().CreateObject("parent");
+    parent.localPosition = {1, 2, 3};
+    parent.localRotation = Quat::Euler(0, 90, 0);
+    parent.localScale = {2, 2, 2};
+    SceneObject& child = scene().CreateObject("child", &parent);
+    child.localPosition = {0, 0, 1};
+
+    EXPECT_TRUE(child.Position() == Vec3(3, 2, 3)) << child.Position();
+    child.SetPosition({5, 5, 5});
+    EXPECT_TRUE(child.Position() == Vec3(5, 5, 5));
+    EXPECT_TRUE(child.Forward() == Vec3(1, 0, 0));
+
+    child.SetParent(nullptr);  // keeps its world place
+    EXPECT_EQ(child.Parent(), nullptr);
+    EXPECT_TRUE(child.Position() == Vec3(5, 5, 5));
+    EXPECT_TRUE(child.LossyScale() == Vec3(2, 2, 2));
+    EXPECT_EQ(parent.ChildCount(), 0u);
+
+    SceneObject& other = scene().CreateObject("other");
+    child.SetParent(&other);
+    EXPECT_EQ(other.FindChild("child"), &child);
+    EXPECT_EQ(&other.Child(0), &child);
+    EXPECT_EQ(scene().Root().FindByPath("other/child"), &child);
+}
+
+TEST_F(CoreFixture, KeptObjectsSurviveSceneLoadsAndOthersDoNot) {
+    SceneObject& kept = scene().CreateObject("kept");
+    kept.KeepAcrossSceneLoads();
+    ObjectRef keptRef(kept), lostRef(scene().CreateObject("lost"));
+
+    engine.LoadScene("Second");  // outside a frame: at once
+    EXPECT_EQ(engine.ActiveSceneName(), "Second");
+    EXPECT_TRUE(keptRef.IsAlive());
+    EXPECT_EQ(&keptRef->GetScene(), engine.ActiveScene());
+    EXPECT_FALSE(lostRef.IsAlive());
+
+    class Loader : public Component {
+    public:
+        const char* TypeName() const override { return "Loader"; }
+        void Update() override {
+            GetEngine().LoadScene("Third");
+            sceneDuringFrame = GetEngine().ActiveSceneName();
+        }
+        std::string sceneDuringFrame;
+    };
+    auto& loader = scene().CreateObject("loader").AddComponent<Loader>();
+    ObjectRef loaderRef(loader.Object());
+    engine.RunFrame(0.02f);
+    EXPECT_FALSE(loaderRef.IsAlive());
+    EXPECT_EQ(engine.ActiveSceneName(), "Third");
+}
+
+TEST_F(CoreFixture, AnimatorFlagsStartFalseAndAreReadable) {
+    auto& animator = scene().CreateObject("character").AddComponent<Animator>();
+    animator.parameters = {"isReady", "isThrown"};
+    engine.RunFrame(0.02f);
+    EXPECT_FALSE(animator.GetBool("isReady"));
+    animator.SetBool("isReady", true);
+    EXPECT_TRUE(animator.GetBool("isReady"));
+    EXPECT_EQ(animator.Flags().size(), 2u);
+}
+
+}  // namespace
+}  // namespace tt::test
