@@ -2,10 +2,23 @@
 // update, contact callbacks from the physics step, timed routines, and named fields.
 #pragma once
 
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "platform/core/Fields.h"
 #include "platform/core/Routine.h"
 
 namespace tt {
+
+/// Faults in authored data that field types alone cannot show, found after a content file
+/// is built: each names the field inside the component ("boxes/0/capacity") and the fault.
+struct ContentFaultReport {
+    std::vector<std::pair<std::string, std::string>> faults;
+    void Fault(std::string fieldPath, std::string message) {
+        faults.emplace_back(std::move(fieldPath), std::move(message));
+    }
+};
 
 class Engine;
 class Scene;
@@ -22,6 +35,9 @@ public:
     virtual const char* TypeName() const = 0;
     /// Declares the component's fields (names and storage); defaults are the members' own.
     virtual void DescribeFields(FieldVisitor& visitor) { (void)visitor; }
+
+    /// Checks authored values once the file is built and its references resolved.
+    virtual void ValidateContent(ContentFaultReport& report) const { (void)report; }
 
     /// Once the component is attached to its object, before any field is loaded.
     virtual void OnAttached() {}
