@@ -1,0 +1,213 @@
+#include "platform/physics/PhysicsSystem.h"
+
+#include <algorithm>
+
+#include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
+
+namespace tt {
+
+PhysicsSystem::PhysicsSystem(float fixedStep, Vec3 gravity) : world(fixedStep, gravity) {}
+
+PhysicsSystem::~PhysicsSystem() {
+    // Objects may outlive the system while a scene is torn down: cut their links.
+    for (Entry& entry : entries) {
+        entry.collider->system = nullptr;
+        if (entry.rigidbody != nullptr) {
+            entry.rigidbody->system = nullptr;
+            entry.rigidbody->hasBody = false;
+        }
+    }
+}
+
+void PhysicsSystem::Register(Collider& collider) {
+    if (collider.system == this) {
+        return;
+    }
+    collider.system = this;
+    Entry entry;
+    entry.collider = &collider;
+    entry.rigidbody = collider.Object().GetComponent<Rigidbody>();
+    if (entry.rigidbody != nullptr) {
+        entry.rigidbody->system = this;
+    }
+    entry.userId = nextUserId++;
+    indexByUser[entry.userId] = entries.size();
+    entries.push_back(entry);
+}
+
+void PhysicsSystem::Unregister(Collider& collider) {
+    const auto found = std::find_if(entries.begin(), entries.end(),
+                                    [&](const Entry& entry) { return entry.collider == &collider; });
+    if (found == entries.end()) {
+        return;
+    }
+    RemoveBody(*found);
+    collider.system = nullptr;
+    if (found->rigidbody != nullptr) {
+        found->rigidbody->system = nullptr;
+    }
+    entries.erase(found);
+    indexByUser.clear();
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        indexByUser[entries[i].userId] = i;
+    }
+}
+
+PhysicsSystem::Entry* PhysicsSystem::Find(std::uint64_t userId) {
+    const auto found = indexByUser.find(userId);
+    return found == indexByUser.end() ? nullptr : &entries[found->second];
+}
+
+void PhysicsSystem::CreateBody(Entry& entry) {
+    const Collider& collider = *entry.collider;
+    SceneObject& object = collider.Object();
+    BodyDesc desc;
+    desc.shape.shape = collider.Shape();
+    desc.shape.center = collider.center;
+    desc.shape.size = collider.size;
+    desc.shape.radius = collider.radius;
+    desc.shape.height = collider.height;
+    desc.position = object.Position();
+    desc.rotation = object.Rotation();
+    desc.scale = object.LossyScale();
+    desc.isTrigger = collider.isTrigger;
+    desc.userId = entry.userId;
+    if (Rigidbody* rigidbody = entry.rigidbody) {
+        desc.kind = rigidbody->isKinematic ? BodyKind::Kinematic : BodyKind::Dynamic;
+        desc.mass = rigidbody->mass;
+        desc.useGravity = rigidbody->useGravity;
+        desc.freezeRotation = rigidbody->freezeRotation;
+        desc.linearDamping = rigidbody->drag;
+        desc.angularDamping = rigidbody->angularDrag;
+        desc.friction = rigidbody->friction;
+        desc.restitution = rigidbody->bounciness;
+    } else {
+        // Moved only by the logic: kinematic, so that a sinking box pushes what it carries.
+        desc.kind = BodyKind::Kinematic;
+    }
+    entry.kind = desc.kind;
+    entry.body = world.AddBody(desc);
+    entry.hasBody = true;
+    entry.lastPosition = desc.position;
+    entry.lastRotation = desc.rotation;
+    entry.lastScale = desc.scale;
+    if (Rigidbody* rigidbody = entry.rigidbody) {
+        rigidbody->hasBody = true;
+        rigidbody->body = entry.body;
+        world.SetVelocity(entry.body, rigidbody->pendingVelocity);
+        world.SetAngularVelocity(entry.body, rigidbody->pendingAngularVelocity);
+        if (rigidbody->pendingForce.SqrMagnitude() > 0.0f) {
+            world.AddForce(entry.body, rigidbody->pendingForce);
+        }
+        rigidbody->pendingVelocity = {};
+        rigidbody->pendingAngularVelocity = {};
+        rigidbody->pendingForce = {};
+    }
+}
+
+void PhysicsSystem::RemoveBody(Entry& entry) {
+    if (!entry.hasBody) {
+        return;
+    }
+    if (Rigidbody* rigidbody = entry.rigidbody) {
+        rigidbody->pendingVelocity = world.Velocity(entry.body);
+        rigidbody->pendingAngularVelocity = world.AngularVelocity(entry.body);
+        rigidbody->hasBody = false;
+    }
+    world.RemoveBody(entry.body);
+    entry.hasBody = false;
+}
+
+void PhysicsSystem::SyncToWorld(Entry& entry) {
+    const SceneObject& object = entry.collider->Object();
+    if (object.IsDestroyed() || !object.IsActiveInHierarchy()) {
+        RemoveBody(entry);
+        return;
+    }
+    if (!entry.hasBody) {
+        CreateBody(entry);
+        return;
+    }
+    const Vec3 position = object.Position();
+    const Quat rotation = object.Rotation();
+    // Moved by the logic (or with a parent) since the last step: the body follows.
+    if (!(position == entry.lastPosition) || !rotation.IsSameRotation(entry.lastRotation, 1e-7f)) {
+        world.SetTransform(entry.body, position, rotation);
+        entry.lastPosition = position;
+        entry.lastRotation = rotation;
+    }
+    const Vec3 scale = object.LossyScale();
+    if (!(scale == entry.lastScale)) {
+        world.SetScale(entry.body, scale);
+        entry.lastScale = scale;
+    }
+    if (world.IsTrigger(entry.body) != entry.collider->isTrigger) {
+        world.SetTrigger(entry.body, entry.collider->isTrigger);
+    }
+    if (entry.rigidbody != nullptr) {
+        const BodyKind kind = entry.rigidbody->isKinematic ? BodyKind::Kinematic : BodyKind::Dynamic;
+        if (kind != entry.kind) {
+            world.SetKind(entry.body, kind);
+            entry.kind = kind;
+        }
+    }
+}
+
+void PhysicsSystem::Step(Scene& scene) {
+    (void)scene;
+    for (Entry& entry : entries) {
+        SyncToWorld(entry);
+    }
+    world.Step();
+    for (Entry& entry : entries) {
+        if (!entry.hasBody || entry.kind != BodyKind::Dynamic) {
+            continue;
+        }
+        SceneObject& object = entry.collider->Object();
+        object.SetPosition(world.Position(entry.body));
+        object.SetRotation(world.Rotation(entry.body));
+        entry.lastPosition = object.Position();
+        entry.lastRotation = object.Rotation();
+    }
+    // Reports may destroy objects or start routines; copy them, since handlers can also
+    // register or remove colliders.
+    const std::vector<ContactBegin> contacts = world.ContactBegins();
+    for (const ContactBegin& contact : contacts) {
+        Dispatch(contact);
+    }
+}
+
+void PhysicsSystem::Dispatch(const ContactBegin& contact) {
+    Entry* a = Find(contact.userA);
+    Entry* b = Find(contact.userB);
+    if (a == nullptr || b == nullptr) {
+        return;
+    }
+    ObjectRef refA(a->collider->Object());
+    ObjectRef refB(b->collider->Object());
+    auto deliver = [&](const ObjectRef& to, const ObjectRef& other) {
+        SceneObject* target = to.Get();
+        SceneObject* otherObject = other.Get();
+        if (target == nullptr || otherObject == nullptr || target->IsDestroyed() ||
+            otherObject->IsDestroyed() || !target->IsActiveInHierarchy()) {
+            return;
+        }
+        // The handler may add components: walk by index.
+        for (std::size_t i = 0; i < target->Components().size(); ++i) {
+            Component& component = *target->Components()[i];
+            if (contact.isTrigger) {
+                component.OnTriggerEnter(*otherObject);
+            } else {
+                component.OnCollisionEnter(*otherObject);
+            }
+            if (target->IsDestroyed() || otherObject->IsDestroyed()) {
+                break;
+            }
+        }
+    };
+    deliver(refA, refB);
+    deliver(refB, refA);
+}
+
+}  // namespace tt

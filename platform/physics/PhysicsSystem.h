@@ -1,0 +1,56 @@
+// The physics of one scene: keeps a body in the world for every active collider, moves bodies
+// that the logic moved, steps the world, writes the moved bodies back to their objects and
+// reports contact begins to the components of both objects.
+#pragma once
+
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/Scene.h"
+#include "platform/physics/PhysicsWorld.h"
+
+namespace tt {
+
+class Collider;
+class Rigidbody;
+
+class PhysicsSystem final : public ScenePhysics {
+public:
+    explicit PhysicsSystem(float fixedStep = 0.02f, Vec3 gravity = {0.0f, -9.81f, 0.0f});
+    ~PhysicsSystem() override;
+
+    float FixedStep() const override { return world.FixedStep(); }
+    Vec3 Gravity() const override { return world.Gravity(); }
+    void Step(Scene& scene) override;
+
+    void Register(Collider& collider);
+    void Unregister(Collider& collider);
+    PhysicsWorld& World() { return world; }
+    std::size_t ColliderCount() const { return entries.size(); }
+
+private:
+    struct Entry {
+        Collider* collider = nullptr;
+        Rigidbody* rigidbody = nullptr;
+        std::uint64_t userId = 0;
+        bool hasBody = false;
+        BodyId body = 0;
+        BodyKind kind = BodyKind::Static;
+        Vec3 lastPosition;
+        Quat lastRotation;
+        Vec3 lastScale;
+    };
+    void SyncToWorld(Entry& entry);
+    void CreateBody(Entry& entry);
+    void RemoveBody(Entry& entry);
+    void Dispatch(const ContactBegin& contact);
+    Entry* Find(std::uint64_t userId);
+
+    PhysicsWorld world;
+    std::vector<Entry> entries;  // registration order keeps the world deterministic
+    std::unordered_map<std::uint64_t, std::size_t> indexByUser;
+    std::uint64_t nextUserId = 1;
+};
+
+}  // namespace tt
