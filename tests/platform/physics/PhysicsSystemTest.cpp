@@ -1,0 +1,142 @@
+// The scene's physics as components see it: bodies follow their objects, contacts reach the
+// components of both objects with the other object and its tag.
+#include <gtest/gtest.h>
+
+#include "platform/core/CoreFixture.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/PhysicsSystem.h"
+#include "platform/physics/Rigidbody.h"
+
+namespace tt::test {
+namespace {
+
+class ContactLog : public Component {
+public:
+    static constexpr const char* typeName = "ContactLog";
+    const char* TypeName() const override { return typeName; }
+    std::vector<std::string> triggers;    // tags of trigger volumes entered
+    std::vector<std::string> collisions;  // tags of solid objects hit
+    void OnTriggerEnter(SceneObject& other) override { triggers.push_back(other.tag); }
+    void OnCollisionEnter(SceneObject& other) override { collisions.push_back(other.tag); }
+};
+
+struct PhysicsFixture : CoreFixture {
+    PhysicsFixture() { scene().SetPhysics(std::make_unique<PhysicsSystem>()); }
+
+    SceneObject& Ball(Vec3 position) {
+        SceneObject& ball = scene().CreateObject("ball");
+        ball.localPosition = position;
+        ball.localScale = {0.5f, 0.5f, 0.5f};
+        auto& collider = ball.AddComponent<Collider>();
+        collider.shape = "sphere";
+        ball.AddComponent<Rigidbody>();
+        ball.AddComponent<ContactLog>();
+        return ball;
+    }
+    SceneObject& Block(std::string tag, Vec3 position, Vec3 scale, bool isTrigger = false) {
+        SceneObject& block = scene().CreateObject(tag);
+        block.tag = std::move(tag);
+        block.localPosition = position;
+        block.localScale = scale;
+        block.AddComponent<Collider>().isTrigger = isTrigger;
+        return block;
+    }
+    void RunSeconds(float seconds) {
+        for (int i = 0; i < static_cast<int>(seconds * 60.0f + 0.5f); ++i) {
+            engine.RunFrame(1.0f / 60.0f);
+        }
+    }
+};
+
+TEST_F(PhysicsFixture, ABallFallsOntoTheGroundAndReportsItOnce) {
+    SceneObject& ground = Block("Ground", {0, -0.5f, 0}, {20, 1, 20});
+    auto& groundLog = ground.AddComponent<ContactLog>();
+    SceneObject& ball = Ball({0, 3, 0});
+    RunSeconds(2.0f);
+    EXPECT_NEAR(ball.Position().y, 0.25f, 0.05f) << "resting on the ground";
+    EXPECT_EQ(ball.GetComponent<ContactLog>()->collisions, (std::vector<std::string>{"Ground"}));
+    EXPECT_EQ(groundLog.collisions, (std::vector<std::string>{""})) << "the ground hears of the ball too";
+}
+
+TEST_F(PhysicsFixture, ContinuousForceChangesVelocityByForceTimesStepOverMassOnce) {
+    SceneObject& ball = Ball({0, 10, 0});
+    auto& body = *ball.GetComponent<Rigidbody>();
+    body.SetUseGravity(false);
+    engine.RunFrame(0.02f);  // the body exists from this step on
+    body.AddForce({0, 0, 500});
+    engine.RunFrame(0.02f);
+    EXPECT_EQ(body.Velocity().z, 10.0f);
+    engine.RunFrame(0.02f);
+    EXPECT_EQ(body.Velocity().z, 10.0f) << "the force acts once";
+
+    // A force added before the body exists waits for its first step.
+    SceneObject& late = Ball({5, 10, 0});
+    late.GetComponent<Rigidbody>()->SetUseGravity(false);
+    late.GetComponent<Rigidbody>()->AddForce({0, 0, 250});
+    engine.RunFrame(0.02f);
+    EXPECT_EQ(late.GetComponent<Rigidbody>()->Velocity().z, 5.0f);
+}
+
+TEST_F(PhysicsFixture, TriggerEntryAndReEntryAreReportedEachTime) {
+    Block("PlayerBox", {0, 0, 0}, {2, 2, 2}, true);
+    SceneObject& ball = Ball({0, 0, -3});
+    auto& body = *ball.GetComponent<Rigidbody>();
+    body.SetUseGravity(false);
+    body.SetVelocity({0, 0, 6});
+    RunSeconds(1.0f);  // through the volume and out the other side
+    body.SetVelocity({0, 0, -6});
+    RunSeconds(1.0f);  // back through it
+    EXPECT_EQ(ball.GetComponent<ContactLog>()->triggers, (std::vector<std::string>{"PlayerBox", "PlayerBox"}));
+    EXPECT_TRUE(ball.GetComponent<ContactLog>()->collisions.empty());
+}
+
+TEST_F(PhysicsFixture, ABallMadeATriggerPassesThroughAndCollidesOnceSolidAgain) {
+    Block("ObstacleCube", {0, 0, 0}, {1, 1, 1});
+    SceneObject& ball = Ball({0, 0, -2});
+    auto& body = *ball.GetComponent<Rigidbody>();
+    body.SetUseGravity(false);
+    ball.GetComponent<Collider>()->SetTrigger(true);
+    body.SetVelocity({0, 0, 4});
+    RunSeconds(1.0f);
+    EXPECT_GT(ball.Position().z, 1.0f) << "a trigger passes through solids";
+    EXPECT_EQ(ball.GetComponent<ContactLog>()->triggers, (std::vector<std::string>{"ObstacleCube"}));
+
+    ball.GetComponent<Collider>()->SetTrigger(false);
+    ball.localPosition = {0, 0, -2};  // moved by the logic: the body follows
+    body.SetVelocity({0, 0, 4});
+    RunSeconds(1.0f);
+    EXPECT_LT(ball.Position().z, -0.5f) << "solid again, it is stopped by the block";
+    EXPECT_EQ(ball.GetComponent<ContactLog>()->collisions, (std::vector<std::string>{"ObstacleCube"}));
+}
+
+TEST_F(PhysicsFixture, ObjectsMovedByTheLogicPushBalls) {
+    Block("Ground", {0, -0.5f, 0}, {20, 1, 20});
+    SceneObject& pusher = Block("Block", {-3, 0.5f, 0}, {1, 1, 1});
+    SceneObject& ball = Ball({0, 0.25f, 0});
+    RunSeconds(0.2f);
+    scene().TweenLocalPosition(pusher, {3, 0.5f, 0}, 1.0f);
+    RunSeconds(1.5f);
+    EXPECT_GT(ball.Position().x, 2.0f) << "the moving block shoves the ball along";
+}
+
+TEST_F(PhysicsFixture, DeactivatedAndDestroyedObjectsLeaveTheWorld) {
+    auto* system = static_cast<PhysicsSystem*>(scene().Physics());
+    SceneObject& ball = Ball({0, 5, 0});
+    SceneObject& block = Block("Block", {0, 0, 0}, {1, 1, 1});
+    engine.RunFrame(0.02f);
+    EXPECT_EQ(system->World().BodyCount(), 2u);
+    ball.SetActive(false);
+    engine.RunFrame(0.02f);
+    EXPECT_EQ(system->World().BodyCount(), 1u);
+    const float heightWhileInactive = ball.Position().y;
+    RunSeconds(0.5f);
+    EXPECT_EQ(ball.Position().y, heightWhileInactive) << "an inactive body does not move";
+    ball.SetActive(true);
+    block.Destroy();
+    engine.RunFrame(0.02f);
+    EXPECT_EQ(system->World().BodyCount(), 1u);
+    EXPECT_EQ(system->ColliderCount(), 1u);
+}
+
+}  // namespace
+}  // namespace tt::test
