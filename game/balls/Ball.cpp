@@ -1,0 +1,148 @@
+#include "game/balls/Ball.h"
+
+#include <charconv>
+
+#include "game/audio/AudioManager.h"
+#include "game/audio/Vibrations.h"
+#include "game/levels/GameManager.h"
+#include "game/player/PlayerController.h"
+#include "game/score/Score.h"
+#include "platform/core/Scene.h"
+
+namespace tt {
+
+namespace {
+
+PlayerController* Player(const Scene& scene) { return scene.FindObjectOfType<PlayerController>(); }
+
+LevelController* Level(const Scene& scene) {
+    const GameManager* manager = scene.FindObjectOfType<GameManager>();
+    return manager != nullptr ? manager->levelController.Get() : scene.FindObjectOfType<LevelController>();
+}
+
+/// The opponent whose box objects carry this name, or null when it names none.
+AIController* OpponentByBoxName(const Scene& scene, const std::string& name) {
+    int index = -1;
+    const auto result = std::from_chars(name.data(), name.data() + name.size(), index);
+    if (result.ec != std::errc() || result.ptr != name.data() + name.size() || index < 0) {
+        return nullptr;
+    }
+    LevelController* level = Level(scene);
+    if (level == nullptr || static_cast<std::size_t>(index) >= level->opponents.size()) {
+        return nullptr;
+    }
+    return level->opponents[static_cast<std::size_t>(index)].Get();
+}
+
+/// Opponent i for owner index i + 1, or null.
+AIController* OpponentByOwner(const Scene& scene, int ownerIndex) {
+    LevelController* level = Level(scene);
+    if (level == nullptr || ownerIndex < 1 || ownerIndex > 2 ||
+        static_cast<std::size_t>(ownerIndex) > level->opponents.size()) {
+        return nullptr;
+    }
+    return level->opponents[static_cast<std::size_t>(ownerIndex - 1)].Get();
+}
+
+}  // namespace
+
+void Ball::OnTriggerEnter(SceneObject& other) {
+    Scene& scene = GetScene();
+    if (other.tag == "PlayerBox") {
+        isCollected = true;
+        if (Vibrations* vibrations = scene.FindObjectOfType<Vibrations>()) {
+            vibrations->ShakePhoneMediumImpact();
+        }
+        if (AudioManager* audio = AudioManager::Find(scene)) {
+            audio->Play("Point");
+        }
+        SetPlayerLevelAction(other);
+        PlayerController* player = Player(scene);
+        if (Score* score = scene.FindObjectOfType<Score>(); score != nullptr && player != nullptr) {
+            score->IncrementDiamondCount(player->comboCount * 10);
+        }
+        if (player != nullptr) {
+            player->SetVictoryCase();
+        }
+    }
+    if (other.tag == "OpponentBox") {
+        isCollected = true;
+        SetOpponentLevelAction(other);
+        const SceneObject* box = other.Parent();
+        if (AIController* opponent = box != nullptr ? OpponentByBoxName(scene, box->name) : nullptr) {
+            opponent->SetVictoryCase();
+        }
+    }
+}
+
+void Ball::SetPlayerLevelAction(SceneObject& other) {
+    PlayerController* player = Player(GetScene());
+    LevelController* level = Level(GetScene());
+    if (player != nullptr && level != nullptr) {
+        if (level->levelType == LevelType::Type_2) {
+            player->RiseStack(other);
+        } else {
+            player->MoveAhead(other);
+        }
+    }
+    ParentUnderBox(other);
+}
+
+void Ball::SetOpponentLevelAction(SceneObject& other) {
+    const SceneObject* box = other.Parent();
+    AIController* opponent = box != nullptr ? OpponentByBoxName(GetScene(), box->name) : nullptr;
+    LevelController* level = Level(GetScene());
+    if (opponent != nullptr && level != nullptr) {
+        if (level->levelType == LevelType::Type_2) {
+            opponent->RiseStack(other);
+        } else {
+            opponent->MoveAhead(other);
+        }
+    }
+    ParentUnderBox(other);
+}
+
+void Ball::ParentUnderBox(SceneObject& other) {
+    SceneObject* box = other.Parent();
+    SceneObject* ballParent = box != nullptr ? box->FindChild("BallParent") : nullptr;
+    if (ballParent != nullptr) {
+        Object().SetParent(ballParent, true);
+    }
+}
+
+void Ball::OnCollisionEnter(SceneObject& other) {
+    Scene& scene = GetScene();
+    if (other.tag == "Block") {
+        if (ownerIndex == 0 && !isBlockedOnce) {
+            if (AudioManager* audio = AudioManager::Find(scene)) {
+                audio->Play("Block");
+            }
+            isBlockedOnce = true;
+        }
+    } else if (other.tag == "Ground") {
+        if (!isComboCountResetted && ownerIndex == 0 && isThrown) {
+            if (PlayerController* player = Player(scene)) {
+                player->comboCount = 0;
+            }
+            isComboCountResetted = true;
+        }
+    } else if (other.tag == "ObstacleCube") {
+        if (ownerIndex == 0) {
+            if (PlayerController* player = Player(scene)) {
+                player->DecreaseObstacles(other, Object());
+            }
+        } else if (AIController* opponent = OpponentByOwner(scene, ownerIndex)) {
+            opponent->DecreaseObstacles(other, Object());
+        }
+    } else if (other.tag == "TNT") {
+        if (ownerIndex == 0) {
+            if (PlayerController* player = Player(scene)) {
+                player->TNTExplosion(other, Object());
+            }
+        } else if (AIController* opponent = OpponentByOwner(scene, ownerIndex)) {
+            opponent->TNTExplosion(other, Object());
+        }
+    }
+}
+
+}  // namespace tt

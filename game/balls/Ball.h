@@ -1,0 +1,40 @@
+// A ball's owner and flags, and what its contacts do: collected in a box, clearing an
+// obstacle or TNT block of its thrower, ending the player's combo on the ground, a bounce
+// sound on blocking objects.
+#pragma once
+
+#include "platform/core/Component.h"
+
+namespace tt {
+
+class Ball : public Component {
+public:
+    static constexpr const char* typeName = "Ball";
+    const char* TypeName() const override { return typeName; }
+
+    int ownerIndex = 0;
+    bool isThrown = false;
+    bool isCollected = false;
+
+    void DescribeFields(FieldVisitor& visitor) override {
+        visitor.Field("ownerIndex", ownerIndex);
+        visitor.Field("isThrown", isThrown);
+        visitor.Field("isCollected", isCollected);
+    }
+
+    void OnTriggerEnter(SceneObject& other) override;
+    void OnCollisionEnter(SceneObject& other) override;
+
+    bool IsBlockedOnce() const { return isBlockedOnce; }
+    bool IsComboCountResetted() const { return isComboCountResetted; }
+
+private:
+    void SetPlayerLevelAction(SceneObject& other);
+    void SetOpponentLevelAction(SceneObject& other);
+    void ParentUnderBox(SceneObject& other);
+
+    bool isBlockedOnce = false;
+    bool isComboCountResetted = false;
+};
+
+}  // namespace tt

@@ -1,0 +1,52 @@
+// A level's settings (kind, camera start, ball template, characters, opponents, background,
+// water) and the operations that apply them.
+#pragma once
+
+#include <vector>
+
+#include "game/levels/LevelType.h"
+#include "game/opponents/AIController.h"
+#include "platform/core/ColorRgba.h"
+#include "platform/core/Component.h"
+#include "platform/render/scene/Camera.h"
+
+namespace tt {
+
+class LevelController : public Component {
+public:
+    static constexpr const char* typeName = "LevelController";
+    const char* TypeName() const override { return typeName; }
+
+    LevelType levelType = LevelType::Type_1;
+    Vec3 cameraPosition;
+    TemplateRef currentBallPrefab;
+    ObjectRef playerCharsParent;
+    std::vector<ComponentRef<AIController>> opponents;
+    int bgColorIndex = 0;
+    bool hasSkybox = false;
+    bool hasOceanSound = false;
+    bool hasProjectory = false;
+    bool hasReached = false;
+    int oceanTargetPositionsCount = 0;
+    std::vector<Vec3> oceanTargetPositions;
+    int oceanrisingTimesCount = 0;
+    std::vector<float> oceanrisingTimes;
+
+    void DescribeFields(FieldVisitor& visitor) override;
+    void ValidateContent(ContentFaultReport& report) const override;
+
+    /// Applies the level's settings to the camera, its follow target and the water.
+    void InitLevelStuffs(const std::vector<ColorRgba>& bgColors, Camera& cam, SceneObject& camFollower,
+                         SceneObject* ocean);
+    /// Every opponent takes its failure pose, in list order.
+    void FailCaseForAllOpponents();
+    /// The water's rise on the level's timetable, once per frame of play.
+    void RiseOcean(SceneObject* ocean);
+
+private:
+    float timer = 0.0f;
+    bool isWaterRising = false;
+    int oceanTargetCount = 0;
+};
+
+}  // namespace tt

@@ -1,0 +1,123 @@
+#include "game/screens/UIManager.h"
+
+#include "game/audio/AudioManager.h"
+#include "game/levels/GameManager.h"
+#include "game/score/Score.h"
+#include "platform/core/Engine.h"
+
+namespace tt {
+
+namespace {
+
+void SetShown(const ObjectRef& object, bool isShown) {
+    if (SceneObject* target = object.Get()) {
+        target->SetActive(isShown);
+    }
+}
+
+TextLabel* LabelAt(SceneObject* object) { return object != nullptr ? object->GetComponent<TextLabel>() : nullptr; }
+
+}  // namespace
+
+void UIManager::DescribeFields(FieldVisitor& visitor) {
+    FieldComponent(visitor, "waterRisingText", waterRisingText);
+    FieldComponent(visitor, "multiplierText", multiplierText);
+    visitor.Field("diamondContent", diamondContent);
+    visitor.Field("rankingNextBtn", rankingNextBtn);
+    visitor.Field("startScreen", startScreen);
+    visitor.Field("instructionScreen", instructionScreen);
+    visitor.Field("gameScreen", gameScreen);
+    visitor.Field("optionsScreen", optionsScreen);
+    visitor.Field("failScreen", failScreen);
+    visitor.Field("wonScreen", wonScreen);
+    visitor.Field("rankingTablePanel", rankingTablePanel);
+    visitor.Field("shopScreen", shopScreen);
+}
+
+void UIManager::ShowCurrentLevelNumber(int levelCount) {
+    if (SceneObject* screen = gameScreen.Get()) {
+        if (TextLabel* label = LabelAt(screen->FindChild("LevelText"))) {
+            label->SetText("Level " + std::to_string(levelCount));
+        }
+    }
+}
+
+void UIManager::ShowTotalDiamondCount(int count) {
+    SceneObject* screen = gameScreen.Get();
+    SceneObject* diamond = screen != nullptr ? screen->FindChild("DiamondObject") : nullptr;
+    if (diamond != nullptr && diamond->ChildCount() > 0 && diamond->Child(0).ChildCount() > 0) {
+        if (TextLabel* label = LabelAt(&diamond->Child(0).Child(0))) {
+            label->SetText(std::to_string(count));
+        }
+    }
+}
+
+void UIManager::SetWaterRisingText(bool status) {
+    if (TextLabel* label = waterRisingText.Get()) {
+        label->Object().SetActive(status);
+    }
+}
+
+void UIManager::ShowEarnedDiamond() {
+    SceneObject* content = diamondContent.Get();
+    const Score* score = GetScene().FindObjectOfType<Score>();
+    if (content != nullptr && score != nullptr && content->ChildCount() > 1) {
+        if (TextLabel* label = LabelAt(&content->Child(1))) {
+            label->SetText(std::to_string(score->currentDiamondCounter));
+        }
+    }
+}
+
+Routine UIManager::WaitForWonScreen() {
+    const GameManager* manager = GetScene().FindObjectOfType<GameManager>();
+    if (manager == nullptr || !manager->isPlayerWon) {
+        co_return;
+    }
+    ShowEarnedDiamond();
+    SetShown(gameScreen, false);
+    co_await WaitSeconds{2.0};
+    SetShown(rankingTablePanel, true);
+}
+
+Routine UIManager::WaitForFailScreen() {
+    const GameManager* manager = GetScene().FindObjectOfType<GameManager>();
+    if (manager == nullptr || !manager->isPlayerFailed) {
+        co_return;
+    }
+    ShowEarnedDiamond();
+    SetShown(gameScreen, false);
+    co_await WaitSeconds{2.0};
+    SetShown(failScreen, true);
+}
+
+void UIManager::WonScreenTransition() {
+    SetShown(rankingTablePanel, false);
+    SetShown(wonScreen, true);
+}
+
+void UIManager::OpenAgain() { GetEngine().LoadScene(GetEngine().ActiveSceneName()); }
+
+void UIManager::OpenOptionsScreen() { SetShown(optionsScreen, true); }
+
+void UIManager::CloseOptionsScreen() { SetShown(optionsScreen, false); }
+
+void UIManager::OpenShopScene() {
+    if (AudioManager* audio = AudioManager::Find(GetScene())) {
+        audio->Stop("WaterTheme");
+    }
+    GetEngine().LoadScene("ShopScene");
+}
+
+void UIManager::ShowInstructions() {
+    if (GetEngine().Store().GetInt("LevelCount") == 0) {
+        SetShown(instructionScreen, true);
+    }
+}
+
+void UIManager::SetFlagAndNicknameOfPlayer() {
+    // The nickname field and the flag choice of the start screen join with the start screen.
+    const std::string stored = GetEngine().Store().GetString("Nickname");
+    playerNickName = stored.empty() ? "You" : stored;
+}
+
+}  // namespace tt

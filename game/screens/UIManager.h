@@ -1,0 +1,57 @@
+// The play scene's screens: the level number and diamond total of the game screen, the water
+// notice, the result routines after a race, reloading the play scene and opening the shop; and
+// the player's identity as the start of play fixes it.
+#pragma once
+
+#include <string>
+
+#include "platform/core/Component.h"
+#include "platform/ui/TextLabel.h"
+
+namespace tt {
+
+class UIManager : public Component {
+public:
+    static constexpr const char* typeName = "UIManager";
+    const char* TypeName() const override { return typeName; }
+
+    ComponentRef<TextLabel> waterRisingText;
+    ComponentRef<TextLabel> multiplierText;
+    ObjectRef diamondContent;
+    ObjectRef rankingNextBtn;
+    ObjectRef startScreen;
+    ObjectRef instructionScreen;
+    ObjectRef gameScreen;
+    ObjectRef optionsScreen;
+    ObjectRef failScreen;
+    ObjectRef wonScreen;
+    ObjectRef rankingTablePanel;
+    ObjectRef shopScreen;
+    std::string playerNickName;
+
+    void DescribeFields(FieldVisitor& visitor) override;
+
+    void ShowCurrentLevelNumber(int levelCount);
+    void ShowTotalDiamondCount(int count);
+    void SetWaterRisingText(bool status);
+    void ShowEarnedDiamond();
+    void OpenWonScreen() { StartRoutine(WaitForWonScreen()); }
+    void OpenFailScreen() { StartRoutine(WaitForFailScreen()); }
+    void WonScreenTransition();
+    void OpenAgain();
+    void OpenOptionsScreen();
+    void CloseOptionsScreen();
+    void OpenShopScene();
+
+    /// Settles the player's nickname at the start of play: the stored one, or "You".
+    void SetFlagAndNicknameOfPlayer();
+
+    Routine WaitForWonScreen();
+    Routine WaitForFailScreen();
+
+private:
+    void ShowInstructions();
+    int adRewardMultiplier = 0;
+};
+
+}  // namespace tt
