@@ -16,8 +16,8 @@ namespace tt {
 
 namespace {
 
-// A solid pair touches when a contact point is this close; Bullet keeps points up to its
-// breaking threshold (0.02) apart, which would report a begin before the bodies meet.
+// A solid pair touches when a contact point is this close; Bullet keeps points until they are
+// up to 0.02 apart, which would report near misses and begins before the bodies meet.
 constexpr btScalar solidTouchDistance = 1e-3f;
 // Fast bodies are swept when a step moves them more than this share of their inner radius...
 constexpr btScalar ccdThresholdShare = 0.5f;

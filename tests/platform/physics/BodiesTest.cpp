@@ -21,7 +21,8 @@ TEST(Kinematic, BoxMovedByTransformPushesARestingBall) {
     world.AddBody(Ground(1));
     const BodyId ball = world.AddBody(Ball({0.0f, 0.25f, 0.0f}, 2));
     const BodyId pusher = world.AddBody(Box({-2.0f, 0.5f, 0.0f}, Vec3::One(), 3, BodyKind::Kinematic));
-    StepAndCollect(world, 10);
+    // Idle for longer than Bullet's time to fall asleep (2 s): a sleeping box would not move.
+    StepAndCollect(world, 150);
     EXPECT_NEAR(world.Position(ball).x, 0.0f, 1e-4f);
 
     std::vector<ContactBegin> begins;
@@ -90,8 +91,48 @@ TEST(BodyKinds, DynamicBodyKeepsItsVelocityThroughScaleAndTriggerChanges) {
     EXPECT_TRUE(world.Velocity(ball).IsIdentical({1.0f, 2.0f, 3.0f}));
 }
 
+enum class Nudge { Velocity, Force, GravityOn };
+
+struct WakeCase {
+    const char* name;
+    friend void PrintTo(const WakeCase& c, std::ostream* out) { *out << c.name; }
+    bool isFloating;  ///< held in the air with gravity off, otherwise resting on the ground
+    Nudge nudge;
+    float expectedVelocityY;
+};
+
+class LongIdle : public ::testing::TestWithParam<WakeCase> {};
+
+// A ball still for longer than Bullet's time to fall asleep must still obey the next change:
+// the held ball whose gravity is switched on at release is this case.
+TEST_P(LongIdle, BallStillObeysTheNextChange) {
+    const WakeCase& c = GetParam();
+    PhysicsWorld world;
+    world.AddBody(Ground(1));
+    BodyDesc desc = Ball({0.0f, c.isFloating ? 3.0f : 0.25f, 0.0f}, 2);
+    desc.useGravity = !c.isFloating;
+    const BodyId ball = world.AddBody(desc);
+    StepAndCollect(world, 300);
+    switch (c.nudge) {
+        case Nudge::Velocity: world.SetVelocity(ball, {0.0f, 5.0f, 0.0f}); break;
+        case Nudge::Force: world.AddForce(ball, {0.0f, 250.0f, 0.0f}); break;
+        case Nudge::GravityOn: world.SetUseGravity(ball, true); break;
+    }
+    world.Step();
+    EXPECT_NEAR(world.Velocity(ball).y, c.expectedVelocityY, 1e-4f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LongIdle,
+    ::testing::Values(WakeCase{"RestingGetsVelocity", false, Nudge::Velocity, 5.0f - 9.81f * 0.02f},
+                      WakeCase{"RestingGetsForce", false, Nudge::Force, 5.0f - 9.81f * 0.02f},
+                      WakeCase{"FloatingGetsVelocity", true, Nudge::Velocity, 5.0f},
+                      WakeCase{"FloatingGetsGravity", true, Nudge::GravityOn, -9.81f * 0.02f}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 struct TopplingCase {
     const char* name;
+    friend void PrintTo(const TopplingCase& c, std::ostream* out) { *out << c.name; }
     bool freezeRotation;
 };
 
@@ -119,22 +160,22 @@ INSTANTIATE_TEST_SUITE_P(Cases, Toppling,
 
 struct SweepCase {
     const char* name;
+    friend void PrintTo(const SweepCase& c, std::ostream* out) { *out << c.name; }
+    float wallThickness;
     Vec3 start;
     Vec3 velocity;
 };
 
 class FastBall : public ::testing::TestWithParam<SweepCase> {};
 
-// Without sweeping, a 0.25 ball at these speeds lands inside or beyond a 1-unit box between
-// two steps.
-TEST_P(FastBall, DoesNotTunnelThroughAOneUnitBox) {
+// A 0.25 ball against a wall whose near face is at z = 9.5. The faster and thinner cases land
+// beyond the wall's middle between two steps, and would pass through without sweeping.
+TEST_P(FastBall, DoesNotTunnelThroughAWall) {
     const SweepCase& c = GetParam();
     PhysicsWorld world(0.02f, Vec3::Zero());
     constexpr std::uint64_t wallUser = 5;
-    world.AddBody(Box({0.0f, 0.0f, 10.0f}, {4.0f, 4.0f, 1.0f}, wallUser));
-    BodyDesc desc = Ball(c.start, 1);
-    desc.restitution = 0.0f;
-    const BodyId ball = world.AddBody(desc);
+    world.AddBody(Box({0.0f, 0.0f, 9.5f + 0.5f * c.wallThickness}, {4.0f, 4.0f, c.wallThickness}, wallUser));
+    const BodyId ball = world.AddBody(Ball(c.start, 1));
     world.SetVelocity(ball, c.velocity);
     const std::vector<ContactBegin> begins = StepAndCollect(world, 60);
     EXPECT_LT(world.Position(ball).z, 9.5f);
@@ -143,11 +184,14 @@ TEST_P(FastBall, DoesNotTunnelThroughAOneUnitBox) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, FastBall,
-    ::testing::Values(SweepCase{"At30", {0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 30.0f}},
-                      SweepCase{"At30Shifted", {0.0f, 0.0f, 0.15f}, {0.0f, 0.0f, 30.0f}},
-                      SweepCase{"At30ShiftedMore", {0.0f, 0.0f, 0.35f}, {0.0f, 0.0f, 30.0f}},
-                      SweepCase{"At30Slanted", {0.0f, 1.0f, 0.45f}, {0.0f, -2.0f, 30.0f}},
-                      SweepCase{"At80", {0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 80.0f}}),
+    ::testing::Values(SweepCase{"At30", 1.0f, {0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 30.0f}},
+                      SweepCase{"At30Shifted", 1.0f, {0.0f, 0.0f, 0.35f}, {0.0f, 0.0f, 30.0f}},
+                      SweepCase{"At30Slanted", 1.0f, {0.0f, 1.0f, 0.45f}, {0.0f, -2.0f, 30.0f}},
+                      SweepCase{"At60", 1.0f, {0.0f, 0.0f, 0.6f}, {0.0f, 0.0f, 60.0f}},
+                      SweepCase{"At80", 1.0f, {0.0f, 0.0f, 0.6f}, {0.0f, 0.0f, 80.0f}},
+                      SweepCase{"At80Shifted", 1.0f, {0.0f, 0.0f, 1.0f}, {0.0f, 0.0f, 80.0f}},
+                      SweepCase{"ThinAt30", 0.2f, {0.0f, 0.0f, 0.1f}, {0.0f, 0.0f, 30.0f}},
+                      SweepCase{"ThinAt30Shifted", 0.2f, {0.0f, 0.0f, 0.2f}, {0.0f, 0.0f, 30.0f}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(FastBallOnGround, FallingFastStaysAboveTheGround) {
@@ -161,6 +205,7 @@ TEST(FastBallOnGround, FallingFastStaysAboveTheGround) {
 
 struct BadBodyCase {
     const char* name;
+    friend void PrintTo(const BadBodyCase& c, std::ostream* out) { *out << c.name; }
     BodyDesc desc;
     const char* fault;
 };

@@ -26,6 +26,7 @@ enum class Motion { Velocity, Teleport };
 
 struct CrossingCase {
     const char* name;
+    friend void PrintTo(const CrossingCase& c, std::ostream* out) { *out << c.name; }
     Motion motion;
 };
 
@@ -92,6 +93,7 @@ TEST(TriggerVolume, DynamicTriggerStillFallsAndReportsItsEntries) {
 
 struct RestingCase {
     const char* name;
+    friend void PrintTo(const RestingCase& c, std::ostream* out) { *out << c.name; }
     BodyDesc body;
     float restHeight;  ///< y of the body's origin when it rests on the ground
 };
@@ -148,6 +150,18 @@ TEST(Collision, BouncingBallReportsEachImpact) {
     world.AddBody(desc);
     const std::vector<ContactBegin> begins = StepAndCollect(world, 200);
     EXPECT_GE(CountPair(begins, 1, ballUser), 3);
+}
+
+TEST(Collision, NearMissIsNoContact) {
+    // Bullet keeps contact points a little apart (here up to about 0.009); a ball skimming 0.004
+    // over a block must not count as a hit.
+    PhysicsWorld world(0.02f, Vec3::Zero());
+    world.AddBody(Box({0.0f, -0.5f, 5.0f}, {1.0f, 1.0f, 1.0f}, 4));
+    const BodyId ball = world.AddBody(Ball({0.0f, 0.254f, 0.0f}, ballUser));
+    world.SetVelocity(ball, {0.0f, 0.0f, 3.0f});
+    const std::vector<ContactBegin> begins = StepAndCollect(world, 150);
+    EXPECT_GT(world.Position(ball).z, 8.0f);
+    EXPECT_TRUE(begins.empty());
 }
 
 TEST(Collision, SetScaleChangesTheShape) {

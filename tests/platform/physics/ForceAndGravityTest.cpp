@@ -12,6 +12,7 @@ using test::Box;
 
 struct ForceCase {
     const char* name;
+    friend void PrintTo(const ForceCase& c, std::ostream* out) { *out << c.name; }
     Vec3 force;
     float mass;
     float step;
