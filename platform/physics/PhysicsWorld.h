@@ -46,7 +46,9 @@ struct BodyDesc {
 };
 
 /// A pair of bodies whose contact began in the last step. `isTrigger` when either is a
-/// trigger volume.
+/// trigger volume. A solid pair begins when its shapes come within 0.001 of each other, a
+/// trigger pair when they overlap; leaving and coming back begins again. Pairs of two
+/// non-dynamic bodies never report. userA <= userB.
 struct ContactBegin {
     std::uint64_t userA = 0;
     std::uint64_t userB = 0;
@@ -63,8 +65,11 @@ public:
     float FixedStep() const;
     Vec3 Gravity() const;
 
+    /// Throws std::invalid_argument, naming the userId and the fault, for a shape without
+    /// size, a zero scale or a dynamic body without a mass above zero; the world is unchanged.
+    /// Ids are never reused within a world.
     BodyId AddBody(const BodyDesc& desc);
-    /// Removes the body; its pairs end silently.
+    /// Removes the body; its pairs end silently. The last step's ContactBegins stay as they are.
     void RemoveBody(BodyId id);
     bool HasBody(BodyId id) const;
     std::size_t BodyCount() const;
@@ -76,24 +81,36 @@ public:
     Vec3 Position(BodyId id) const;
     Quat Rotation(BodyId id) const;
 
+    /// Kinematic bodies: the velocity derived from their last move; static ones: zero.
     Vec3 Velocity(BodyId id) const;
+    /// Dynamic bodies only (ignored for others); takes effect even after a long rest.
     void SetVelocity(BodyId id, Vec3 velocity);
     Vec3 AngularVelocity(BodyId id) const;
+    /// Dynamic bodies whose rotation is not frozen only.
     void SetAngularVelocity(BodyId id, Vec3 velocity);
     float Mass(BodyId id) const;
+    /// Throws std::invalid_argument for a mass not above zero. Kept for a later switch to
+    /// dynamic when the body is not dynamic now.
     void SetMass(BodyId id, float mass);
     bool UsesGravity(BodyId id) const;
     void SetUseGravity(BodyId id, bool useGravity);
     bool IsTrigger(BodyId id) const;
-    /// Switches between solid and trigger at run time.
+    /// Switches between solid and trigger at run time. Triggers are not swept against fast
+    /// bodies: make trigger volumes thicker than a ball moves in one step (speed x step).
     void SetTrigger(BodyId id, bool isTrigger);
+    /// A body that becomes dynamic starts at rest; throws std::invalid_argument when it has no
+    /// mass above zero.
     void SetKind(BodyId id, BodyKind kind);
 
     /// Continuous force: at the next step the velocity changes by force x step / mass, once.
+    /// Forces added before one step add up; ignored for bodies that are not dynamic.
     void AddForce(BodyId id, Vec3 force);
 
-    /// Advances the world by one fixed step and collects that step's contact begins.
+    /// Advances the world by one fixed step and collects that step's contact begins. Fast
+    /// solid dynamic bodies are swept so that they do not pass through solid bodies (not with
+    /// a center offset).
     void Step();
+    /// The begins of the last step, sorted by (userA, userB).
     const std::vector<ContactBegin>& ContactBegins() const;
 
 private:
