@@ -252,7 +252,7 @@ std::optional<SqliteStore::Database::Failure> SqliteStore::Database::Check(std::
     }
     if (hasTable) {
         std::vector<std::string> columns;
-        if (int resultCode = Rows("SELECT name || ' ' || upper(type) || iif(pk, ' PRIMARY KEY', '') "
+        if (int resultCode = Rows("SELECT rtrim(name || ' ' || upper(type)) || iif(pk, ' PRIMARY KEY', '') "
                                   "FROM pragma_table_info('kv') ORDER BY cid",
                                   columns);
             resultCode != SQLITE_OK) {
@@ -344,7 +344,10 @@ SqliteStore::OpenResult SqliteStore::Open(const fs::path& requested) {
         return result;
     }
     const std::string fault = "The store " + Quoted(file) + " could not be used: " + attempt.failure.problem + ".";
-    if (attempt.failure.fault == Fault::Unavailable || !AnythingAt(file)) {
+    if (!AnythingAt(file)) {
+        return inMemory(fault);
+    }
+    if (attempt.failure.fault == Fault::Unavailable) {
         return inMemory(fault + " It was left as it is.");
     }
 
@@ -353,7 +356,7 @@ SqliteStore::OpenResult SqliteStore::Open(const fs::path& requested) {
         if (!AnythingAt(file)) {
             result.keptAsideFile = aside;
         }
-        return inMemory(fault + " The bad file was to be kept aside, but " + moveError + ".");
+        return inMemory(fault + " It was left where it is: " + moveError + ".");
     }
     result.keptAsideFile = aside;
     const std::string keptAside = fault + " The bad file was kept as " + Quoted(aside);
@@ -361,8 +364,7 @@ SqliteStore::OpenResult SqliteStore::Open(const fs::path& requested) {
     Database::Attempt fresh = Database::Open(file);
     if (!fresh.database) {
         return inMemory(keptAside + ", but a fresh store could not be created in its place (" +
-                        fresh.failure.problem +
-                        ").");
+                        fresh.failure.problem + ").");
     }
     result.store.reset(new SqliteStore(std::move(fresh.database)));
     result.warning = keptAside + " and a fresh store was started in its place.";

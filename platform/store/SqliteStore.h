@@ -28,7 +28,7 @@ public:
 
     /// Opens or creates the store at `file`, creating its parent folders. Never throws for a
     /// bad file: see OpenResult.
-    static OpenResult Open(const std::filesystem::path& file);
+    [[nodiscard]] static OpenResult Open(const std::filesystem::path& file);
     /// A store in memory only, with the same behaviour as one on a file.
     static std::unique_ptr<SqliteStore> OpenInMemory();
 
