@@ -52,6 +52,7 @@ struct RenderParticles {
     ColorRgba color = ColorRgba::White();
     bool isMultiColored = false;  ///< confetti
     unsigned seed = 0;
+    Vec3 gravity{0.0f, -9.81f, 0.0f};  ///< pulls the particles down as they age
 };
 
 /// A translucent water surface at height `position.y`, covering `size` in x/z.
@@ -91,6 +92,8 @@ struct RenderFrame {
     std::vector<RenderParticles> particles;
     std::vector<RenderWater> waters;
     float time = 0.0f;  ///< game time, for moving water
+    /// Where blob shadows fall when no mesh lies below the caster (meshes below catch them).
+    float shadowGroundY = 0.0f;
 };
 
 }  // namespace tt

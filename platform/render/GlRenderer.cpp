@@ -1,0 +1,436 @@
+#include "platform/render/GlRenderer.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <limits>
+
+#include "platform/render/BlobShadows.h"
+#include "platform/render/GlShaders.h"
+#include "platform/render/GlyphAtlas.h"
+#include "platform/render/MeshBuilder.h"
+#include "platform/render/OverlayBuilder.h"
+#include "platform/render/ParticleBurst.h"
+#include "platform/render/RenderMath.h"
+
+namespace tt {
+
+namespace {
+
+static_assert(sizeof(MeshVertex) == 6 * sizeof(float), "mesh vertices are uploaded as packed floats");
+static_assert(sizeof(OverlayVertex) == 9 * sizeof(float), "overlay vertices are uploaded as packed floats");
+
+constexpr std::array<MeshKind, 5> meshKinds{MeshKind::Box, MeshKind::Sphere, MeshKind::Capsule, MeshKind::Cylinder,
+                                            MeshKind::Plane};
+constexpr int waterCells = 64;
+
+struct GpuMesh {
+    GLuint vertexArray = 0;
+    GLuint vertexBuffer = 0;
+    GLuint indexBuffer = 0;
+    GLsizei indexCount = 0;
+};
+
+/// Locations of the uniforms the lit programs share.
+struct SceneUniforms {
+    GLint viewProjection = -1;
+    GLint cameraPosition = -1;
+    GLint fogColor = -1;
+    GLint fogRange = -1;
+    GLint lightDirection = -1;
+    GLint lightColor = -1;
+    GLint ambient = -1;
+
+    void Find(GLuint program) {
+        viewProjection = glGetUniformLocation(program, "uViewProjection");
+        cameraPosition = glGetUniformLocation(program, "uCameraPosition");
+        fogColor = glGetUniformLocation(program, "uFogColor");
+        fogRange = glGetUniformLocation(program, "uFogRange");
+        lightDirection = glGetUniformLocation(program, "uLightDirection");
+        lightColor = glGetUniformLocation(program, "uLightColor");
+        ambient = glGetUniformLocation(program, "uAmbient");
+    }
+};
+
+std::size_t KindIndex(MeshKind kind) { return static_cast<std::size_t>(kind); }
+
+bool HasZeroScale(const RenderMesh& mesh) { return mesh.scale.x == 0.0f || mesh.scale.y == 0.0f || mesh.scale.z == 0.0f; }
+
+GpuMesh Upload(const MeshData& data) {
+    GpuMesh mesh;
+    glGenVertexArrays(1, &mesh.vertexArray);
+    glGenBuffers(1, &mesh.vertexBuffer);
+    glGenBuffers(1, &mesh.indexBuffer);
+    glBindVertexArray(mesh.vertexArray);
+    glBindBuffer(GL_ARRAY_BUFFER, mesh.vertexBuffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)), data.vertices.data(),
+                 GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.indexBuffer);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint16_t)),
+                 data.indices.data(), GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<const void*>(offsetof(MeshVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<const void*>(offsetof(MeshVertex, normal)));
+    glBindVertexArray(0);
+    mesh.indexCount = static_cast<GLsizei>(data.indices.size());
+    return mesh;
+}
+
+void Free(GpuMesh& mesh) {
+    glDeleteVertexArrays(1, &mesh.vertexArray);
+    glDeleteBuffers(1, &mesh.vertexBuffer);
+    glDeleteBuffers(1, &mesh.indexBuffer);
+    mesh = {};
+}
+
+}  // namespace
+
+struct GlRenderer::Impl {
+    std::unique_ptr<GlyphAtlas> atlas;
+
+    GLuint litProgram = 0;
+    GLuint waterProgram = 0;
+    GLuint overlayProgram = 0;
+    GLuint skyProgram = 0;
+
+    SceneUniforms litScene;
+    GLint litModel = -1, litNormalMatrix = -1, litColor = -1;
+    SceneUniforms waterScene;
+    GLint waterOrigin = -1, waterSize = -1, waterTime = -1, waterColor = -1;
+    SceneUniforms overlayScene;
+    GLint overlayMode = -1, overlaySoftness = -1, overlayFogFadesAlpha = -1, overlayAtlas = -1;
+    GLint skyTop = -1, skyHorizon = -1;
+
+    std::array<GpuMesh, meshKinds.size()> meshes{};
+    GpuMesh waterGrid;
+    GLuint overlayArray = 0;
+    GLuint overlayBuffer = 0;
+    GLuint emptyArray = 0;  // the sky needs no attributes, but core GL wants a vertex array bound
+    GLuint atlasTexture = 0;
+
+    int width = 0;
+    int height = 0;
+
+    // Reused every frame to spare allocations.
+    OverlayBuilder overlay;
+    std::vector<BlobShadow> shadows;
+    std::vector<Particle> particles;
+    std::vector<std::size_t> translucent;
+
+    ~Impl() {
+        for (GpuMesh& mesh : meshes) {
+            Free(mesh);
+        }
+        Free(waterGrid);
+        glDeleteVertexArrays(1, &overlayArray);
+        glDeleteBuffers(1, &overlayBuffer);
+        glDeleteVertexArrays(1, &emptyArray);
+        glDeleteTextures(1, &atlasTexture);
+        for (GLuint program : {litProgram, waterProgram, overlayProgram, skyProgram}) {
+            glDeleteProgram(program);  // 0 is ignored
+        }
+    }
+
+    void SetScene(const SceneUniforms& u, const Mat4& viewProjection, const RenderFrame& frame) const {
+        const RenderCamera& camera = frame.camera;
+        const RenderLight& light = frame.light;
+        glUniformMatrix4fv(u.viewProjection, 1, GL_FALSE, viewProjection.m.data());
+        glUniform3f(u.cameraPosition, camera.position.x, camera.position.y, camera.position.z);
+        glUniform3f(u.fogColor, light.fogColor.r, light.fogColor.g, light.fogColor.b);
+        // An empty fog range means no fog.
+        const bool hasFog = light.fogEnd > light.fogStart;
+        const float far = std::numeric_limits<float>::max() / 4.0f;
+        glUniform2f(u.fogRange, hasFog ? light.fogStart : far, hasFog ? light.fogEnd : far * 2.0f);
+        const Vec3 direction = light.direction.Normalized().SqrMagnitude() > 0.0f ? light.direction.Normalized() : Vec3{0, -1, 0};
+        if (u.lightDirection >= 0) {
+            glUniform3f(u.lightDirection, direction.x, direction.y, direction.z);
+            glUniform3f(u.lightColor, light.color.r, light.color.g, light.color.b);
+            glUniform3f(u.ambient, light.ambient.r, light.ambient.g, light.ambient.b);
+        }
+    }
+
+    void DrawMesh(const RenderMesh& mesh) const {
+        const Mat4 model = Mat4::Model(mesh.position, mesh.rotation, mesh.scale);
+        const std::array<float, 9> normal = NormalMatrix(mesh.rotation, mesh.scale);
+        glUniformMatrix4fv(litModel, 1, GL_FALSE, model.m.data());
+        glUniformMatrix3fv(litNormalMatrix, 1, GL_FALSE, normal.data());
+        glUniform4f(litColor, mesh.color.r, mesh.color.g, mesh.color.b, mesh.color.a);
+        // A mirroring scale turns the winding over.
+        const bool isMirrored = mesh.scale.x * mesh.scale.y * mesh.scale.z < 0.0f;
+        glFrontFace(isMirrored ? GL_CCW : GL_CW);
+        const GpuMesh& gpu = meshes[KindIndex(mesh.kind)];
+        glBindVertexArray(gpu.vertexArray);
+        glDrawElements(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_SHORT, nullptr);
+    }
+
+    void DrawOverlay(OverlayLayer layer) const {
+        bool isBound = false;
+        for (const OverlayBatch& batch : overlay.Batches()) {
+            if (batch.layer != layer || batch.count == 0) {
+                continue;
+            }
+            if (!isBound) {
+                glBindVertexArray(overlayArray);
+                isBound = true;
+            }
+            glUniform1i(overlayMode, static_cast<GLint>(batch.mode));
+            glUniform1f(overlaySoftness, std::max(batch.softness, 1e-3f));
+            glUniform1i(overlayFogFadesAlpha, batch.isFogFadingAlpha ? 1 : 0);
+            glDrawArrays(GL_TRIANGLES, static_cast<GLint>(batch.first), static_cast<GLsizei>(batch.count));
+        }
+    }
+};
+
+GlRenderer::GlRenderer(std::unique_ptr<Impl> impl_) : impl(std::move(impl_)) {}
+GlRenderer::~GlRenderer() = default;
+
+std::unique_ptr<GlRenderer> GlRenderer::Create(const GlRendererOptions& options, std::string* error) {
+    std::string fontPath = options.fontPath;
+    if (fontPath.empty()) {
+        fontPath = FindDefaultFont(error);
+        if (fontPath.empty()) {
+            return nullptr;
+        }
+    }
+    auto impl = std::make_unique<Impl>();
+    impl->atlas = GlyphAtlas::Create(fontPath, options.glyphPixelSize, error);
+    if (impl->atlas == nullptr) {
+        return nullptr;
+    }
+    for (auto [program, sources] : {std::pair{&impl->litProgram, &litShader}, std::pair{&impl->waterProgram, &waterShader},
+                                    std::pair{&impl->overlayProgram, &overlayShader}, std::pair{&impl->skyProgram, &skyShader}}) {
+        *program = BuildProgram(*sources, error);
+        if (*program == 0) {
+            return nullptr;
+        }
+    }
+    impl->litScene.Find(impl->litProgram);
+    impl->litModel = glGetUniformLocation(impl->litProgram, "uModel");
+    impl->litNormalMatrix = glGetUniformLocation(impl->litProgram, "uNormalMatrix");
+    impl->litColor = glGetUniformLocation(impl->litProgram, "uColor");
+    impl->waterScene.Find(impl->waterProgram);
+    impl->waterOrigin = glGetUniformLocation(impl->waterProgram, "uOrigin");
+    impl->waterSize = glGetUniformLocation(impl->waterProgram, "uSize");
+    impl->waterTime = glGetUniformLocation(impl->waterProgram, "uTime");
+    impl->waterColor = glGetUniformLocation(impl->waterProgram, "uColor");
+    impl->overlayScene.Find(impl->overlayProgram);
+    impl->overlayMode = glGetUniformLocation(impl->overlayProgram, "uMode");
+    impl->overlaySoftness = glGetUniformLocation(impl->overlayProgram, "uSoftness");
+    impl->overlayFogFadesAlpha = glGetUniformLocation(impl->overlayProgram, "uFogFadesAlpha");
+    impl->overlayAtlas = glGetUniformLocation(impl->overlayProgram, "uAtlas");
+    impl->skyTop = glGetUniformLocation(impl->skyProgram, "uTop");
+    impl->skyHorizon = glGetUniformLocation(impl->skyProgram, "uHorizon");
+
+    for (MeshKind kind : meshKinds) {
+        impl->meshes[KindIndex(kind)] = Upload(BuildMesh(kind));
+    }
+    impl->waterGrid = Upload(BuildGrid(waterCells));
+
+    glGenVertexArrays(1, &impl->overlayArray);
+    glGenBuffers(1, &impl->overlayBuffer);
+    glBindVertexArray(impl->overlayArray);
+    glBindBuffer(GL_ARRAY_BUFFER, impl->overlayBuffer);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(OverlayVertex), reinterpret_cast<const void*>(offsetof(OverlayVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(OverlayVertex), reinterpret_cast<const void*>(offsetof(OverlayVertex, u)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(OverlayVertex), reinterpret_cast<const void*>(offsetof(OverlayVertex, color)));
+    glBindVertexArray(0);
+    glGenVertexArrays(1, &impl->emptyArray);
+
+    glGenTextures(1, &impl->atlasTexture);
+    glBindTexture(GL_TEXTURE_2D, impl->atlasTexture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+
+    if (const GLenum code = glGetError(); code != GL_NO_ERROR) {
+        if (error != nullptr) {
+            *error = "OpenGL error " + std::to_string(code) + " while setting up the renderer";
+        }
+        return nullptr;
+    }
+    return std::unique_ptr<GlRenderer>(new GlRenderer(std::move(impl)));
+}
+
+void GlRenderer::Draw(const RenderFrame& frame, int width, int height) {
+    Impl& r = *impl;
+    r.width = width;
+    r.height = height;
+    if (width <= 0 || height <= 0) {
+        return;
+    }
+    const RenderCamera& camera = frame.camera;
+    const Mat4 viewProjection =
+        Mat4::Perspective(camera.fieldOfViewY, static_cast<float>(width) / static_cast<float>(height), camera.nearPlane,
+                          camera.farPlane) *
+        Mat4::View(camera.position, camera.rotation);
+
+    glViewport(0, 0, width, height);
+    glDisable(GL_BLEND);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glDepthMask(GL_TRUE);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+
+    // Clear, or paint the sky over everything before the depth test starts.
+    if (camera.isSkyClear) {
+        glClear(GL_DEPTH_BUFFER_BIT);
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_CULL_FACE);
+        glDepthMask(GL_FALSE);
+        glUseProgram(r.skyProgram);
+        glUniform3f(r.skyTop, camera.skyTop.r, camera.skyTop.g, camera.skyTop.b);
+        glUniform3f(r.skyHorizon, camera.skyHorizon.r, camera.skyHorizon.g, camera.skyHorizon.b);
+        glBindVertexArray(r.emptyArray);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        glDepthMask(GL_TRUE);
+    } else {
+        glClearColor(camera.background.r, camera.background.g, camera.background.b, camera.background.a);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+
+    // Opaque meshes, one kind at a time.
+    glUseProgram(r.litProgram);
+    r.SetScene(r.litScene, viewProjection, frame);
+    r.translucent.clear();
+    for (MeshKind kind : meshKinds) {
+        for (const RenderMesh& mesh : frame.meshes) {
+            if (mesh.kind == kind && !HasZeroScale(mesh) && mesh.color.a >= 1.0f) {
+                r.DrawMesh(mesh);
+            }
+        }
+    }
+    for (std::size_t i = 0; i < frame.meshes.size(); ++i) {
+        const RenderMesh& mesh = frame.meshes[i];
+        if (!HasZeroScale(mesh) && mesh.color.a > 0.0f && mesh.color.a < 1.0f) {
+            r.translucent.push_back(i);
+        }
+    }
+
+    // Blended geometry, built on the CPU and sent in one upload.
+    const Vec3 eye = camera.position;
+    const OverlayView view{eye, camera.rotation.Right(), camera.rotation.Up()};
+    r.overlay.Clear();
+    r.shadows.clear();
+    PlaceBlobShadows(frame, r.shadows);
+    r.overlay.AddShadows(r.shadows);
+    for (const RenderLine& line : frame.lines) {
+        r.overlay.AddLine(line, view);
+    }
+    r.particles.clear();
+    for (const RenderParticles& burst : frame.particles) {
+        ComputeParticles(burst, r.particles);
+    }
+    r.overlay.AddParticles(r.particles, view);
+    for (const RenderLabel& label : frame.labels) {
+        r.overlay.AddLabel(label, *r.atlas);
+    }
+    const std::vector<OverlayVertex>& vertices = r.overlay.Vertices();
+    if (!vertices.empty()) {
+        glBindBuffer(GL_ARRAY_BUFFER, r.overlayBuffer);
+        // A fresh store each frame lets the driver keep drawing from the last one.
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(OverlayVertex)), vertices.data(),
+                     GL_STREAM_DRAW);
+    }
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, r.atlasTexture);
+    if (r.atlas->IsChanged()) {
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, r.atlas->Size(), r.atlas->Size(), 0, GL_RED, GL_UNSIGNED_BYTE,
+                     r.atlas->Pixels().data());
+        glGenerateMipmap(GL_TEXTURE_2D);
+        r.atlas->MarkUploaded();
+    }
+
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+
+    glUseProgram(r.overlayProgram);
+    r.SetScene(r.overlayScene, viewProjection, frame);
+    glUniform1i(r.overlayAtlas, 0);
+    glDisable(GL_CULL_FACE);
+    // Shadows lie on their surface: pull them forward in depth instead of lifting them far.
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(-1.0f, -4.0f);
+    r.DrawOverlay(OverlayLayer::Ground);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+
+    if (!frame.waters.empty()) {
+        glUseProgram(r.waterProgram);
+        r.SetScene(r.waterScene, viewProjection, frame);
+        glUniform1f(r.waterTime, frame.time);
+        glBindVertexArray(r.waterGrid.vertexArray);
+        for (const RenderWater& water : frame.waters) {
+            glUniform3f(r.waterOrigin, water.position.x, water.position.y, water.position.z);
+            glUniform2f(r.waterSize, water.size.x, water.size.z);
+            glUniform4f(r.waterColor, water.color.r, water.color.g, water.color.b, water.color.a);
+            glDrawElements(GL_TRIANGLES, r.waterGrid.indexCount, GL_UNSIGNED_SHORT, nullptr);
+        }
+    }
+
+    if (!r.translucent.empty()) {
+        std::sort(r.translucent.begin(), r.translucent.end(), [&](std::size_t a, std::size_t b) {
+            return (frame.meshes[a].position - eye).SqrMagnitude() > (frame.meshes[b].position - eye).SqrMagnitude();
+        });
+        glEnable(GL_CULL_FACE);
+        glUseProgram(r.litProgram);
+        for (std::size_t i : r.translucent) {
+            r.DrawMesh(frame.meshes[i]);
+        }
+        glDisable(GL_CULL_FACE);
+    }
+
+    glUseProgram(r.overlayProgram);
+    r.DrawOverlay(OverlayLayer::Top);
+
+    glFrontFace(GL_CW);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glBindVertexArray(0);
+    glUseProgram(0);
+}
+
+RgbaImage GlRenderer::ReadPixels() const {
+    RgbaImage image;
+    if (impl->width <= 0 || impl->height <= 0) {
+        return image;
+    }
+    image.width = impl->width;
+    image.height = impl->height;
+    const std::size_t rowBytes = static_cast<std::size_t>(image.width) * 4;
+    std::vector<std::uint8_t> bottomUp(rowBytes * static_cast<std::size_t>(image.height));
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, image.width, image.height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+    image.pixels.resize(bottomUp.size());
+    for (int row = 0; row < image.height; ++row) {
+        const auto source = bottomUp.begin() + static_cast<std::ptrdiff_t>(rowBytes * static_cast<std::size_t>(image.height - 1 - row));
+        std::copy(source, source + static_cast<std::ptrdiff_t>(rowBytes),
+                  image.pixels.begin() + static_cast<std::ptrdiff_t>(rowBytes * static_cast<std::size_t>(row)));
+    }
+    return image;
+}
+
+std::string GlRenderer::TakeGlErrors() {
+    std::string errors;
+    for (GLenum code = glGetError(); code != GL_NO_ERROR; code = glGetError()) {
+        errors += (errors.empty() ? "OpenGL error 0x" : ", 0x");
+        static const char* digits = "0123456789abcdef";
+        for (int shift = 12; shift >= 0; shift -= 4) {
+            errors += digits[(code >> shift) & 0xF];
+        }
+    }
+    return errors;
+}
+
+}  // namespace tt

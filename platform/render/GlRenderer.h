@@ -1,0 +1,47 @@
+// Draws a RenderFrame with OpenGL 3.3 core (calls and shaders kept within OpenGL ES 3.0, so
+// the same code can serve WebGL 2): lit unit meshes, fog, blob shadows, water, line ribbons,
+// particles and text labels.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/render/Image.h"
+#include "platform/render/RenderFrame.h"
+
+namespace tt {
+
+struct GlRendererOptions {
+    std::string fontPath;     ///< label font; empty finds DejaVu Sans Bold in the usual places
+    int glyphPixelSize = 64;  ///< rasterised size of label glyphs
+};
+
+class GlRenderer {
+public:
+    /// Builds shaders, meshes and the glyph atlas in the GL context that is current (a
+    /// Window's). Null with a one-line `error` when the font is missing or unreadable or a
+    /// shader does not build.
+    static std::unique_ptr<GlRenderer> Create(const GlRendererOptions& options, std::string* error);
+    /// Frees every GL resource; the context must still be current.
+    ~GlRenderer();
+    GlRenderer(const GlRenderer&) = delete;
+    GlRenderer& operator=(const GlRenderer&) = delete;
+
+    /// Draws `frame` over the whole drawable (the viewport is `width` x `height` pixels). Order:
+    /// clear or sky, opaque meshes, shadows, water, translucent meshes far to near, lines,
+    /// particles, labels. Nothing is drawn into an empty drawable.
+    void Draw(const RenderFrame& frame, int width, int height);
+
+    /// The pixels the last Draw produced, top row first; call before the window swaps.
+    RgbaImage ReadPixels() const;
+
+    /// GL errors raised since the last call, as text ("" when none): for logs and tests.
+    std::string TakeGlErrors();
+
+private:
+    struct Impl;
+    explicit GlRenderer(std::unique_ptr<Impl> impl);
+    std::unique_ptr<Impl> impl;
+};
+
+}  // namespace tt

@@ -1,0 +1,248 @@
+#include "platform/render/GlShaders.h"
+
+#include <epoxy/gl.h>
+
+#include <vector>
+
+namespace tt {
+
+namespace {
+
+// Fog by distance from the eye, shared by the lit programs.
+#define TT_FOG_GLSL                                                                  \
+    "uniform vec3 uCameraPosition;\n"                                                \
+    "uniform vec3 uFogColor;\n"                                                      \
+    "uniform vec2 uFogRange;\n"                                                      \
+    "float FogAmount(vec3 world) {\n"                                                \
+    "    float d = distance(world, uCameraPosition);\n"                              \
+    "    return clamp((d - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0);\n" \
+    "}\n"
+
+#define TT_LIGHT_GLSL               \
+    "uniform vec3 uLightDirection;\n" \
+    "uniform vec3 uLightColor;\n"     \
+    "uniform vec3 uAmbient;\n"
+
+}  // namespace
+
+const ShaderSources litShader{
+    "lit",
+    R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+uniform mat4 uViewProjection;
+uniform mat4 uModel;
+uniform mat3 uNormalMatrix;
+out vec3 vWorld;
+out vec3 vNormal;
+void main() {
+    vec4 world = uModel * vec4(aPosition, 1.0);
+    vWorld = world.xyz;
+    vNormal = uNormalMatrix * aNormal;
+    gl_Position = uViewProjection * world;
+}
+)",
+    "precision highp float;\n" TT_FOG_GLSL TT_LIGHT_GLSL R"(
+uniform vec4 uColor;
+in vec3 vWorld;
+in vec3 vNormal;
+layout(location = 0) out vec4 outColor;
+void main() {
+    vec3 n = normalize(vNormal);
+    vec3 toLight = -uLightDirection;
+    vec3 toEye = normalize(uCameraPosition - vWorld);
+    float diffuse = max(dot(n, toLight), 0.0);
+    float spec = pow(max(dot(n, normalize(toLight + toEye)), 0.0), 32.0) * 0.12;
+    float rim = pow(1.0 - max(dot(n, toEye), 0.0), 3.0) * 0.15;
+    vec3 color = uColor.rgb * (uAmbient + uLightColor * diffuse) + uLightColor * spec + uAmbient * rim;
+    outColor = vec4(mix(color, uFogColor, FogAmount(vWorld)), uColor.a);
+}
+)",
+};
+
+const ShaderSources waterShader{
+    "water",
+    R"(
+layout(location = 0) in vec3 aPosition;
+uniform mat4 uViewProjection;
+uniform vec3 uOrigin;
+uniform vec2 uSize;
+uniform float uTime;
+out vec3 vWorld;
+out vec3 vNormal;
+const float amplitude = 0.06;
+void main() {
+    vec3 world = uOrigin + vec3(aPosition.x * uSize.x, 0.0, aPosition.z * uSize.y);
+    float phaseX = world.x * 0.35 + uTime * 1.3;
+    float phaseZ = world.z * 0.27 - uTime * 1.1;
+    world.y += amplitude * (sin(phaseX) + sin(phaseZ));
+    vNormal = normalize(vec3(-amplitude * 0.35 * cos(phaseX), 1.0, -amplitude * 0.27 * cos(phaseZ)));
+    vWorld = world;
+    gl_Position = uViewProjection * vec4(world, 1.0);
+}
+)",
+    "precision highp float;\n" TT_FOG_GLSL TT_LIGHT_GLSL R"(
+uniform vec4 uColor;
+uniform float uTime;
+in vec3 vWorld;
+in vec3 vNormal;
+layout(location = 0) out vec4 outColor;
+void main() {
+    // Fine ripples per pixel, so the surface moves even where the grid is coarse.
+    float ripple = sin(vWorld.x * 1.7 + uTime * 2.1) * sin(vWorld.z * 1.3 - uTime * 1.7);
+    vec3 n = normalize(vNormal + vec3(ripple * 0.08, 0.0, ripple * 0.06));
+    vec3 toLight = -uLightDirection;
+    vec3 toEye = normalize(uCameraPosition - vWorld);
+    float diffuse = max(dot(n, toLight), 0.0);
+    float spec = pow(max(dot(n, normalize(toLight + toEye)), 0.0), 64.0) * 0.6;
+    vec3 color = uColor.rgb * (uAmbient + uLightColor * diffuse * 0.6) * (1.0 + ripple * 0.06) + uLightColor * spec;
+    float alpha = clamp(uColor.a + spec, 0.0, 1.0);
+    outColor = vec4(mix(color, uFogColor, FogAmount(vWorld)), alpha);
+}
+)",
+};
+
+const ShaderSources overlayShader{
+    "overlay",
+    R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uViewProjection;
+out vec3 vWorld;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vWorld = aPosition;
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = uViewProjection * vec4(aPosition, 1.0);
+}
+)",
+    "precision highp float;\n" TT_FOG_GLSL R"(
+uniform int uMode;  // 0 flat, 1 text, 2 disc
+uniform float uSoftness;
+uniform int uFogFadesAlpha;
+uniform sampler2D uAtlas;
+in vec3 vWorld;
+in vec2 vUv;
+in vec4 vColor;
+layout(location = 0) out vec4 outColor;
+void main() {
+    vec4 color = vColor;
+    if (uMode == 1) {
+        color.a *= texture(uAtlas, vUv).r;
+    } else if (uMode == 2) {
+        float r = length(vUv * 2.0 - 1.0);
+        color.a *= clamp((1.0 - r) / uSoftness, 0.0, 1.0);
+    }
+    float fog = FogAmount(vWorld);
+    if (uFogFadesAlpha != 0) {
+        color.a *= 1.0 - fog;
+    } else {
+        color.rgb = mix(color.rgb, uFogColor, fog);
+    }
+    if (color.a < 0.004) {
+        discard;
+    }
+    outColor = color;
+}
+)",
+};
+
+const ShaderSources skyShader{
+    "sky",
+    R"(
+out float vHeight;
+void main() {
+    // One triangle that covers the screen, from the vertex index alone.
+    vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+    vHeight = p.y * 0.5 + 0.5;
+    gl_Position = vec4(p, 0.0, 1.0);
+}
+)",
+    R"(precision highp float;
+uniform vec3 uTop;
+uniform vec3 uHorizon;
+in float vHeight;
+layout(location = 0) out vec4 outColor;
+void main() {
+    float t = clamp(vHeight, 0.0, 1.0);
+    outColor = vec4(mix(uHorizon, uTop, t * (2.0 - t)), 1.0);
+}
+)",
+};
+
+const char* ShaderVersionLine() { return epoxy_is_desktop_gl() ? "#version 330 core\n" : "#version 300 es\n"; }
+
+namespace {
+
+std::string OneLine(std::string log) {
+    while (!log.empty() && (log.back() == '\n' || log.back() == '\0' || log.back() == ' ')) {
+        log.pop_back();
+    }
+    for (char& c : log) {
+        if (c == '\n') {
+            c = ';';
+        }
+    }
+    return log;
+}
+
+GLuint Compile(GLenum stage, const char* body, const char* name, std::string* error) {
+    const GLuint shader = glCreateShader(stage);
+    const char* parts[] = {ShaderVersionLine(), body};
+    glShaderSource(shader, 2, parts, nullptr);
+    glCompileShader(shader);
+    GLint isCompiled = GL_FALSE;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &isCompiled);
+    if (isCompiled == GL_TRUE) {
+        return shader;
+    }
+    GLint length = 0;
+    glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &length);
+    std::vector<char> log(static_cast<std::size_t>(length > 0 ? length : 1), '\0');
+    glGetShaderInfoLog(shader, static_cast<GLsizei>(log.size()), nullptr, log.data());
+    glDeleteShader(shader);
+    if (error != nullptr) {
+        *error = std::string("cannot compile the ") + name + (stage == GL_VERTEX_SHADER ? " vertex" : " fragment") +
+                 " shader: " + OneLine(log.data());
+    }
+    return 0;
+}
+
+}  // namespace
+
+unsigned int BuildProgram(const ShaderSources& sources, std::string* error) {
+    const GLuint vertex = Compile(GL_VERTEX_SHADER, sources.vertex, sources.name, error);
+    if (vertex == 0) {
+        return 0;
+    }
+    const GLuint fragment = Compile(GL_FRAGMENT_SHADER, sources.fragment, sources.name, error);
+    if (fragment == 0) {
+        glDeleteShader(vertex);
+        return 0;
+    }
+    const GLuint program = glCreateProgram();
+    glAttachShader(program, vertex);
+    glAttachShader(program, fragment);
+    glLinkProgram(program);
+    glDeleteShader(vertex);
+    glDeleteShader(fragment);
+    GLint isLinked = GL_FALSE;
+    glGetProgramiv(program, GL_LINK_STATUS, &isLinked);
+    if (isLinked == GL_TRUE) {
+        return program;
+    }
+    GLint length = 0;
+    glGetProgramiv(program, GL_INFO_LOG_LENGTH, &length);
+    std::vector<char> log(static_cast<std::size_t>(length > 0 ? length : 1), '\0');
+    glGetProgramInfoLog(program, static_cast<GLsizei>(log.size()), nullptr, log.data());
+    glDeleteProgram(program);
+    if (error != nullptr) {
+        *error = std::string("cannot link the ") + sources.name + " shader: " + OneLine(log.data());
+    }
+    return 0;
+}
+
+}  // namespace tt

@@ -1,0 +1,28 @@
+// The renderer's shader programs. The sources are GLSL ES 3.00 without a version line; the
+// line that suits the context ("#version 330 core" on desktop, "#version 300 es" on ES and
+// WebGL 2) is put in front when they are built.
+#pragma once
+
+#include <string>
+
+namespace tt {
+
+struct ShaderSources {
+    const char* name;
+    const char* vertex;
+    const char* fragment;
+};
+
+extern const ShaderSources litShader;      ///< unit meshes: Lambert, ambient, a little rim and spec, fog
+extern const ShaderSources waterShader;    ///< moving translucent surface
+extern const ShaderSources overlayShader;  ///< flat, text and disc modes for blended geometry
+extern const ShaderSources skyShader;      ///< full-screen vertical gradient
+
+/// The version line for the GL context that is current.
+const char* ShaderVersionLine();
+
+/// Compiles and links a program in the current context; 0 with a one-line `error` (the
+/// shader's name and the driver's log) when it fails.
+unsigned int BuildProgram(const ShaderSources& sources, std::string* error);
+
+}  // namespace tt

@@ -1,0 +1,56 @@
+// Label text: glyphs of one font rasterised by FreeType into a single-channel atlas, and the
+// layout of a string as textured quads. Glyphs are added as strings need them; the renderer
+// uploads the atlas again when it has changed.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace tt {
+
+/// One glyph's quad in pixels around the text's centre (y up), and its atlas rectangle
+/// (u right, v down the atlas rows).
+struct GlyphQuad {
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    float u0 = 0, v0 = 0, u1 = 0, v1 = 0;
+};
+
+struct TextLayout {
+    std::vector<GlyphQuad> quads;
+    float width = 0.0f;   ///< widest line's ink, pixels
+    float height = 0.0f;  ///< first line's capital top to the last line's baseline, pixels
+};
+
+/// The bold DejaVu Sans from the usual font folders; empty, with `error` naming the places
+/// looked in, when none is there.
+std::string FindDefaultFont(std::string* error);
+
+class GlyphAtlas {
+public:
+    /// Opens `fontPath` at `pixelSize` pixels per em; null with a one-line `error` naming the
+    /// file and the fault when FreeType cannot use it.
+    static std::unique_ptr<GlyphAtlas> Create(const std::string& fontPath, int pixelSize, std::string* error);
+    ~GlyphAtlas();
+    GlyphAtlas(const GlyphAtlas&) = delete;
+    GlyphAtlas& operator=(const GlyphAtlas&) = delete;
+
+    /// Lays out UTF-8 `text` (lines split at '\n', each centred), centred on the origin.
+    /// Glyphs that no longer fit in the atlas are left out of the quads.
+    TextLayout Layout(const std::string& text);
+
+    /// Height of a capital letter in pixels: the unit that labels are sized by.
+    float CapHeight() const;
+    int Size() const;  ///< the atlas is Size() x Size() texels
+    const std::vector<std::uint8_t>& Pixels() const;  ///< coverage, row by row
+    bool IsChanged() const;  ///< glyphs were added since the last MarkUploaded()
+    void MarkUploaded();
+
+private:
+    struct Impl;
+    explicit GlyphAtlas(std::unique_ptr<Impl> impl);
+    std::unique_ptr<Impl> impl;
+};
+
+}  // namespace tt

@@ -1,0 +1,59 @@
+// The game's window and its OpenGL 3.3 core context (SDL inside). High-DPI aware: sizes in
+// points are what the window manager sees, drawable pixels are what GL renders to.
+#pragma once
+
+#include <memory>
+#include <string>
+
+namespace tt {
+
+struct WindowOptions {
+    std::string title = "Tosstide";
+    int width = 540;   ///< points
+    int height = 960;  ///< points
+    bool isFullscreen = false;  ///< desktop-sized, without changing the display mode
+    bool isVsync = true;        ///< adaptive vsync where offered, else plain vsync
+};
+
+struct PixelSize {
+    int width = 0;
+    int height = 0;
+};
+
+class Window {
+public:
+    /// Opens the window and makes its GL context current. Null with a one-line `error` when
+    /// there is no display (SDL found only its offscreen or dummy driver without being asked
+    /// for it through SDL_VIDEODRIVER), or the window or a GL 3.3 core context cannot be made.
+    static std::unique_ptr<Window> Create(const WindowOptions& options, std::string* error);
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    /// Shows the frame drawn since the last swap.
+    void Swap();
+    /// Pixels GL draws into: the viewport size.
+    PixelSize DrawableSize() const;
+    /// Size in points (what mouse coordinates count in).
+    PixelSize WindowSize() const;
+
+    void SetFullscreen(bool isFullscreen);
+    void ToggleFullscreen() { SetFullscreen(!IsFullscreen()); }
+    bool IsFullscreen() const;
+    void SetTitle(const std::string& title);
+    bool IsMinimized() const;
+    bool HasFocus() const;
+
+    /// 0 off, 1 vsync, -1 adaptive: what the driver accepted.
+    int SwapInterval() const { return swapInterval; }
+    /// "OpenGL <version> (<renderer>)", and the SDL video driver in use.
+    std::string Description() const;
+
+private:
+    struct Impl;
+    explicit Window(std::unique_ptr<Impl> impl);
+    std::unique_ptr<Impl> impl;
+    int swapInterval = 0;
+};
+
+}  // namespace tt
