@@ -1,6 +1,7 @@
 // What reaches the file stays there: across reopening, across processes, across a writer
 // killed at random moments, and a write the disk refuses is reported, not dropped.
 #include <poll.h>
+#include <sqlite3.h>
 #include <sys/resource.h>
 
 #include <cstdint>
@@ -48,6 +49,21 @@ TEST(SqliteStoreDurabilityTest, OpeningCreatesTheParentFolders) {
     OpenCleanly(file)->SetInt("LevelCount", 4);
     EXPECT_TRUE(fs::is_regular_file(file));
     EXPECT_EQ(OpenCleanly(file)->GetInt("LevelCount"), 4);
+}
+
+TEST(SqliteStoreDurabilityTest, TheFileKeepsAWriteAheadLog) {
+    // WAL is what lets a commit survive a crash without an fsync per write.
+    TempDir dir;
+    const fs::path file = dir / "store.sqlite3";
+    OpenCleanly(file)->SetInt("Coins", 1);
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    sqlite3_stmt* statement = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "PRAGMA journal_mode", -1, &statement, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(statement), SQLITE_ROW);
+    EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)), "wal");
+    sqlite3_finalize(statement);
+    sqlite3_close(db);
 }
 
 TEST(SqliteStoreDurabilityTest, AnotherProcessReadsWhatAChildWrote) {
