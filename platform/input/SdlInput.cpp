@@ -1,0 +1,174 @@
+#include "platform/input/SdlInput.h"
+
+#include <SDL.h>
+
+#include "platform/input/PointerMapping.h"
+
+namespace tt {
+
+namespace {
+
+/// The window an event belongs to, else the one with the mouse or keyboard; null if none.
+SDL_Window* FindWindow(std::uint32_t windowId) {
+    if (SDL_Window* window = windowId != 0 ? SDL_GetWindowFromID(windowId) : nullptr) {
+        return window;
+    }
+    if (SDL_Window* window = SDL_GetMouseFocus()) {
+        return window;
+    }
+    return SDL_GetKeyboardFocus();
+}
+
+bool FindSurface(std::uint32_t windowId, SurfaceSize& size) {
+    SDL_Window* window = FindWindow(windowId);
+    if (window == nullptr) {
+        return false;
+    }
+    SDL_GetWindowSize(window, &size.windowWidth, &size.windowHeight);
+    SDL_GL_GetDrawableSize(window, &size.drawableWidth, &size.drawableHeight);
+    return size.drawableWidth > 0 && size.drawableHeight > 0;
+}
+
+Key KeyOf(SDL_Keycode code) {
+    switch (code) {
+        case SDLK_ESCAPE:
+        case SDLK_AC_BACK:
+            return Key::Escape;
+        case SDLK_F11:
+            return Key::F11;
+        case SDLK_m:
+            return Key::M;
+        default:
+            return Key::Other;
+    }
+}
+
+}  // namespace
+
+SdlInput::SdlInput() : isStarted(SDL_InitSubSystem(SDL_INIT_EVENTS) == 0) {}
+
+SdlInput::~SdlInput() {
+    if (isStarted) {
+        SDL_QuitSubSystem(SDL_INIT_EVENTS);
+    }
+}
+
+void SdlInput::PollEvents(InputEvents& events, PointerState& pointer) {
+    events = InputEvents{};
+    SDL_Event event;
+    while (SDL_PollEvent(&event) != 0) {
+        switch (event.type) {
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP: {
+                const SDL_MouseButtonEvent& e = event.button;
+                if (e.which == SDL_TOUCH_MOUSEID || e.button != SDL_BUTTON_LEFT) {
+                    break;
+                }
+                const bool isDown = event.type == SDL_MOUSEBUTTONDOWN;
+                if (isDown ? heldBy != Source::None : heldBy != Source::Mouse) {
+                    break;
+                }
+                lastWindowId = e.windowID != 0 ? e.windowID : lastWindowId;
+                if (SurfaceSize size; FindSurface(lastWindowId, size)) {
+                    pointer.position = MouseToPointer(static_cast<float>(e.x), static_cast<float>(e.y), size);
+                }
+                if (isDown) {
+                    pointer.isPressedThisFrame = true;
+                    heldBy = Source::Mouse;
+                } else {
+                    pointer.isReleasedThisFrame = true;
+                    heldBy = Source::None;
+                }
+                pointer.isHeld = isDown;
+                break;
+            }
+            case SDL_MOUSEMOTION: {
+                const SDL_MouseMotionEvent& e = event.motion;
+                if (e.which == SDL_TOUCH_MOUSEID || heldBy == Source::Finger) {
+                    break;
+                }
+                lastWindowId = e.windowID != 0 ? e.windowID : lastWindowId;
+                if (SurfaceSize size; FindSurface(lastWindowId, size)) {
+                    pointer.position = MouseToPointer(static_cast<float>(e.x), static_cast<float>(e.y), size);
+                }
+                break;
+            }
+            case SDL_FINGERDOWN:
+            case SDL_FINGERMOTION:
+            case SDL_FINGERUP: {
+                const SDL_TouchFingerEvent& e = event.tfinger;
+                if (e.touchId == SDL_MOUSE_TOUCHID) {
+                    break;
+                }
+                const bool isOurFinger = heldBy == Source::Finger && e.touchId == fingerTouchId && e.fingerId == fingerId;
+                if (event.type == SDL_FINGERDOWN ? heldBy != Source::None : !isOurFinger) {
+                    break;
+                }
+                lastWindowId = e.windowID != 0 ? e.windowID : lastWindowId;
+                if (SurfaceSize size; FindSurface(lastWindowId, size)) {
+                    pointer.position = FingerToPointer(e.x, e.y, size);
+                }
+                if (event.type == SDL_FINGERDOWN) {
+                    heldBy = Source::Finger;
+                    fingerTouchId = e.touchId;
+                    fingerId = e.fingerId;
+                    pointer.isPressedThisFrame = true;
+                    pointer.isHeld = true;
+                } else if (event.type == SDL_FINGERUP) {
+                    heldBy = Source::None;
+                    pointer.isReleasedThisFrame = true;
+                    pointer.isHeld = false;
+                }
+                break;
+            }
+            case SDL_KEYDOWN: {
+                const SDL_Keycode code = event.key.keysym.sym;
+                events.keyPresses.push_back({KeyOf(code), SDL_GetKeyName(code), event.key.repeat != 0});
+                break;
+            }
+            case SDL_WINDOWEVENT:
+                lastWindowId = event.window.windowID != 0 ? event.window.windowID : lastWindowId;
+                switch (event.window.event) {
+                    case SDL_WINDOWEVENT_FOCUS_GAINED:
+                        events.isFocusGained = true;
+                        break;
+                    case SDL_WINDOWEVENT_FOCUS_LOST:
+                        events.isFocusLost = true;
+                        break;
+                    case SDL_WINDOWEVENT_MINIMIZED:
+                        events.isMinimized = true;
+                        break;
+                    case SDL_WINDOWEVENT_RESTORED:
+                        events.isRestored = true;
+                        break;
+                    case SDL_WINDOWEVENT_SIZE_CHANGED:
+                        events.isResized = true;
+                        if (SurfaceSize size; FindSurface(lastWindowId, size)) {
+                            events.drawableWidth = size.drawableWidth;
+                            events.drawableHeight = size.drawableHeight;
+                        }
+                        break;
+                    case SDL_WINDOWEVENT_CLOSE:
+                        events.isQuitRequested = true;
+                        break;
+                    default:
+                        break;
+                }
+                break;
+            case SDL_APP_DIDENTERBACKGROUND:
+                events.isMinimized = true;
+                break;
+            case SDL_APP_DIDENTERFOREGROUND:
+                events.isRestored = true;
+                break;
+            case SDL_QUIT:
+            case SDL_APP_TERMINATING:
+                events.isQuitRequested = true;
+                break;
+            default:
+                break;
+        }
+    }
+}
+
+}  // namespace tt

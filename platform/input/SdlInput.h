@@ -1,0 +1,35 @@
+// The SDL event pump: turns the events queued since the last poll into the one pointer
+// (left mouse button or the first finger down) and the frame's InputEvents.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/input/InputEvents.h"
+#include "platform/input/PointerState.h"
+
+namespace tt {
+
+class SdlInput {
+public:
+    /// Starts SDL's event system (shared with the window's video system).
+    SdlInput();
+    ~SdlInput();
+    SdlInput(const SdlInput&) = delete;
+    SdlInput& operator=(const SdlInput&) = delete;
+
+    /// Drains SDL's queue. `events` is cleared first; `pointer`'s edges accumulate until its
+    /// EndFrame(), so a press and a release within one frame both show. Mouse events that SDL
+    /// makes up from touches, and touches it makes up from the mouse, are ignored, as is every
+    /// finger but the one that went down first while the pointer was free.
+    void PollEvents(InputEvents& events, PointerState& pointer);
+
+private:
+    enum class Source { None, Mouse, Finger };
+    Source heldBy = Source::None;
+    std::int64_t fingerTouchId = 0;
+    std::int64_t fingerId = 0;
+    std::uint32_t lastWindowId = 0;  // for events that name no window
+    bool isStarted = false;
+};
+
+}  // namespace tt
