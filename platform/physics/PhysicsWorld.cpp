@@ -239,6 +239,7 @@ struct PhysicsWorld::Impl {
         std::unique_ptr<btCollisionShape> oldShape;
         std::unique_ptr<btCompoundShape> oldCompound;
         if (hasNewShape) {
+            // The old shapes go only at the end, once nothing in the world points at them.
             oldShape = std::move(body.shape);
             oldCompound = std::move(body.compound);
             BuildShape(body);
