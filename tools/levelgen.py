@@ -72,7 +72,6 @@ def box_object(name, position, trigger_tag):
         solid_block("BackWall", [0, 0.75, 0.95], [2.0, 1.5, 0.1], wall),
         solid_block("LeftWall", [-0.95, 0.75, 0], [0.1, 1.5, 2.0], wall),
         solid_block("RightWall", [0.95, 0.75, 0], [0.1, 1.5, 2.0], wall),
-        solid_block("FrontLip", [0, 0.2, -0.95], [2.0, 0.3, 0.1], wall),
     ]
     return obj(name, position, [], children)
 
