@@ -1,0 +1,311 @@
+#include "platform/content/ContentLibrary.h"
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+#include "platform/content/ContentBuilder.h"
+#include "platform/content/ContentParser.h"
+#include "platform/core/Scene.h"
+
+namespace tt {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Templates naming templates naming templates...: deep enough for any real content, shallow
+// enough that reading them cannot exhaust the stack.
+constexpr std::size_t maxTemplateChain = 32;
+const std::string sceneFolder = "scenes/";
+
+/// A name must stay inside the folder: '/'-separated names, without ".", ".." or ".json".
+bool IsGoodName(std::string_view name, std::string& why) {
+    if (name.empty()) {
+        why = "it is empty";
+        return false;
+    }
+    if (name.ends_with(".json")) {
+        why = "name it without \".json\"";
+        return false;
+    }
+    if (name.find('\\') != std::string_view::npos || name.find('\0') != std::string_view::npos) {
+        why = "use '/' between folder names";
+        return false;
+    }
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t slash = name.find('/', start);
+        const std::string_view part = name.substr(start, slash == std::string_view::npos ? slash : slash - start);
+        if (part.empty() || part == "." || part == "..") {
+            why = "it must be a path inside the content folder, like \"templates/ball\"";
+            return false;
+        }
+        if (slash == std::string_view::npos) {
+            return true;
+        }
+        start = slash + 1;
+    }
+}
+
+bool ReadText(const fs::path& path, std::string& text) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        return false;
+    }
+    std::ostringstream buffer;
+    buffer << in.rdbuf();
+    if (in.bad()) {
+        return false;
+    }
+    text = std::move(buffer).str();
+    return true;
+}
+
+void Append(std::vector<ContentFault>& to, const std::vector<ContentFault>& faults) {
+    to.insert(to.end(), faults.begin(), faults.end());
+}
+
+}  // namespace
+
+struct ContentLibrary::Entry {
+    std::shared_ptr<const ContentFile> file;    ///< null when the file has faults
+    std::shared_ptr<const ObjectTemplate> top;  ///< templates only
+    std::vector<ContentFault> faults;
+    bool isMissing = false;
+    bool isChecked = false;  ///< built once with its checks (templates only)
+    std::vector<ContentFault> checkFaults;
+};
+
+class ContentLibrary::Resolver final : public TemplateResolver {
+public:
+    explicit Resolver(ContentLibrary& library_) : library(library_) {}
+
+    std::shared_ptr<const ObjectTemplate> Resolve(const std::string& name, const std::string& file,
+                                                  const std::string& jsonPath,
+                                                  std::vector<ContentFault>& faults) override {
+        auto fault = [&](std::string message) { faults.push_back({file, jsonPath, std::move(message)}); };
+        std::string why;
+        if (!IsGoodName(name, why)) {
+            fault("\"" + name + "\" is not a template name (" + why + ")");
+            return nullptr;
+        }
+        if (name.starts_with(sceneFolder)) {
+            fault("\"" + name + "\" names a scene, not a template");
+            return nullptr;
+        }
+        const auto& loading = library.loading;
+        if (const auto first = std::find(loading.begin(), loading.end(), name); first != loading.end()) {
+            std::string chain;
+            for (auto it = first; it != loading.end(); ++it) {
+                chain += *it + " -> ";
+            }
+            fault("template cycle: " + chain + name);
+            return nullptr;
+        }
+        if (loading.size() >= maxTemplateChain) {
+            fault("templates name each other more than " + std::to_string(maxTemplateChain) + " deep");
+            return nullptr;
+        }
+        const Entry& entry = library.LoadTemplate(name);
+        if (entry.isMissing) {
+            fault("no template \"" + name + "\" (" + library.DisplayName(name + ".json") + " does not exist)");
+            return nullptr;
+        }
+        if (!entry.top) {
+            fault("template \"" + name + "\" has faults");
+            Append(faults, entry.faults);
+            return nullptr;
+        }
+        return entry.top;
+    }
+
+private:
+    ContentLibrary& library;
+};
+
+ContentLibrary::ContentLibrary(fs::path contentDir, const ComponentRegistry& registry_)
+    : directory(std::move(contentDir)), registry(registry_) {
+    std::error_code error;
+    fs::path absolute = fs::absolute(directory, error).lexically_normal();
+    if (error) {
+        absolute = directory.lexically_normal();
+    }
+    if (!absolute.has_filename()) {
+        absolute = absolute.parent_path();  // "content/" ends with a separator
+    }
+    displayRoot = absolute.filename().generic_string();
+    if (displayRoot.empty()) {
+        displayRoot = absolute.generic_string();
+    }
+}
+
+ContentLibrary::~ContentLibrary() = default;
+
+std::string ContentLibrary::DisplayName(const std::string& relative) const {
+    return displayRoot.ends_with('/') ? displayRoot + relative : displayRoot + "/" + relative;
+}
+
+ContentLibrary::Entry& ContentLibrary::LoadTemplate(const std::string& name) { return Load(name, name, false); }
+
+ContentLibrary::Entry& ContentLibrary::LoadScene(const std::string& name) {
+    return Load(sceneFolder + name, name, true);
+}
+
+ContentLibrary::Entry& ContentLibrary::Load(const std::string& key, const std::string& name, bool isScene) {
+    if (const auto found = entries.find(key); found != entries.end()) {
+        return *found->second;
+    }
+    Entry& entry = *entries.emplace(key, std::make_unique<Entry>()).first->second;
+    const std::string relative = key + ".json";
+    const std::string shown = DisplayName(relative);
+    const fs::path path = directory / relative;
+    std::error_code error;
+    if (!fs::is_regular_file(path, error)) {
+        entry.isMissing = true;
+        entry.faults.push_back({shown, "", fs::exists(path, error) ? "is not a file" : "no such file"});
+        return entry;
+    }
+    std::string text;
+    if (!ReadText(path, text)) {
+        entry.faults.push_back({shown, "", "cannot be read"});
+        return entry;
+    }
+    if (!isScene) {
+        loading.push_back(name);
+    }
+    try {
+        Resolver resolver(*this);
+        entry.file = ReadContentFile(text, {name, shown, isScene}, registry, resolver, entry.faults);
+    } catch (...) {
+        // A component that throws while declaring its fields: forget the half-read entry.
+        if (!isScene) {
+            loading.pop_back();
+        }
+        entries.erase(key);
+        throw;
+    }
+    if (!isScene) {
+        loading.pop_back();
+        if (entry.file) {
+            entry.top = std::make_shared<ContentTemplate>(entry.file, 0, nullptr);
+        }
+    }
+    return entry;
+}
+
+std::shared_ptr<const ObjectTemplate> ContentLibrary::Template(std::string_view name) {
+    const std::string key(name);
+    std::string why;
+    if (!IsGoodName(key, why) || key.starts_with(sceneFolder)) {
+        if (why.empty()) {
+            why = "it names a scene";
+        }
+        throw ContentError({{DisplayName(key + ".json"), "", "\"" + key + "\" is not a template name (" + why + ")"}});
+    }
+    const Entry& entry = LoadTemplate(key);
+    if (!entry.top) {
+        throw ContentError(entry.faults);
+    }
+    return entry.top;
+}
+
+std::unique_ptr<Scene> ContentLibrary::BuildScene(Engine& engine, std::string_view name) {
+    std::vector<ContentFault> faults;
+    std::unique_ptr<Scene> scene = BuildCheckedScene(engine, std::string(name), faults);
+    if (!faults.empty()) {
+        throw ContentError(WithoutRepeats(std::move(faults)));
+    }
+    return scene;
+}
+
+std::unique_ptr<Scene> ContentLibrary::BuildCheckedScene(Engine& engine, const std::string& name,
+                                                         std::vector<ContentFault>& faults) {
+    std::string why;
+    if (!IsGoodName(name, why)) {
+        faults.push_back({DisplayName(sceneFolder + name + ".json"), "", "\"" + name + "\" is not a scene name (" + why + ")"});
+        return nullptr;
+    }
+    const Entry& entry = LoadScene(name);
+    if (!entry.file) {
+        Append(faults, entry.faults);
+        return nullptr;
+    }
+    auto scene = std::make_unique<Scene>(engine, name);
+    BuiltContent built = BuildContent(entry.file, entry.file->roots, *scene, nullptr, nullptr, true);
+    Append(faults, built.faults);
+    std::vector<std::string> visited;
+    for (const std::string& templateName : entry.file->templateNames) {
+        CheckTemplate(templateName, engine, faults, visited);
+    }
+    return scene;
+}
+
+void ContentLibrary::CheckTemplate(const std::string& name, Engine& engine, std::vector<ContentFault>& faults,
+                                   std::vector<std::string>& visited) {
+    if (std::find(visited.begin(), visited.end(), name) != visited.end()) {
+        return;
+    }
+    visited.push_back(name);
+    Entry& entry = LoadTemplate(name);
+    if (!entry.top) {
+        Append(faults, entry.faults);
+        return;
+    }
+    if (!entry.isChecked) {
+        Scene scratch(engine, "content check: " + name);
+        BuiltContent built = BuildContent(entry.file, entry.file->roots, scratch, nullptr, nullptr, true);
+        entry.checkFaults = std::move(built.faults);
+        entry.isChecked = true;
+    }
+    Append(faults, entry.checkFaults);
+    // Names form no cycle (reading refuses them), so this ends.
+    const std::vector<std::string> named = entry.file->templateNames;
+    for (const std::string& templateName : named) {
+        CheckTemplate(templateName, engine, faults, visited);
+    }
+}
+
+std::vector<std::string> ContentLibrary::Files() const {
+    std::vector<std::string> files;
+    std::error_code error;
+    fs::recursive_directory_iterator it(directory, fs::directory_options::skip_permission_denied, error);
+    for (const fs::recursive_directory_iterator end; !error && it != end; it.increment(error)) {
+        std::error_code typeError;
+        if (it->path().extension() == ".json" && it->is_regular_file(typeError)) {
+            files.push_back(it->path().lexically_relative(directory).generic_string());
+        }
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+std::vector<ContentFault> ContentLibrary::ValidateAll(Engine& engine) {
+    std::vector<ContentFault> faults;
+    std::error_code error;
+    if (!fs::is_directory(directory, error)) {
+        return {{directory.generic_string(), "", "no such content folder"}};
+    }
+    for (const std::string& relative : Files()) {
+        const std::string key = relative.substr(0, relative.size() - std::string_view(".json").size());
+        try {
+            if (key.starts_with(sceneFolder)) {
+                BuildCheckedScene(engine, key.substr(sceneFolder.size()), faults);
+                continue;
+            }
+            std::string why;
+            if (!IsGoodName(key, why)) {
+                faults.push_back({DisplayName(relative), "", "the file's name makes no template name (" + why + ")"});
+                continue;
+            }
+            std::vector<std::string> visited;
+            CheckTemplate(key, engine, faults, visited);
+        } catch (const std::exception& thrown) {
+            faults.push_back({DisplayName(relative), "", std::string("the check stopped: ") + thrown.what()});
+        }
+    }
+    return WithoutRepeats(std::move(faults));
+}
+
+}  // namespace tt

@@ -1,0 +1,73 @@
+// The content folder: templates and scenes from JSON files, each read and checked once, then
+// built any number of times. Every fault names the file, the JSON path and what is wrong.
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/content/ContentFault.h"
+#include "platform/core/Fields.h"
+
+namespace tt {
+
+class ComponentRegistry;
+class Engine;
+class Scene;
+struct ContentFile;
+
+class ContentLibrary {
+public:
+    /// Reads from `contentDir`; component types come from `registry`, which must outlive the
+    /// library and every template it hands out.
+    ContentLibrary(std::filesystem::path contentDir, const ComponentRegistry& registry);
+    ContentLibrary(const ContentLibrary&) = delete;
+    ContentLibrary& operator=(const ContentLibrary&) = delete;
+    ~ContentLibrary();
+
+    /// The template content/<name>.json ("templates/ball"), read once and kept; throws
+    /// ContentError when it (or a template it names) has faults. Checks that need a built copy
+    /// (component references' types, the components' own checks) run in BuildScene and
+    /// ValidateAll, or fail its Build.
+    std::shared_ptr<const ObjectTemplate> Template(std::string_view name);
+
+    /// Builds content/scenes/<name>.json into a new scene (without physics; the caller attaches
+    /// it). The first build also builds every template the scene names, directly or not, into a
+    /// throw-away scene to run their checks. Throws ContentError with every fault found.
+    std::unique_ptr<Scene> BuildScene(Engine& engine, std::string_view name);
+
+    /// Checks every .json file of the folder (scenes/ holds scenes, the rest are templates) by
+    /// building it into a throw-away scene; every fault found, each once.
+    std::vector<ContentFault> ValidateAll(Engine& engine);
+
+    /// Every .json file of the folder, relative to it ("templates/ball.json"), sorted.
+    std::vector<std::string> Files() const;
+    const std::filesystem::path& Directory() const { return directory; }
+
+private:
+    struct Entry;
+    class Resolver;
+
+    Entry& LoadTemplate(const std::string& name);
+    Entry& LoadScene(const std::string& name);
+    Entry& Load(const std::string& key, const std::string& name, bool isScene);
+    /// Adds the faults of building the template (and those it names) for the first time.
+    void CheckTemplate(const std::string& name, Engine& engine, std::vector<ContentFault>& faults,
+                       std::vector<std::string>& visited);
+    /// The scene built with its checks and those of its templates; null when it does not read.
+    std::unique_ptr<Scene> BuildCheckedScene(Engine& engine, const std::string& name,
+                                             std::vector<ContentFault>& faults);
+    /// The file as faults name it: "content/templates/ball.json".
+    std::string DisplayName(const std::string& relative) const;
+
+    std::filesystem::path directory;
+    std::string displayRoot;
+    const ComponentRegistry& registry;
+    std::map<std::string, std::unique_ptr<Entry>, std::less<>> entries;
+    std::vector<std::string> loading;  ///< templates being read, outermost first, to find cycles
+};
+
+}  // namespace tt
