@@ -114,6 +114,8 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options, std::string
 
 void Window::Swap() { SDL_GL_SwapWindow(impl->window); }
 
+void Window::MakeCurrent() { SDL_GL_MakeCurrent(impl->window, impl->context); }
+
 PixelSize Window::DrawableSize() const {
     PixelSize size;
     SDL_GL_GetDrawableSize(impl->window, &size.width, &size.height);

@@ -32,6 +32,8 @@ public:
 
     /// Shows the frame drawn since the last swap.
     void Swap();
+    /// Makes this window's GL context the current one (needed only with several windows).
+    void MakeCurrent();
     /// Pixels GL draws into: the viewport size.
     PixelSize DrawableSize() const;
     /// Size in points (what mouse coordinates count in).

@@ -1,0 +1,383 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+
+#include "RenderTestWindow.h"
+#include "platform/render/GlRenderer.h"
+#include "platform/render/PngWriter.h"
+
+namespace tt::test {
+namespace {
+
+constexpr int centreX = frameWidth / 2;
+constexpr int centreY = frameHeight / 2;
+
+class GlRendererTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_NE(SharedWindow(), nullptr);
+        SharedWindow()->MakeCurrent();
+        std::string error;
+        renderer = GlRenderer::Create({}, &error);
+        ASSERT_NE(renderer, nullptr) << error;
+        // Looking along +z from the origin, without fog unless a test wants it.
+        frame.camera.position = Vec3::Zero();
+        frame.camera.rotation = Quat::Identity();
+        frame.camera.background = {0.2f, 0.3f, 0.4f, 1.0f};
+        frame.light.fogStart = 1000.0f;
+        frame.light.fogEnd = 2000.0f;
+    }
+
+    void TearDown() override {
+        // A picture of a failed probe says more than the numbers.
+        if (HasFailure() && last.width > 0) {
+            const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
+            std::string name = std::string(info->test_suite_name()) + "." + info->name();
+            for (char& c : name) {
+                c = (c == '/') ? '_' : c;
+            }
+            const std::string path = ::testing::TempDir() + name + ".png";
+            std::string error;
+            if (WritePng(path, last, &error)) {
+                std::printf("picture of the failure: %s\n", path.c_str());
+            }
+        }
+    }
+
+    RgbaImage Render() {
+        renderer->Draw(frame, frameWidth, frameHeight);
+        last = renderer->ReadPixels();
+        EXPECT_EQ(renderer->TakeGlErrors(), "");
+        EXPECT_EQ(last.width, frameWidth);
+        EXPECT_EQ(last.height, frameHeight);
+        return last;
+    }
+
+    RenderMesh& AddMesh(MeshKind kind, Vec3 position, ColorRgba color, Vec3 scale = Vec3::One()) {
+        RenderMesh mesh;
+        mesh.kind = kind;
+        mesh.position = position;
+        mesh.color = color;
+        mesh.scale = scale;
+        frame.meshes.push_back(mesh);
+        return frame.meshes.back();
+    }
+
+    std::unique_ptr<GlRenderer> renderer;
+    RenderFrame frame;
+    RgbaImage last;
+};
+
+bool IsRedish(Rgb c) { return c.r > 150 && c.g < 70 && c.b < 70; }
+
+TEST_F(GlRendererTest, EmptyFrameIsTheBackgroundColourEverywhere) {
+    const RgbaImage image = Render();
+    const Rgb background = ToRgb(frame.camera.background);
+    for (const auto& [x, y] : {std::pair{0, 0}, {frameWidth - 1, 0}, {0, frameHeight - 1}, {frameWidth - 1, frameHeight - 1},
+                               {centreX, centreY}}) {
+        EXPECT_TRUE(IsNear(PixelAt(image, x, y), background, 2)) << x << "," << y << ": " << PixelAt(image, x, y);
+    }
+}
+
+TEST_F(GlRendererTest, BoxInFrontOfTheCameraCoversItsProjectedSize) {
+    AddMesh(MeshKind::Box, {0, 0, 5}, {1, 0, 0, 1});
+    const RgbaImage image = Render();
+    // The front face at z 4.5 spans 0.5 / (4.5 tan 30) of the half-height: 92 pixels each way.
+    EXPECT_TRUE(IsRedish(PixelAt(image, centreX, centreY))) << PixelAt(image, centreX, centreY);
+    EXPECT_TRUE(IsRedish(PixelAt(image, centreX + 80, centreY - 80))) << PixelAt(image, centreX + 80, centreY - 80);
+    EXPECT_TRUE(IsNear(PixelAt(image, centreX + 110, centreY), ToRgb(frame.camera.background), 2));
+    EXPECT_TRUE(IsNear(PixelAt(image, centreX, centreY - 110), ToRgb(frame.camera.background), 2));
+}
+
+struct PlaneView {
+    const char* name;
+    float cameraY;
+    Vec3 forward;
+    bool isPlaneSeen;
+};
+void PrintTo(const PlaneView& view, std::ostream* out) { *out << view.name; }
+
+class PlaneCullingTest : public GlRendererTest, public ::testing::WithParamInterface<PlaneView> {};
+
+TEST_P(PlaneCullingTest, PlaneShowsOnlyItsUpperSide) {
+    const PlaneView& view = GetParam();
+    frame.camera.position = {0, view.cameraY, 0};
+    frame.camera.rotation = Quat::LookRotation(view.forward, {0, 0, 1});
+    AddMesh(MeshKind::Plane, Vec3::Zero(), {0, 1, 0, 1});
+    const Rgb centre = PixelAt(Render(), centreX, centreY);
+    if (view.isPlaneSeen) {
+        EXPECT_GT(centre.g, 150) << centre;
+        EXPECT_LT(centre.r, 80) << centre;
+    } else {
+        EXPECT_TRUE(IsNear(centre, ToRgb(frame.camera.background), 2)) << centre;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Views, PlaneCullingTest,
+                         ::testing::Values(PlaneView{"FromAbove", 5.0f, {0, -1, 0}, true},
+                                           PlaneView{"FromBelow", -5.0f, {0, 1, 0}, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(GlRendererTest, LightFallsOnTheSideFacingIt) {
+    AddMesh(MeshKind::Sphere, {0, 0, 4}, ColorRgba::White());
+    frame.light.direction = {1, 0, 0};  // travelling right: lights the left side
+    const RgbaImage image = Render();
+    const Rgb left = PixelAt(image, centreX - 50, centreY);
+    const Rgb right = PixelAt(image, centreX + 50, centreY);
+    EXPECT_GT(left.r, right.r + 60) << left << " vs " << right;
+}
+
+TEST_F(GlRendererTest, SkyClearIsAGradientFromHorizonUpToTheTop) {
+    frame.camera.isSkyClear = true;
+    frame.camera.skyTop = {0.1f, 0.3f, 0.9f, 1.0f};
+    frame.camera.skyHorizon = {0.9f, 0.9f, 1.0f, 1.0f};
+    const RgbaImage image = Render();
+    const Rgb top = PixelAt(image, centreX, 0);
+    const Rgb bottom = PixelAt(image, centreX, frameHeight - 1);
+    const Rgb middle = PixelAt(image, centreX, centreY);
+    EXPECT_TRUE(IsNear(top, ToRgb(frame.camera.skyTop), 4)) << top;
+    EXPECT_TRUE(IsNear(bottom, ToRgb(frame.camera.skyHorizon), 4)) << bottom;
+    EXPECT_LT(middle.r, bottom.r - 20) << middle;
+    EXPECT_GT(middle.r, top.r + 20) << middle;
+    EXPECT_TRUE(IsNear(PixelAt(image, 0, centreY), PixelAt(image, frameWidth - 1, centreY), 1));
+}
+
+TEST_F(GlRendererTest, FogTurnsFarObjectsIntoTheFogColour) {
+    frame.light.fogStart = 10.0f;
+    frame.light.fogEnd = 50.0f;
+    frame.light.fogColor = {0.8f, 0.85f, 0.9f, 1.0f};
+    AddMesh(MeshKind::Box, {0, -1.5f, 5}, {1, 0, 0, 1});  // near, below the centre
+    AddMesh(MeshKind::Box, {0, 0, 100}, {1, 0, 0, 1}, {30, 30, 1});  // far, behind the centre
+    const RgbaImage image = Render();
+    int nearX = 0, nearY = 0;
+    ProjectToPixel(frame.camera, {0, -1.5f, 4.5f}, nearX, nearY);
+    EXPECT_TRUE(IsRedish(PixelAt(image, nearX, nearY))) << PixelAt(image, nearX, nearY);
+    EXPECT_TRUE(IsNear(PixelAt(image, centreX, centreY - 100), ToRgb(frame.light.fogColor), 3))
+        << PixelAt(image, centreX, centreY - 100);
+}
+
+TEST_F(GlRendererTest, NearerMeshHidesTheFartherOneInEitherOrder) {
+    AddMesh(MeshKind::Box, {0, 0, 4}, {1, 0, 0, 1});
+    AddMesh(MeshKind::Box, {0, 0, 8}, {0, 0, 1, 1}, {4, 4, 1});
+    EXPECT_TRUE(IsRedish(PixelAt(Render(), centreX, centreY)));
+    std::swap(frame.meshes[0], frame.meshes[1]);
+    EXPECT_TRUE(IsRedish(PixelAt(Render(), centreX, centreY)));
+}
+
+TEST_F(GlRendererTest, TranslucentMeshShowsWhatIsBehindIt) {
+    AddMesh(MeshKind::Box, {0, 0, 8}, {1, 0, 0, 1}, {3, 3, 1});
+    AddMesh(MeshKind::Box, {0, 0, 4}, {0, 0, 1, 0.5f});
+    const Rgb centre = PixelAt(Render(), centreX, centreY);
+    EXPECT_GT(centre.r, 60) << centre;
+    EXPECT_GT(centre.b, 60) << centre;
+}
+
+TEST_F(GlRendererTest, BlobShadowDarkensTheGroundBelowItsCaster) {
+    frame.camera.position = {0, 10, 0};
+    frame.camera.rotation = Quat::LookRotation({0, -1, 0}, {0, 0, 1});
+    frame.light.direction = {0, -1, 0};
+    AddMesh(MeshKind::Plane, Vec3::Zero(), ColorRgba::White());
+    // Off to the side, so the view down to its shadow passes beside the ball.
+    RenderMesh& ball = AddMesh(MeshKind::Sphere, {3, 3, 0}, {1, 0, 0, 1});
+    int x = 0, y = 0;
+    ProjectToPixel(frame.camera, {3, 0, 0}, x, y);
+
+    ball.castsShadow = false;
+    const Rgb lit = PixelAt(Render(), x, y);
+    frame.meshes.back().castsShadow = true;
+    const Rgb shaded = PixelAt(Render(), x, y);
+    EXPECT_LT(shaded.g, lit.g * 0.85) << shaded << " vs " << lit;
+    EXPECT_GT(shaded.g, lit.g * 0.3) << "a soft blob, not a hole: " << shaded;
+}
+
+TEST_F(GlRendererTest, WaterIsTranslucentAndMovesWithTime) {
+    frame.camera.position = {0, 5, 0};
+    frame.camera.rotation = Quat::LookRotation({0, -1, -0.3f}, {0, 0, 1});
+    frame.camera.background = {1, 0, 0, 1};
+    RenderWater water;
+    water.size = {60, 0, 60};
+    water.color = {0.1f, 0.45f, 0.75f, 0.75f};
+    frame.waters.push_back(water);
+
+    frame.time = 0.0f;
+    const RgbaImage before = Render();
+    const Rgb centre = PixelAt(before, centreX, centreY);
+    EXPECT_GT(centre.r, 25) << "the red background shows through: " << centre;
+    EXPECT_GT(centre.b, 90) << centre;
+
+    frame.time = 1.5f;
+    const RgbaImage after = Render();
+    int changed = 0;
+    for (std::size_t i = 0; i < before.pixels.size(); i += 4) {
+        changed += (before.pixels[i + 2] != after.pixels[i + 2]) ? 1 : 0;
+    }
+    EXPECT_GT(changed, frameWidth * frameHeight / 20);
+}
+
+struct Ink {
+    int count = 0;
+    int minX = frameWidth, maxX = -1, minY = frameHeight, maxY = -1;
+};
+
+template <typename Match>
+Ink FindInk(const RgbaImage& image, Match isInk) {
+    Ink ink;
+    for (int y = 0; y < image.height; ++y) {
+        for (int x = 0; x < image.width; ++x) {
+            if (isInk(PixelAt(image, x, y))) {
+                ++ink.count;
+                ink.minX = std::min(ink.minX, x);
+                ink.maxX = std::max(ink.maxX, x);
+                ink.minY = std::min(ink.minY, y);
+                ink.maxY = std::max(ink.maxY, y);
+            }
+        }
+    }
+    return ink;
+}
+
+bool IsGreen(Rgb c) { return c.g > 180 && c.r < 90 && c.b < 110; }
+
+TEST_F(GlRendererTest, LabelTextIsCentredAndSizedByItsCapitals) {
+    RenderLabel label;
+    label.text = "HELLO";
+    label.position = {0, 0, 5};
+    label.height = 0.5f;
+    label.color = {0, 1, 0, 1};
+    frame.labels.push_back(label);
+    const Ink ink = FindInk(Render(), IsGreen);
+    ASSERT_GT(ink.count, 500);
+    EXPECT_NEAR((ink.minX + ink.maxX) / 2.0, centreX, 6.0);
+    EXPECT_NEAR((ink.minY + ink.maxY) / 2.0, centreY, 6.0);
+    // Capitals 0.5 tall at distance 5: 0.5 / (5 tan 30) of the half-height, 83 pixels.
+    EXPECT_NEAR(ink.maxY - ink.minY + 1, 83.0, 6.0);
+    EXPECT_GT(ink.maxX - ink.minX, 3 * (ink.maxY - ink.minY));
+}
+
+TEST_F(GlRendererTest, LabelReadsLeftToRightForTheCameraBehindIt) {
+    RenderLabel label;
+    label.text = "L";  // its stem is on the left, mirrored it would be on the right
+    label.position = {0, 0, 5};
+    label.height = 1.0f;
+    label.color = {0, 1, 0, 1};
+    frame.labels.push_back(label);
+    const RgbaImage image = Render();
+    const Ink ink = FindInk(image, IsGreen);
+    ASSERT_GT(ink.count, 100);
+    const int third = (ink.maxX - ink.minX + 1) / 3;
+    const auto countColumns = [&](int from, int to) {
+        int count = 0;
+        for (int y = ink.minY; y <= ink.maxY; ++y) {
+            for (int x = from; x < to; ++x) {
+                count += IsGreen(PixelAt(image, x, y)) ? 1 : 0;
+            }
+        }
+        return count;
+    };
+    EXPECT_GT(countColumns(ink.minX, ink.minX + third), 2 * countColumns(ink.maxX + 1 - third, ink.maxX + 1));
+}
+
+struct LineCase {
+    const char* name;
+    bool isDotted;
+};
+void PrintTo(const LineCase& line, std::ostream* out) { *out << line.name; }
+
+class LineTest : public GlRendererTest, public ::testing::WithParamInterface<LineCase> {};
+
+TEST_P(LineTest, LineAcrossTheViewIsVisible) {
+    RenderLine line;
+    for (int i = 0; i < 20; ++i) {
+        line.points.push_back({-1.5f + 3.0f * static_cast<float>(i) / 19.0f, 0, 5});
+    }
+    line.color = {1, 1, 0, 1};
+    line.width = 0.1f;
+    line.isDotted = GetParam().isDotted;
+    frame.lines.push_back(line);
+    const RgbaImage image = Render();
+    // The line spans 1.5 / (5 tan 30 x 0.5625) of the half-width either side: 249 pixels.
+    int yellow = 0;
+    int runs = 0;
+    bool wasYellow = false;
+    for (int x = centreX - 200; x <= centreX + 200; ++x) {
+        const Rgb c = PixelAt(image, x, centreY);
+        const bool isYellow = c.r > 180 && c.g > 180 && c.b < 100;
+        yellow += isYellow ? 1 : 0;
+        runs += (isYellow && !wasYellow) ? 1 : 0;
+        wasYellow = isYellow;
+    }
+    if (GetParam().isDotted) {
+        EXPECT_GE(runs, 10);
+        EXPECT_GT(yellow, 100);
+        EXPECT_LT(yellow, 330);
+    } else {
+        EXPECT_EQ(runs, 1);
+        EXPECT_EQ(yellow, 401);
+    }
+    EXPECT_TRUE(IsNear(PixelAt(image, centreX, centreY - 40), ToRgb(frame.camera.background), 2)) << "thin, not a band";
+}
+
+INSTANTIATE_TEST_SUITE_P(Styles, LineTest, ::testing::Values(LineCase{"Solid", false}, LineCase{"Dotted", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(GlRendererTest, ParticlesShowWhileTheBurstLivesAndThenVanish) {
+    RenderParticles burst;
+    burst.origin = {0, 0, 6};
+    burst.lifetime = 1.0f;
+    burst.isMultiColored = true;
+    burst.seed = 7;
+    burst.size = 0.3f;
+    const Rgb background = ToRgb(frame.camera.background);
+    const auto isParticle = [&](Rgb c) { return !IsNear(c, background, 8); };
+
+    burst.age = 0.2f;
+    frame.particles = {burst};
+    EXPECT_GT(FindInk(Render(), isParticle).count, 200);
+
+    burst.age = 1.0f;
+    frame.particles = {burst};
+    EXPECT_EQ(FindInk(Render(), isParticle).count, 0);
+}
+
+TEST_F(GlRendererTest, EveryKindOfContentTogetherRaisesNoGlError) {
+    frame.camera.isSkyClear = true;
+    frame.camera.position = {0, 6, -12};
+    frame.camera.rotation = Quat::LookRotation({0, -0.4f, 1});
+    for (MeshKind kind : {MeshKind::Box, MeshKind::Sphere, MeshKind::Capsule, MeshKind::Cylinder, MeshKind::Plane}) {
+        AddMesh(kind, {0, 1, 0}, {0.8f, 0.4f, 0.2f, 1}).castsShadow = true;
+    }
+    AddMesh(MeshKind::Box, {2, 1, 0}, {0.8f, 0.4f, 0.2f, 1}, {-1, 1, 1});  // mirrored
+    AddMesh(MeshKind::Box, {2, 1, 0}, {0.8f, 0.4f, 0.2f, 1}, {0, 1, 1});   // flat: skipped
+    frame.waters.push_back({});
+    frame.lines.push_back({{{0, 1, 0}, {1, 2, 3}}, ColorRgba::White(), 0.1f, true});
+    frame.labels.push_back({"Größe ✓\nzwei", {0, 3, 0}, Quat::Identity(), 0.5f, ColorRgba::White()});
+    frame.particles.push_back({});
+    Render();
+}
+
+TEST_F(GlRendererTest, EmptyDrawableDrawsNothing) {
+    AddMesh(MeshKind::Box, {0, 0, 5}, {1, 0, 0, 1});
+    renderer->Draw(frame, 0, 0);
+    EXPECT_EQ(renderer->TakeGlErrors(), "");
+    EXPECT_EQ(renderer->ReadPixels().width, 0);
+}
+
+TEST(GlRendererCreateTest, MissingOrBrokenFontIsAClearError) {
+    ASSERT_NE(SharedWindow(), nullptr);
+    SharedWindow()->MakeCurrent();
+    const std::string notAFont = ::testing::TempDir() + "not-a-font.ttf";
+    std::ofstream(notAFont) << "plain text";
+    for (const std::string& path : {std::string("/no/such/dir/font.ttf"), notAFont}) {
+        GlRendererOptions options;
+        options.fontPath = path;
+        std::string error;
+        EXPECT_EQ(GlRenderer::Create(options, &error), nullptr);
+        EXPECT_NE(error.find(path), std::string::npos) << error;
+        EXPECT_EQ(error.find('\n'), std::string::npos) << error;
+    }
+    std::remove(notAFont.c_str());
+}
+
+}  // namespace
+}  // namespace tt::test

@@ -1,0 +1,69 @@
+#include <gtest/gtest.h>
+
+#include "platform/render/GlyphAtlas.h"
+
+namespace tt::test {
+namespace {
+
+class GlyphAtlasTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string error;
+        const std::string font = FindDefaultFont(&error);
+        ASSERT_FALSE(font.empty()) << error;
+        atlas = GlyphAtlas::Create(font, 48, &error);
+        ASSERT_NE(atlas, nullptr) << error;
+    }
+
+    struct Box {
+        float minX = 1e9f, maxX = -1e9f, minY = 1e9f, maxY = -1e9f;
+    };
+    static Box Extent(const TextLayout& layout) {
+        Box box;
+        for (const GlyphQuad& q : layout.quads) {
+            box = {std::min(box.minX, q.x0), std::max(box.maxX, q.x1), std::min(box.minY, q.y0), std::max(box.maxY, q.y1)};
+        }
+        return box;
+    }
+
+    std::unique_ptr<GlyphAtlas> atlas;
+};
+
+TEST_F(GlyphAtlasTest, CapitalsAreCentredOnTheOrigin) {
+    const TextLayout layout = atlas->Layout("HELL");  // no round letters that overshoot
+    ASSERT_EQ(layout.quads.size(), 4u);
+    const Box box = Extent(layout);
+    EXPECT_NEAR(box.minX, -box.maxX, 0.5f);
+    EXPECT_NEAR(box.minY, -box.maxY, 1.0f);
+    EXPECT_NEAR(box.maxY - box.minY, atlas->CapHeight(), 1.0f);
+    EXPECT_NEAR(layout.width, box.maxX - box.minX, 0.5f);
+    EXPECT_GT(atlas->CapHeight(), 30.0f);  // about 0.73 em of DejaVu Sans Bold at 48 px
+    for (const GlyphQuad& q : layout.quads) {
+        EXPECT_LT(q.x0, q.x1);
+        EXPECT_LT(q.u0, q.u1);
+        EXPECT_GT(q.v0, q.v1) << "the quad's bottom samples the glyph's lower rows";
+    }
+}
+
+TEST_F(GlyphAtlasTest, LinesStackDownwardsEachCentred) {
+    const TextLayout one = atlas->Layout("WIDE LINE");
+    const TextLayout two = atlas->Layout("WIDE LINE\nI");
+    ASSERT_EQ(two.quads.size(), 9u);  // spaces have no ink
+    EXPECT_GT(two.height, one.height * 1.8f);
+    const GlyphQuad& lone = two.quads.back();
+    EXPECT_NEAR(lone.x0 + lone.x1, 0.0f, 1.0f) << "the short line is centred on its own";
+    EXPECT_LT(lone.y1, two.quads.front().y0) << "below the first line";
+}
+
+TEST_F(GlyphAtlasTest, NewGlyphsAreAddedOnDemandAndBadUtf8IsSurvived) {
+    atlas->MarkUploaded();
+    EXPECT_EQ(atlas->Layout("ASCII only").quads.size(), 9u);
+    EXPECT_FALSE(atlas->IsChanged()) << "printable ASCII is there from the start";
+    EXPECT_EQ(atlas->Layout("Жé").quads.size(), 2u);
+    EXPECT_TRUE(atlas->IsChanged());
+    const std::string broken = std::string("A") + "\xC3" + "\xFF" + "\xE2\x82" ;
+    EXPECT_GE(atlas->Layout(broken).quads.size(), 1u);
+}
+
+}  // namespace
+}  // namespace tt::test
