@@ -153,6 +153,14 @@ void Scene::RunFrame(float frameTime) {
 
 void Scene::FlushDestroyed() {
     while (!pendingDestroy.empty()) {
+        // Objects moved under a destroyed parent after it was destroyed go with it too.
+        for (std::size_t i = 0; i < pendingDestroy.size(); ++i) {
+            if (SceneObject* object = pendingDestroy[i].Get()) {
+                for (std::size_t c = 0; c < object->children.size(); ++c) {
+                    object->children[c]->Destroy();
+                }
+            }
+        }
         std::vector<ObjectRef> batch;
         batch.swap(pendingDestroy);
         for (const ObjectRef& ref : batch) {

@@ -191,3 +191,24 @@ TEST_F(CoreFixture, AnimatorFlagsStartFalseAndAreReadable) {
 
 }  // namespace
 }  // namespace tt::test
+
+namespace tt::test {
+namespace {
+
+TEST_F(CoreFixture, AnObjectMovedUnderADestroyedParentGoesWithItAndHearsOfIt) {
+    std::vector<std::string> log;
+    SceneObject& box = scene().CreateObject("box");
+    SceneObject& ball = scene().CreateObject("ball");
+    ball.AddComponent<Recorder>(log);
+    engine.RunFrame(0.02f);
+    log.clear();
+    box.Destroy();
+    ball.SetParent(&box);  // after the parent was marked
+    ObjectRef ballRef(ball);
+    engine.RunFrame(0.02f);
+    EXPECT_FALSE(ballRef.IsAlive());
+    EXPECT_EQ(log, (std::vector<std::string>{"destroy ball"})) << "it goes with the box, not updated under it";
+}
+
+}  // namespace
+}  // namespace tt::test
