@@ -1,0 +1,437 @@
+#include "GameFixture.h"
+
+#include <cmath>
+#include <sstream>
+
+#include "game/audio/AudioManager.h"
+#include "game/audio/Vibrations.h"
+#include "game/balls/Ball.h"
+#include "game/levels/LevelController.h"
+#include "game/levels/LevelCreator.h"
+#include "game/levels/PlayerParent.h"
+#include "game/player/DrawTrajectory.h"
+#include "game/player/PlayerController.h"
+#include "game/score/Score.h"
+#include "game/screens/UIManager.h"
+#include "platform/core/Animator.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/PhysicsSystem.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/render/scene/Camera.h"
+#include "platform/render/scene/LineRenderer.h"
+#include "platform/ui/TextLabel.h"
+
+namespace tt::test {
+
+SceneObject& LambdaTemplate::Build(Scene& scene, SceneObject* parent) const {
+    SceneObject& top = build(scene, parent);
+    top.source = shared_from_this();
+    return top;
+}
+
+TemplateRef MakeTemplate(std::string name, LambdaTemplate::Builder build) {
+    TemplateRef ref;
+    ref.name = name;
+    ref.resolved = std::make_shared<LambdaTemplate>(std::move(name), std::move(build));
+    return ref;
+}
+
+const std::vector<std::string>& GameSoundNames() {
+    static const std::vector<std::string> names{"Throw",   "Point",  "Block",  "TNT_Sound",
+                                                "Victory", "Defeat", "Scream", "WaterTheme"};
+    return names;
+}
+
+namespace {
+
+SceneObject& Child(Scene& scene, SceneObject& parent, std::string name, Vec3 localPosition,
+                   Vec3 localScale = Vec3::One()) {
+    SceneObject& object = scene.CreateObject(std::move(name), &parent);
+    object.localPosition = localPosition;
+    object.localScale = localScale;
+    return object;
+}
+
+Collider& AddBoxCollider(SceneObject& object, bool isTrigger = false) {
+    Collider& collider = object.AddComponent<Collider>();
+    collider.shape = "box";
+    collider.isTrigger = isTrigger;
+    return collider;
+}
+
+TextLabel& AddLabel(Scene& scene, SceneObject& parent, std::string name, std::string text = "") {
+    SceneObject& object = Child(scene, parent, std::move(name), Vec3::Zero());
+    TextLabel& label = object.AddComponent<TextLabel>();
+    label.text = std::move(text);
+    return label;
+}
+
+}  // namespace
+
+GameFixture::GameFixture()
+    : engine(store, [this](Engine& e, const std::string& name) { return BuildPlayScene(e, name); }) {
+    ballPrefab = MakeTemplate("templates/ball", [](Scene& scene, SceneObject* parent) -> SceneObject& {
+        SceneObject& ball = scene.CreateObject("Ball", parent);
+        ball.localScale = {0.5f, 0.5f, 0.5f};
+        ball.AddComponent<Rigidbody>().mass = 1.0f;
+        Collider& collider = ball.AddComponent<Collider>();
+        collider.shape = "sphere";
+        collider.radius = 0.5f;
+        ball.AddComponent<Ball>();
+        return ball;
+    });
+    stackBlockPrefab = MakeTemplate("templates/stack_block", [](Scene& scene, SceneObject* parent) -> SceneObject& {
+        return scene.CreateObject("StackBlock", parent);
+    });
+    auto effect = [](const char* name) {
+        return [name](Scene& scene, SceneObject* parent) -> SceneObject& { return scene.CreateObject(name, parent); };
+    };
+    confettiPrefab = MakeTemplate("templates/effects/confetti", effect("ConfettiEffect"));
+    boxClearPrefab = MakeTemplate("templates/effects/box_clear", effect("BoxClearEffect"));
+    explosionPrefab = MakeTemplate("templates/effects/explosion", effect("ExplosionEffect"));
+}
+
+GameFixture::~GameFixture() = default;
+
+void GameFixture::Load(std::vector<LevelSpec> levels) {
+    levelSpecs = std::move(levels);
+    levelTemplates.clear();
+    for (std::size_t i = 0; i < levelSpecs.size(); ++i) {
+        levelTemplates.push_back(MakeTemplate("levels/" + std::to_string(i + 1),
+                                              [this, i](Scene& scene, SceneObject* parent) -> SceneObject& {
+                                                  return BuildLevel(scene, parent, levelSpecs[i]);
+                                              }));
+    }
+    engine.LoadScene("MainLevel");
+    scene().StartPending();
+}
+
+void GameFixture::Play(const LevelSpec& level) {
+    Load(level);
+    gameManager().StartGame();
+}
+
+std::unique_ptr<Scene> GameFixture::BuildPlayScene(Engine& e, const std::string& name) {
+    auto made = std::make_unique<Scene>(e, name);
+    made->SetPhysics(std::make_unique<PhysicsSystem>(frameTime, gravity));
+    Scene& s = *made;
+
+    SceneObject& cameraObject = s.CreateObject("Main Camera");
+    cameraObject.localPosition = {0.0f, 10.0f, -10.0f};
+    Camera& mainCamera = cameraObject.AddComponent<Camera>();
+
+    SceneObject& followObject = s.CreateObject("CameraFollower");
+    followObject.localPosition = {0.0f, 10.0f, -10.0f};
+
+    SceneObject& oceanObject = s.CreateObject("Ocean");
+    oceanObject.localPosition = {0.0f, 1.0f, 60.0f};
+    oceanObject.SetActive(false);
+
+    SceneObject& lineObject = s.CreateObject("TrajectoryLine");
+    lineObject.SetActive(false);
+    LineRenderer& lineRenderer = lineObject.AddComponent<LineRenderer>();
+
+    SceneObject& managerObject = s.CreateObject("GameManager");
+    GameManager& manager = managerObject.AddComponent<GameManager>();
+    manager.mainCam = ComponentRef<Camera>(&mainCamera);
+    manager.defaultFollower = ObjectRef(followObject);
+    manager.ocean = ObjectRef(oceanObject);
+    manager.linePrefab = ComponentRef<LineRenderer>(&lineRenderer);
+    manager.TNT_EffectPrefab = explosionPrefab;
+    manager.boxDestroyEffectPrefab = boxClearPrefab;
+    manager.confettiEffectPrefab = confettiPrefab;
+    manager.bgColors = palette;
+    managerObject.AddComponent<LevelCreator>().levels = levelTemplates;
+    managerObject.AddComponent<Score>();
+    managerObject.AddComponent<Vibrations>();
+    DrawTrajectory& preview = managerObject.AddComponent<DrawTrajectory>();
+    if (isTrajectoryLineAuthored) {
+        preview.lineRenderer = ComponentRef<LineRenderer>(&lineRenderer);
+    }
+
+    SceneObject& audioObject = s.CreateObject("AudioManager");
+    AudioManager& sounds = audioObject.AddComponent<AudioManager>();
+    for (const std::string& sound : GameSoundNames()) {
+        Sound entry;
+        entry.name = sound;
+        entry.clip = "sounds/" + sound + ".wav";
+        entry.loop = sound == "WaterTheme";
+        sounds.sounds.push_back(entry);
+    }
+
+    SceneObject& uiObject = s.CreateObject("UI");
+    UIManager& screens = uiObject.AddComponent<UIManager>();
+    SceneObject& startScreen = Child(s, uiObject, "StartScreen", Vec3::Zero());
+    SceneObject& gameScreen = Child(s, uiObject, "GameScreen", Vec3::Zero());
+    gameScreen.SetActive(false);
+    AddLabel(s, gameScreen, "LevelText", "Level 0");
+    SceneObject& diamondObject = Child(s, gameScreen, "DiamondObject", Vec3::Zero());
+    SceneObject& icon = Child(s, diamondObject, "Icon", Vec3::Zero());
+    AddLabel(s, icon, "Count", "-");
+    SceneObject& failScreen = Child(s, uiObject, "FailScreen", Vec3::Zero());
+    failScreen.SetActive(false);
+    SceneObject& wonScreen = Child(s, uiObject, "WonScreen", Vec3::Zero());
+    wonScreen.SetActive(false);
+    SceneObject& rankingPanel = Child(s, uiObject, "RankingPanel", Vec3::Zero());
+    rankingPanel.SetActive(false);
+    SceneObject& diamondContent = Child(s, uiObject, "DiamondContent", Vec3::Zero());
+    AddLabel(s, diamondContent, "Title", "Earned");
+    AddLabel(s, diamondContent, "Amount", "-");
+    screens.startScreen = ObjectRef(startScreen);
+    screens.gameScreen = ObjectRef(gameScreen);
+    screens.failScreen = ObjectRef(failScreen);
+    screens.wonScreen = ObjectRef(wonScreen);
+    screens.rankingTablePanel = ObjectRef(rankingPanel);
+    screens.diamondContent = ObjectRef(diamondContent);
+    return made;
+}
+
+SceneObject& GameFixture::BuildLevel(Scene& s, SceneObject* parent, const LevelSpec& spec) {
+    SceneObject& levelObject = s.CreateObject(spec.name, parent);
+    LevelController& controller = levelObject.AddComponent<LevelController>();
+    controller.levelType = spec.type;
+    controller.cameraPosition = spec.cameraPosition;
+    controller.currentBallPrefab = ballPrefab;
+    controller.bgColorIndex = spec.bgColorIndex;
+    controller.hasSkybox = spec.hasSkybox;
+    controller.hasOceanSound = spec.hasOceanSound;
+    controller.hasProjectory = spec.hasProjectory;
+
+    SceneObject& ground = Child(s, levelObject, "Ground", {0.0f, -0.5f, 30.0f}, {60.0f, 1.0f, 200.0f});
+    ground.tag = "Ground";
+    AddBoxCollider(ground);
+
+    // Boxes and obstacles sit under a parent at the origin, so local and world positions agree.
+    SceneObject& route = Child(s, levelObject, "Route", Vec3::Zero());
+    std::vector<Box> boxes;
+    for (std::size_t i = 0; i < spec.boxes.size(); ++i) {
+        const BoxSpec& boxSpec = spec.boxes[i];
+        const std::string prefix = "Box" + std::to_string(i);
+        Box entry;
+        entry.capacity = boxSpec.capacity;
+        entry.throwForce = boxSpec.throwForce;
+        for (std::size_t k = 0; k < boxSpec.column.size(); ++k) {
+            SceneObject& obstacle = Child(s, route, prefix + "_Obstacle" + std::to_string(k),
+                                          {boxSpec.x, static_cast<float>(k) + 0.5f, boxSpec.z});
+            obstacle.tag = boxSpec.column[k];
+            AddBoxCollider(obstacle);
+            entry.obstacles.push_back(ObjectRef(obstacle));
+        }
+        entry.obstacleCount = static_cast<int>(entry.obstacles.size());
+        const float top = static_cast<float>(boxSpec.column.size());
+        SceneObject& boxObject = Child(s, route, prefix, {boxSpec.x, top + 0.5f, boxSpec.z});
+        SceneObject& trigger = Child(s, boxObject, "Trigger", {0.0f, 0.25f, 0.0f}, {1.8f, 1.3f, 1.8f});
+        trigger.tag = "PlayerBox";
+        AddBoxCollider(trigger, true);
+        SceneObject& ballParent = Child(s, boxObject, "BallParent", Vec3::Zero());
+        for (int b = 0; b < boxSpec.ballsLying; ++b) {
+            Child(s, ballParent, "LyingBall", {0.0f, -0.15f, 0.0f});
+        }
+        SceneObject& floor = Child(s, boxObject, "Floor", {0.0f, -0.45f, 0.0f}, {2.0f, 0.1f, 2.0f});
+        AddBoxCollider(floor);
+        entry.box = ObjectRef(boxObject);
+        boxes.push_back(std::move(entry));
+    }
+
+    SceneObject& stand = Child(s, levelObject, "BallStand", spec.firstBallPosition - Vec3{0.0f, 0.4f, 0.0f},
+                               {0.4f, 0.3f, 0.4f});
+    AddBoxCollider(stand);
+    SceneObject& firstBall = Child(s, levelObject, "FirstBall", spec.firstBallPosition, {0.5f, 0.5f, 0.5f});
+    Rigidbody& firstBody = firstBall.AddComponent<Rigidbody>();
+    Collider& firstCollider = firstBall.AddComponent<Collider>();
+    firstCollider.shape = "sphere";
+    firstCollider.radius = 0.5f;
+    firstBall.AddComponent<Ball>().ownerIndex = spec.firstBallOwner;
+
+    if (spec.blockPosition.y > -100.0f) {
+        SceneObject& block = Child(s, levelObject, "Block", spec.blockPosition, {2.0f, 0.2f, 2.0f});
+        block.tag = "Block";
+        AddBoxCollider(block);
+    }
+
+    SceneObject& stack = Child(s, levelObject, "Stack", Vec3::Zero());
+    SceneObject& stackBlock = stackBlockPrefab.resolved->Build(s, &stack);
+    stackBlock.localPosition = spec.characterPosition - Vec3{0.0f, 0.5f, 0.0f};
+
+    SceneObject& levelFollower = Child(s, levelObject, "LevelFollower", Vec3::Zero());
+
+    SceneObject& players = Child(s, levelObject, "Players", Vec3::Zero());
+    PlayerParent& playerData = players.AddComponent<PlayerParent>();
+    playerData.currentBall = ComponentRef<Rigidbody>(&firstBody);
+    playerData.camFollower = ObjectRef(levelFollower);
+    playerData.currentStackBlock = ObjectRef(stackBlock);
+    playerData.runningSpeed = spec.runningSpeed;
+    playerData.boxes = std::move(boxes);
+    playerData.stackForces = spec.stackForces;
+    for (int i = 0; i < spec.characterCount; ++i) {
+        SceneObject& characterObject = Child(s, players, "Character" + std::to_string(i), spec.characterPosition);
+        characterObject.SetActive(false);
+        PlayerController& controllerOfCharacter = characterObject.AddComponent<PlayerController>();
+        characterObject.AddComponent<Animator>().parameters = {"isThrowingFinished", "isReady", "isThrown",
+                                                               "isSwimming",         "isWon",   "isFailed"};
+        SceneObject& handObject = Child(s, characterObject, "Hand", spec.handOffset);
+        SceneObject& canvas = Child(s, characterObject, "NickCanvas", {0.0f, 2.6f, 0.0f});
+        AddLabel(s, canvas, "Label", "Nick");
+        controllerOfCharacter.ballThrowStartPoint = ObjectRef(handObject);
+    }
+    controller.playerCharsParent = ObjectRef(players);
+    return levelObject;
+}
+
+void GameFixture::Frames(int count) {
+    for (int i = 0; i < count; ++i) {
+        Frame();
+    }
+}
+
+void GameFixture::RunSeconds(float seconds) { Frames(static_cast<int>(std::lround(seconds / frameTime))); }
+
+bool GameFixture::RunUntil(const std::function<bool()>& done, int maxFrames) {
+    for (int i = 0; i < maxFrames; ++i) {
+        if (done()) {
+            return true;
+        }
+        Frame();
+    }
+    return done();
+}
+
+void GameFixture::Press(Vec3 at) {
+    engine.pointer.isPressedThisFrame = true;
+    engine.pointer.isHeld = true;
+    engine.pointer.position = at;
+    Frame();
+    engine.pointer.EndFrame();
+}
+
+void GameFixture::Hold(Vec3 at) {
+    engine.pointer.isHeld = true;
+    engine.pointer.position = at;
+    Frame();
+    engine.pointer.EndFrame();
+}
+
+void GameFixture::Release(Vec3 at) {
+    engine.pointer.isHeld = false;
+    engine.pointer.isReleasedThisFrame = true;
+    engine.pointer.position = at;
+    Frame();
+    engine.pointer.EndFrame();
+}
+
+void GameFixture::Drag(Vec3 from, Vec3 to) {
+    Press(from);
+    Hold(to);
+    Release(to);
+}
+
+GameManager& GameFixture::gameManager() const { return *scene().FindObjectOfType<GameManager>(); }
+
+LevelController& GameFixture::level() const { return *gameManager().levelController; }
+
+SceneObject& GameFixture::character(int index) const { return *Find("Character" + std::to_string(index)); }
+
+PlayerController& GameFixture::player() const {
+    return *character(gameManager().selectedCharacterIndex).GetComponent<PlayerController>();
+}
+
+PlayerParent& GameFixture::playerParent() const { return *Find("Players")->GetComponent<PlayerParent>(); }
+
+Score& GameFixture::score() const { return *scene().FindObjectOfType<Score>(); }
+
+UIManager& GameFixture::ui() const { return *scene().FindObjectOfType<UIManager>(); }
+
+AudioManager& GameFixture::audio() const { return *scene().FindObjectOfType<AudioManager>(); }
+
+DrawTrajectory& GameFixture::trajectory() const { return *DrawTrajectory::instance; }
+
+LineRenderer& GameFixture::line() const { return *Find("TrajectoryLine")->GetComponent<LineRenderer>(); }
+
+Camera& GameFixture::camera() const { return *Find("Main Camera")->GetComponent<Camera>(); }
+
+SceneObject& GameFixture::follower() const { return *Find("CameraFollower"); }
+
+Animator& GameFixture::animator() const { return *player().Object().GetComponent<Animator>(); }
+
+SceneObject& GameFixture::hand() const { return *player().Object().FindChild("Hand"); }
+
+Box& GameFixture::box(int index) const { return playerParent().boxes.at(static_cast<std::size_t>(index)); }
+
+SceneObject& GameFixture::boxObject(int index) const { return *Find("Box" + std::to_string(index)); }
+
+SceneObject& GameFixture::trigger(int index) const { return *boxObject(index).FindChild("Trigger"); }
+
+SceneObject& GameFixture::ballParent(int index) const { return *boxObject(index).FindChild("BallParent"); }
+
+SceneObject& GameFixture::obstacle(int boxIndex, int index) const {
+    return *Find("Box" + std::to_string(boxIndex) + "_Obstacle" + std::to_string(index));
+}
+
+SceneObject& GameFixture::stackBlock() const { return *Find("StackBlock"); }
+
+Rigidbody& GameFixture::currentBall() const { return *player().currentBall; }
+
+SceneObject* GameFixture::Find(const std::string& name) const {
+    SceneObject* found = nullptr;
+    scene().ForEachObject([&](SceneObject& object) {
+        if (found == nullptr && object.name == name) {
+            found = &object;
+        }
+    });
+    return found;
+}
+
+int GameFixture::CountAlive(const std::string& name) const {
+    int count = 0;
+    scene().ForEachObject([&](SceneObject& object) {
+        if (object.name == name && !object.IsDestroyed()) {
+            ++count;
+        }
+    });
+    return count;
+}
+
+SceneObject& GameFixture::SpawnBall(Vec3 position, int owner, bool isThrown) {
+    SceneObject& ball = scene().Instantiate(ballPrefab, position);
+    Ball& component = *ball.GetComponent<Ball>();
+    component.ownerIndex = owner;
+    component.isThrown = isThrown;
+    return ball;
+}
+
+SceneObject& GameFixture::DropBallInto(int index, int owner, Vec3 offset) {
+    const Vec3 above = boxObject(index).Position() + Vec3{0.0f, 1.7f, 0.0f} + offset;
+    SceneObject& ball = SpawnBall(above, owner);
+    const Ball& component = *ball.GetComponent<Ball>();
+    const bool isCollected = RunUntil([&] { return component.isCollected; }, 100);
+    EXPECT_TRUE(isCollected) << "the ball dropped above box " << index << " never entered its trigger";
+    return ball;
+}
+
+int GameFixture::CountEvents(const std::string& kind, const std::string& name) const {
+    int count = 0;
+    for (const FrameEvent& event : engine.events.Events()) {
+        count += event.kind == kind && event.name == name ? 1 : 0;
+    }
+    return count;
+}
+
+std::vector<std::string> GameFixture::EventNames() const {
+    std::vector<std::string> names;
+    for (const FrameEvent& event : engine.events.Events()) {
+        names.push_back(event.kind + ":" + event.name);
+    }
+    return names;
+}
+
+::testing::AssertionResult Near(Vec3 actual, Vec3 expected, float tolerance) {
+    const Vec3 d = actual - expected;
+    if (std::fabs(d.x) <= tolerance && std::fabs(d.y) <= tolerance && std::fabs(d.z) <= tolerance) {
+        return ::testing::AssertionSuccess();
+    }
+    std::ostringstream out;
+    out << actual << " is not within " << tolerance << " of " << expected;
+    return ::testing::AssertionFailure() << out.str();
+}
+
+}  // namespace tt::test

@@ -1,0 +1,183 @@
+// A play scene built in C++ the way the content builds it: camera and follow target, game
+// manager with level creator, score, haptics and trajectory preview, screens, sound list, and
+// level templates made from a small description (level type, boxes on columns of obstacles,
+// capacities, throw and stack forces, preview). Real physics, real store, nothing registered.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "game/levels/GameManager.h"
+#include "game/levels/LevelType.h"
+#include "platform/core/Engine.h"
+#include "platform/store/MemoryStore.h"
+
+namespace tt {
+class Ball;
+class PlayerController;
+class PlayerParent;
+class Rigidbody;
+class Score;
+class UIManager;
+class AudioManager;
+class DrawTrajectory;
+class LineRenderer;
+class Animator;
+struct Box;
+}  // namespace tt
+
+namespace tt::test {
+
+/// A template whose tree is made by a function; what it builds can be copied again.
+class LambdaTemplate final : public ObjectTemplate, public std::enable_shared_from_this<LambdaTemplate> {
+public:
+    using Builder = std::function<SceneObject&(Scene& scene, SceneObject* parent)>;
+    LambdaTemplate(std::string name_, Builder build_) : name(std::move(name_)), build(std::move(build_)) {}
+    SceneObject& Build(Scene& scene, SceneObject* parent) const override;
+    const std::string& Name() const override { return name; }
+
+private:
+    std::string name;
+    Builder build;
+};
+
+TemplateRef MakeTemplate(std::string name, LambdaTemplate::Builder build);
+
+/// One box of the player's route: the box object on its column of 1-unit obstacles.
+struct BoxSpec {
+    int capacity = 3;
+    float throwForce = 500.0f;
+    float x = 0.0f;
+    float z = 5.0f;
+    /// Tags of the obstacles from the bottom up: "ObstacleCube" or "TNT".
+    std::vector<std::string> column{"ObstacleCube", "ObstacleCube", "ObstacleCube"};
+    /// Balls already lying under the box's "BallParent" when the level starts.
+    int ballsLying = 0;
+};
+
+struct LevelSpec {
+    LevelType type = LevelType::Type_1;
+    std::vector<BoxSpec> boxes{BoxSpec{}};
+    Vec3 cameraPosition{0.0f, 10.0f, -10.0f};
+    int bgColorIndex = 0;
+    bool hasSkybox = false;
+    bool hasOceanSound = false;
+    bool hasProjectory = false;
+    float runningSpeed = 5.0f;
+    std::vector<float> stackForces{10.0f, 11.0f, 12.0f, 13.0f, 14.0f};
+    int characterCount = 2;
+    Vec3 characterPosition{0.0f, 1.0f, 0.0f};
+    Vec3 handOffset{0.0f, 1.5f, 0.6f};
+    Vec3 firstBallPosition{0.9f, 2.75f, 0.3f};
+    int firstBallOwner = 0;
+    /// A solid object tagged "Block" at this position (none when y is below -100).
+    Vec3 blockPosition{0.0f, -1000.0f, 0.0f};
+    /// Marks the level apart from others in a list of templates.
+    std::string name = "Level";
+};
+
+/// The sounds the game names.
+const std::vector<std::string>& GameSoundNames();
+
+struct GameFixture : ::testing::Test {
+    GameFixture();
+    ~GameFixture() override;
+
+    MemoryStore store;
+    Engine engine;
+    /// Gravity of the scene's physics; set before Load.
+    Vec3 gravity{0.0f, -9.81f, 0.0f};
+    static constexpr float frameTime = 0.02f;  // one physics step per frame
+    /// The trajectory preview starts with the scene's line as its renderer; set before Load.
+    bool isTrajectoryLineAuthored = true;
+    std::vector<ColorRgba> palette{{0.1f, 0.2f, 0.3f, 1.0f}, {0.9f, 0.8f, 0.7f, 1.0f}, {0.4f, 0.5f, 0.6f, 1.0f}};
+
+    // Building and starting
+    /// Loads the play scene with these level templates (in play order) and runs the start-ups.
+    void Load(std::vector<LevelSpec> levels);
+    void Load(const LevelSpec& level) { Load(std::vector<LevelSpec>{level}); }
+    /// Load, then the start of play.
+    void Play(const LevelSpec& level);
+    Scene& scene() const { return *engine.ActiveScene(); }
+
+    // Running
+    void Frame() { engine.RunFrame(frameTime); }
+    void Frames(int count);
+    /// Runs whole frames for `seconds` of game time.
+    void RunSeconds(float seconds);
+    /// Frames until `done` holds, at most `maxFrames`; whether it held.
+    bool RunUntil(const std::function<bool()>& done, int maxFrames = 500);
+
+    // The pointer: each runs one frame.
+    void Press(Vec3 at);
+    void Hold(Vec3 at);
+    void Release(Vec3 at);
+    /// Press, one held frame, release: a throw when one is possible.
+    void Drag(Vec3 from, Vec3 to);
+
+    // The scene's parts
+    GameManager& gameManager() const;
+    LevelController& level() const;
+    PlayerController& player() const;
+    PlayerParent& playerParent() const;
+    Score& score() const;
+    UIManager& ui() const;
+    AudioManager& audio() const;
+    DrawTrajectory& trajectory() const;
+    LineRenderer& line() const;
+    Camera& camera() const;
+    SceneObject& follower() const;
+    Animator& animator() const;
+    SceneObject& character(int index = 0) const;
+    SceneObject& hand() const;
+    Box& box(int index) const;
+    SceneObject& boxObject(int index) const;
+    SceneObject& trigger(int index) const;
+    SceneObject& ballParent(int index) const;
+    SceneObject& obstacle(int box, int index) const;
+    SceneObject& stackBlock() const;
+    Rigidbody& currentBall() const;
+    /// The first object of this name anywhere in the scene, active or not; null when none.
+    SceneObject* Find(const std::string& name) const;
+    /// How many objects of this name exist and are not destroyed.
+    int CountAlive(const std::string& name) const;
+
+    // Balls
+    /// A ball made from the ball template at `position` with this owner.
+    SceneObject& SpawnBall(Vec3 position, int owner = 0, bool isThrown = true);
+    /// A ball let fall into box `index`'s trigger volume, run until it is collected.
+    SceneObject& DropBallInto(int index, int owner = 0, Vec3 offset = {});
+    const TemplateRef& ballTemplate() const { return ballPrefab; }
+
+    // What the frame reported
+    int CountEvents(const std::string& kind, const std::string& name) const;
+    /// "kind:name" of every event, in order.
+    std::vector<std::string> EventNames() const;
+
+private:
+    std::unique_ptr<Scene> BuildPlayScene(Engine& engine, const std::string& name);
+    SceneObject& BuildLevel(Scene& scene, SceneObject* parent, const LevelSpec& spec);
+
+    std::vector<LevelSpec> levelSpecs;
+    std::vector<TemplateRef> levelTemplates;
+    TemplateRef ballPrefab;
+    TemplateRef stackBlockPrefab;
+    TemplateRef confettiPrefab;
+    TemplateRef boxClearPrefab;
+    TemplateRef explosionPrefab;
+};
+
+/// The velocity a force added once gives a body of `mass` at rest, over one step of `step`
+/// under `gravity` (when the body's gravity is on).
+inline Vec3 VelocityAfterOneStep(Vec3 force, float mass, float step, Vec3 gravity) {
+    return force * (step / mass) + gravity * step;
+}
+
+/// Component-wise closeness, for vectors that come out of the physics library.
+::testing::AssertionResult Near(Vec3 actual, Vec3 expected, float tolerance);
+
+}  // namespace tt::test
