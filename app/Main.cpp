@@ -4,6 +4,10 @@
 #include <cstring>
 #include <string>
 
+#include "app/ComponentTypes.h"
+#include "app/PlayMode.h"
+#include "app/SimMode.h"
+
 namespace tt {
 
 namespace {
@@ -25,6 +29,13 @@ int RunMain(int argc, char** argv) {
     if (argc < 2 || std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0) {
         PrintUsage(argc < 2 ? stderr : stdout);
         return argc < 2 ? 2 : 0;
+    }
+    const std::string mode = argv[1];
+    if (mode == "play") {
+        return RunPlay(argc, argv);
+    }
+    if (mode == "sim") {
+        return RunSim(argc, argv);
     }
     std::fprintf(stderr, "tosstide: unknown mode '%s'\n", argv[1]);
     PrintUsage(stderr);

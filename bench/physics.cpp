@@ -11,7 +11,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Engine.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/PhysicsSystem.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/store/MemoryStore.h"
 
 namespace {
 
@@ -189,6 +194,70 @@ struct WrappedWorld {
     }
 };
 
+// --- the same scene as engine objects, one whole engine frame per step ---
+
+/// Slides a paddle to and fro, as a tween would.
+class Mover final : public tt::Component {
+public:
+    static constexpr const char* typeName = "Mover";
+    const char* TypeName() const override { return typeName; }
+    BoxSpec box;
+    int step = 0;
+    void Update() override { Object().localPosition = MoverPosition(box, step++); }
+};
+
+/// Kicks one ball in turn every third frame, so the pen never comes to rest.
+class Kicker final : public tt::Component {
+public:
+    static constexpr const char* typeName = "Kicker";
+    const char* TypeName() const override { return typeName; }
+    std::vector<tt::Rigidbody*> balls;
+    int step = 0;
+    void Update() override {
+        if (IsKickStep(step)) {
+            balls[static_cast<std::size_t>(step / 3 % ballCount)]->SetVelocity(BallKick(step));
+        }
+        ++step;
+    }
+};
+
+struct EngineWorld {
+    tt::MemoryStore store;
+    tt::Engine engine{store, [](tt::Engine& e, const std::string& name) {
+                          auto scene = std::make_unique<tt::Scene>(e, name);
+                          scene->SetPhysics(std::make_unique<tt::PhysicsSystem>(fixedStep));
+                          return scene;
+                      }};
+    std::vector<tt::SceneObject*> balls;
+
+    EngineWorld() {
+        engine.LoadScene("Bench");
+        tt::Scene& scene = *engine.ActiveScene();
+        for (const BoxSpec& box : SceneBoxes()) {
+            tt::SceneObject& object = scene.CreateObject("box");
+            object.localPosition = box.position;
+            object.localScale = box.size;
+            object.AddComponent<tt::Collider>();
+            if (box.isKinematic) {
+                object.AddComponent<Mover>().box = box;
+            }
+        }
+        auto& kicker = scene.CreateObject("kicker").AddComponent<Kicker>();
+        for (int i = 0; i < ballCount; ++i) {
+            tt::SceneObject& ball = scene.CreateObject("ball");
+            ball.localPosition = BallStart(i);
+            ball.localScale = {2.0f * ballRadius, 2.0f * ballRadius, 2.0f * ballRadius};
+            ball.AddComponent<tt::Collider>().shape = "sphere";
+            auto& body = ball.AddComponent<tt::Rigidbody>();
+            body.bounciness = 0.8f;
+            kicker.balls.push_back(&body);
+            balls.push_back(&ball);
+        }
+    }
+
+    void Step() { engine.RunFrame(fixedStep); }
+};
+
 // Both worlds run a warm-up first so the timed steps see a pen in motion, not the drop.
 constexpr int warmUpSteps = 200;
 
@@ -231,6 +300,23 @@ void BM_PhysicsWorldStep(benchmark::State& state) {
 }
 BENCHMARK(BM_PhysicsWorldStep);
 
+void BM_EngineFrame(benchmark::State& state) {
+    EngineWorld world;
+    for (int step = 0; step < warmUpSteps; ++step) {
+        world.Step();
+    }
+    for (auto _ : state) {
+        world.Step();
+        benchmark::ClobberMemory();
+    }
+    int inPen = 0;
+    for (const tt::SceneObject* ball : world.balls) {
+        inPen += IsInPen(ball->Position()) ? 1 : 0;
+    }
+    state.counters["ballsInPen"] = inPen;
+}
+BENCHMARK(BM_EngineFrame);
+
 /// Console output plus the ratio of the two step costs at the end (the medians when the run
 /// has repetitions).
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -254,6 +340,11 @@ public:
         if (bare > 0.0 && wrapped > 0.0) {
             std::printf("step of %d balls + 40 boxes: bare Bullet %.1f us, PhysicsWorld %.1f us, overhead ratio %.3f\n",
                         ballCount, bare / 1000.0, wrapped / 1000.0, wrapped / bare);
+        }
+        const double frame = Time("BM_EngineFrame");
+        if (bare > 0.0 && frame > 0.0) {
+            std::printf("engine frame (updates, one step, reports, routines): %.1f us, overhead over bare Bullet %.1f %%\n",
+                        frame / 1000.0, (frame / bare - 1.0) * 100.0);
         }
     }
 

@@ -2,9 +2,50 @@
 
 #include <string>
 
-#include "platform/core/SceneObject.h"
+#include "game/balls/Ball.h"
+#include "game/levels/GameManager.h"
+#include "game/player/PlayerController.h"
+#include "game/screens/OpponentDB.h"
+#include "platform/core/Engine.h"
+#include "platform/physics/Collider.h"
+#include "platform/ui/TextLabel.h"
 
 namespace tt {
+
+namespace {
+
+constexpr float climbSpeed = 10.0f;
+const Vec3 farPoint{1000.0f, 1000.0f, 1000.0f};
+
+bool Contains(const std::vector<ObjectRef>& column, const SceneObject& object) {
+    for (const ObjectRef& entry : column) {
+        if (entry.Get() == &object) {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::size_t IndexOf(const std::vector<ObjectRef>& column, const SceneObject& object) {
+    for (std::size_t i = 0; i < column.size(); ++i) {
+        if (column[i].Get() == &object) {
+            return i;
+        }
+    }
+    return column.size();
+}
+
+/// Tweens every obstacle from `from` on down by `h` (local x, world y - h, local z).
+void DropObstacles(Scene& scene, const std::vector<ObjectRef>& column, std::size_t from, float h) {
+    for (std::size_t i = from; i < column.size(); ++i) {
+        if (SceneObject* obstacle = column[i].Get()) {
+            const Vec3 local = obstacle->localPosition;
+            scene.TweenLocalPosition(*obstacle, {local.x, obstacle->Position().y - h, local.z}, 0.3f);
+        }
+    }
+}
+
+}  // namespace
 
 void AIController::DescribeFields(FieldVisitor& visitor) {
     visitor.Field("attackWaitingTimeOffset", attackWaitingTimeOffset);
@@ -25,21 +66,343 @@ void AIController::ValidateContent(ContentFaultReport& report) const {
     ValidateRoute(boxes, "boxes", report);
     if (!currentBall) {
         report.Fault("currentBall", "an opponent needs its first ball");
+    } else if (currentBall->Object().GetComponent<Ball>() == nullptr) {
+        report.Fault("currentBall", "an opponent's first ball needs a Ball");
+    }
+    if (!ballPrefab) {
+        report.Fault("ballPrefab", "an opponent needs a ball template");
     }
     if (!ballThrowStartPoint) {
         report.Fault("ballThrowStartPoint", "an opponent needs a throw start point");
     }
-    if (firstPoints.empty() || lastPoints.empty()) {
-        report.Fault(firstPoints.empty() ? "firstPoints" : "lastPoints", "an opponent needs at least one aim point");
+    if (firstPoints.empty()) {
+        report.Fault("firstPoints", "an opponent needs at least one press point");
+    }
+    if (lastPoints.empty()) {
+        report.Fault("lastPoints", "an opponent needs at least one release point");
+    }
+    if (!(attackWaitingTimeOffset > 0.5f)) {
+        report.Fault("attackWaitingTimeOffset", "must be above 0.5 s, or an aim would act on the ball just thrown");
+    }
+    const SceneObject* canvas = Object().FindChild("NickCanvas");
+    if (canvas == nullptr || canvas->ChildCount() == 0 || canvas->Child(0).GetComponent<TextLabel>() == nullptr) {
+        report.Fault("", "an opponent needs a child \"NickCanvas\" whose first child has a TextLabel");
     }
 }
 
-// The opponent's own race joins with its throw cycle; until then these leave it standing.
-void AIController::SetFailCase() {}
-void AIController::DecreaseObstacles(SceneObject&, SceneObject&) {}
-void AIController::TNTExplosion(SceneObject&, SceneObject&) {}
-void AIController::MoveAhead(SceneObject&) {}
-void AIController::RiseStack(SceneObject&) {}
-void AIController::SetVictoryCase() {}
+void AIController::Start() {
+    gameManager = ComponentRef<GameManager>(GetScene().FindObjectOfType<GameManager>());
+    const int pick = GetEngine().random.Range(0, static_cast<int>(OpponentDB::nicknames.size()));
+    Object().FindChild("NickCanvas")->Child(0).GetComponent<TextLabel>()->SetText(
+        std::string(OpponentDB::nicknames[static_cast<std::size_t>(pick)]));
+    canBallThrown = true;
+    initialBallPosition = currentBall->Object().Position();
+    animator = ComponentRef<Animator>(Object().GetComponentInChildren<Animator>());
+    currentBox = &boxes.at(0);
+    throwForce = currentBox->throwForce;
+    opponentIndex = currentBall->Object().GetComponent<Ball>()->ownerIndex;
+}
+
+void AIController::Update() {
+    const GameManager* manager = gameManager.Get();
+    if (manager != nullptr && manager->isGameStarted && !manager->isGameFinished) {
+        StartRoutine(ControlInput());
+        ThrowBall();
+        MoveToNextBox();
+        SetExplosionStatus();
+    }
+    FaceNicknameToCamera();
+}
+
+void AIController::FaceNicknameToCamera() {
+    SceneObject* canvas = Object().FindChild("NickCanvas");
+    const GameManager* manager = gameManager.Get();
+    const Camera* camera = manager != nullptr ? manager->mainCam.Get() : GetScene().FindObjectOfType<Camera>();
+    if (canvas != nullptr && camera != nullptr) {
+        canvas->SetRotation(Quat::LookRotation(canvas->Position() - camera->Object().Position()));
+    }
+}
+
+Routine AIController::ControlInput() {
+    if (isInputEntered) {
+        co_return;
+    }
+    isBallThrown = false;
+    co_await WaitSeconds{attackWaitingTimeOffset};
+
+    if (Animator* anim = animator.Get()) {
+        anim->SetBool("isThrowingFinished", false);
+        anim->SetBool("isReady", true);
+    }
+    isNewBallReady = true;
+    if (Rigidbody* ball = currentBall.Get()) {
+        ball->Object().SetPosition(ballThrowStartPoint->Position());
+        ball->SetUseGravity(false);
+    }
+    firstPoint = firstPoints[static_cast<std::size_t>(GetEngine().random.Range(0, static_cast<int>(firstPoints.size())))];
+    isInputEntered = true;
+    co_await WaitSeconds{attackWaitingTimeOffset};
+
+    if (Rigidbody* ball = currentBall.Get()) {
+        ball->SetUseGravity(true);
+    }
+    lastPoint = lastPoints[static_cast<std::size_t>(GetEngine().random.Range(0, static_cast<int>(lastPoints.size())))];
+    if (Animator* anim = animator.Get()) {
+        anim->SetBool("isThrown", true);
+    }
+    isBallThrown = true;
+    isNewBallReady = false;
+    StartRoutine(WaitForIdle());
+}
+
+void AIController::ThrowBall() {
+    if (!isBallThrown || !canBallThrown) {
+        return;
+    }
+    Vec3 direction;
+    if (isSuper) {
+        const SceneObject* target = GetScene().FindObject("DebugTarget");
+        direction = target != nullptr ? target->Position() : Vec3::Zero();
+    } else {
+        direction = {lastPoint.x - firstPoint.x, 2.5f * (lastPoint.y - firstPoint.y), lastPoint.y - firstPoint.y};
+    }
+    if (Rigidbody* ball = currentBall.Get()) {
+        ball->AddForce(direction.Normalized() * throwForce);
+    }
+    StartRoutine(CreateNewBall());
+    isBallThrown = false;
+    canBallThrown = false;
+}
+
+Routine AIController::CreateNewBall() {
+    co_await WaitSeconds{1.0};
+    canBallThrown = true;
+    SceneObject& made = GetScene().Instantiate(ballPrefab, initialBallPosition);
+    currentBall = ComponentRef<Rigidbody>(made.GetComponent<Rigidbody>());
+    made.GetComponent<Ball>()->ownerIndex = opponentIndex;
+}
+
+Routine AIController::WaitForIdle() {
+    co_await WaitSeconds{0.5};
+    if (!isNewBallReady) {
+        if (Animator* anim = animator.Get()) {
+            anim->SetBool("isThrowingFinished", true);
+            anim->SetBool("isReady", false);
+            anim->SetBool("isThrown", false);
+        }
+    }
+    isInputEntered = false;
+}
+
+void AIController::SetThrowSpeedForStack() {
+    const int k = stackCount;
+    stackCount = k + 1;
+    if (k >= 0 && k <= 4) {
+        throwForce = stackForces.at(static_cast<std::size_t>(k));
+    }
+}
+
+// Obstacles -----------------------------------------------------------------------------------
+
+void AIController::DecreaseObstacles(SceneObject& obstacle, SceneObject& ball) {
+    const Ball* ballComponent = ball.GetComponent<Ball>();
+    if (currentBox == nullptr || !Contains(currentBox->obstacles, obstacle) || isCollidedWithTNT ||
+        isCollidedWithObstacle || (ballComponent != nullptr && ballComponent->isCollected)) {
+        return;
+    }
+    auto& column = currentBox->obstacles;
+    const std::size_t a = IndexOf(column, obstacle);
+    column.erase(column.begin() + static_cast<std::ptrdiff_t>(a));
+    tntTargetPos = farPoint;
+    const float h = obstacle.localScale.y;
+    SceneObject& box = *currentBox->box;
+    const Vec3 boxWorld = box.Position();
+    obstacleTargetPos = {boxWorld.x, boxWorld.y - h, boxWorld.z};
+    GetScene().TweenLocalPosition(box, obstacleTargetPos, 0.3f);
+    DropObstacles(GetScene(), column, a, h);
+    obstacle.Destroy();
+    ball.Destroy();
+    isCollidedWithObstacle = true;
+}
+
+void AIController::TNTExplosion(SceneObject& tnt, SceneObject& ball) {
+    const Ball* ballComponent = ball.GetComponent<Ball>();
+    if (currentBox == nullptr || !Contains(currentBox->obstacles, tnt) || isCollidedWithObstacle ||
+        isCollidedWithTNT || (ballComponent != nullptr && ballComponent->isCollected)) {
+        return;
+    }
+    auto& column = currentBox->obstacles;
+    const std::size_t a = IndexOf(column, tnt);
+    const std::size_t n = column.size();
+    std::vector<SceneObject*> taken;
+    if (n >= 2 && a == 0) {
+        taken.push_back(column[1].Get());
+    } else if (n >= 2 && a == n - 1) {
+        taken.push_back(column[a - 1].Get());
+    } else if (n >= 3) {
+        taken.push_back(column[a - 1].Get());
+        taken.push_back(column[a + 1].Get());
+    }
+    float h = tnt.localScale.y;
+    for (SceneObject* neighbour : taken) {
+        if (neighbour != nullptr) {
+            h += neighbour->localScale.y;
+            neighbour->Destroy();
+        }
+    }
+    obstacleTargetPos = farPoint;
+    SceneObject& box = *currentBox->box;
+    const Vec3 boxWorld = box.Position();
+    tntTargetPos = {boxWorld.x, boxWorld.y - h, boxWorld.z};
+    GetScene().TweenLocalPosition(box, tntTargetPos, 0.3f);
+    gameManager->ShowExplosionEffect(tnt.Position());
+    tnt.Destroy();
+
+    const std::size_t top = taken.empty() || a == n - 1 ? a : a + 1;
+    const SceneObject* firstAbove = top + 1 < n ? column[top + 1].Get() : nullptr;
+    std::erase_if(column, [&](const ObjectRef& entry) {
+        const SceneObject* object = entry.Get();
+        return object == nullptr || object == &tnt || object->IsDestroyed();
+    });
+    if (firstAbove != nullptr) {
+        DropObstacles(GetScene(), column, IndexOf(column, *firstAbove), h);
+    }
+    isCollidedWithTNT = true;
+}
+
+void AIController::SetExplosionStatus() {
+    if (currentBox == nullptr || !currentBox->box) {
+        return;
+    }
+    const Vec3 boxWorld = currentBox->box->Position();
+    if (boxWorld == tntTargetPos) {
+        isCollidedWithTNT = false;
+    }
+    if (boxWorld == obstacleTargetPos) {
+        isCollidedWithObstacle = false;
+    }
+}
+
+// Progression ---------------------------------------------------------------------------------
+
+void AIController::MoveAhead(SceneObject& other) {
+    (void)other;
+    ++ballCount;
+    if (ballCount != currentBox->capacity) {
+        return;
+    }
+    previousBox = currentBox;
+    SceneObject& box = *currentBox->box;
+    const Vec3 boxWorld = box.Position();
+    gameManager->ShowBoxDestroyEffect(boxWorld);
+    gameManager->ShowBoxDestroyEffect(boxWorld + Vec3{0.0f, 2.5f, 0.0f});
+    box.Destroy();
+    ++currentBoxIndex;
+    if (static_cast<std::size_t>(currentBoxIndex) < boxes.size()) {
+        currentBox = &boxes[static_cast<std::size_t>(currentBoxIndex)];
+        throwForce = currentBox->throwForce;
+        const Vec3 own = Object().Position();
+        nextBoxThrowPos = {own.x, own.y - 2.5f, currentBox->box->Position().z - 5.0f};
+        canBallThrown = false;
+        if (Animator* anim = animator.Get()) {
+            anim->SetBool("isThrowingFinished", true);
+            anim->SetBool("isReady", false);
+            anim->SetBool("isThrown", false);
+            anim->SetBool("isSwimming", true);
+        }
+        Object().SetPosition(own - Vec3{0.0f, 2.5f, 0.0f});
+        moveToNextBox = true;
+    } else {
+        isWon = true;
+    }
+    const SceneObject* ballParent = currentBox->box ? currentBox->box->FindChild("BallParent") : nullptr;
+    ballCount = ballParent != nullptr ? static_cast<int>(ballParent->ChildCount()) : 0;
+}
+
+void AIController::MoveToNextBox() {
+    const float dt = GetScene().DeltaTime();
+    SceneObject& self = Object();
+    if (moveToNextBox) {
+        self.SetPosition(MoveTowards(self.Position(), nextBoxThrowPos, runningSpeed * dt));
+        hasReachedToNextBox = true;
+        isBallThrowingValidated = false;
+    } else if (hasReachedToNextBox) {
+        self.SetPosition(MoveTowards(self.Position(), nextBoxThrowPos, climbSpeed * dt));
+        if (self.Position() == nextBoxThrowPos) {
+            hasReachedToNextBox = false;
+        }
+    }
+    if (self.Position() == nextBoxThrowPos) {
+        moveToNextBox = false;
+        if (Animator* anim = animator.Get()) {
+            anim->SetBool("isSwimming", false);
+        }
+        if (!isBallThrowingValidated) {
+            nextBoxThrowPos += Vec3{0.0f, 2.5f, 0.0f};
+            canBallThrown = true;
+            isBallThrowingValidated = true;
+        }
+    }
+    if (previousBox != nullptr) {
+        const float ownZ = self.localPosition.z;
+        for (const ObjectRef& entry : previousBox->obstacles) {
+            SceneObject* obstacle = entry.Get();
+            if (obstacle != nullptr && !obstacle->IsDestroyed() && obstacle->Position().z < ownZ) {
+                obstacle->Destroy();
+            }
+        }
+    }
+}
+
+void AIController::RiseStack(SceneObject& other) {
+    (void)other;
+    ++ballCount;
+    SetThrowSpeedForStack();
+    SceneObject& block = *currentStackBlock;
+    const Vec3 blockWorld = block.Position();
+    GetScene().Instantiate(block, blockWorld + Vec3{0.0f, static_cast<float>(ballCount), 0.0f}, block.Parent());
+    Object().SetPosition(Object().Position() + Vec3{0.0f, 1.0f, 0.0f});
+    if (ballCount >= boxes.at(0).capacity) {
+        isWon = true;
+    }
+}
+
+// Outcome -------------------------------------------------------------------------------------
+
+void AIController::SetVictoryCase() {
+    GameManager* manager = gameManager.Get();
+    if (manager == nullptr || manager->isGameFinished || !isWon) {
+        return;
+    }
+    if (Animator* anim = animator.Get()) {
+        anim->SetBool("isReady", false);
+        anim->SetBool("isThrown", false);
+        anim->SetBool("isWon", true);
+    }
+    Object().SetRotation(Quat::Euler(0.0f, 180.0f, 0.0f));
+    if (Rigidbody* ball = currentBall.Get()) {
+        ball->AddForce({250.0f, 250.0f, 250.0f});
+    }
+    if (PlayerController* player = GetScene().FindObjectOfType<PlayerController>()) {
+        player->SetFailCase();
+    }
+    for (auto& other : manager->levelController->opponents) {
+        if (AIController* opponent = other.Get(); opponent != nullptr && opponent != this) {
+            opponent->SetFailCase();
+        }
+    }
+}
+
+void AIController::SetFailCase() {
+    if (Animator* anim = animator.Get()) {
+        anim->SetBool("isReady", false);
+        anim->SetBool("isThrown", false);
+        anim->SetBool("isFailed", true);
+    }
+    Object().SetRotation(Quat::Euler(0.0f, 180.0f, 0.0f));
+    if (Rigidbody* ball = currentBall.Get()) {
+        ball->AddForce({250.0f, 250.0f, 250.0f});
+    }
+}
 
 }  // namespace tt

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "game/levels/Box.h"
+#include "platform/core/Animator.h"
 #include "platform/core/Component.h"
 #include "platform/physics/Rigidbody.h"
 
@@ -40,11 +41,37 @@ public:
     bool canBallThrown = false;
     bool isNewBallReady = false;
     bool isInputEntered = false;
+    ComponentRef<GameManager> gameManager;
+    Vec3 firstPoint;
+    Vec3 lastPoint;
+    Vec3 initialBallPosition;
+    ComponentRef<Animator> animator;
+    Box* currentBox = nullptr;  ///< an entry of `boxes`
     int currentBoxIndex = 0;
+    bool moveToNextBox = false;
+    bool isBallThrowingValidated = false;
+    bool hasReachedToNextBox = false;
+    Vec3 nextBoxThrowPos;
+    Box* previousBox = nullptr;
     int stackCount = 0;
+    bool isCollidedWithTNT = false;
+    Vec3 tntTargetPos;
+    bool isCollidedWithObstacle = false;
+    Vec3 obstacleTargetPos;
 
     void DescribeFields(FieldVisitor& visitor) override;
     void ValidateContent(ContentFaultReport& report) const override;
+    void Start() override;
+    void Update() override;
+
+    /// One throw cycle: wait, aim, wait, release.
+    Routine ControlInput();
+    /// Carries out a pending release.
+    void ThrowBall();
+    void ThrowFuncSetter() { ThrowBall(); }
+    Routine CreateNewBall();
+    Routine WaitForIdle();
+    void SetThrowSpeedForStack();
 
     /// Takes the failure pose when another character has won.
     void SetFailCase();
@@ -55,6 +82,11 @@ public:
     void MoveAhead(SceneObject& other);
     void RiseStack(SceneObject& other);
     void SetVictoryCase();
+
+private:
+    void MoveToNextBox();
+    void SetExplosionStatus();
+    void FaceNicknameToCamera();
 };
 
 }  // namespace tt

@@ -1,0 +1,35 @@
+// A bot that plays the player's side with the pointer a person has: it presses, drags and
+// releases, aiming each throw at the current box from what the level shows.
+#pragma once
+
+#include <optional>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Random.h"
+
+namespace tt {
+
+class PlayerController;
+
+class AutoplayBot {
+public:
+    AutoplayBot(float screenWidth, float screenHeight, unsigned long long seed);
+
+    /// Sets this frame's pointer before the frame runs.
+    void Step(Engine& engine);
+
+    /// The drag (release minus press, pixels) that sends the ball at `target`; exposed for tests.
+    static std::optional<Vec3> AimDrag(const PlayerController& player, Vec3 target, const Scene& scene);
+
+private:
+    enum class Phase { Waiting, Dragging };
+    Phase phase = Phase::Waiting;
+    int dragFrame = 0;
+    Vec3 pressPoint;
+    Vec3 drag;
+    float width;
+    float height;
+    Random random;
+};
+
+}  // namespace tt

@@ -1,0 +1,55 @@
+#include "app/ComponentTypes.h"
+
+#include "game/audio/AudioManager.h"
+#include "game/audio/Vibrations.h"
+#include "game/balls/Ball.h"
+#include "game/hazards/Shark.h"
+#include "game/levels/GameManager.h"
+#include "game/levels/LevelController.h"
+#include "game/levels/LevelCreator.h"
+#include "game/levels/PlayerParent.h"
+#include "game/opponents/AIController.h"
+#include "game/player/DrawTrajectory.h"
+#include "game/player/PlayerController.h"
+#include "game/score/Score.h"
+#include "game/screens/UIManager.h"
+#include "platform/core/Animator.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/render/scene/Camera.h"
+#include "platform/render/scene/CameraRig.h"
+#include "platform/render/scene/LineRenderer.h"
+#include "platform/render/scene/MeshRenderer.h"
+#include "platform/render/scene/ParticleEffect.h"
+#include "platform/ui/TextLabel.h"
+
+namespace tt {
+
+void RegisterAllComponents(ComponentRegistry& registry) {
+    // Engine
+    registry.Register<Animator>();
+    registry.Register<Collider>();
+    registry.Register<Rigidbody>();
+    registry.Register<Camera>();
+    registry.Register<CameraRig>();
+    registry.Register<LineRenderer>();
+    registry.Register<MeshRenderer>();
+    registry.Register<ParticleEffect>();
+    registry.Register<TextLabel>();
+    // Game
+    registry.Register<AIController>();
+    registry.Register<AudioManager>();
+    registry.Register<Ball>();
+    registry.Register<DrawTrajectory>();
+    registry.Register<GameManager>();
+    registry.Register<LevelController>();
+    registry.Register<LevelCreator>();
+    registry.Register<PlayerController>();
+    registry.Register<PlayerParent>();
+    registry.Register<Score>();
+    registry.Register<Shark>();
+    registry.Register<UIManager>();
+    registry.Register<Vibrations>();
+}
+
+}  // namespace tt

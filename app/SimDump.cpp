@@ -1,0 +1,197 @@
+#include "app/SimDump.h"
+
+#include "game/balls/Ball.h"
+#include "game/levels/GameManager.h"
+#include "game/levels/PlayerParent.h"
+#include "game/player/DrawTrajectory.h"
+#include "game/player/PlayerController.h"
+#include "platform/physics/Collider.h"
+#include "platform/render/scene/ParticleEffect.h"
+#include "platform/ui/TextLabel.h"
+
+namespace tt {
+
+namespace {
+
+Json Flags(const Animator* animator) {
+    Json flags = Json::object();
+    if (animator != nullptr) {
+        for (const auto& [name, value] : animator->Flags()) {
+            flags[name] = value;
+        }
+    }
+    return flags;
+}
+
+Json DescribeBox(int owner, std::size_t index, const Box& box) {
+    Json entry;
+    entry["owner"] = owner;
+    entry["index"] = index;
+    const SceneObject* object = box.box.Get();
+    entry["exists"] = object != nullptr && !object->IsDestroyed();
+    entry["position"] = object != nullptr ? ToJson(object->Position()) : Json(nullptr);
+    Json obstacles = Json::array();
+    for (const ObjectRef& obstacle : box.obstacles) {
+        if (const SceneObject* o = obstacle.Get()) {
+            obstacles.push_back(o->name);
+        }
+    }
+    entry["obstacles"] = obstacles;
+    const SceneObject* ballParent = object != nullptr ? object->FindChild("BallParent") : nullptr;
+    entry["ballsInside"] = ballParent != nullptr ? ballParent->ChildCount() : 0;
+    return entry;
+}
+
+int IndexInRoute(const std::vector<Box>& route, const Box* box) {
+    for (std::size_t i = 0; i < route.size(); ++i) {
+        if (&route[i] == box) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+Json DescribePlayer(const PlayerController& player) {
+    Json out;
+    const SceneObject& self = player.Object();
+    out["position"] = ToJson(self.Position());
+    out["rotation"] = ToJson(self.Rotation().EulerAngles());
+    out["throwForce"] = player.throwForce;
+    out["currentBoxIndex"] = player.currentBoxIndex;
+    out["ballCount"] = player.ballCount;
+    out["comboCount"] = player.comboCount;
+    out["canBallThrown"] = player.canBallThrown;
+    out["isNewBallReady"] = player.isNewBallReady;
+    out["isBallThrown"] = player.isBallThrown;
+    out["isWon"] = player.isWon;
+    out["moveToNextBox"] = player.moveToNextBox;
+    out["isSwimming"] = player.isSwimming;
+    out["hasReachedToNextBox"] = player.hasReachedToNextBox;
+    out["stackCount"] = player.stackCount;
+    out["isCollidedWithObstacle"] = player.isCollidedWithObstacle;
+    out["isCollidedWithTNT"] = player.isCollidedWithTNT;
+    const PlayerParent* parent = player.playerParent.Get();
+    out["previousBoxIndex"] = parent != nullptr ? IndexInRoute(parent->boxes, player.previousBox) : -1;
+    const SceneObject* canvas = self.FindChild("NickCanvas");
+    const TextLabel* label = canvas != nullptr && canvas->ChildCount() > 0 ? canvas->Child(0).GetComponent<TextLabel>() : nullptr;
+    out["nickname"] = label != nullptr ? label->text : "";
+    out["animation"] = Flags(player.animator.Get());
+    return out;
+}
+
+}  // namespace
+
+int BallIds::IdOf(const SceneObject& ball) {
+    std::erase_if(known, [](const auto& entry) { return !entry.first.IsAlive(); });
+    for (const auto& [ref, id] : known) {
+        if (ref.Get() == &ball) {
+            return id;
+        }
+    }
+    known.emplace_back(ObjectRef(const_cast<SceneObject&>(ball)), next);
+    return next++;
+}
+
+Json ToJson(Vec3 v) { return Json::array({v.x, v.y, v.z}); }
+
+Json DescribeRun(const RunDescription& run) {
+    Json out;
+    out["level"] = run.level;
+    out["template"] = run.templateName;
+    out["levelType"] = run.levelType;
+    out["hasProjectory"] = run.hasProjectory;
+    out["screen"] = Json::array({run.screenWidth, run.screenHeight});
+    out["frameTime"] = run.frameTime;
+    out["fixedStep"] = run.fixedStep;
+    out["gravity"] = ToJson(run.gravity);
+    out["seed"] = run.seed;
+    out["solo"] = run.isSolo;
+    out["autoplay"] = run.isAutoplay;
+    return out;
+}
+
+Json DescribeFrame(const Engine& engine, long long frame, BallIds& ids) {
+    const Scene& scene = *engine.ActiveScene();
+    Json out;
+    out["frame"] = frame;
+    out["time"] = scene.Time();
+    out["scene"] = scene.Name();
+
+    const GameManager* manager = scene.FindObjectOfType<GameManager>();
+    Json game;
+    game["isGameStarted"] = manager != nullptr && manager->isGameStarted;
+    game["isGameFinished"] = manager != nullptr && manager->isGameFinished;
+    game["isPlayerWon"] = manager != nullptr && manager->isPlayerWon;
+    game["isPlayerFailed"] = manager != nullptr && manager->isPlayerFailed;
+    out["game"] = game;
+
+    const PlayerController* player = scene.FindObjectOfType<PlayerController>();
+    out["player"] = player != nullptr ? DescribePlayer(*player) : Json(nullptr);
+    out["opponents"] = Json::array();
+
+    Json balls = Json::array();
+    for (const Ball* ball : scene.FindObjectsOfType<Ball>()) {
+        const SceneObject& object = ball->Object();
+        Json entry;
+        entry["id"] = ids.IdOf(object);
+        entry["ownerIndex"] = ball->ownerIndex;
+        entry["position"] = ToJson(object.Position());
+        const Rigidbody* body = object.GetComponent<Rigidbody>();
+        entry["velocity"] = body != nullptr ? ToJson(body->Velocity()) : Json(nullptr);
+        entry["mass"] = body != nullptr ? body->Mass() : 0.0f;
+        entry["useGravity"] = body != nullptr && body->UsesGravity();
+        const Collider* collider = object.GetComponent<Collider>();
+        entry["isTrigger"] = collider != nullptr && collider->IsTrigger();
+        entry["isThrown"] = ball->isThrown;
+        entry["isCollected"] = ball->isCollected;
+        balls.push_back(entry);
+    }
+    out["balls"] = balls;
+
+    Json boxes = Json::array();
+    if (player != nullptr && player->playerParent) {
+        const auto& route = player->playerParent->boxes;
+        for (std::size_t i = 0; i < route.size(); ++i) {
+            boxes.push_back(DescribeBox(0, i, route[i]));
+        }
+    }
+    if (manager != nullptr && manager->levelController) {
+        const auto& opponents = manager->levelController->opponents;
+        for (std::size_t k = 0; k < opponents.size(); ++k) {
+            if (const AIController* opponent = opponents[k].Get()) {
+                for (std::size_t i = 0; i < opponent->boxes.size(); ++i) {
+                    boxes.push_back(DescribeBox(static_cast<int>(k) + 1, i, opponent->boxes[i]));
+                }
+            }
+        }
+    }
+    out["boxes"] = boxes;
+
+    const SceneObject* follower = manager != nullptr ? manager->defaultFollower.Get() : nullptr;
+    out["follower"] = follower != nullptr ? ToJson(follower->Position()) : Json(nullptr);
+
+    Json trajectory = Json::array();
+    if (const DrawTrajectory* preview = DrawTrajectory::instance.Get()) {
+        if (const LineRenderer* line = preview->lineRenderer.Get()) {
+            for (Vec3 point : line->Positions()) {
+                trajectory.push_back(ToJson(point));
+            }
+        }
+    }
+    out["trajectory"] = trajectory;
+
+    Json effects = Json::array();
+    for (const ParticleEffect* effect : scene.FindObjectsOfType<ParticleEffect>()) {
+        effects.push_back({{"name", effect->Object().name}, {"position", ToJson(effect->Object().Position())}});
+    }
+    out["effects"] = effects;
+
+    Json events = Json::array();
+    for (const FrameEvent& event : engine.events.Events()) {
+        events.push_back({{"kind", event.kind}, {"name", event.name}});
+    }
+    out["events"] = events;
+    return out;
+}
+
+}  // namespace tt

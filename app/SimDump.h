@@ -1,0 +1,46 @@
+// The headless mode's dump: one JSON object describing the run, then one per dumped frame,
+// then the outcome. Keys are the game's own field names; vectors are [x, y, z].
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/core/Engine.h"
+
+namespace tt {
+
+using Json = nlohmann::ordered_json;
+
+/// Gives every ball a number that stays its own for the whole run.
+class BallIds {
+public:
+    int IdOf(const SceneObject& ball);
+
+private:
+    std::vector<std::pair<ObjectRef, int>> known;
+    int next = 1;
+};
+
+struct RunDescription {
+    int level = 0;
+    std::string templateName;
+    int levelType = 0;
+    bool hasProjectory = false;
+    int screenWidth = 0;
+    int screenHeight = 0;
+    float frameTime = 0.0f;
+    float fixedStep = 0.0f;
+    Vec3 gravity;
+    unsigned long long seed = 0;
+    bool isSolo = false;
+    bool isAutoplay = false;
+};
+
+Json ToJson(Vec3 v);
+Json DescribeRun(const RunDescription& run);
+/// The state at the end of a frame, with the frame's events.
+Json DescribeFrame(const Engine& engine, long long frame, BallIds& ids);
+
+}  // namespace tt

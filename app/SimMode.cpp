@@ -1,0 +1,132 @@
+#include "app/SimMode.h"
+
+#include <cstdio>
+#include <exception>
+
+#include "app/Options.h"
+#include "app/SimSession.h"
+
+namespace tt {
+
+namespace {
+
+Options SimOptions() {
+    Options options("sim");
+    options.Add("dt", "SECONDS", "frame time (default 1/60)");
+    options.Add("seed", "N", "random seed (default 1)");
+    options.Add("screen", "WxH", "screen size in pixels for pointer positions (default 1080x1920)");
+    options.Add("store", "FILE", "SQLite store file (default: a fresh in-memory store)");
+    options.Add("set", "KEY=VALUE", "write a key to the store before loading (repeatable)", true);
+    options.Add("level", "N", "sets \"LevelCount\" before the scene loads");
+    options.Add("frames", "N", "run this many frames");
+    options.Add("until-finished", "", "run until the race is over");
+    options.Add("max-seconds", "T", "game-time limit for --until-finished (default 300)");
+    options.Add("script", "FILE", "JSON input script of pointer events and calls");
+    options.Add("no-start", "", "do not call StartGame at frame 0 (leave it to the script)");
+    options.Add("dump", "FILE", "write the JSON Lines dump here");
+    options.Add("every", "K", "dump every K-th frame (default 1)");
+    options.Add("autoplay", "", "a bot plays the player's side with the pointer");
+    options.Add("solo", "", "remove the opponents before the level starts");
+    options.Add("content", "DIR", "content folder (default: the one built in)");
+    options.Add("help", "", "show this help");
+    return options;
+}
+
+SimConfig ReadConfig(const Options& options) {
+    SimConfig config;
+    config.frameTime = static_cast<float>(options.Number("dt", 1.0 / 60.0));
+    if (!(config.frameTime > 0.0f) || config.frameTime > 1.0f) {
+        throw OptionError("option '--dt' needs a frame time above 0 and at most 1 second");
+    }
+    const auto seed = ParseInteger(options.String("seed", "1"));
+    if (!seed || *seed < 0) {
+        throw OptionError("option '--seed' needs a whole number, 0 or more, not '" + options.String("seed", "") + "'");
+    }
+    config.seed = static_cast<unsigned long long>(*seed);
+    if (options.Has("screen")) {
+        const std::string screen = options.String("screen", "");
+        const auto x = screen.find('x');
+        const auto w = x == std::string::npos ? std::nullopt : ParseInteger(screen.substr(0, x));
+        const auto h = x == std::string::npos ? std::nullopt : ParseInteger(screen.substr(x + 1));
+        if (!w || !h || *w <= 0 || *h <= 0 || *w > 100000 || *h > 100000) {
+            throw OptionError("option '--screen' needs WIDTHxHEIGHT in pixels, like 1080x1920, not '" + screen + "'");
+        }
+        config.screenWidth = static_cast<int>(*w);
+        config.screenHeight = static_cast<int>(*h);
+    }
+    config.storeFile = options.String("store", "");
+    for (const std::string& set : options.All("set")) {
+        const auto eq = set.find('=');
+        if (eq == std::string::npos || eq == 0) {
+            throw OptionError("option '--set' needs KEY=VALUE, not '" + set + "'");
+        }
+        config.sets.emplace_back(set.substr(0, eq), set.substr(eq + 1));
+    }
+    if (options.Has("level")) {
+        config.level = options.Int("level", 0);
+        if (*config.level < 0) {
+            throw OptionError("option '--level' needs a level number, 0 or more");
+        }
+    }
+    if (options.Has("frames")) {
+        config.frames = options.Int("frames", 0);
+        if (config.frames < 0) {
+            throw OptionError("option '--frames' needs a count, 0 or more");
+        }
+    }
+    config.isUntilFinished = options.Has("until-finished");
+    config.maxSeconds = options.Number("max-seconds", 300.0);
+    if (!(config.maxSeconds > 0.0)) {
+        throw OptionError("option '--max-seconds' needs a time above 0");
+    }
+    if (options.Has("max-seconds") && !config.isUntilFinished) {
+        throw OptionError("option '--max-seconds' goes with '--until-finished'");
+    }
+    if (!options.Has("frames") && !config.isUntilFinished) {
+        throw OptionError("say how long to run: '--frames N' or '--until-finished'");
+    }
+    config.scriptFile = options.String("script", "");
+    config.isNoStart = options.Has("no-start");
+    config.dumpFile = options.String("dump", "");
+    config.every = options.Int("every", 1);
+    if (config.every < 1) {
+        throw OptionError("option '--every' needs a count of 1 or more");
+    }
+    config.isAutoplay = options.Has("autoplay");
+    config.isSolo = options.Has("solo");
+    config.contentDir = options.String("content", TT_CONTENT_DIR);
+    return config;
+}
+
+}  // namespace
+
+int RunSim(int argc, char** argv) {
+    Options options = SimOptions();
+    SimConfig config;
+    try {
+        options.Parse(argc, argv, 2);
+        if (options.Has("help")) {
+            std::fputs(options.Usage().c_str(), stdout);
+            return 0;
+        }
+        config = ReadConfig(options);
+    } catch (const OptionError& error) {
+        std::fprintf(stderr, "tosstide sim: %s\n%s", error.what(), options.Usage().c_str());
+        return 2;
+    }
+    try {
+        SimSession session(config);
+        if (!session.StoreWarning().empty()) {
+            std::fprintf(stderr, "tosstide sim: %s\n", session.StoreWarning().c_str());
+        }
+        const SimResult result = session.Run();
+        std::printf("{\"outcome\": \"%s\", \"frames\": %lld, \"seconds\": %.3f}\n", result.outcome.c_str(),
+                    result.frames, result.seconds);
+        return 0;
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "tosstide sim: %s\n", error.what());
+        return 1;
+    }
+}
+
+}  // namespace tt

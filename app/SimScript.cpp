@@ -1,0 +1,98 @@
+#include "app/SimScript.h"
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+#include <nlohmann/json.hpp>
+
+namespace tt {
+
+const std::vector<std::string>& ScriptCalls() {
+    static const std::vector<std::string> calls = {"StartGame", "OpenAgain", "WonScreenTransition",
+                                                   "OpenOptionsScreen", "CloseOptionsScreen", "OpenShopScene"};
+    return calls;
+}
+
+std::vector<ScriptEvent> ParseScript(const std::string& text, const std::string& source) {
+    nlohmann::json document;
+    try {
+        document = nlohmann::json::parse(text);
+    } catch (const nlohmann::json::parse_error& error) {
+        throw std::runtime_error(source + ": not valid JSON: " + error.what());
+    }
+    auto fault = [&](const std::string& path, const std::string& message) {
+        return std::runtime_error(source + ": " + path + ": " + message);
+    };
+    if (!document.is_array()) {
+        throw fault("", "a script is a JSON list of events");
+    }
+    std::vector<ScriptEvent> events;
+    for (std::size_t i = 0; i < document.size(); ++i) {
+        const std::string at = "/" + std::to_string(i);
+        const nlohmann::json& entry = document[i];
+        if (!entry.is_object()) {
+            throw fault(at, "an event is an object with \"frame\" and \"type\"");
+        }
+        for (const auto& [key, value] : entry.items()) {
+            (void)value;
+            if (key != "frame" && key != "type" && key != "x" && key != "y" && key != "name") {
+                throw fault(at + "/" + key, "unknown key");
+            }
+        }
+        if (!entry.contains("frame") || !entry["frame"].is_number_integer() || entry["frame"].get<long long>() < 0) {
+            throw fault(at + "/frame", "needs a frame number, 0 or more");
+        }
+        if (!entry.contains("type") || !entry["type"].is_string()) {
+            throw fault(at + "/type", "needs a type: press, move, release or call");
+        }
+        ScriptEvent event;
+        event.frame = entry["frame"].get<long long>();
+        const std::string type = entry["type"].get<std::string>();
+        if (type == "call") {
+            event.kind = ScriptEvent::Kind::Call;
+            if (!entry.contains("name") || !entry["name"].is_string()) {
+                throw fault(at + "/name", "a call needs the name of an operation");
+            }
+            event.name = entry["name"].get<std::string>();
+            const auto& calls = ScriptCalls();
+            if (std::find(calls.begin(), calls.end(), event.name) == calls.end()) {
+                std::string known;
+                for (const auto& call : calls) {
+                    known += (known.empty() ? "" : ", ") + call;
+                }
+                throw fault(at + "/name", "unknown operation \"" + event.name + "\" (known: " + known + ")");
+            }
+        } else if (type == "press" || type == "move" || type == "release") {
+            event.kind = type == "press" ? ScriptEvent::Kind::Press
+                         : type == "move" ? ScriptEvent::Kind::Move
+                                          : ScriptEvent::Kind::Release;
+            for (const char* axis : {"x", "y"}) {
+                if (!entry.contains(axis) || !entry[axis].is_number()) {
+                    throw fault(at + "/" + axis, std::string("a pointer event needs ") + axis + " in pixels");
+                }
+            }
+            event.x = entry["x"].get<float>();
+            event.y = entry["y"].get<float>();
+        } else {
+            throw fault(at + "/type", "unknown type \"" + type + "\" (press, move, release or call)");
+        }
+        events.push_back(event);
+    }
+    std::stable_sort(events.begin(), events.end(),
+                     [](const ScriptEvent& a, const ScriptEvent& b) { return a.frame < b.frame; });
+    return events;
+}
+
+std::vector<ScriptEvent> LoadScript(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        throw std::runtime_error(file.string() + ": cannot read the script file");
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    return ParseScript(text.str(), file.string());
+}
+
+}  // namespace tt

@@ -1,0 +1,230 @@
+#include "app/SimSession.h"
+
+#include <stdexcept>
+
+#include "app/ComponentTypes.h"
+#include "app/ContentScenes.h"
+#include "app/Options.h"
+#include "game/levels/GameManager.h"
+#include "game/levels/LevelCreator.h"
+#include "game/screens/UIManager.h"
+#include "platform/content/ContentLibrary.h"
+#include "platform/store/MemoryStore.h"
+#include "platform/store/SqliteStore.h"
+
+namespace tt {
+
+SimSession::SimSession(SimConfig config_) : config(std::move(config_)) {
+    if (config.storeFile.empty()) {
+        store = std::make_unique<MemoryStore>();
+    } else {
+        auto opened = SqliteStore::Open(config.storeFile);
+        storeWarning = opened.warning;
+        store = std::move(opened.store);
+    }
+    for (const auto& [key, value] : config.sets) {
+        if (const auto number = ParseInteger(value); number && *number >= INT32_MIN && *number <= INT32_MAX) {
+            store->SetInt(key, static_cast<int>(*number));
+        } else {
+            store->SetString(key, value);
+        }
+    }
+    if (config.level) {
+        store->SetInt("LevelCount", *config.level);
+    }
+    const int stored = store->GetInt("LevelCount");
+    levelNumber = stored == 0 ? 1 : stored;
+
+    script = config.scriptFile.empty() ? config.script : LoadScript(config.scriptFile);
+    if (!config.dumpFile.empty()) {
+        dump.open(config.dumpFile, std::ios::binary | std::ios::trunc);
+        if (!dump) {
+            throw std::runtime_error(config.dumpFile + ": cannot write the dump file");
+        }
+    }
+    if (config.isAutoplay) {
+        bot.emplace(static_cast<float>(config.screenWidth), static_cast<float>(config.screenHeight), config.seed);
+    }
+
+    RegisterAllComponents(registry);
+    content = std::make_unique<ContentLibrary>(config.contentDir, registry);
+    engine = std::make_unique<Engine>(*store, MakeSceneBuilder(*content));
+    engine->random.Seed(config.seed);
+    engine->LoadScene("MainLevel");
+}
+
+SimSession::~SimSession() = default;
+
+void SimSession::Step() {
+    Scene& scene = *engine->ActiveScene();
+    // Start-ups run before the frame's first input, as they do before a person can tap.
+    scene.StartPending();
+    if (!hasStartedLevel) {
+        hasStartedLevel = true;
+        if (config.isSolo) {
+            RemoveOpponents();
+        }
+        RunDescription run;
+        run.level = levelNumber;
+        if (const LevelCreator* creator = scene.FindObjectOfType<LevelCreator>(); creator && creator->CreatedLevel()) {
+            const auto& levels = creator->levels;
+            run.templateName = levels[static_cast<std::size_t>(levelNumber - 1 < static_cast<int>(levels.size()) ? levelNumber - 1 : 0)].name;
+        }
+        if (const GameManager* manager = scene.FindObjectOfType<GameManager>(); manager && manager->levelController) {
+            run.levelType = static_cast<int>(manager->levelController->levelType);
+            run.hasProjectory = manager->levelController->hasProjectory;
+        }
+        run.screenWidth = config.screenWidth;
+        run.screenHeight = config.screenHeight;
+        run.frameTime = config.frameTime;
+        run.fixedStep = scene.FixedStep();
+        run.gravity = scene.Gravity();
+        run.seed = config.seed;
+        run.isSolo = config.isSolo;
+        run.isAutoplay = config.isAutoplay;
+        WriteLine(DescribeRun(run));
+    }
+    ApplyInput();
+    engine->RunFrame(config.frameTime);
+    if (config.every > 0 && frame % config.every == 0) {
+        WriteLine(DescribeFrame(*engine, frame, ballIds));
+    }
+    engine->events.Clear();
+    engine->pointer.EndFrame();
+    ++frame;
+}
+
+void SimSession::ApplyInput() {
+    PointerState& pointer = engine->pointer;
+    if (frame == 0 && !config.isNoStart) {
+        Call("StartGame");
+    }
+    for (; nextEvent < script.size() && script[nextEvent].frame <= frame; ++nextEvent) {
+        const ScriptEvent& event = script[nextEvent];
+        if (event.frame < frame) {
+            continue;
+        }
+        switch (event.kind) {
+            case ScriptEvent::Kind::Press:
+                pointer.isPressedThisFrame = true;
+                pointer.isHeld = true;
+                pointer.position = {event.x, event.y, 0.0f};
+                break;
+            case ScriptEvent::Kind::Move:
+                pointer.isHeld = true;
+                pointer.position = {event.x, event.y, 0.0f};
+                break;
+            case ScriptEvent::Kind::Release:
+                pointer.isReleasedThisFrame = true;
+                pointer.isHeld = false;
+                pointer.position = {event.x, event.y, 0.0f};
+                break;
+            case ScriptEvent::Kind::Call:
+                Call(event.name);
+                break;
+        }
+    }
+    if (bot) {
+        bot->Step(*engine);
+    }
+}
+
+void SimSession::Call(const std::string& operation) {
+    Scene& scene = *engine->ActiveScene();
+    GameManager* manager = scene.FindObjectOfType<GameManager>();
+    UIManager* ui = scene.FindObjectOfType<UIManager>();
+    if (operation == "StartGame" && manager != nullptr) {
+        manager->StartGame();
+    } else if (ui != nullptr) {
+        if (operation == "OpenAgain") {
+            ui->OpenAgain();
+        } else if (operation == "WonScreenTransition") {
+            ui->WonScreenTransition();
+        } else if (operation == "OpenOptionsScreen") {
+            ui->OpenOptionsScreen();
+        } else if (operation == "CloseOptionsScreen") {
+            ui->CloseOptionsScreen();
+        } else if (operation == "OpenShopScene") {
+            ui->OpenShopScene();
+        }
+    }
+}
+
+void SimSession::RemoveOpponents() {
+    GameManager* manager = engine->ActiveScene()->FindObjectOfType<GameManager>();
+    if (manager == nullptr || !manager->levelController) {
+        return;
+    }
+    auto& opponents = manager->levelController->opponents;
+    for (auto& ref : opponents) {
+        AIController* opponent = ref.Get();
+        if (opponent == nullptr) {
+            continue;
+        }
+        for (Box& box : opponent->boxes) {
+            for (ObjectRef& obstacle : box.obstacles) {
+                if (SceneObject* o = obstacle.Get()) {
+                    o->Destroy();
+                }
+            }
+            if (SceneObject* b = box.box.Get()) {
+                b->Destroy();
+            }
+        }
+        if (Rigidbody* ball = opponent->currentBall.Get()) {
+            ball->Object().Destroy();
+        }
+        opponent->Object().Destroy();
+    }
+    opponents.clear();
+}
+
+bool SimSession::IsDone() const {
+    if (config.frames >= 0 && frame >= config.frames) {
+        return true;
+    }
+    const Scene* scene = engine->ActiveScene();
+    if (config.isUntilFinished) {
+        const GameManager* manager = scene->FindObjectOfType<GameManager>();
+        if (manager != nullptr && manager->isGameFinished) {
+            return true;
+        }
+        if (scene->Time() >= config.maxSeconds) {
+            return true;
+        }
+    }
+    return config.frames < 0 && !config.isUntilFinished && frame >= 1;
+}
+
+SimResult SimSession::Result() const {
+    SimResult result;
+    const GameManager* manager = engine->ActiveScene()->FindObjectOfType<GameManager>();
+    result.outcome = manager == nullptr ? "unfinished"
+                     : manager->isPlayerWon ? "won"
+                     : manager->isPlayerFailed ? "failed"
+                                               : "unfinished";
+    result.frames = frame;
+    result.seconds = static_cast<double>(frame) * config.frameTime;
+    return result;
+}
+
+SimResult SimSession::Run() {
+    while (!IsDone()) {
+        Step();
+    }
+    const SimResult result = Result();
+    Json summary;
+    summary["outcome"] = result.outcome;
+    summary["frames"] = result.frames;
+    summary["seconds"] = result.seconds;
+    WriteLine(summary);
+    return result;
+}
+
+void SimSession::WriteLine(const Json& line) {
+    if (dump.is_open()) {
+        dump << line.dump() << '\n';
+    }
+}
+
+}  // namespace tt

@@ -1,0 +1,90 @@
+// One headless run of the play scene: real content, physics and store code, a fixed frame
+// time and a seed, input from a script or the autoplay bot, and the dump.
+#pragma once
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/Autoplay.h"
+#include "app/SimDump.h"
+#include "app/SimScript.h"
+#include "platform/core/ComponentRegistry.h"
+#include "platform/core/Engine.h"
+
+namespace tt {
+
+class ContentLibrary;
+
+struct SimConfig {
+    float frameTime = 1.0f / 60.0f;
+    unsigned long long seed = 1;
+    int screenWidth = 1080;
+    int screenHeight = 1920;
+    std::string storeFile;                                 ///< empty: a fresh in-memory store
+    std::vector<std::pair<std::string, std::string>> sets;  ///< KEY=VALUE written before loading
+    std::optional<int> level;                              ///< "LevelCount" before loading
+    long long frames = -1;                                 ///< stop after this many frames
+    bool isUntilFinished = false;
+    double maxSeconds = 300.0;                             ///< game-time limit with isUntilFinished
+    std::string scriptFile;
+    std::vector<ScriptEvent> script;                       ///< used when scriptFile is empty
+    bool isNoStart = false;
+    std::string dumpFile;
+    int every = 1;
+    bool isAutoplay = false;
+    bool isSolo = false;
+    std::filesystem::path contentDir;
+};
+
+struct SimResult {
+    std::string outcome;  ///< "won", "failed" or "unfinished"
+    long long frames = 0;
+    double seconds = 0.0;
+};
+
+class SimSession {
+public:
+    /// Opens the store, loads the content and the play scene; throws with a clear message.
+    explicit SimSession(SimConfig config);
+    ~SimSession();
+
+    /// One frame: its input, the frame itself, its dump line.
+    void Step();
+    bool IsDone() const;
+    /// Steps until done and writes the summary line.
+    SimResult Run();
+    SimResult Result() const;
+
+    Engine& GetEngine() { return *engine; }
+    long long FrameCount() const { return frame; }
+    /// Messages about the store (a bad file kept aside), for the caller to show.
+    const std::string& StoreWarning() const { return storeWarning; }
+
+private:
+    void ApplyInput();
+    void Call(const std::string& operation);
+    void RemoveOpponents();
+    void WriteLine(const Json& line);
+
+    SimConfig config;
+    std::unique_ptr<KeyValueStore> store;
+    std::string storeWarning;
+    ComponentRegistry registry;
+    std::unique_ptr<ContentLibrary> content;
+    std::unique_ptr<Engine> engine;
+    std::optional<AutoplayBot> bot;
+    std::vector<ScriptEvent> script;
+    std::size_t nextEvent = 0;
+    std::ofstream dump;
+    BallIds ballIds;
+    long long frame = 0;
+    bool hasStartedLevel = false;
+    int levelNumber = 1;
+};
+
+}  // namespace tt
