@@ -94,7 +94,7 @@ TEST(SimMode, TheCameraTargetFollowsTheCharacterAlongZAtXZero) {
     const auto dir = TempDir("follow");
     const SimRun run = RunTosstide({"sim", "--level", "2", "--frames", "3"}, dir / "dump.jsonl");
     ASSERT_EQ(run.exitCode, 0) << run.output;
-    const json& frame = run.Frames().back();
+    const json frame = run.Frames().back();
     EXPECT_EQ(At(frame["follower"], 0), 0.0f);
     EXPECT_NEAR(At(frame["follower"], 2), At(frame["player"]["position"], 2) - 10.0f, 1e-4f);
 }

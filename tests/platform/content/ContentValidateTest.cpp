@@ -91,11 +91,16 @@ protected:
         try {
             if (isScene) {
                 std::unique_ptr<Scene> built = fresh.BuildScene(engine, "Main");
+                // Copies join the top level, so gather the originals first.
+                std::vector<SceneObject*> tops;
                 built->ForEachObject([&](SceneObject& object) {
                     if (object.source && object.Parent() == nullptr) {
-                        built->Instantiate(object, {1, 0, 0});
+                        tops.push_back(&object);
                     }
                 });
+                for (SceneObject* top : tops) {
+                    built->Instantiate(*top, {1, 0, 0});
+                }
             } else {
                 Scene scene(engine, "Fuzz");
                 const auto t = fresh.Template("templates/t");
