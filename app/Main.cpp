@@ -7,6 +7,8 @@
 #include "app/ComponentTypes.h"
 #include "app/PlayMode.h"
 #include "app/SimMode.h"
+#include "app/ValidateMode.h"
+#include "platform/core/ComponentRegistry.h"
 
 namespace tt {
 
@@ -36,6 +38,11 @@ int RunMain(int argc, char** argv) {
     }
     if (mode == "sim") {
         return RunSim(argc, argv);
+    }
+    if (mode == "validate") {
+        ComponentRegistry registry;
+        RegisterAllComponents(registry);
+        return RunValidate(argc, argv, registry);
     }
     std::fprintf(stderr, "tosstide: unknown mode '%s'\n", argv[1]);
     PrintUsage(stderr);
