@@ -59,11 +59,21 @@ void AutoplayBot::Step(Engine& engine) {
     if (phase == Phase::Waiting) {
         if (!player->canBallThrown || player->isNewBallReady || player->isBallThrown || player->currentBox == nullptr ||
             !player->currentBox->box) {
+            reactionFrames = -1;
             return;
         }
+        // A person takes a moment to react to the new ball.
+        if (reactionFrames < 0) {
+            reactionFrames = random.Range(0, 12);
+        }
+        if (reactionFrames > 0) {
+            --reactionFrames;
+            return;
+        }
+        reactionFrames = -1;
         // Aim at the top of the box with a little human spread.
         const SceneObject& box = *player->currentBox->box;
-        const Vec3 target = box.Position() + Vec3{random.Range(-0.05f, 0.05f), 0.5f * box.LossyScale().y, 0.0f};
+        const Vec3 target = box.Position() + Vec3{random.Range(-0.15f, 0.15f), 0.5f * box.LossyScale().y, 0.0f};
         const auto aimed = AimDrag(*player, target, *scene);
         if (!aimed) {
             return;

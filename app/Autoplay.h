@@ -25,6 +25,8 @@ private:
     enum class Phase { Waiting, Dragging };
     Phase phase = Phase::Waiting;
     int dragFrame = 0;
+    /// Frames still to wait before the next press, drawn when a throw becomes possible.
+    int reactionFrames = -1;
     Vec3 pressPoint;
     Vec3 drag;
     float width;

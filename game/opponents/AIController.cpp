@@ -219,6 +219,7 @@ void AIController::DecreaseObstacles(SceneObject& obstacle, SceneObject& ball) {
     const Vec3 boxWorld = box.Position();
     obstacleTargetPos = {boxWorld.x, boxWorld.y - h, boxWorld.z};
     GetScene().TweenLocalPosition(box, obstacleTargetPos, 0.3f);
+    lockedBox = box;
     DropObstacles(GetScene(), column, a, h);
     obstacle.Destroy();
     ball.Destroy();
@@ -255,6 +256,7 @@ void AIController::TNTExplosion(SceneObject& tnt, SceneObject& ball) {
     const Vec3 boxWorld = box.Position();
     tntTargetPos = {boxWorld.x, boxWorld.y - h, boxWorld.z};
     GetScene().TweenLocalPosition(box, tntTargetPos, 0.3f);
+    lockedBox = box;
     gameManager->ShowExplosionEffect(tnt.Position());
     tnt.Destroy();
 
@@ -271,6 +273,11 @@ void AIController::TNTExplosion(SceneObject& tnt, SceneObject& ball) {
 }
 
 void AIController::SetExplosionStatus() {
+    if ((isCollidedWithTNT || isCollidedWithObstacle) && !lockedBox) {
+        // The dropping box was cleared before it arrived: nothing is left to wait for.
+        isCollidedWithTNT = false;
+        isCollidedWithObstacle = false;
+    }
     if (currentBox == nullptr || !currentBox->box) {
         return;
     }

@@ -58,6 +58,8 @@ public:
     Vec3 tntTargetPos;
     bool isCollidedWithObstacle = false;
     Vec3 obstacleTargetPos;
+    /// The box object whose drop holds the lock; a box cleared mid-drop never arrives.
+    ObjectRef lockedBox;
 
     void DescribeFields(FieldVisitor& visitor) override;
     void ValidateContent(ContentFaultReport& report) const override;

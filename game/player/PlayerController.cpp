@@ -265,6 +265,7 @@ void PlayerController::DecreaseObstacles(SceneObject& obstacle, SceneObject& bal
     const Vec3 boxWorld = box.Position();
     obstacleTargetPos = {boxWorld.x, boxWorld.y - h, boxWorld.z};
     GetScene().TweenLocalPosition(box, obstacleTargetPos, 0.3f);
+    lockedBox = box;
     DropObstacles(GetScene(), column, a, h);
     obstacle.Destroy();
     ball.Destroy();
@@ -302,6 +303,7 @@ void PlayerController::TNTExplosion(SceneObject& tnt, SceneObject& ball) {
     const Vec3 boxWorld = box.Position();
     tntTargetPos = {boxWorld.x, boxWorld.y - h, boxWorld.z};
     GetScene().TweenLocalPosition(box, tntTargetPos, 0.3f);
+    lockedBox = box;
     PlaySound(GetScene(), "TNT_Sound");
     if (Vibrations* vibrations = FindVibrations(GetScene())) {
         vibrations->ShakePhoneMediumImpact();
@@ -324,6 +326,11 @@ void PlayerController::TNTExplosion(SceneObject& tnt, SceneObject& ball) {
 }
 
 void PlayerController::SetExplosionStatus() {
+    if ((isCollidedWithTNT || isCollidedWithObstacle) && !lockedBox) {
+        // The dropping box was cleared before it arrived: nothing is left to wait for.
+        isCollidedWithTNT = false;
+        isCollidedWithObstacle = false;
+    }
     if (currentBox == nullptr || !currentBox->box) {
         return;
     }
