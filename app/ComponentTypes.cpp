@@ -18,6 +18,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/scene/Camera.h"
 #include "platform/render/scene/CameraRig.h"
+#include "platform/render/scene/CharacterPose.h"
 #include "platform/render/scene/LineRenderer.h"
 #include "platform/render/scene/MeshRenderer.h"
 #include "platform/render/scene/ParticleEffect.h"
@@ -32,6 +33,7 @@ void RegisterAllComponents(ComponentRegistry& registry) {
     registry.Register<Rigidbody>();
     registry.Register<Camera>();
     registry.Register<CameraRig>();
+    registry.Register<CharacterPose>();
     registry.Register<LineRenderer>();
     registry.Register<MeshRenderer>();
     registry.Register<ParticleEffect>();
