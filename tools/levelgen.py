@@ -95,7 +95,7 @@ def character(name, position, hand, color, controller, active=False):
         obj("Hand", hand),
         obj("NickCanvas", [0, 2.6, 0], [], [obj("Label", [0, 0, 0], [{"type": "TextLabel", "text": "", "height": 0.35}])]),
     ]
-    comps = [controller, {"type": "Animator", "parameters": ANIMATION_FLAGS}]
+    comps = [controller, {"type": "Animator", "parameters": ANIMATION_FLAGS}, {"type": "CharacterPose"}]
     return obj(name, position, comps, parts, active=active)
 
 
