@@ -203,35 +203,7 @@ SceneObject& GameFixture::BuildLevel(Scene& s, SceneObject* parent, const LevelS
 
     // Boxes and obstacles sit under a parent at the origin, so local and world positions agree.
     SceneObject& route = Child(s, levelObject, "Route", Vec3::Zero());
-    std::vector<Box> boxes;
-    for (std::size_t i = 0; i < spec.boxes.size(); ++i) {
-        const BoxSpec& boxSpec = spec.boxes[i];
-        const std::string prefix = "Box" + std::to_string(i);
-        Box entry;
-        entry.capacity = boxSpec.capacity;
-        entry.throwForce = boxSpec.throwForce;
-        for (std::size_t k = 0; k < boxSpec.column.size(); ++k) {
-            SceneObject& obstacle = Child(s, route, prefix + "_Obstacle" + std::to_string(k),
-                                          {boxSpec.x, static_cast<float>(k) + 0.5f, boxSpec.z});
-            obstacle.tag = boxSpec.column[k];
-            AddBoxCollider(obstacle);
-            entry.obstacles.push_back(ObjectRef(obstacle));
-        }
-        entry.obstacleCount = static_cast<int>(entry.obstacles.size());
-        const float top = static_cast<float>(boxSpec.column.size());
-        SceneObject& boxObject = Child(s, route, prefix, {boxSpec.x, top + 0.5f, boxSpec.z});
-        SceneObject& trigger = Child(s, boxObject, "Trigger", {0.0f, 0.25f, 0.0f}, {1.8f, 1.3f, 1.8f});
-        trigger.tag = "PlayerBox";
-        AddBoxCollider(trigger, true);
-        SceneObject& ballParent = Child(s, boxObject, "BallParent", Vec3::Zero());
-        for (int b = 0; b < boxSpec.ballsLying; ++b) {
-            Child(s, ballParent, "LyingBall", {0.0f, -0.15f, 0.0f});
-        }
-        SceneObject& floor = Child(s, boxObject, "Floor", {0.0f, -0.45f, 0.0f}, {2.0f, 0.1f, 2.0f});
-        AddBoxCollider(floor);
-        entry.box = ObjectRef(boxObject);
-        boxes.push_back(std::move(entry));
-    }
+    std::vector<Box> boxes = BuildRoute(s, route, spec.boxes, 0.0f, "Box", "", "PlayerBox");
 
     SceneObject& stand = Child(s, levelObject, "BallStand", spec.firstBallPosition - Vec3{0.0f, 0.4f, 0.0f},
                                {0.4f, 0.3f, 0.4f});
@@ -275,7 +247,102 @@ SceneObject& GameFixture::BuildLevel(Scene& s, SceneObject* parent, const LevelS
         controllerOfCharacter.ballThrowStartPoint = ObjectRef(handObject);
     }
     controller.playerCharsParent = ObjectRef(players);
+
+    for (std::size_t i = 0; i < spec.opponents.size(); ++i) {
+        BuildOpponent(s, levelObject, controller, spec, static_cast<int>(i));
+    }
+    if (spec.debugTarget) {
+        Child(s, levelObject, "DebugTarget", *spec.debugTarget);
+    }
     return levelObject;
+}
+
+std::vector<Box> GameFixture::BuildRoute(Scene& s, SceneObject& route, const std::vector<BoxSpec>& specs, float laneX,
+                                         const std::string& prefix, const std::string& boxName,
+                                         const char* triggerTag) {
+    std::vector<Box> boxes;
+    for (std::size_t i = 0; i < specs.size(); ++i) {
+        const BoxSpec& boxSpec = specs[i];
+        const std::string name = prefix + std::to_string(i);
+        const float x = laneX + boxSpec.x;
+        Box entry;
+        entry.capacity = boxSpec.capacity;
+        entry.throwForce = boxSpec.throwForce;
+        SceneObject* column = &route;
+        if (boxSpec.columnParentX != 0.0f) {
+            column = &Child(s, route, name + "_Column", {boxSpec.columnParentX, 0.0f, 0.0f});
+        }
+        for (std::size_t k = 0; k < boxSpec.column.size(); ++k) {
+            SceneObject& obstacle = Child(s, *column, name + "_Obstacle" + std::to_string(k),
+                                          {x - boxSpec.columnParentX, static_cast<float>(k) + 0.5f, boxSpec.z});
+            obstacle.tag = boxSpec.column[k];
+            AddBoxCollider(obstacle);
+            entry.obstacles.push_back(ObjectRef(obstacle));
+        }
+        entry.obstacleCount = static_cast<int>(entry.obstacles.size());
+        const float top = static_cast<float>(boxSpec.column.size());
+        SceneObject& boxObject = Child(s, route, boxName.empty() ? name : boxName, {x, top + 0.5f, boxSpec.z});
+        SceneObject& trigger = Child(s, boxObject, "Trigger", {0.0f, 0.25f, 0.0f}, {1.8f, 1.3f, 1.8f});
+        trigger.tag = triggerTag;
+        AddBoxCollider(trigger, true);
+        SceneObject& ballParent = Child(s, boxObject, "BallParent", Vec3::Zero());
+        for (int b = 0; b < boxSpec.ballsLying; ++b) {
+            Child(s, ballParent, "LyingBall", {0.0f, -0.15f, 0.0f});
+        }
+        SceneObject& floor = Child(s, boxObject, "Floor", {0.0f, -0.45f, 0.0f}, {2.0f, 0.1f, 2.0f});
+        AddBoxCollider(floor);
+        entry.box = ObjectRef(boxObject);
+        boxes.push_back(std::move(entry));
+    }
+    return boxes;
+}
+
+void GameFixture::BuildOpponent(Scene& s, SceneObject& levelObject, LevelController& controller,
+                                const LevelSpec& spec, int index) {
+    const OpponentSpec& opp = spec.opponents[static_cast<std::size_t>(index)];
+    const std::string prefix = "Opp" + std::to_string(index);
+    const Vec3 lane{opp.laneX, 0.0f, 0.0f};
+
+    SceneObject& route = Child(s, levelObject, prefix + "Route", Vec3::Zero());
+    std::vector<Box> boxes = BuildRoute(s, route, opp.boxes, opp.laneX, prefix + "Box", std::to_string(index),
+                                        "OpponentBox");
+
+    const Vec3 ballAt = spec.firstBallPosition + lane;
+    SceneObject& stand = Child(s, levelObject, prefix + "BallStand", ballAt - Vec3{0.0f, 0.4f, 0.0f},
+                               {0.4f, 0.3f, 0.4f});
+    AddBoxCollider(stand);
+    SceneObject& firstBall = Child(s, levelObject, prefix + "FirstBall", ballAt, {0.5f, 0.5f, 0.5f});
+    Rigidbody& firstBody = firstBall.AddComponent<Rigidbody>();
+    Collider& firstCollider = firstBall.AddComponent<Collider>();
+    firstCollider.shape = "sphere";
+    firstCollider.radius = 0.5f;
+    firstBall.AddComponent<Ball>().ownerIndex = opp.firstBallOwner < 0 ? index + 1 : opp.firstBallOwner;
+
+    SceneObject& stack = Child(s, levelObject, prefix + "Stack", Vec3::Zero());
+    SceneObject& stackBlock = stackBlockPrefab.resolved->Build(s, &stack);
+    stackBlock.name = prefix + "StackBlock";
+    stackBlock.localPosition = spec.characterPosition + lane - Vec3{0.0f, 0.5f, 0.0f};
+
+    SceneObject& character = Child(s, levelObject, "Opponent" + std::to_string(index), spec.characterPosition + lane);
+    AIController& ai = character.AddComponent<AIController>();
+    character.AddComponent<Animator>().parameters = {"isThrowingFinished", "isReady", "isThrown",
+                                                     "isSwimming",         "isWon",   "isFailed"};
+    SceneObject& handObject = Child(s, character, "Hand", spec.handOffset);
+    SceneObject& canvas = Child(s, character, "NickCanvas", {0.0f, 2.6f, 0.0f});
+    AddLabel(s, canvas, "Label", "");
+    ai.attackWaitingTimeOffset = opp.attackWaitingTimeOffset;
+    ai.currentBall = ComponentRef<Rigidbody>(&firstBody);
+    ai.ballPrefab = ballPrefab;
+    ai.ballThrowStartPoint = ObjectRef(handObject);
+    ai.firstPoints = opp.firstPoints;
+    ai.lastPoints = opp.lastPoints;
+    ai.isSuper = opp.isSuper;
+    ai.ballCount = opp.ballCount;
+    ai.runningSpeed = opp.runningSpeed;
+    ai.currentStackBlock = ObjectRef(stackBlock);
+    ai.boxes = std::move(boxes);
+    ai.stackForces = opp.stackForces;
+    controller.opponents.emplace_back(&ai);
 }
 
 void GameFixture::Frames(int count) {
@@ -371,6 +438,37 @@ SceneObject& GameFixture::stackBlock() const { return *Find("StackBlock"); }
 
 Rigidbody& GameFixture::currentBall() const { return *player().currentBall; }
 
+AIController& GameFixture::opponent(int index) const {
+    return *level().opponents.at(static_cast<std::size_t>(index)).Get();
+}
+
+SceneObject& GameFixture::opponentCharacter(int index) const { return *Find("Opponent" + std::to_string(index)); }
+
+Animator& GameFixture::opponentAnimator(int index) const { return *opponentCharacter(index).GetComponent<Animator>(); }
+
+Box& GameFixture::opponentBox(int index, int box) const {
+    return opponent(index).boxes.at(static_cast<std::size_t>(box));
+}
+
+SceneObject& GameFixture::opponentBoxObject(int index, int box) const { return *opponentBox(index, box).box; }
+
+SceneObject& GameFixture::opponentObstacle(int index, int box, int obstacle) const {
+    return *Find("Opp" + std::to_string(index) + "Box" + std::to_string(box) + "_Obstacle" + std::to_string(obstacle));
+}
+
+SceneObject& GameFixture::opponentStackBlock(int index) const {
+    return *Find("Opp" + std::to_string(index) + "StackBlock");
+}
+
+bool ContactRecorder::HasTouched(const SceneObject& other) const {
+    for (const ObjectRef& entry : touched) {
+        if (entry.Get() == &other) {
+            return true;
+        }
+    }
+    return false;
+}
+
 SceneObject* GameFixture::Find(const std::string& name) const {
     SceneObject* found = nullptr;
     scene().ForEachObject([&](SceneObject& object) {
@@ -399,13 +497,41 @@ SceneObject& GameFixture::SpawnBall(Vec3 position, int owner, bool isThrown) {
     return ball;
 }
 
-SceneObject& GameFixture::DropBallInto(int index, int owner, Vec3 offset) {
-    const Vec3 above = boxObject(index).Position() + Vec3{0.0f, 1.7f, 0.0f} + offset;
+SceneObject& GameFixture::DropBallAbove(SceneObject& box, int owner, Vec3 offset, const std::string& what) {
+    const Vec3 above = box.Position() + Vec3{0.0f, 1.7f, 0.0f} + offset;
     SceneObject& ball = SpawnBall(above, owner);
     const Ball& component = *ball.GetComponent<Ball>();
     const bool isCollected = RunUntil([&] { return component.isCollected; }, 100);
-    EXPECT_TRUE(isCollected) << "the ball dropped above box " << index << " never entered its trigger";
+    EXPECT_TRUE(isCollected) << "the ball dropped above " << what << " never entered its trigger";
     return ball;
+}
+
+SceneObject& GameFixture::DropBallInto(int index, int owner, Vec3 offset) {
+    return DropBallAbove(boxObject(index), owner, offset, "box " + std::to_string(index));
+}
+
+SceneObject& GameFixture::DropBallIntoOpponentBox(int index, int box, int owner, Vec3 offset) {
+    return DropBallAbove(opponentBoxObject(index, box), owner, offset,
+                         "box " + std::to_string(box) + " of opponent " + std::to_string(index));
+}
+
+ObjectRef GameFixture::HitWithBall(SceneObject& target, int owner, bool isCollected) {
+    SceneObject& ball = SpawnBall(target.Position() - Vec3{0.0f, 0.0f, 0.8f}, owner);
+    ball.GetComponent<Ball>()->isCollected = isCollected;
+    Rigidbody& body = *ball.GetComponent<Rigidbody>();
+    body.SetUseGravity(false);
+    body.SetVelocity({0.0f, 0.0f, 5.0f});
+    const ContactRecorder& recorder = ball.AddComponent<ContactRecorder>();
+    ObjectRef ref(ball);
+    const ObjectRef targetRef(target);
+    const bool isDone = RunUntil(
+        [&] {
+            const SceneObject* alive = ref.Get();
+            return alive == nullptr || alive->IsDestroyed() || !targetRef || recorder.HasTouched(target);
+        },
+        20);
+    EXPECT_TRUE(isDone) << "the ball sent at " << target.name << " never reached it";
+    return ref;
 }
 
 int GameFixture::CountEvents(const std::string& kind, const std::string& name) const {

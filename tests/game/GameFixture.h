@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,7 @@ class AudioManager;
 class DrawTrajectory;
 class LineRenderer;
 class Animator;
+class AIController;
 struct Box;
 }  // namespace tt
 
@@ -57,6 +59,27 @@ struct BoxSpec {
     std::vector<std::string> column{"ObstacleCube", "ObstacleCube", "ObstacleCube"};
     /// Balls already lying under the box's "BallParent" when the level starts.
     int ballsLying = 0;
+    /// The column stands under a parent at this x, its obstacles keeping their world x: local
+    /// and world x of the obstacles differ when it is not 0.
+    float columnParentX = 0.0f;
+};
+
+/// One opponent: its character in a lane of its own, its route (box objects named with its
+/// position in the level's list, triggers tagged "OpponentBox"), first ball and scripted aim.
+struct OpponentSpec {
+    /// x of the character, its first ball and its boxes (a box's own x is added to it).
+    float laneX = 6.0f;
+    std::vector<BoxSpec> boxes{BoxSpec{}};
+    float attackWaitingTimeOffset = 1.0f;
+    /// Press and release points in pixels; the same x and y by default, so balls only drop.
+    std::vector<Vec3> firstPoints{{500.0f, 300.0f, 0.0f}};
+    std::vector<Vec3> lastPoints{{500.0f, 300.0f, 0.0f}};
+    bool isSuper = false;
+    float runningSpeed = 5.0f;
+    std::vector<float> stackForces{20.0f, 21.0f, 22.0f, 23.0f, 24.0f};
+    int ballCount = 0;
+    /// Owner index of the first ball; below 0 for the opponent's own (its position + 1).
+    int firstBallOwner = -1;
 };
 
 struct LevelSpec {
@@ -78,6 +101,23 @@ struct LevelSpec {
     Vec3 blockPosition{0.0f, -1000.0f, 0.0f};
     /// Marks the level apart from others in a list of templates.
     std::string name = "Level";
+    /// The level's opponents, in the order of the level's list.
+    std::vector<OpponentSpec> opponents;
+    /// An object named "DebugTarget" at this position.
+    std::optional<Vec3> debugTarget;
+};
+
+/// Records what its object touched and entered, so a test knows a contact happened even when
+/// the game's rules ignored it.
+class ContactRecorder final : public Component {
+public:
+    static constexpr const char* typeName = "ContactRecorder";
+    const char* TypeName() const override { return typeName; }
+    void OnCollisionEnter(SceneObject& other) override { touched.emplace_back(other); }
+    void OnTriggerEnter(SceneObject& other) override { entered.emplace_back(other); }
+    bool HasTouched(const SceneObject& other) const;
+    std::vector<ObjectRef> touched;
+    std::vector<ObjectRef> entered;
 };
 
 /// The sounds the game names.
@@ -141,6 +181,15 @@ struct GameFixture : ::testing::Test {
     SceneObject& obstacle(int box, int index) const;
     SceneObject& stackBlock() const;
     Rigidbody& currentBall() const;
+    // Opponents (index = position in the level's list)
+    AIController& opponent(int index) const;
+    SceneObject& opponentCharacter(int index) const;
+    Animator& opponentAnimator(int index) const;
+    Box& opponentBox(int index, int box) const;
+    /// The box object while it exists (all of one opponent's box objects share its index as name).
+    SceneObject& opponentBoxObject(int index, int box) const;
+    SceneObject& opponentObstacle(int index, int box, int obstacle) const;
+    SceneObject& opponentStackBlock(int index) const;
     /// The first object of this name anywhere in the scene, active or not; null when none.
     SceneObject* Find(const std::string& name) const;
     /// How many objects of this name exist and are not destroyed.
@@ -151,6 +200,11 @@ struct GameFixture : ::testing::Test {
     SceneObject& SpawnBall(Vec3 position, int owner = 0, bool isThrown = true);
     /// A ball let fall into box `index`'s trigger volume, run until it is collected.
     SceneObject& DropBallInto(int index, int owner = 0, Vec3 offset = {});
+    /// The same for box `box` of opponent `index`.
+    SceneObject& DropBallIntoOpponentBox(int index, int box, int owner, Vec3 offset = {});
+    /// A ball without gravity sent at `target` from just in front of it (toward +z), run until
+    /// it touched the target or was destroyed; null once it is gone.
+    ObjectRef HitWithBall(SceneObject& target, int owner = 0, bool isCollected = false);
     const TemplateRef& ballTemplate() const { return ballPrefab; }
 
     // What the frame reported
@@ -161,6 +215,11 @@ struct GameFixture : ::testing::Test {
 private:
     std::unique_ptr<Scene> BuildPlayScene(Engine& engine, const std::string& name);
     SceneObject& BuildLevel(Scene& scene, SceneObject* parent, const LevelSpec& spec);
+    std::vector<Box> BuildRoute(Scene& scene, SceneObject& route, const std::vector<BoxSpec>& specs, float laneX,
+                                const std::string& prefix, const std::string& boxName, const char* triggerTag);
+    void BuildOpponent(Scene& scene, SceneObject& levelObject, LevelController& controller, const LevelSpec& spec,
+                       int index);
+    SceneObject& DropBallAbove(SceneObject& box, int owner, Vec3 offset, const std::string& what);
 
     std::vector<LevelSpec> levelSpecs;
     std::vector<TemplateRef> levelTemplates;
