@@ -1,0 +1,261 @@
+#include "platform/render/SceneView.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
+#include "platform/render/scene/Camera.h"
+#include "platform/render/scene/CharacterPose.h"
+#include "platform/render/scene/LineRenderer.h"
+#include "platform/render/scene/MeshRenderer.h"
+#include "platform/render/scene/ParticleEffect.h"
+#include "platform/ui/TextLabel.h"
+
+namespace tt {
+
+namespace {
+
+constexpr float planeSide = 10.0f;  // the unit plane's width and depth
+constexpr float armWidth = 0.17f;
+constexpr float fistSize = 0.2f;
+const ColorRgba labelShadow{0.0f, 0.0f, 0.0f, 0.45f};
+
+struct Placement {
+    Vec3 position;
+    Quat rotation;
+    Vec3 scale = Vec3::One();
+
+    /// The child's placement, as SceneObject composes it.
+    Placement Child(Vec3 localPosition, const Quat& localRotation, Vec3 localScale) const {
+        return {Apply(localPosition), (rotation * localRotation).Normalized(), scale.Scaled(localScale)};
+    }
+    Vec3 Apply(Vec3 local) const { return position + rotation.Rotate(local.Scaled(scale)); }
+};
+
+std::optional<MeshKind> KindOf(const std::string& mesh) {
+    if (mesh == "box") return MeshKind::Box;
+    if (mesh == "sphere") return MeshKind::Sphere;
+    if (mesh == "capsule") return MeshKind::Capsule;
+    if (mesh == "cylinder") return MeshKind::Cylinder;
+    if (mesh == "plane") return MeshKind::Plane;
+    return std::nullopt;
+}
+
+/// The rotation that turns a unit mesh's +y (a capsule's length) along `direction`.
+Quat AlongY(Vec3 direction) { return Quat::LookRotation(direction) * Quat::Euler(90.0f, 0.0f, 0.0f); }
+
+class Collector {
+public:
+    Collector(const Scene& scene_, const SceneViewOptions& options_, RenderFrame& frame_)
+        : scene(scene_), options(options_), frame(frame_) {}
+
+    void Run() {
+        for (const auto& child : scene.Root().Children()) {
+            Visit(*child, Placement{}, Placement{}, nullptr);
+        }
+        PlaceScreenLabels();
+    }
+
+private:
+    /// `actual` is the object's parent as the logic placed it; `drawn` adds the poses above.
+    /// `pose` is the pose of the parent figure when the parent has one.
+    void Visit(const SceneObject& object, const Placement& actualParent, const Placement& drawnParent, const PoseState* pose) {
+        if (!object.IsActiveSelf() || object.IsDestroyed()) {
+            return;
+        }
+        const Placement actual = actualParent.Child(object.localPosition, object.localRotation, object.localScale);
+        Vec3 localPosition = object.localPosition;
+        Quat localRotation = object.localRotation;
+        if (pose != nullptr) {
+            const PartPose* part = object.name == "Body" ? &pose->body : object.name == "Head" ? &pose->head : nullptr;
+            if (part != nullptr) {
+                localPosition = localPosition + part->offset;
+                localRotation = localRotation * Quat::Euler(part->euler);
+            }
+        }
+        Placement drawn = drawnParent.Child(localPosition, localRotation, object.localScale);
+
+        const CharacterPose* figure = object.GetComponent<CharacterPose>();
+        const PoseState* ownPose = figure != nullptr && figure->HasStarted() ? &figure->State() : nullptr;
+        if (ownPose != nullptr) {
+            drawn = {drawn.Apply(ownPose->root.offset), (drawn.rotation * Quat::Euler(ownPose->root.euler)).Normalized(),
+                     drawn.scale};
+        }
+
+        for (const auto& component : object.Components()) {
+            if (const auto* mesh = dynamic_cast<const MeshRenderer*>(component.get())) {
+                AddMesh(*mesh, drawn);
+            } else if (const auto* camera = dynamic_cast<const Camera*>(component.get())) {
+                AddCamera(*camera, actual);
+            } else if (const auto* line = dynamic_cast<const LineRenderer*>(component.get())) {
+                AddLine(*line);
+            } else if (const auto* label = dynamic_cast<const TextLabel*>(component.get())) {
+                AddLabel(*label, actual);
+            } else if (const auto* burst = dynamic_cast<const ParticleEffect*>(component.get())) {
+                AddBurst(*burst, actual);
+            }
+        }
+        for (const auto& child : object.Children()) {
+            Visit(*child, actual, drawn, ownPose);
+        }
+        if (ownPose != nullptr && !figure->IsShark()) {
+            AddArms(object, *ownPose, drawn);
+        }
+    }
+
+    void AddMesh(const MeshRenderer& mesh, const Placement& at) {
+        const std::optional<MeshKind> kind = KindOf(mesh.mesh);
+        if (!kind) {
+            return;
+        }
+        const Vec3 position = at.Apply(mesh.offset);
+        const Vec3 scale = at.scale.Scaled(mesh.scale);
+        if (mesh.isWater) {
+            RenderWater water;
+            water.position = position;
+            water.size = {planeSide * std::abs(scale.x), 0.0f, planeSide * std::abs(scale.z)};
+            water.color = mesh.color;
+            frame.waters.push_back(water);
+            return;
+        }
+        frame.meshes.push_back({*kind, position, at.rotation, scale, mesh.color, mesh.castsShadow});
+    }
+
+    void AddCamera(const Camera& camera, const Placement& at) {
+        if (hasCamera) {
+            return;
+        }
+        hasCamera = true;
+        RenderCamera& view = frame.camera;
+        view.position = at.position;
+        view.rotation = at.rotation;
+        view.fieldOfViewY = camera.fieldOfView;
+        view.isSkyClear = camera.isSkyClear;
+        view.background = camera.backgroundColor;
+        // Far things fade into what is behind them.
+        frame.light.fogColor = camera.isSkyClear ? view.skyHorizon : camera.backgroundColor;
+    }
+
+    void AddLine(const LineRenderer& line) {
+        if (line.PositionCount() < 2) {
+            return;
+        }
+        frame.lines.push_back({line.Positions(), line.color, line.width, line.isDotted});
+    }
+
+    void AddLabel(const TextLabel& label, const Placement& at) {
+        if (label.text.empty() || label.height <= 0.0f) {
+            return;
+        }
+        if (label.isOnScreen) {
+            screenLabels.push_back(&label);
+            return;
+        }
+        AddShadowedLabel(label.text, at.position, at.rotation, label.height, label.color);
+    }
+
+    /// A soft drop shadow just behind the text keeps light letters readable on a light sky.
+    void AddShadowedLabel(const std::string& text, Vec3 position, const Quat& rotation, float height, ColorRgba color) {
+        const Vec3 shift = (rotation.Right() - rotation.Up()) * (0.06f * height) + rotation.Forward() * (0.02f * height);
+        frame.labels.push_back({text, position + shift, rotation, height, {labelShadow.r, labelShadow.g, labelShadow.b, labelShadow.a * color.a}});
+        frame.labels.push_back({text, position, rotation, height, color});
+    }
+
+    void AddBurst(const ParticleEffect& effect, const Placement& at) {
+        if (!effect.HasStarted()) {
+            return;
+        }
+        RenderParticles burst;
+        burst.origin = at.position;
+        burst.age = effect.Age();
+        burst.lifetime = effect.lifetime;
+        burst.count = effect.count;
+        burst.speed = effect.speed;
+        burst.size = effect.size;
+        burst.color = effect.color;
+        burst.isMultiColored = effect.isMultiColored;
+        // The same burst must look the same from frame to frame: seed it by its own identity.
+        burst.seed = static_cast<unsigned>(std::hash<const void*>{}(&effect));
+        burst.gravity = scene.Gravity();
+        frame.particles.push_back(burst);
+    }
+
+    /// Arms from the shoulders of "Body" to the hand of "Hand": the throwing arm on the right.
+    void AddArms(const SceneObject& figure, const PoseState& pose, const Placement& drawn) {
+        const SceneObject* body = figure.FindChild("Body");
+        const SceneObject* hand = figure.FindChild("Hand");
+        const MeshRenderer* bodyMesh = body != nullptr && body->IsActiveSelf() ? body->GetComponent<MeshRenderer>() : nullptr;
+        if (bodyMesh == nullptr || hand == nullptr) {
+            return;
+        }
+        const SceneObject* head = figure.FindChild("Head");
+        const MeshRenderer* headMesh = head != nullptr ? head->GetComponent<MeshRenderer>() : nullptr;
+        const ColorRgba skin = headMesh != nullptr ? headMesh->color : bodyMesh->color;
+        const Vec3 bodyScale = body->localScale.Scaled(bodyMesh->scale);
+        const Quat bodyTurn = body->localRotation * Quat::Euler(pose.body.euler);
+        const Vec3 bodyCentre = body->localPosition + pose.body.offset;
+        for (const float side : {1.0f, -1.0f}) {
+            const Vec3 shoulder = bodyCentre + bodyTurn.Rotate({side * (0.5f * bodyScale.x + 0.05f), 0.6f * bodyScale.y, 0.0f});
+            const Vec3 hanging = shoulder + bodyTurn.Rotate({side * 0.1f, -0.75f, 0.05f});
+            Vec3 reach = hand->localPosition + pose.handOffset;
+            reach.x = side > 0.0f ? reach.x + 0.12f : -reach.x - 0.12f;
+            const float amount = side > 0.0f ? pose.armReach : pose.otherArmReach;
+            const Vec3 fist = Lerp(hanging, reach, std::clamp(amount, 0.0f, 1.0f));
+            const Vec3 along = fist - shoulder;
+            const float length = along.Magnitude();
+            if (length < 1e-3f) {
+                continue;
+            }
+            const Quat turn = (drawn.rotation * AlongY(along)).Normalized();
+            const Vec3 middle = drawn.Apply((shoulder + fist) * 0.5f);
+            frame.meshes.push_back({MeshKind::Capsule, middle, turn,
+                                    drawn.scale.Scaled({armWidth, 0.5f * length, armWidth}), bodyMesh->color, false});
+            frame.meshes.push_back({MeshKind::Sphere, drawn.Apply(fist), drawn.rotation, drawn.scale * fistSize, skin, false});
+        }
+    }
+
+    /// On-screen labels sit just in front of the camera, turned with it, so that they cover
+    /// the view wherever it looks.
+    void PlaceScreenLabels() {
+        const RenderCamera& camera = frame.camera;
+        const float distance = std::max(options.screenLabelDistance, camera.nearPlane * 2.0f);
+        const float screenHeight = 2.0f * distance * std::tan(camera.fieldOfViewY * 3.14159265f / 360.0f);
+        const float screenWidth = screenHeight * options.aspect;
+        const Vec3 forward = camera.rotation.Forward();
+        const Vec3 right = camera.rotation.Right();
+        const Vec3 up = camera.rotation.Up();
+        for (const TextLabel* label : screenLabels) {
+            const Vec3 centre = camera.position + forward * distance + right * ((label->screenPosition.x - 0.5f) * screenWidth) +
+                                up * ((label->screenPosition.y - 0.5f) * screenHeight);
+            const float height = label->height / 10.0f * screenHeight;
+            AddShadowedLabel(label->text, centre, camera.rotation, height, label->color);
+        }
+    }
+
+    const Scene& scene;
+    const SceneViewOptions& options;
+    RenderFrame& frame;
+    bool hasCamera = false;
+    std::vector<const TextLabel*> screenLabels;
+};
+
+}  // namespace
+
+void BuildSceneFrame(const Scene& scene, const SceneViewOptions& options, RenderFrame& frame) {
+    frame.camera = RenderCamera{};
+    frame.light = RenderLight{};
+    frame.meshes.clear();
+    frame.lines.clear();
+    frame.labels.clear();
+    frame.particles.clear();
+    frame.waters.clear();
+    frame.time = static_cast<float>(std::fmod(scene.Time(), 3600.0));
+    frame.shadowGroundY = 0.0f;
+    Collector(scene, options, frame).Run();
+}
+
+}  // namespace tt
