@@ -4,69 +4,146 @@
 #include <exception>
 
 #include "app/Options.h"
-#include "app/SimSession.h"
-#include "game/levels/GameManager.h"
-#include "game/player/PlayerController.h"
+#include "app/PlayLoop.h"
 #include "platform/store/StorePath.h"
 
 namespace tt {
 
 namespace {
 
-/// Until the window joins, the game plays itself headless on the stored level and tells what
-/// happened.
-int RunHeadless(const Options& options) {
-    SimConfig config;
-    config.storeFile = options.String("store", DefaultStorePath().string());
-    config.isAutoplay = true;
-    config.isUntilFinished = true;
-    config.maxSeconds = 240.0;
-    config.contentDir = options.String("content", TT_CONTENT_DIR);
-    SimSession session(config);
-    if (!session.StoreWarning().empty()) {
-        std::fprintf(stderr, "tosstide play: %s\n", session.StoreWarning().c_str());
+Options PlayOptions() {
+    Options options("play");
+    options.Add("size", "WxH", "window size in points (default 540x960, portrait)");
+    options.Add("fullscreen", "", "fill the screen (F11 switches while playing)");
+    options.Add("screenshot", "FILE", "run --frames frames on a fixed clock and write the last one as a PNG");
+    options.Add("frames", "N", "stop after N frames");
+    options.Add("dt", "SECONDS", "frame time of the fixed clock with --screenshot (default 1/60)");
+    options.Add("script", "FILE", "JSON input script, as for sim (pointer positions in drawable pixels)");
+    options.Add("autoplay", "", "a bot plays the player's side");
+    options.Add("no-start", "", "with --script or --autoplay: leave the start of play to the first tap");
+    options.Add("solo", "", "remove the opponents before the level starts");
+    options.Add("level", "N", "sets \"LevelCount\" before the scene loads");
+    options.Add("seed", "N", "random seed (default 1)");
+    options.Add("store", "FILE",
+                "store file (default: the per-user data folder, or $TOSSTIDE_STORE; with --screenshot a fresh "
+                "in-memory store)");
+    options.Add("content", "DIR", "content folder (default: the one built in)");
+    options.Add("help", "", "show this help");
+    return options;
+}
+
+PlayConfig ReadConfig(const Options& options, WindowOptions& window) {
+    PlayConfig config;
+    if (options.Has("size")) {
+        const std::string size = options.String("size", "");
+        const auto x = size.find('x');
+        const auto w = x == std::string::npos ? std::nullopt : ParseInteger(size.substr(0, x));
+        const auto h = x == std::string::npos ? std::nullopt : ParseInteger(size.substr(x + 1));
+        if (!w || !h || *w < 64 || *h < 64 || *w > 16384 || *h > 16384) {
+            throw OptionError("option '--size' needs WIDTHxHEIGHT in points, each 64 to 16384, like 540x960, not '" + size + "'");
+        }
+        window.width = static_cast<int>(*w);
+        window.height = static_cast<int>(*h);
     }
-    std::printf("tosstide: no window yet; the bot plays the level headless (store: %s)\n", config.storeFile.c_str());
-    int lastBox = -1;
-    while (!session.IsDone()) {
-        session.Step();
-        const Scene& scene = *session.GetEngine().ActiveScene();
-        if (const PlayerController* player = scene.FindObjectOfType<PlayerController>()) {
-            if (player->currentBoxIndex != lastBox) {
-                lastBox = player->currentBoxIndex;
-                std::printf("  %6.2f s  box %d, %d balls thrown so far\n", scene.Time(), lastBox,
-                            static_cast<int>(player->allThrownBalls.size()));
-            }
+    window.isFullscreen = options.Has("fullscreen");
+    config.screenshotFile = options.String("screenshot", "");
+    const bool isScreenshot = options.Has("screenshot");
+    if (options.Has("frames")) {
+        config.frames = options.Int("frames", 0);
+        if (config.frames < 1) {
+            throw OptionError("option '--frames' needs a count of 1 or more");
         }
     }
-    const SimResult result = session.Run();
-    std::printf("  outcome: %s after %.1f s of play\n", result.outcome.c_str(), result.seconds);
-    return 0;
+    if (isScreenshot && config.frames < 0) {
+        throw OptionError("option '--screenshot' needs '--frames N': the picture is of frame N");
+    }
+    if (options.Has("dt") && !isScreenshot) {
+        throw OptionError("option '--dt' goes with '--screenshot'; a window runs on the real clock");
+    }
+    config.isFixedClock = isScreenshot;
+    window.isVsync = !isScreenshot;
+
+    SimConfig& session = config.session;
+    session.frameTime = static_cast<float>(options.Number("dt", 1.0 / 60.0));
+    if (!(session.frameTime > 0.0f) || session.frameTime > 1.0f) {
+        throw OptionError("option '--dt' needs a frame time above 0 and at most 1 second");
+    }
+    const auto seed = ParseInteger(options.String("seed", "1"));
+    if (!seed || *seed < 0) {
+        throw OptionError("option '--seed' needs a whole number, 0 or more, not '" + options.String("seed", "") + "'");
+    }
+    session.seed = static_cast<unsigned long long>(*seed);
+    if (options.Has("level")) {
+        session.level = options.Int("level", 0);
+        if (*session.level < 0) {
+            throw OptionError("option '--level' needs a level number, 0 or more");
+        }
+    }
+    // A screenshot is a throwaway run: it must not move the player's own progress on.
+    session.storeFile = options.String("store", isScreenshot ? "" : DefaultStorePath().string());
+    session.scriptFile = options.String("script", "");
+    session.isAutoplay = options.Has("autoplay");
+    session.isSolo = options.Has("solo");
+    // A person starts play with a tap; a script or the bot starts at once, as in sim.
+    session.isNoStart = options.Has("no-start") || (!session.isAutoplay && session.scriptFile.empty());
+    if (options.Has("no-start") && !session.isAutoplay && session.scriptFile.empty()) {
+        throw OptionError("option '--no-start' goes with '--script' or '--autoplay'");
+    }
+    session.contentDir = options.String("content", TT_CONTENT_DIR);
+    return config;
+}
+
+/// True when the window failed for want of a display rather than for a fault of ours.
+bool IsNoDisplay(const std::string& error) {
+    return error.rfind("no display", 0) == 0 || error.rfind("cannot start SDL video", 0) == 0;
 }
 
 }  // namespace
 
 int RunPlay(int argc, char** argv) {
-    Options options("play");
-    options.Add("store", "FILE", "store file (default: the per-user data folder, or $TOSSTIDE_STORE)");
-    options.Add("content", "DIR", "content folder (default: the one built in)");
-    options.Add("help", "", "show this help");
+    Options options = PlayOptions();
+    PlayConfig config;
+    WindowOptions windowOptions;
     try {
         options.Parse(argc, argv, 2);
+        if (options.Has("help")) {
+            std::fputs(options.Usage().c_str(), stdout);
+            return 0;
+        }
+        config = ReadConfig(options, windowOptions);
     } catch (const OptionError& error) {
         std::fprintf(stderr, "tosstide play: %s\n%s", error.what(), options.Usage().c_str());
         return 2;
     }
-    if (options.Has("help")) {
-        std::fputs(options.Usage().c_str(), stdout);
-        return 0;
-    }
-    try {
-        return RunHeadless(options);
-    } catch (const std::exception& error) {
-        std::fprintf(stderr, "tosstide play: %s\n", error.what());
+
+    std::string error;
+    std::unique_ptr<Window> window = Window::Create(windowOptions, &error);
+    if (window == nullptr) {
+        if (IsNoDisplay(error)) {
+            std::fprintf(stderr,
+                         "tosstide play: no display to open a window on; run `tosstide sim --autoplay --until-finished` "
+                         "to play headless, or `SDL_VIDEODRIVER=offscreen tosstide play --screenshot shot.png --frames 120` "
+                         "for a picture\n");
+        } else {
+            std::fprintf(stderr, "tosstide play: %s\n", error.c_str());
+        }
         return 1;
     }
+    int code = 1;
+    try {
+        PlayLoop loop(config, *window);
+        if (!loop.Session().StoreWarning().empty()) {
+            std::fprintf(stderr, "tosstide play: %s\n", loop.Session().StoreWarning().c_str());
+        }
+        code = loop.Run();
+    } catch (const std::exception& failure) {
+        std::fprintf(stderr, "tosstide play: %s\n", failure.what());
+    }
+    // Closing the last GL window unloads Mesa's driver, whose globals still hold memory it
+    // keeps for the process's life; the end of the process takes the window instead.
+    static Window* keptToTheEnd = nullptr;
+    keptToTheEnd = window.release();
+    return code;
 }
 
 }  // namespace tt

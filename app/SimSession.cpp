@@ -55,7 +55,7 @@ SimSession::SimSession(SimConfig config_) : config(std::move(config_)) {
 
 SimSession::~SimSession() = default;
 
-void SimSession::Step() {
+void SimSession::Step(float frameTime) {
     Scene& scene = *engine->ActiveScene();
     // Start-ups run before the frame's first input, as they do before a person can tap.
     scene.StartPending();
@@ -63,6 +63,8 @@ void SimSession::Step() {
         hasStartedLevel = true;
         if (config.isSolo) {
             RemoveOpponents();
+        } else if (config.onlyOpponent) {
+            HoldOtherOpponents(*config.onlyOpponent);
         }
         RunDescription run;
         run.level = levelNumber;
@@ -85,7 +87,7 @@ void SimSession::Step() {
         WriteLine(DescribeRun(run));
     }
     ApplyInput();
-    engine->RunFrame(config.frameTime);
+    engine->RunFrame(frameTime);
     if (config.every > 0 && frame % config.every == 0) {
         WriteLine(DescribeFrame(*engine, frame, ballIds));
     }
@@ -179,6 +181,20 @@ void SimSession::RemoveOpponents() {
     opponents.clear();
 }
 
+void SimSession::HoldOtherOpponents(int keep) {
+    GameManager* manager = engine->ActiveScene()->FindObjectOfType<GameManager>();
+    if (manager == nullptr || !manager->levelController) {
+        return;
+    }
+    // They stay in the list, so every box still names its opponent; inactive, they never throw.
+    const auto& opponents = manager->levelController->opponents;
+    for (std::size_t k = 0; k < opponents.size(); ++k) {
+        if (AIController* opponent = opponents[k].Get(); opponent != nullptr && static_cast<int>(k) != keep) {
+            opponent->Object().SetActive(false);
+        }
+    }
+}
+
 bool SimSession::IsDone() const {
     if (config.frames >= 0 && frame >= config.frames) {
         return true;
@@ -205,6 +221,18 @@ SimResult SimSession::Result() const {
                                                : "unfinished";
     result.frames = frame;
     result.seconds = static_cast<double>(frame) * config.frameTime;
+    if (manager != nullptr && manager->isPlayerWon) {
+        result.winner = 0;
+    } else if (manager != nullptr && manager->levelController) {
+        const auto& opponents = manager->levelController->opponents;
+        for (std::size_t k = 0; k < opponents.size(); ++k) {
+            const AIController* opponent = opponents[k].Get();
+            const Animator* animator = opponent != nullptr ? opponent->animator.Get() : nullptr;
+            if (animator != nullptr && animator->GetBool("isWon")) {
+                result.winner = static_cast<int>(k) + 1;
+            }
+        }
+    }
     return result;
 }
 
@@ -217,6 +245,9 @@ SimResult SimSession::Run() {
     summary["outcome"] = result.outcome;
     summary["frames"] = result.frames;
     summary["seconds"] = result.seconds;
+    summary["winner"] = result.winner == 0   ? Json("player")
+                        : result.winner > 0 ? Json("opponent " + std::to_string(result.winner - 1))
+                                            : Json(nullptr);
     WriteLine(summary);
     return result;
 }

@@ -38,6 +38,7 @@ struct SimConfig {
     int every = 1;
     bool isAutoplay = false;
     bool isSolo = false;
+    std::optional<int> onlyOpponent;                       ///< the other opponents stand still
     std::filesystem::path contentDir;
 };
 
@@ -45,6 +46,8 @@ struct SimResult {
     std::string outcome;  ///< "won", "failed" or "unfinished"
     long long frames = 0;
     double seconds = 0.0;
+    /// Who won the race: 0 the player, k + 1 opponent k, -1 nobody (yet).
+    int winner = -1;
 };
 
 class SimSession {
@@ -54,7 +57,9 @@ public:
     ~SimSession();
 
     /// One frame: its input, the frame itself, its dump line.
-    void Step();
+    void Step() { Step(config.frameTime); }
+    /// The same with another frame time (the window's real clock).
+    void Step(float frameTime);
     bool IsDone() const;
     /// Steps until done and writes the summary line.
     SimResult Run();
@@ -69,6 +74,7 @@ private:
     void ApplyInput();
     void Call(const std::string& operation);
     void RemoveOpponents();
+    void HoldOtherOpponents(int keep);
     void WriteLine(const Json& line);
 
     SimConfig config;

@@ -1,0 +1,171 @@
+#include "app/PlayLoop.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <stdexcept>
+#include <thread>
+
+#include "game/levels/GameManager.h"
+#include "platform/input/SdlInput.h"
+#include "platform/render/PngWriter.h"
+#include "platform/render/SceneView.h"
+
+namespace tt {
+
+PlayLoop::PlayLoop(PlayConfig config_, Window& window_) : config(std::move(config_)), window(window_) {
+    window.MakeCurrent();
+    // Pointer positions are drawable pixels, so the bot and scripts count in them too.
+    const PixelSize drawable = window.DrawableSize();
+    config.session.screenWidth = std::max(drawable.width, 1);
+    config.session.screenHeight = std::max(drawable.height, 1);
+    input = std::make_unique<SdlInput>();
+    std::string error;
+    renderer = GlRenderer::Create({}, &error);
+    if (renderer == nullptr) {
+        throw std::runtime_error("cannot draw: " + error);
+    }
+    session = std::make_unique<SimSession>(config.session);
+    UpdateTitle();
+}
+
+PlayLoop::~PlayLoop() {
+    window.MakeCurrent();  // the renderer frees its GL objects in this context
+    renderer.reset();
+}
+
+bool PlayLoop::HandleEvents() {
+    PointerState& pointer = session->GetEngine().pointer;
+    input->PollEvents(events, pointer);
+    if (events.isQuitRequested) {
+        return false;
+    }
+    if (events.isMinimized) {
+        isMinimized = true;
+    }
+    if (events.isRestored) {
+        isMinimized = false;
+    }
+    if (events.isFocusLost) {
+        hasFocus = false;
+    }
+    if (events.isFocusGained) {
+        hasFocus = true;
+    }
+    if (events.WasPressed(Key::Escape)) {
+        if (isUserPaused) {
+            return false;
+        }
+        isUserPaused = true;
+    }
+    if (events.WasPressed(Key::F11)) {
+        window.ToggleFullscreen();
+    }
+    if (isUserPaused && pointer.isPressedThisFrame) {
+        // The tap that resumes is not a throw.
+        isUserPaused = false;
+        isSwallowingTap = true;
+    }
+    if (IsPaused() != wasPaused) {
+        wasPaused = IsPaused();
+        UpdateTitle();
+    }
+    return true;
+}
+
+void PlayLoop::StartOnFirstTap() {
+    PointerState& pointer = session->GetEngine().pointer;
+    Scene* scene = session->GetEngine().ActiveScene();
+    GameManager* manager = scene != nullptr ? scene->FindObjectOfType<GameManager>() : nullptr;
+    if (config.session.isNoStart && manager != nullptr && !manager->isGameStarted && pointer.isPressedThisFrame) {
+        manager->StartGame();
+        isSwallowingTap = true;
+    }
+    if (isSwallowingTap) {
+        const bool isOver = pointer.isReleasedThisFrame || (!pointer.isHeld && !pointer.isPressedThisFrame);
+        pointer.isPressedThisFrame = false;
+        pointer.isReleasedThisFrame = false;
+        pointer.isHeld = false;
+        isSwallowingTap = !isOver;
+    }
+}
+
+void PlayLoop::Advance(float frameTime) {
+    PointerState& pointer = session->GetEngine().pointer;
+    if (IsPaused()) {
+        pointer.EndFrame();
+        return;
+    }
+    // Start-ups first, so that the first tap finds the level built.
+    session->GetEngine().ActiveScene()->StartPending();
+    StartOnFirstTap();
+    session->Step(frameTime);
+}
+
+void PlayLoop::Draw() {
+    window.MakeCurrent();
+    const PixelSize size = window.DrawableSize();
+    SceneViewOptions options;
+    options.aspect = size.height > 0 ? static_cast<float>(size.width) / static_cast<float>(size.height) : 1.0f;
+    BuildSceneFrame(*session->GetEngine().ActiveScene(), options, frame);
+    renderer->Draw(frame, size.width, size.height);
+}
+
+RgbaImage PlayLoop::ReadPixels() const { return renderer->ReadPixels(); }
+
+void PlayLoop::UpdateTitle() {
+    window.SetTitle(isUserPaused ? "Tosstide (paused: tap to go on, Esc to quit)"
+                    : IsPaused() ? "Tosstide (paused)"
+                                 : "Tosstide");
+}
+
+int PlayLoop::Run() {
+    using Clock = std::chrono::steady_clock;
+    const bool isScreenshot = !config.screenshotFile.empty();
+    const bool hasVsync = window.SwapInterval() != 0;
+    auto last = Clock::now();
+    while (HandleEvents()) {
+        const auto now = Clock::now();
+        const float elapsed = std::chrono::duration<float>(now - last).count();
+        last = now;
+        if (IsPaused()) {
+            // Nothing moves: keep showing the last picture without spinning the CPU.
+            Advance(0.0f);
+            std::this_thread::sleep_for(std::chrono::milliseconds(isMinimized ? 100 : 16));
+            if (!isMinimized) {
+                Draw();
+                window.Swap();
+            }
+            continue;
+        }
+        const float frameTime = config.isFixedClock ? config.session.frameTime : std::clamp(elapsed, 0.0f, config.maxFrameTime);
+        Advance(frameTime);
+        const bool isLast = config.frames >= 0 && session->FrameCount() >= config.frames;
+        if (!isScreenshot || isLast) {
+            Draw();
+        }
+        if (isLast) {
+            if (isScreenshot) {
+                std::string error;
+                if (!WritePng(config.screenshotFile, ReadPixels(), &error)) {
+                    std::fprintf(stderr, "tosstide play: %s\n", error.c_str());
+                    return 1;
+                }
+                if (const std::string glErrors = renderer->TakeGlErrors(); !glErrors.empty()) {
+                    std::fprintf(stderr, "tosstide play: %s\n", glErrors.c_str());
+                }
+            }
+            return 0;
+        }
+        if (!isScreenshot) {
+            window.Swap();
+            if (!hasVsync) {
+                // Without vsync, about 60 frames a second is plenty.
+                std::this_thread::sleep_until(now + std::chrono::milliseconds(16));
+            }
+        }
+    }
+    return 0;
+}
+
+}  // namespace tt

@@ -1,0 +1,74 @@
+// The game in a window: the same session and frame as `sim`, fed by SDL's mouse and touch
+// events and drawn with the GL renderer. Game time pauses while the window is minimised or
+// unfocused, or the player paused it with Escape.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "app/SimSession.h"
+#include "platform/input/InputEvents.h"
+#include "platform/render/GlRenderer.h"
+#include "platform/render/RenderFrame.h"
+#include "platform/render/Window.h"
+
+namespace tt {
+
+class SdlInput;
+
+struct PlayConfig {
+    /// The session: store, content, level, seed, script and autoplay. Its screen size is
+    /// replaced with the window's drawable size, and `isNoStart` leaves the start of play to
+    /// the player's first tap.
+    SimConfig session;
+    long long frames = -1;          ///< stop after this many frames; -1 runs until quit
+    std::string screenshotFile;     ///< write the last frame here (needs `frames`)
+    bool isFixedClock = false;      ///< frames of session.frameTime instead of the real clock
+    float maxFrameTime = 0.1f;      ///< a longer real frame (a stall, a breakpoint) counts as this
+};
+
+class PlayLoop {
+public:
+    /// Builds the session and the renderer in `window`'s GL context; throws with a clear message.
+    PlayLoop(PlayConfig config, Window& window);
+    ~PlayLoop();
+    PlayLoop(const PlayLoop&) = delete;
+    PlayLoop& operator=(const PlayLoop&) = delete;
+
+    /// Drains SDL's events into the pointer and handles keys and the window's life (Escape
+    /// pauses, again quits; F11 fullscreen). False once the player asked to quit.
+    bool HandleEvents();
+    /// One frame of `frameTime` seconds of game time, unless paused. Before play has begun
+    /// (with `isNoStart`) a press starts it and is not passed on as a throw.
+    void Advance(float frameTime);
+    /// Draws the scene as it stands into the window's drawable.
+    void Draw();
+    /// The pixels of the last Draw, top row first.
+    RgbaImage ReadPixels() const;
+    /// The whole run: events, frames on the real clock (or the fixed one), drawing, the
+    /// screenshot. Returns the exit code.
+    int Run();
+
+    bool IsPaused() const { return isUserPaused || isMinimized || !hasFocus; }
+    SimSession& Session() { return *session; }
+    const RenderFrame& LastFrame() const { return frame; }
+
+private:
+    void StartOnFirstTap();
+    void UpdateTitle();
+
+    PlayConfig config;
+    Window& window;
+    std::unique_ptr<SdlInput> input;
+    std::unique_ptr<SimSession> session;
+    std::unique_ptr<GlRenderer> renderer;
+    InputEvents events;
+    RenderFrame frame;
+    bool isUserPaused = false;
+    bool isMinimized = false;
+    bool hasFocus = true;  // offscreen windows never hear of focus: assume it
+    bool isSwallowingTap = false;
+    bool wasPaused = false;
+};
+
+}  // namespace tt
