@@ -4,6 +4,7 @@
 #include "game/audio/Vibrations.h"
 #include "game/balls/Ball.h"
 #include "game/hazards/Shark.h"
+#include "game/hazards/ZombieLocator.h"
 #include "game/levels/GameManager.h"
 #include "game/levels/LevelController.h"
 #include "game/levels/LevelCreator.h"
@@ -52,6 +53,7 @@ void RegisterAllComponents(ComponentRegistry& registry) {
     registry.Register<Shark>();
     registry.Register<UIManager>();
     registry.Register<Vibrations>();
+    registry.Register<ZombieLocator>();
 }
 
 }  // namespace tt

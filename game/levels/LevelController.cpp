@@ -6,6 +6,7 @@
 #include "game/audio/AudioManager.h"
 #include "game/hazards/Shark.h"
 #include "game/levels/PlayerParent.h"
+#include "game/screens/UIManager.h"
 #include "platform/core/Scene.h"
 
 namespace tt {
@@ -40,6 +41,9 @@ void LevelController::ValidateContent(ContentFaultReport& report) const {
     if (bgColorIndex < 0) {
         report.Fault("bgColorIndex", "must not be negative");
     }
+    if (levelType == LevelType::Type_2) {
+        ValidateWater(report);
+    }
     for (std::size_t i = 0; i < opponents.size(); ++i) {
         const AIController* opponent = opponents[i].Get();
         if (opponent == nullptr) {
@@ -65,6 +69,30 @@ void LevelController::ValidateContent(ContentFaultReport& report) const {
                              "box " + std::to_string(k) + " of this opponent needs a trigger child tagged \"OpponentBox\"");
             }
         }
+    }
+}
+
+void LevelController::ValidateWater(ContentFaultReport& report) const {
+    // Each window (entry k, entry k + 1] lets step k start; an empty window stops the water for good.
+    for (std::size_t k = 0; k + 1 < oceanrisingTimes.size(); ++k) {
+        if (!(oceanrisingTimes[k + 1] > oceanrisingTimes[k])) {
+            report.Fault("oceanrisingTimes/" + std::to_string(k + 1),
+                         "must be later than the entry before it, or the water stops rising at step " +
+                             std::to_string(k));
+        }
+    }
+    const std::size_t steps = oceanrisingTimes.empty() ? 0 : oceanrisingTimes.size() - 1;
+    if (oceanTargetPositions.size() < steps) {
+        report.Fault("oceanTargetPositions", "the timetable has " + std::to_string(steps) +
+                                                 " steps but only " + std::to_string(oceanTargetPositions.size()) +
+                                                 " target positions; a water level needs one per step");
+    }
+    const SceneObject* top = &Object();
+    while (top->Parent() != nullptr) {
+        top = top->Parent();
+    }
+    if (top->GetComponentInChildren<Shark>() == nullptr) {
+        report.Fault("levelType", "a water level needs an object with a Shark");
     }
 }
 
@@ -112,7 +140,38 @@ void LevelController::FailCaseForAllOpponents() {
 }
 
 void LevelController::RiseOcean(SceneObject* ocean) {
-    (void)ocean;  // the rising water of water levels joins with the shark
+    if (levelType != LevelType::Type_2) {
+        return;
+    }
+    const float deltaTime = GetScene().DeltaTime();
+    timer += deltaTime;
+    const std::size_t k = static_cast<std::size_t>(oceanTargetCount);
+    UIManager* ui = GetScene().FindObjectOfType<UIManager>();
+    // A step starts only inside its window (after its time, at most the next one); a frame that
+    // jumps over the whole window skips the step, and with it every later one.
+    if (k + 1 < oceanrisingTimes.size() && timer > oceanrisingTimes[k] && timer <= oceanrisingTimes[k + 1] &&
+        k < oceanTargetPositions.size()) {
+        isWaterRising = true;
+        if (ui != nullptr) {
+            ui->SetWaterRisingText(true);
+        }
+    }
+    if (!isWaterRising || ocean == nullptr) {
+        return;
+    }
+    const Vec3 target = oceanTargetPositions[k];
+    ocean->SetPosition(MoveTowards(ocean->Position(), target, deltaTime));
+    if (ocean->Position() == target) {
+        hasReached = true;
+        oceanTargetCount = static_cast<int>(k) + 1;
+        if (Shark* shark = GetScene().FindObjectOfType<Shark>()) {
+            shark->SetTarget();
+        }
+        if (ui != nullptr) {
+            ui->SetWaterRisingText(false);
+        }
+        isWaterRising = false;
+    }
 }
 
 }  // namespace tt

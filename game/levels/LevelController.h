@@ -44,6 +44,8 @@ public:
     void RiseOcean(SceneObject* ocean);
 
 private:
+    void ValidateWater(ContentFaultReport& report) const;
+
     float timer = 0.0f;
     bool isWaterRising = false;
     int oceanTargetCount = 0;

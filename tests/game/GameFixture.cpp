@@ -168,6 +168,8 @@ std::unique_ptr<Scene> GameFixture::BuildPlayScene(Engine& e, const std::string&
     SceneObject& diamondObject = Child(s, gameScreen, "DiamondObject", Vec3::Zero());
     SceneObject& icon = Child(s, diamondObject, "Icon", Vec3::Zero());
     AddLabel(s, icon, "Count", "-");
+    TextLabel& waterNotice = AddLabel(s, gameScreen, "WaterRisingText", "Water is rising!");
+    waterNotice.Object().SetActive(false);
     SceneObject& failScreen = Child(s, uiObject, "FailScreen", Vec3::Zero());
     failScreen.SetActive(false);
     SceneObject& wonScreen = Child(s, uiObject, "WonScreen", Vec3::Zero());
@@ -183,6 +185,7 @@ std::unique_ptr<Scene> GameFixture::BuildPlayScene(Engine& e, const std::string&
     screens.wonScreen = ObjectRef(wonScreen);
     screens.rankingTablePanel = ObjectRef(rankingPanel);
     screens.diamondContent = ObjectRef(diamondContent);
+    screens.waterRisingText = ComponentRef<TextLabel>(&waterNotice);
     return made;
 }
 
@@ -196,6 +199,10 @@ SceneObject& GameFixture::BuildLevel(Scene& s, SceneObject* parent, const LevelS
     controller.hasSkybox = spec.hasSkybox;
     controller.hasOceanSound = spec.hasOceanSound;
     controller.hasProjectory = spec.hasProjectory;
+    controller.oceanrisingTimes = spec.oceanrisingTimes;
+    controller.oceanrisingTimesCount = static_cast<int>(spec.oceanrisingTimes.size());
+    controller.oceanTargetPositions = spec.oceanTargetPositions;
+    controller.oceanTargetPositionsCount = static_cast<int>(spec.oceanTargetPositions.size());
 
     SceneObject& ground = Child(s, levelObject, "Ground", {0.0f, -0.5f, 30.0f}, {60.0f, 1.0f, 200.0f});
     ground.tag = "Ground";
@@ -253,6 +260,9 @@ SceneObject& GameFixture::BuildLevel(Scene& s, SceneObject* parent, const LevelS
     }
     if (spec.debugTarget) {
         Child(s, levelObject, "DebugTarget", *spec.debugTarget);
+    }
+    if (spec.buildExtra) {
+        spec.buildExtra(s, levelObject);
     }
     return levelObject;
 }
@@ -468,6 +478,10 @@ bool ContactRecorder::HasTouched(const SceneObject& other) const {
     }
     return false;
 }
+
+SceneObject& GameFixture::ocean() const { return *Find("Ocean"); }
+
+SceneObject& GameFixture::waterRisingText() const { return *Find("WaterRisingText"); }
 
 SceneObject* GameFixture::Find(const std::string& name) const {
     SceneObject* found = nullptr;

@@ -101,6 +101,11 @@ struct LevelSpec {
     Vec3 blockPosition{0.0f, -1000.0f, 0.0f};
     /// Marks the level apart from others in a list of templates.
     std::string name = "Level";
+    /// Water levels: when each rise may begin, and where the water goes at each.
+    std::vector<float> oceanrisingTimes;
+    std::vector<Vec3> oceanTargetPositions;
+    /// Builds more of the level after the rest (a shark, stand-ins for other characters, ...).
+    std::function<void(Scene& scene, SceneObject& level)> buildExtra;
     /// The level's opponents, in the order of the level's list.
     std::vector<OpponentSpec> opponents;
     /// An object named "DebugTarget" at this position.
@@ -190,6 +195,9 @@ struct GameFixture : ::testing::Test {
     SceneObject& opponentBoxObject(int index, int box) const;
     SceneObject& opponentObstacle(int index, int box, int obstacle) const;
     SceneObject& opponentStackBlock(int index) const;
+    /// The water body, and the notice shown while it rises.
+    SceneObject& ocean() const;
+    SceneObject& waterRisingText() const;
     /// The first object of this name anywhere in the scene, active or not; null when none.
     SceneObject* Find(const std::string& name) const;
     /// How many objects of this name exist and are not destroyed.
