@@ -514,8 +514,14 @@ SceneObject& GameFixture::SpawnBall(Vec3 position, int owner, bool isThrown) {
 SceneObject& GameFixture::DropBallAbove(SceneObject& box, int owner, Vec3 offset, const std::string& what) {
     const Vec3 above = box.Position() + Vec3{0.0f, 1.7f, 0.0f} + offset;
     SceneObject& ball = SpawnBall(above, owner);
-    const Ball& component = *ball.GetComponent<Ball>();
-    const bool isCollected = RunUntil([&] { return component.isCollected; }, 100);
+    // A ball that fills its box goes with the box at the end of the frame.
+    const ObjectRef ref(ball);
+    const bool isCollected = RunUntil(
+        [&] {
+            const SceneObject* alive = ref.Get();
+            return alive == nullptr || alive->GetComponent<Ball>()->isCollected;
+        },
+        100);
     EXPECT_TRUE(isCollected) << "the ball dropped above " << what << " never entered its trigger";
     return ball;
 }

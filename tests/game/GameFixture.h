@@ -206,7 +206,8 @@ struct GameFixture : ::testing::Test {
     // Balls
     /// A ball made from the ball template at `position` with this owner.
     SceneObject& SpawnBall(Vec3 position, int owner = 0, bool isThrown = true);
-    /// A ball let fall into box `index`'s trigger volume, run until it is collected.
+    /// A ball let fall into box `index`'s trigger volume, run until it is collected. When it
+    /// fills the box it is gone with the box after that frame: do not use it then.
     SceneObject& DropBallInto(int index, int owner = 0, Vec3 offset = {});
     /// The same for box `box` of opponent `index`.
     SceneObject& DropBallIntoOpponentBox(int index, int box, int owner, Vec3 offset = {});
