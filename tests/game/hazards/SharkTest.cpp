@@ -335,3 +335,34 @@ TEST_F(SharkTest, ATargetChosenDuringAnAttackTakesOverTheRestOfIt) {
 
 }  // namespace
 }  // namespace tt::test
+
+namespace tt::test {
+namespace {
+
+TEST_F(SharkTest, AuthoringFaultsOfTheSharkAreReportedByField) {
+    Load(WaterLevel({}, {}));
+    Shark& shark = SharkIn(*this);
+    const auto faults = [&] {
+        ContentFaultReport report;
+        shark.ValidateContent(report);
+        std::vector<std::string> paths;
+        for (const auto& fault : report.faults) {
+            paths.push_back(fault.first);
+        }
+        return paths;
+    };
+    EXPECT_EQ(faults(), std::vector<std::string>{});
+
+    shark.movementSpeed = 0.0f;
+    shark.attackSpeed = -1.0f;
+    shark.rotationSpeed = -1.0f;
+    shark.animator = {};
+    shark.pathPoints.push_back(ObjectRef());
+    EXPECT_EQ(faults(), (std::vector<std::string>{"pathPoints/2", "movementSpeed", "attackSpeed", "rotationSpeed",
+                                                  "animator"}));
+    shark.pathPoints.clear();
+    EXPECT_EQ(faults().front(), "pathPoints");
+}
+
+}  // namespace
+}  // namespace tt::test

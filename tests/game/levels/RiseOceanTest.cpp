@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "game/GameFixture.h"
@@ -174,6 +175,47 @@ TEST_F(RiseOceanTest, OnlyWaterLevelsRaiseTheirWater) {
     Frames(50);
     EXPECT_TRUE(ocean().Position().IsIdentical(oceanStart));
     EXPECT_FALSE(waterRisingText().IsActiveSelf());
+}
+
+}  // namespace
+}  // namespace tt::test
+
+namespace tt::test {
+namespace {
+
+std::vector<std::string> FaultPaths(const Component& component) {
+    ContentFaultReport report;
+    component.ValidateContent(report);
+    std::vector<std::string> paths;
+    for (const auto& fault : report.faults) {
+        paths.push_back(fault.first);
+    }
+    return paths;
+}
+
+TEST_F(RiseOceanTest, AuthoringFaultsOfTheWaterAreReportedByField) {
+    const struct {
+        const char* name;
+        std::vector<float> times;
+        std::vector<Vec3> targets;
+        bool hasShark;
+        std::vector<std::string> faults;
+    } cases[] = {
+        {"sound", {1.0f, 5.0f, 9.0f}, {oceanStart, oceanStart}, true, {}},
+        {"no timetable", {}, {}, true, {}},
+        {"a window that is empty", {1.0f, 5.0f, 5.0f}, {oceanStart, oceanStart}, true, {"oceanrisingTimes/2"}},
+        {"times going back", {4.0f, 2.0f}, {oceanStart}, true, {"oceanrisingTimes/1"}},
+        {"a step without a target", {1.0f, 5.0f, 9.0f}, {oceanStart}, true, {"oceanTargetPositions"}},
+        {"no shark", {1.0f, 5.0f}, {oceanStart}, false, {"levelType"}},
+    };
+    for (const auto& c : cases) {
+        LevelSpec spec = WaterLevel(c.times, c.targets);
+        if (!c.hasShark) {
+            spec.buildExtra = nullptr;
+        }
+        Load(spec);
+        EXPECT_EQ(FaultPaths(level()), c.faults) << c.name;
+    }
 }
 
 }  // namespace
