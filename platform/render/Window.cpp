@@ -112,6 +112,8 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options, std::string
     return window;
 }
 
+std::uint32_t Window::Id() const { return SDL_GetWindowID(impl->window); }
+
 void Window::Swap() { SDL_GL_SwapWindow(impl->window); }
 
 void Window::MakeCurrent() { SDL_GL_MakeCurrent(impl->window, impl->context); }

@@ -2,6 +2,7 @@
 // points are what the window manager sees, drawable pixels are what GL renders to.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -46,6 +47,8 @@ public:
     bool IsMinimized() const;
     bool HasFocus() const;
 
+    /// SDL's number for the window, which its events carry (tests push events with it).
+    std::uint32_t Id() const;
     /// 0 off, 1 vsync, -1 adaptive: what the driver accepted.
     int SwapInterval() const { return swapInterval; }
     /// "OpenGL <version> (<renderer>)", and the SDL video driver in use.

@@ -1,0 +1,374 @@
+// The game window: the executable's --screenshot of real levels checked with pixel probes
+// where the camera sees the level's things, and real SDL mouse and finger events through
+// SDL's queue into a throw, with pause and start on the first tap.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <set>
+
+#include "SimRunner.h"
+#include "app/PlayLoop.h"
+#include "app/SimSession.h"
+#include "game/levels/GameManager.h"
+#include "game/player/PlayerController.h"
+#include "platform/core/Animator.h"
+#include "platform/render/PngReader.h"
+#include "platform/render/SceneView.h"
+#include "platform/render/scene/Camera.h"
+#include "platform/render/scene/MeshRenderer.h"
+#include "platform/render/RenderTestWindow.h"
+
+namespace tt::test {
+namespace {
+
+constexpr float frameTime = 1.0f / 60.0f;
+
+SimConfig LevelConfig(int level) {
+    SimConfig config;
+    config.level = level;
+    config.isNoStart = true;
+    config.screenWidth = frameWidth;
+    config.screenHeight = frameHeight;
+    config.contentDir = TT_CONTENT_DIR;
+    return config;
+}
+
+PlayerController& Player(SimSession& session) {
+    PlayerController* player = session.GetEngine().ActiveScene()->FindObjectOfType<PlayerController>();
+    EXPECT_NE(player, nullptr);
+    return *player;
+}
+
+/// Pixel of a world point in the 540 x 960 picture, kept inside it.
+void Probe(const RenderCamera& camera, Vec3 world, int& x, int& y) {
+    ProjectToPixel(camera, world, x, y);
+    x = std::clamp(x, 0, frameWidth - 1);
+    y = std::clamp(y, 0, frameHeight - 1);
+}
+
+struct ScreenshotCase {
+    const char* what;
+    int level;
+    bool isSky;
+};
+
+class PlayScreenshotTest : public ::testing::TestWithParam<ScreenshotCase> {};
+
+TEST_P(PlayScreenshotTest, ShowsTheBackgroundTheBoxesTheCharacterAndTheBall) {
+    const ScreenshotCase& c = GetParam();
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    const auto dir = TempDir(std::string("shot") + std::to_string(c.level));
+    const auto shot = dir / "shot.png";
+    constexpr int frames = 30;
+    const SimRun run = RunTosstide({"play", "--screenshot", shot.string(), "--frames", std::to_string(frames), "--level",
+                                    std::to_string(c.level)});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    RgbaImage image;
+    std::string error;
+    ASSERT_TRUE(ReadPng(shot.string(), image, &error)) << error;
+    ASSERT_EQ(image.width, frameWidth);
+    ASSERT_EQ(image.height, frameHeight);
+
+    // The same run in this process says where things are and what the camera shows.
+    SimSession session(LevelConfig(c.level));
+    for (int i = 0; i < frames; ++i) {
+        session.Step();
+    }
+    Scene& scene = *session.GetEngine().ActiveScene();
+    RenderFrame frame;
+    SceneViewOptions options;
+    options.aspect = static_cast<float>(frameWidth) / frameHeight;
+    BuildSceneFrame(scene, options, frame);
+    const Camera* camera = scene.FindObjectOfType<Camera>();
+    ASSERT_NE(camera, nullptr);
+    ASSERT_EQ(camera->isSkyClear, c.isSky);
+
+    // Not blank: many colours.
+    std::set<int> colours;
+    for (int y = 0; y < image.height; y += 7) {
+        for (int x = 0; x < image.width; x += 7) {
+            const Rgb p = PixelAt(image, x, y);
+            colours.insert((p.r / 8) << 10 | (p.g / 8) << 5 | (p.b / 8));
+        }
+    }
+    EXPECT_GT(colours.size(), 30u);
+
+    // Above everything: the level's palette colour, or a blue sky that is not that colour.
+    const Rgb top = PixelAt(image, frameWidth / 2, 8);
+    const Rgb background = ToRgb(camera->backgroundColor);
+    if (c.isSky) {
+        EXPECT_FALSE(IsNear(top, background, 10)) << top;
+        EXPECT_GT(top.b, top.r + 60) << top;
+    } else {
+        EXPECT_TRUE(IsNear(top, background, 2)) << top << " vs " << background;
+    }
+
+    // The first box: its back wall shows brown through the open front.
+    SceneObject* wall = scene.FindObject("Box0") != nullptr ? scene.FindObject("Box0")->FindChild("BackWall") : nullptr;
+    ASSERT_NE(wall, nullptr);
+    int x = 0, y = 0;
+    Probe(frame.camera, wall->Position() + Vec3{0.0f, 0.3f, 0.0f}, x, y);
+    const Rgb box = PixelAt(image, x, y);
+    EXPECT_TRUE(box.r > box.g && box.g > box.b && box.r - box.b > 40) << "box at " << x << "," << y << ": " << box;
+
+    // The character's body, in its own blue.
+    PlayerController& player = Player(session);
+    const SceneObject* body = player.Object().FindChild("Body");
+    ASSERT_NE(body, nullptr);
+    Probe(frame.camera, body->Position(), x, y);
+    const Rgb character = PixelAt(image, x, y);
+    const Rgb bodyColour = ToRgb(body->GetComponent<MeshRenderer>()->color);
+    EXPECT_GT(character.b, character.r + 60) << "character at " << x << "," << y << ": " << character << ", authored "
+                                             << bodyColour;
+
+    // The first ball, white on its stand.
+    const Rigidbody* ball = player.currentBall.Get();
+    ASSERT_NE(ball, nullptr);
+    Probe(frame.camera, ball->Object().Position(), x, y);
+    const Rgb white = PixelAt(image, x, y);
+    EXPECT_TRUE(white.r > 170 && white.g > 170 && white.b > 170) << "ball at " << x << "," << y << ": " << white;
+    std::filesystem::remove_all(dir);
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, PlayScreenshotTest,
+                         ::testing::Values(ScreenshotCase{"plain, first palette colour", 1, false},
+                                           ScreenshotCase{"plain, second palette colour", 2, false},
+                                           ScreenshotCase{"preview level under the sky", 4, true}),
+                         [](const auto& info) { return "Level" + std::to_string(info.param.level); });
+
+TEST(PlayModeTest, NoDisplayIsOneLineThatSaysWhatToRunAndBadOptionsAreRefused) {
+    const char* saved = std::getenv("DISPLAY");
+    const std::string display = saved != nullptr ? saved : "";
+    unsetenv("SDL_VIDEODRIVER");
+    unsetenv("DISPLAY");
+    unsetenv("WAYLAND_DISPLAY");
+    const SimRun run = RunTosstide({"play", "--frames", "2"});
+    if (!display.empty()) {
+        setenv("DISPLAY", display.c_str(), 1);
+    }
+    EXPECT_EQ(run.exitCode, 1) << run.output;
+    std::size_t ours = 0;
+    for (std::size_t at = run.output.find("tosstide play:"); at != std::string::npos; at = run.output.find("tosstide play:", at + 1)) {
+        ++ours;
+    }
+    EXPECT_EQ(ours, 1u) << run.output;
+    EXPECT_NE(run.output.find("no display"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("tosstide sim"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("SDL_VIDEODRIVER=offscreen"), std::string::npos) << run.output;
+
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    const std::vector<std::vector<std::string>> refused = {
+        {"play", "--size", "540"},
+        {"play", "--size", "10x10"},
+        {"play", "--screenshot", "x.png"},
+        {"play", "--frames", "0"},
+        {"play", "--dt", "0.02"},
+        {"play", "--no-start"},
+    };
+    for (const auto& arguments : refused) {
+        const SimRun bad = RunTosstide(arguments);
+        EXPECT_EQ(bad.exitCode, 2) << arguments[1] << ": " << bad.output;
+    }
+}
+
+/// One offscreen window for the in-process tests, never closed (see RenderTestWindow.h).
+Window& PlayWindow() {
+    static Window* window = [] {
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        WindowOptions options;
+        options.isVsync = false;
+        std::string error;
+        std::unique_ptr<Window> made = Window::Create(options, &error);
+        EXPECT_NE(made, nullptr) << error;
+        return made.release();
+    }();
+    return *window;
+}
+
+class PlayInputTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        PlayConfig config;
+        config.session = LevelConfig(1);
+        loop = std::make_unique<PlayLoop>(config, PlayWindow());
+        windowId = PlayWindow().Id();
+        Frames(3);
+    }
+
+    void Frames(int count) {
+        for (int i = 0; i < count; ++i) {
+            ASSERT_TRUE(loop->HandleEvents());
+            loop->Advance(frameTime);
+        }
+    }
+
+    void Push(SDL_Event event) { ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError(); }
+
+    void Mouse(Uint32 type, int x, int y, Uint32 which = 0) {
+        SDL_Event event{};
+        event.type = type;
+        if (type == SDL_MOUSEMOTION) {
+            event.motion.windowID = windowId;
+            event.motion.which = which;
+            event.motion.state = SDL_BUTTON_LMASK;
+            event.motion.x = x;
+            event.motion.y = y;
+        } else {
+            event.button.type = type;
+            event.button.windowID = windowId;
+            event.button.which = which;
+            event.button.button = SDL_BUTTON_LEFT;
+            event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+            event.button.x = x;
+            event.button.y = y;
+        }
+        Push(event);
+    }
+
+    void Finger(Uint32 type, SDL_FingerID finger, float x, float y) {
+        SDL_Event event{};
+        event.type = type;
+        event.tfinger.touchId = 1;
+        event.tfinger.fingerId = finger;
+        event.tfinger.x = x;
+        event.tfinger.y = y;
+        event.tfinger.windowID = windowId;
+        Push(event);
+    }
+
+    void Key(SDL_Keycode code) {
+        SDL_Event event{};
+        event.type = SDL_KEYDOWN;
+        event.key.windowID = windowId;
+        event.key.keysym.sym = code;
+        Push(event);
+    }
+
+    void WindowEvent(Uint8 what) {
+        SDL_Event event{};
+        event.type = SDL_WINDOWEVENT;
+        event.window.windowID = windowId;
+        event.window.event = what;
+        Push(event);
+    }
+
+    PlayerController& Player() { return tt::test::Player(loop->Session()); }
+    GameManager& Manager() { return *loop->Session().GetEngine().ActiveScene()->FindObjectOfType<GameManager>(); }
+    double Time() { return loop->Session().GetEngine().ActiveScene()->Time(); }
+
+    /// The ball a drag of (dx, dy) pointer pixels (y up) sends off: the plain levels' rule,
+    /// direction (dx, 2.85 dy, dy) at throwForce x fixed step / mass.
+    void ExpectThrownBy(const Rigidbody& ball, float dx, float dy) {
+        const Vec3 direction = Vec3{dx, 2.85f * dy, dy}.Normalized();
+        const float speed = Player().throwForce * loop->Session().GetEngine().ActiveScene()->FixedStep() / ball.Mass();
+        ASSERT_NEAR(speed, 10.0f, 1e-3f);
+        const Vec3 v = ball.Velocity();
+        EXPECT_NEAR(v.x, direction.x * speed, 0.05f) << v;
+        EXPECT_NEAR(v.z, direction.z * speed, 0.05f) << v;
+        EXPECT_NEAR(v.y, direction.y * speed, 0.5f) << v;  // gravity has had a step or two
+    }
+
+    std::unique_ptr<PlayLoop> loop;
+    Uint32 windowId = 0;
+};
+
+TEST_F(PlayInputTest, FirstTapStartsPlayThenMouseAndFingerDragsThrowWithTheDragsForce) {
+    ASSERT_FALSE(Manager().isGameStarted);
+    Mouse(SDL_MOUSEBUTTONDOWN, 270, 700);
+    Mouse(SDL_MOUSEBUTTONUP, 270, 700);
+    Frames(2);
+    EXPECT_TRUE(Manager().isGameStarted);
+    // The tap that started play is not a throw.
+    EXPECT_FALSE(Player().isNewBallReady);
+    EXPECT_FALSE(Player().animator->GetBool("isThrown"));
+    ASSERT_NE(Player().currentBall.Get(), nullptr);
+    EXPECT_LT(Player().currentBall->Velocity().Magnitude(), 1e-3f);
+    Frames(5);
+
+    // Mouse: press, drag up and a little right, release (window points, y down).
+    Mouse(SDL_MOUSEBUTTONDOWN, 270, 700);
+    Frames(1);
+    EXPECT_TRUE(Player().isNewBallReady);
+    EXPECT_TRUE(Player().animator->GetBool("isReady"));
+    Mouse(SDL_MOUSEMOTION, 275, 600);
+    Frames(1);
+    Mouse(SDL_MOUSEMOTION, 280, 500);
+    Frames(1);
+    Mouse(SDL_MOUSEBUTTONUP, 280, 500);
+    Frames(2);
+    const Rigidbody* mouseBall = Player().currentBall.Get();
+    ASSERT_NE(mouseBall, nullptr);
+    ExpectThrownBy(*mouseBall, 10.0f, 200.0f);
+
+    // The next ball comes a second later.
+    Frames(70);
+    const Rigidbody* next = Player().currentBall.Get();
+    ASSERT_NE(next, nullptr);
+    ASSERT_NE(next, mouseBall);
+
+    // Fingers: the first one down throws; a second finger and the mouse events SDL makes up
+    // from touches are ignored.
+    Finger(SDL_FINGERDOWN, 7, 0.5f, 0.7f);
+    Mouse(SDL_MOUSEBUTTONDOWN, 10, 10, SDL_TOUCH_MOUSEID);
+    Finger(SDL_FINGERDOWN, 8, 0.2f, 0.2f);
+    Frames(1);
+    Finger(SDL_FINGERMOTION, 7, 0.51f, 0.55f);
+    Finger(SDL_FINGERMOTION, 8, 0.9f, 0.9f);
+    Mouse(SDL_MOUSEMOTION, 500, 900, SDL_TOUCH_MOUSEID);
+    Frames(1);
+    Finger(SDL_FINGERUP, 8, 0.9f, 0.9f);
+    Finger(SDL_FINGERUP, 7, 0.52f, 0.45f);
+    Mouse(SDL_MOUSEBUTTONUP, 500, 900, SDL_TOUCH_MOUSEID);
+    Frames(2);
+    ASSERT_EQ(Player().currentBall.Get(), next);
+    ExpectThrownBy(*next, 0.02f * (frameWidth - 1), 0.25f * (frameHeight - 1));
+}
+
+TEST_F(PlayInputTest, EscapeAndLosingFocusPauseGameTimeAndEscapeAgainQuits) {
+    Mouse(SDL_MOUSEBUTTONDOWN, 270, 700);
+    Mouse(SDL_MOUSEBUTTONUP, 270, 700);
+    Frames(2);
+    ASSERT_TRUE(Manager().isGameStarted);
+
+    struct Case {
+        const char* what;
+        Uint8 pause;   // window event, or 0 for the Escape key
+        Uint8 resume;  // window event, or 0 for a tap
+    };
+    const Case cases[] = {
+        {"Escape, then a tap", 0, 0},
+        {"focus lost and back", SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_FOCUS_GAINED},
+        {"minimised and restored", SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_RESTORED},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.pause == 0 ? Key(SDLK_ESCAPE) : WindowEvent(c.pause);
+        Frames(1);
+        EXPECT_TRUE(loop->IsPaused());
+        const double paused = Time();
+        Frames(10);
+        EXPECT_EQ(Time(), paused);
+        if (c.resume == 0) {
+            Mouse(SDL_MOUSEBUTTONDOWN, 270, 700);
+            Mouse(SDL_MOUSEBUTTONUP, 270, 700);
+        } else {
+            WindowEvent(c.resume);
+        }
+        Frames(1);
+        EXPECT_FALSE(loop->IsPaused());
+        EXPECT_GT(Time(), paused);
+        // The resuming tap is not a throw.
+        EXPECT_FALSE(Player().isNewBallReady);
+    }
+
+    Key(SDLK_ESCAPE);
+    ASSERT_TRUE(loop->HandleEvents());
+    Key(SDLK_ESCAPE);
+    EXPECT_FALSE(loop->HandleEvents());
+}
+
+}  // namespace
+}  // namespace tt::test
