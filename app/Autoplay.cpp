@@ -64,7 +64,7 @@ void AutoplayBot::Step(Engine& engine) {
         }
         // A person takes a moment to react to the new ball.
         if (reactionFrames < 0) {
-            reactionFrames = random.Range(0, 12);
+            reactionFrames = random.Range(4, 22);
         }
         if (reactionFrames > 0) {
             --reactionFrames;
@@ -73,7 +73,7 @@ void AutoplayBot::Step(Engine& engine) {
         reactionFrames = -1;
         // Aim at the top of the box with a little human spread.
         const SceneObject& box = *player->currentBox->box;
-        const Vec3 target = box.Position() + Vec3{random.Range(-0.15f, 0.15f), 0.5f * box.LossyScale().y, 0.0f};
+        const Vec3 target = box.Position() + Vec3{random.Range(-0.2f, 0.2f), 0.5f * box.LossyScale().y, 0.0f};
         const auto aimed = AimDrag(*player, target, *scene);
         if (!aimed) {
             return;

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "app/BalanceMode.h"
 #include "app/ComponentTypes.h"
 #include "app/PlayMode.h"
 #include "app/SimMode.h"
@@ -21,6 +22,7 @@ void PrintUsage(std::FILE* out) {
         "  play       the game in a window\n"
         "  sim        the play scene without a window, scripted and seeded\n"
         "  validate   checks every content file\n"
+        "  balance    plays each level over many seeds and reports how the race goes\n"
         "Run `tosstide <mode> --help` for a mode's options.\n",
         out);
 }
@@ -38,6 +40,9 @@ int RunMain(int argc, char** argv) {
     }
     if (mode == "sim") {
         return RunSim(argc, argv);
+    }
+    if (mode == "balance") {
+        return RunBalance(argc, argv);
     }
     if (mode == "validate") {
         ComponentRegistry registry;

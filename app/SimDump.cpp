@@ -3,6 +3,7 @@
 #include "game/balls/Ball.h"
 #include "game/levels/GameManager.h"
 #include "game/levels/PlayerParent.h"
+#include "game/opponents/AIController.h"
 #include "game/player/DrawTrajectory.h"
 #include "game/player/PlayerController.h"
 #include "platform/physics/Collider.h"
@@ -42,6 +43,14 @@ Json DescribeBox(int owner, std::size_t index, const Box& box) {
     return entry;
 }
 
+int CountNamed(const SceneObject& parent, const std::string& name) {
+    int count = 0;
+    for (const auto& child : parent.Children()) {
+        count += child->name == name && !child->IsDestroyed() ? 1 : 0;
+    }
+    return count;
+}
+
 int IndexInRoute(const std::vector<Box>& route, const Box* box) {
     for (std::size_t i = 0; i < route.size(); ++i) {
         if (&route[i] == box) {
@@ -51,31 +60,55 @@ int IndexInRoute(const std::vector<Box>& route, const Box* box) {
     return -1;
 }
 
-Json DescribePlayer(const PlayerController& player) {
-    Json out;
-    const SceneObject& self = player.Object();
-    out["position"] = ToJson(self.Position());
-    out["rotation"] = ToJson(self.Rotation().EulerAngles());
-    out["throwForce"] = player.throwForce;
-    out["currentBoxIndex"] = player.currentBoxIndex;
-    out["ballCount"] = player.ballCount;
-    out["comboCount"] = player.comboCount;
-    out["canBallThrown"] = player.canBallThrown;
-    out["isNewBallReady"] = player.isNewBallReady;
-    out["isBallThrown"] = player.isBallThrown;
-    out["isWon"] = player.isWon;
-    out["moveToNextBox"] = player.moveToNextBox;
-    out["isSwimming"] = player.isSwimming;
-    out["hasReachedToNextBox"] = player.hasReachedToNextBox;
-    out["stackCount"] = player.stackCount;
-    out["isCollidedWithObstacle"] = player.isCollidedWithObstacle;
-    out["isCollidedWithTNT"] = player.isCollidedWithTNT;
-    const PlayerParent* parent = player.playerParent.Get();
-    out["previousBoxIndex"] = parent != nullptr ? IndexInRoute(parent->boxes, player.previousBox) : -1;
+Json Nickname(const SceneObject& self) {
     const SceneObject* canvas = self.FindChild("NickCanvas");
     const TextLabel* label = canvas != nullptr && canvas->ChildCount() > 0 ? canvas->Child(0).GetComponent<TextLabel>() : nullptr;
-    out["nickname"] = label != nullptr ? label->text : "";
-    out["animation"] = Flags(player.animator.Get());
+    return label != nullptr ? label->text : "";
+}
+
+/// What the player and the opponents have in common.
+template <typename Character>
+Json DescribeCharacter(const Character& character, const std::vector<Box>* route) {
+    Json out;
+    const SceneObject& self = character.Object();
+    out["position"] = ToJson(self.Position());
+    out["rotation"] = ToJson(self.Rotation().EulerAngles());
+    out["isActive"] = self.IsActiveInHierarchy();
+    out["throwForce"] = character.throwForce;
+    out["currentBoxIndex"] = character.currentBoxIndex;
+    out["ballCount"] = character.ballCount;
+    out["canBallThrown"] = character.canBallThrown;
+    out["isNewBallReady"] = character.isNewBallReady;
+    out["isBallThrown"] = character.isBallThrown;
+    out["isWon"] = character.isWon;
+    out["moveToNextBox"] = character.moveToNextBox;
+    out["hasReachedToNextBox"] = character.hasReachedToNextBox;
+    out["stackCount"] = character.stackCount;
+    out["isCollidedWithObstacle"] = character.isCollidedWithObstacle;
+    out["obstacleTargetPos"] = ToJson(character.obstacleTargetPos);
+    out["isCollidedWithTNT"] = character.isCollidedWithTNT;
+    out["tntTargetPos"] = ToJson(character.tntTargetPos);
+    out["previousBoxIndex"] = route != nullptr ? IndexInRoute(*route, character.previousBox) : -1;
+    const SceneObject* block = character.currentStackBlock.Get();
+    out["stackBlocks"] = block != nullptr && block->Parent() != nullptr ? CountNamed(*block->Parent(), block->name) : 0;
+    out["nickname"] = Nickname(self);
+    out["animation"] = Flags(character.animator.Get());
+    return out;
+}
+
+Json DescribePlayer(const PlayerController& player) {
+    const PlayerParent* parent = player.playerParent.Get();
+    Json out = DescribeCharacter(player, parent != nullptr ? &parent->boxes : nullptr);
+    out["comboCount"] = player.comboCount;
+    out["isSwimming"] = player.isSwimming;
+    return out;
+}
+
+Json DescribeOpponent(const AIController& opponent) {
+    Json out = DescribeCharacter(opponent, &opponent.boxes);
+    out["opponentIndex"] = opponent.opponentIndex;
+    out["isInputEntered"] = opponent.isInputEntered;
+    out["isSuper"] = opponent.isSuper;
     return out;
 }
 
@@ -127,7 +160,15 @@ Json DescribeFrame(const Engine& engine, long long frame, BallIds& ids) {
 
     const PlayerController* player = scene.FindObjectOfType<PlayerController>();
     out["player"] = player != nullptr ? DescribePlayer(*player) : Json(nullptr);
-    out["opponents"] = Json::array();
+    Json opponents = Json::array();
+    if (manager != nullptr && manager->levelController) {
+        for (const auto& ref : manager->levelController->opponents) {
+            if (const AIController* opponent = ref.Get()) {
+                opponents.push_back(DescribeOpponent(*opponent));
+            }
+        }
+    }
+    out["opponents"] = opponents;
 
     Json balls = Json::array();
     for (const Ball* ball : scene.FindObjectsOfType<Ball>()) {

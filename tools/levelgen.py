@@ -14,6 +14,7 @@ CUBE_COLORS = [[0.95, 0.75, 0.2, 1], [0.3, 0.75, 0.95, 1], [0.55, 0.85, 0.35, 1]
 TNT_COLOR = [0.85, 0.15, 0.1, 1]
 BOX_COLOR = [0.62, 0.42, 0.25, 1]
 CHARACTER_COLORS = [[0.2, 0.45, 0.95, 1], [0.95, 0.35, 0.3, 1], [0.3, 0.8, 0.4, 1]]
+OPPONENT_COLORS = [[0.85, 0.3, 0.75, 1], [0.95, 0.6, 0.15, 1]]
 ANIMATION_FLAGS = ["isReady", "isThrown", "isThrowingFinished", "isSwimming", "isWon", "isFailed"]
 
 
@@ -113,30 +114,61 @@ def effect_template(name, count, speed, lifetime, color, multi=False, size=0.15)
                                   "color": color, "isMultiColored": multi, "size": size}])
 
 
-def level(number, level_type, boxes, bg_color_index=0, running_speed=6.0, has_projectory=False,
-          has_skybox=False, has_ocean_sound=False, stack_forces=None, camera=(0, 10, -10), lane_x=0.0):
-    """boxes: list of dicts with z, column (string of C and T), capacity, force; optional x."""
-    children = [solid_block("Ground", [0, -0.5, 60], [60, 1, 200], [0.86, 0.78, 0.55, 1], tag="Ground")]
-    route_objects, route = [], []
+def route_objects(holder, lane_x, boxes, number, box_name, trigger_tag, slots):
+    """The columns and box objects of one route, under `holder`; with `slots` each box object sits
+    in its own holder so that several can share the opponent's index as their name."""
+    objects, route = [], []
     for b, spec in enumerate(boxes):
         x = spec.get("x", lane_x)
         z = spec["z"]
         kinds = spec["column"]
-        obstacles, names = column(f"Box{b}", x, z, kinds, b + number)
-        route_objects.extend(obstacles)
-        route_objects.append(box_object(f"Box{b}", [x, len(kinds), z], "PlayerBox"))
-        route.append({"box": f"Route/Box{b}", "capacity": spec["capacity"], "throwForce": spec["force"],
-                      "obstacles": [f"Route/{n}" for n in names], "obstacleCount": len(names)})
-    children.append(obj("Route", [0, 0, 0], [], route_objects))
+        obstacles, names = column(f"{holder}{b}", x, z, kinds, b + number)
+        objects.extend(obstacles)
+        box = box_object(box_name(b), [x, len(kinds), z], trigger_tag)
+        if slots:
+            objects.append(obj(f"Slot{b}", [0, 0, 0], [], [box]))
+            box_path = f"{holder}/Slot{b}/{box['name']}"
+        else:
+            objects.append(box)
+            box_path = f"{holder}/{box['name']}"
+        route.append({"box": box_path, "capacity": spec["capacity"], "throwForce": spec["force"],
+                      "obstacles": [f"{holder}/{n}" for n in names], "obstacleCount": len(names)})
+    return obj(holder, [0, 0, 0], [], objects), route
+
+
+def ball_stand(prefix, lane_x, z, owner):
+    stand = [lane_x + 0.9, 2.5, z + 0.3]
+    ball = ball_template()["components"]
+    ball = [dict(c, ownerIndex=owner) if c["type"] == "Ball" else c for c in ball]
+    return [solid_block(f"{prefix}BallStand", [stand[0], stand[1] - 0.15, stand[2]], [0.4, 0.3, 0.4],
+                        [0.4, 0.4, 0.45, 1]),
+            obj(f"{prefix}FirstBall", [stand[0], stand[1] + 0.25, stand[2]], ball, scale=[0.5, 0.5, 0.5])]
+
+
+def docks(prefix, lane_x, boxes):
+    return [obj(f"{prefix}Dock{b}", [lane_x, 1.25, spec["z"] - 5], [mesh("cylinder", [0.5, 0.42, 0.35, 1])],
+                scale=[1.4, 1.25, 1.4]) for b, spec in enumerate(boxes)]
+
+
+# An opponent throws with the drag's direction only: (dx, 2.5 dy, dy) normalised. These release
+# points, from a press at (540, 500), spread the throw sideways by about dx / 90 units at the
+# column: mostly on target, now and then wide.
+OPPONENT_PRESS = [[540, 500, 0], [548, 500, 0]]
+OPPONENT_RELEASE = [[540 + dx, 900, 0] for dx in (-30, -16, -6, 0, 6, 16, 30, 120)]
+
+
+def level(number, level_type, boxes, bg_color_index=0, running_speed=6.0, has_projectory=False,
+          has_skybox=False, has_ocean_sound=False, stack_forces=None, camera=(0, 10, -10), lane_x=0.0,
+          opponents=()):
+    """boxes: list of dicts with z, column (string of C and T), capacity, force; optional x.
+    opponents: dicts with lane (x), wait (attackWaitingTimeOffset), speed and their own boxes."""
+    children = [solid_block("Ground", [0, -0.5, 60], [60, 1, 200], [0.86, 0.78, 0.55, 1], tag="Ground")]
+    holder, route = route_objects("Route", lane_x, boxes, number, lambda b: f"Box{b}", "PlayerBox", False)
+    children.append(holder)
 
     first_z = boxes[0]["z"] - 5
-    stand = [lane_x + 0.9, 2.5, first_z + 0.3]
-    children.append(solid_block("BallStand", [stand[0], stand[1] - 0.15, stand[2]], [0.4, 0.3, 0.4], [0.4, 0.4, 0.45, 1]))
-    children.append(obj("FirstBall", [stand[0], stand[1] + 0.25, stand[2]], ball_template()["components"],
-                        scale=[0.5, 0.5, 0.5]))
-    for b, spec in enumerate(boxes):
-        children.append(obj(f"Dock{b}", [lane_x, 1.25, spec["z"] - 5], [mesh("cylinder", [0.5, 0.42, 0.35, 1])],
-                            scale=[1.4, 1.25, 1.4]))
+    children.extend(ball_stand("", lane_x, first_z, 0))
+    children.extend(docks("", lane_x, boxes))
 
     characters = []
     for i, color in enumerate(CHARACTER_COLORS):
@@ -147,43 +179,76 @@ def level(number, level_type, boxes, bg_color_index=0, running_speed=6.0, has_pr
               "stackForces": stack_forces or []}
     children.append(obj("Players", [0, 0, 0], [parent], characters))
 
+    opponent_paths = []
+    for k, spec in enumerate(opponents):
+        x = spec["lane"]
+        prefix = f"Opponent{k}"
+        holder, opponent_route = route_objects(f"{prefix}Route", x, spec["boxes"], number + 5 + k,
+                                               lambda b, k=k: str(k), "OpponentBox", True)
+        children.append(holder)
+        opponent_first_z = spec["boxes"][0]["z"] - 5
+        children.extend(ball_stand(prefix, x, opponent_first_z, k + 1))
+        children.extend(docks(prefix, x, spec["boxes"]))
+        controller = {"type": "AIController", "attackWaitingTimeOffset": spec["wait"],
+                      "currentBall": f"{prefix}FirstBall", "ballPrefab": "templates/ball",
+                      "ballThrowStartPoint": f"{prefix}/Hand", "firstPoints": OPPONENT_PRESS,
+                      "lastPoints": spec.get("release", OPPONENT_RELEASE), "runningSpeed": spec.get("speed", 5.0),
+                      "boxes": opponent_route, "stackForces": stack_forces or []}
+        color = OPPONENT_COLORS[k % len(OPPONENT_COLORS)]
+        children.append(character(prefix, [x, 2.5, opponent_first_z], [0.0, 1.5, 0.6], color, controller,
+                                  active=True))
+        opponent_paths.append(prefix)
+
     controller = {"type": "LevelController", "levelType": level_type, "cameraPosition": list(camera),
-                  "currentBallPrefab": "templates/ball", "playerCharsParent": "Players", "opponents": [],
-                  "bgColorIndex": bg_color_index, "hasSkybox": has_skybox, "hasOceanSound": has_ocean_sound,
-                  "hasProjectory": has_projectory}
+                  "currentBallPrefab": "templates/ball", "playerCharsParent": "Players",
+                  "opponents": opponent_paths, "bgColorIndex": bg_color_index, "hasSkybox": has_skybox,
+                  "hasOceanSound": has_ocean_sound, "hasProjectory": has_projectory}
     return obj(f"Level{number:02d}", [0, 0, 0], [controller], children)
+
+
+def rival(lane, wait, boxes, speed=5.0):
+    return {"lane": lane, "wait": wait, "speed": speed, "boxes": boxes}
+
+
+def boxes(*specs):
+    """(z, column, capacity, force) tuples as box dicts."""
+    return [{"z": z, "column": col, "capacity": cap, "force": force} for z, col, cap, force in specs]
 
 
 LEVELS = [
     # Plain levels: every box at throw force 500 sits on a column whose slot 8 is in the arc.
-    (1, level(1, 0, [
-        {"z": 5, "column": "CCCCCCCCC", "capacity": 2, "force": 500},
-        {"z": 17, "column": "CCCCCCCCCC", "capacity": 2, "force": 500},
-        {"z": 29, "column": "CCCCCCCCTC", "capacity": 3, "force": 500},
-    ], bg_color_index=0)),
-    (2, level(2, 0, [
-        {"z": 5, "column": "CCCCCCCCCC", "capacity": 2, "force": 500},
-        {"z": 17, "column": "CCCCCCCTCCC", "capacity": 3, "force": 500},
-        {"z": 29, "column": "CCCCCCCCCCC", "capacity": 3, "force": 500},
-        {"z": 41, "column": "CCCCCCCCTCT", "capacity": 3, "force": 500},
-    ], bg_color_index=1)),
-    (3, level(3, 0, [
-        {"z": 5, "column": "CCCCCCCCTC", "capacity": 3, "force": 500},
-        {"z": 17, "column": "CCCCCCCCCCCC", "capacity": 3, "force": 500},
-        {"z": 29, "column": "CCCCCCCCCTCCC", "capacity": 4, "force": 500},
-        {"z": 41, "column": "CCCCCCCCCCC", "capacity": 4, "force": 500},
-    ], bg_color_index=2)),
-    # Preview levels: the drag length sets the speed, the line shows the arc.
-    (4, level(4, 2, [
-        {"z": 6, "column": "CCCCCC", "capacity": 3, "force": 2},
-        {"z": 18, "column": "CCCCCCCTCC", "capacity": 3, "force": 2},
-        {"z": 30, "column": "CCCCCCCC", "capacity": 3, "force": 2},
-    ], has_projectory=True, has_skybox=True, has_ocean_sound=True)),
-    (5, level(5, 2, [
-        {"z": 7, "column": "CCCCCCCCC", "capacity": 3, "force": 2},
-        {"z": 19, "column": "CCCCCTCC", "capacity": 4, "force": 2},
-        {"z": 31, "column": "CCCCCCCCCCC", "capacity": 4, "force": 2},
-    ], has_projectory=True, has_skybox=True, has_ocean_sound=True)),
+    (1, level(1, 0, boxes((5, "CCCCCCCCC", 2, 500), (17, "CCCCCCCCCC", 2, 500), (29, "CCCCCCCCTC", 3, 500)),
+              bg_color_index=0, opponents=[
+                  rival(-3.5, 0.6, boxes((5, "CCCCCCCCC", 1, 500), (17, "CCCCCCCCC", 2, 500), (29, "CCCCCCCCC", 2, 500))),
+                  rival(3.5, 0.55, boxes((5, "CCCCCCCCC", 1, 500), (17, "CCCCCCCCC", 2, 500), (29, "CCCCCCCCC", 2, 500))),
+              ])),
+    (2, level(2, 0, boxes((5, "CCCCCCCCCC", 2, 500), (17, "CCCCCCCTCCC", 3, 500), (29, "CCCCCCCCCCC", 3, 500),
+                          (41, "CCCCCCCCTCT", 3, 500)),
+              bg_color_index=1, opponents=[
+                  rival(-3.5, 0.6, boxes((5, "CCCCCCCCC", 2, 500), (17, "CCCCCCCCCC", 2, 500), (29, "CCCCCCCCC", 2, 500),
+                                         (41, "CCCCCCCCTC", 1, 500))),
+                  rival(3.5, 0.55, boxes((5, "CCCCCCCCC", 1, 500), (17, "CCCCCCCCTC", 2, 500), (29, "CCCCCCCCC", 2, 500),
+                                         (41, "CCCCCCCCC", 2, 500))),
+              ])),
+    (3, level(3, 0, boxes((5, "CCCCCCCCTC", 3, 500), (17, "CCCCCCCCCCCC", 3, 500), (29, "CCCCCCCCCTCCC", 4, 500),
+                          (41, "CCCCCCCCCCC", 4, 500)),
+              bg_color_index=2, opponents=[
+                  rival(-3.5, 0.6, boxes((5, "CCCCCCCCTC", 2, 500), (17, "CCCCCCCCCC", 2, 500), (29, "CCCCCCCCTC", 3, 500),
+                                         (41, "CCCCCCCCC", 3, 500))),
+                  rival(3.5, 0.65, boxes((5, "CCCCCCCCC", 2, 500), (17, "CCCCCCCCCCC", 3, 500), (29, "CCCCCCCCC", 2, 500),
+                                         (41, "CCCCCCCCTC", 3, 500))),
+              ])),
+    # Preview levels: the drag length sets the speed, the line shows the arc. Opponents still
+    # throw normalised, so their boxes use the plain levels' force.
+    (4, level(4, 2, boxes((6, "CCCCCC", 3, 2), (18, "CCCCCCCTCC", 3, 2), (30, "CCCCCCCC", 3, 2)),
+              has_projectory=True, has_skybox=True, has_ocean_sound=True, opponents=[
+                  rival(-3.5, 0.6, boxes((6, "CCCCCCCCC", 2, 500), (18, "CCCCCCCCC", 2, 500), (30, "CCCCCCCCTC", 2, 500))),
+              ])),
+    (5, level(5, 2, boxes((7, "CCCCCCCCC", 3, 2), (19, "CCCCCTCC", 4, 2), (31, "CCCCCCCCCCC", 4, 2)),
+              has_projectory=True, has_skybox=True, has_ocean_sound=True, opponents=[
+                  rival(-3.5, 0.6, boxes((7, "CCCCCCCCC", 2, 500), (19, "CCCCCCCCC", 3, 500), (31, "CCCCCCCCC", 2, 500))),
+                  rival(3.5, 0.6, boxes((7, "CCCCCCCCTC", 3, 500), (19, "CCCCCCCCC", 2, 500), (31, "CCCCCCCCC", 3, 500))),
+              ])),
 ]
 
 
