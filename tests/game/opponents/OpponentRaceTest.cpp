@@ -110,6 +110,21 @@ TEST_F(OpponentRaceTest, AnOpponentsDropsKeepTheObstaclesLocalX) {
     EXPECT_FLOAT_EQ(top.Position().x, 6.0f) << "stays in its lane";
 }
 
+TEST_F(OpponentRaceTest, ABoxClearedDuringItsDropDoesNotLockTheOpponentsNextColumn) {
+    Play(Race(1, 2));
+    SceneObject& ball = SpawnBall(opponentBoxObject(0, 0).Position() + Vec3{0.0f, 2.2f, 0.0f}, 1);
+    ball.GetComponent<Rigidbody>()->SetVelocity({0.0f, -8.0f, 0.0f});
+    ASSERT_FALSE(HitWithBall(opponentObstacle(0, 0, 0), 1));
+    ASSERT_TRUE(opponent(0).isCollidedWithObstacle);
+    ASSERT_TRUE(RunUntil([&] { return opponent(0).currentBoxIndex == 1; }, 10)) << "cleared within the drop";
+    ASSERT_TRUE(RunUntil([&] { return opponent(0).canBallThrown; }, 200));
+    RunSeconds(0.5f);
+    EXPECT_FALSE(opponent(0).isCollidedWithObstacle);
+    const ObjectRef next(opponentObstacle(0, 1, 0));
+    EXPECT_FALSE(HitWithBall(opponentObstacle(0, 1, 0), 1)) << "the next column's hit counts";
+    EXPECT_FALSE(next);
+}
+
 TEST_F(OpponentRaceTest, LeavingABoxEndsTheThrowPoseAndTheSwimUsesTheOpponentsSpeed) {
     LevelSpec spec = Race(1, 2);
     spec.opponents[0].runningSpeed = 7.5f;

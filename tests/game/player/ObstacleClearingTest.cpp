@@ -10,6 +10,7 @@
 #include "game/levels/PlayerParent.h"
 #include "game/player/PlayerController.h"
 #include "platform/core/TweenSystem.h"
+#include "platform/physics/Rigidbody.h"
 
 namespace tt::test {
 namespace {
@@ -205,6 +206,27 @@ TEST_F(ObstacleClearingTest, ACollectedBallClearsNothing) {
     EXPECT_FALSE(player().isCollidedWithObstacle || player().isCollidedWithTNT);
     EXPECT_FLOAT_EQ(boxObject(0).Position().y, 3.5f);
     EXPECT_EQ(CountAlive("ExplosionEffect"), 0);
+}
+
+TEST_F(ObstacleClearingTest, ABoxClearedDuringItsDropDoesNotLockTheNextColumn) {
+    // A ball already in flight fills the box while it sinks: the next box never reaches the
+    // stored target, and the lock must not outlive the box it was for.
+    LevelSpec spec;
+    spec.boxes = {BoxSpec{}, BoxSpec{}};
+    spec.boxes[0].capacity = 1;
+    spec.boxes[1].z = 20.0f;
+    Play(spec);
+    SceneObject& ball = SpawnBall(boxObject(0).Position() + Vec3{0.0f, 2.2f, 0.0f});
+    ball.GetComponent<Rigidbody>()->SetVelocity({0.0f, -8.0f, 0.0f});
+    ASSERT_FALSE(HitWithBall(obstacle(0, 0)));
+    ASSERT_TRUE(player().isCollidedWithObstacle);
+    ASSERT_TRUE(RunUntil([&] { return player().currentBoxIndex == 1; }, 10)) << "cleared within the drop";
+    ASSERT_TRUE(RunUntil([&] { return player().canBallThrown; }, 200));
+    RunSeconds(0.5f);
+    EXPECT_FALSE(player().isCollidedWithObstacle);
+    const ObjectRef next(obstacle(1, 0));
+    EXPECT_FALSE(HitWithBall(obstacle(1, 0))) << "the next column's hit counts";
+    EXPECT_FALSE(next);
 }
 
 TEST_F(ObstacleClearingTest, TheDropsKeepTheirOwnLocalZAndTakeWorldXAsLocal) {
