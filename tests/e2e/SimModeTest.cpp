@@ -61,7 +61,7 @@ TEST(SimMode, AnUpwardDragThrowsForwardAtTheBoxSpeedAndANewBallFollowsASecondLat
     auto unthrown = [](const json& frame) {
         int count = 0;
         for (const auto& b : frame["balls"]) {
-            count += b["isThrown"].get<bool>() ? 0 : 1;
+            count += b["ownerIndex"] == 0 && !b["isThrown"].get<bool>() ? 1 : 0;
         }
         return count;
     };

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <filesystem>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -16,8 +17,8 @@ struct SimRun {
 
     const nlohmann::json& Header() const { return lines.front(); }
     const nlohmann::json& Outcome() const { return lines.back(); }
-    /// The dumped frames (without header and outcome).
-    std::vector<nlohmann::json> Frames() const { return {lines.begin() + 1, lines.end() - 1}; }
+    /// The dumped frames (without header and outcome), a view into `lines`.
+    std::span<const nlohmann::json> Frames() const { return std::span(lines).subspan(1, lines.size() - 2); }
 };
 
 /// A fresh folder for one test's files.
