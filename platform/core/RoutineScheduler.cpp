@@ -7,8 +7,9 @@
 namespace tt {
 
 namespace {
-// Game time accumulates frame times; a wait that is due up to rounding counts as over.
-constexpr double timeTolerance = 1e-7;
+// Game time accumulates float frame times (0.02f is a little under 0.02), so a wait that is due
+// up to that rounding counts as over; the tolerance stays far below any frame time.
+constexpr double timeTolerance = 1e-5;
 }  // namespace
 
 void WaitSeconds::await_suspend(Routine::Handle handle) const noexcept {

@@ -40,13 +40,15 @@ TEST_F(CoreFixture, WaitsCountGameTime) {
         {0.3f, 0.5, {0, 2, 4}},
         // a zero wait resumes in the next routine phase
         {0.1f, 0.0, {0, 1, 2}},
+        // 0.02f is a little under 0.02: 250 frames still make the 5 s, 500 the 10 s
+        {0.02f, 5.0, {0, 250, 500}},
     };
     for (const Case& c : cases) {
         auto& waiter = scene().CreateObject("w").AddComponent<Waiter>();
         waiter.seconds = c.seconds;
         const long long start = scene().FrameCount();
         waiter.StartRoutine(waiter.WaitTwice());
-        for (int i = 0; i < 200; ++i) {
+        for (int i = 0; i < 520; ++i) {
             engine.RunFrame(c.frameTime);
         }
         std::vector<long long> relative;
