@@ -90,10 +90,10 @@ struct BareWorld {
         for (const BoxSpec& box : SceneBoxes()) {
             auto shape = std::make_unique<btBoxShape>(btVector3(box.size.x, box.size.y, box.size.z) * 0.5f);
             btRigidBody* body = Add(shape.get(), box.position, 0.0f);
-            body->setRestitution(1.0f);
+            // As the engine makes a collider without a rigid body: kinematic, no bounce.
+            body->setCollisionFlags(body->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+            body->setActivationState(DISABLE_DEACTIVATION);
             if (box.isKinematic) {
-                body->setCollisionFlags(body->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
-                body->setActivationState(DISABLE_DEACTIVATION);
                 movers.push_back({body, box});
             }
             shapes.push_back(std::move(shape));
@@ -160,10 +160,9 @@ struct WrappedWorld {
         std::uint64_t userId = 1;
         for (const BoxSpec& box : SceneBoxes()) {
             tt::BodyDesc desc;
-            desc.kind = box.isKinematic ? tt::BodyKind::Kinematic : tt::BodyKind::Static;
+            desc.kind = tt::BodyKind::Kinematic;
             desc.shape.size = box.size;
             desc.position = box.position;
-            desc.restitution = 1.0f;
             desc.userId = userId++;
             const tt::BodyId id = world.AddBody(desc);
             if (box.isKinematic) {

@@ -94,6 +94,11 @@ std::vector<Component*> Scene::ActiveComponents() const {
 }
 
 void Scene::StartPending() {
+    // Most frames add and show nothing: skip the walk then.
+    if (!hasPendingStarts) {
+        return;
+    }
+    hasPendingStarts = false;
     // A start-up may create or activate objects whose components start in the same pass.
     for (bool hasStartedAny = true; hasStartedAny;) {
         hasStartedAny = false;
@@ -188,6 +193,7 @@ void Scene::FlushDestroyed() {
 }
 
 void Scene::AdoptKeptObjects(Scene& other) {
+    hasPendingStarts = true;
     auto& otherTop = other.root->children;
     for (auto it = otherTop.begin(); it != otherTop.end();) {
         if ((*it)->IsKeptAcrossSceneLoads() && !(*it)->IsDestroyed()) {

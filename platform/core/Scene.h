@@ -92,6 +92,8 @@ public:
 private:
     friend class SceneObject;
     void QueueDestroy(SceneObject& object) { pendingDestroy.push_back(ObjectRef(object)); }
+    /// A component was added or an object may have become active: start-ups may be due.
+    void MarkPendingStarts() { hasPendingStarts = true; }
     std::vector<Component*> ActiveComponents() const;
 
     Engine& engine;
@@ -102,6 +104,7 @@ private:
     std::unique_ptr<ScenePhysics> physics;
     std::vector<ObjectRef> pendingDestroy;
     double time = 0.0;
+    bool hasPendingStarts = true;
     double physicsAccumulator = 0.0;
     float deltaTime = 0.0f;
     long long frameCount = 0;

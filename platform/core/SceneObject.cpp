@@ -74,8 +74,16 @@ SceneObject* SceneObject::Parent() const {
     return parent;
 }
 
+void SceneObject::SetActive(bool isActive) {
+    if (isActive && !isActiveSelf) {
+        scene->MarkPendingStarts();
+    }
+    isActiveSelf = isActive;
+}
+
 void SceneObject::SetParent(SceneObject* newParent, bool keepWorld) {
     assert(parent != nullptr && "the root has no parent to change");
+    scene->MarkPendingStarts();
     SceneObject* target = newParent != nullptr ? newParent : &scene->Root();
     if (target == parent) {
         return;
@@ -124,6 +132,7 @@ SceneObject* SceneObject::FindByPath(std::string_view path) const {
 }
 
 Component& SceneObject::AddComponent(std::unique_ptr<Component> component) {
+    scene->MarkPendingStarts();
     component->owner = this;
     components.push_back(std::move(component));
     Component& added = *components.back();

@@ -36,7 +36,7 @@ public:
     bool IsActiveSelf() const { return isActiveSelf; }
     /// Active itself and through every parent.
     bool IsActiveInHierarchy() const;
-    void SetActive(bool isActive) { isActiveSelf = isActive; }
+    void SetActive(bool isActive);
 
     // Transform
     Vec3 Position() const;

@@ -126,6 +126,33 @@ TEST_F(CoreFixture, StartUpMaySpawnObjectsThatStartBeforeTheFirstUpdate) {
     EXPECT_EQ(log, (Log{"start spawner", "start spawned", "update spawned"}));
 }
 
+TEST_F(CoreFixture, LaterAdditionsAndActivationsStillStartAfterQuietFrames) {
+    Log log;
+    SceneObject& hidden = scene().CreateObject("hidden");
+    hidden.SetActive(false);
+    SceneObject& moved = scene().CreateObject("moved", &hidden);
+    moved.AddComponent<Recorder>(log);
+    SceneObject& panel = scene().CreateObject("panel");
+    panel.SetActive(false);
+    panel.AddComponent<Recorder>(log);
+    engine.RunFrame(0.02f);
+    engine.RunFrame(0.02f);
+    ASSERT_TRUE(log.empty());
+
+    // Each way of becoming due starts the component before its first update.
+    scene().CreateObject("late").AddComponent<Recorder>(log);
+    engine.RunFrame(0.02f);
+    EXPECT_EQ(log, (Log{"start late", "update late"}));
+    log.clear();
+    moved.SetParent(nullptr);
+    engine.RunFrame(0.02f);
+    EXPECT_EQ(log, (Log{"start moved", "update late", "update moved"}));
+    log.clear();
+    panel.SetActive(true);
+    engine.RunFrame(0.02f);
+    EXPECT_EQ(log, (Log{"start panel", "update panel", "update late", "update moved"}));
+}
+
 TEST_F(CoreFixture, TransformsComposeThroughParents) {
     SceneObject& parent = scene().CreateObject("parent");
     parent.localPosition = {1, 2, 3};
