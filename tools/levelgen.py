@@ -6,6 +6,7 @@ them into the object trees the game loads. Run it from anywhere: python3 tools/l
 The generated JSON is committed; the game never runs this script.
 """
 import json
+import math
 import os
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content")
@@ -215,6 +216,96 @@ def boxes(*specs):
     return [{"z": z, "column": col, "capacity": cap, "force": force} for z, col, cap, force in specs]
 
 
+# Water levels: the character stays at its first box and every collected ball lifts it one
+# block higher on its stack, while the scene's water body ("Ocean") rises on the level's
+# timetable and the shark takes the lowest character once anyone stands 0.6 under the surface.
+GRAVITY = 9.81
+FIXED_STEP = 0.02
+OCEAN_XZ = (0, 60)  # where the scene's water body lies; only its height changes
+STACK_COLOR = [0.45, 0.7, 0.85, 1]
+SHARK_COLOR = [0.42, 0.47, 0.55, 1]
+WATER_DOCK_Y = 2.5  # the dock's top, where a character stands before its first rise
+HAND = [0.0, 1.5, 0.6]
+
+
+def arc_force(rise, distance, lift):
+    """The throw force (ball mass 1, added once over a fixed step) whose direction
+    (0, lift, 1) normalised carries the ball `distance` ahead and `rise` up (negative: down)."""
+    speed_sq = GRAVITY * distance ** 2 * (1 + lift * lift) / (2 * (lift * distance - rise))
+    return round(math.sqrt(speed_sq) / FIXED_STEP, 1)
+
+
+def stack_forces_for(column_height, rises, lift):
+    """Forces from the dock and from each of the first `rises` stack heights into the box."""
+    target_y = column_height + 1.0  # inside the box, a little above its floor
+    distance = 5 - HAND[2]
+    forces = [arc_force(target_y - (WATER_DOCK_Y + HAND[1] + k), distance, lift) for k in range(rises + 1)]
+    return forces[0], forces[1:]
+
+
+def stack_holder(name, x, z):
+    """The block a character's stack copies, hidden in the dock; copies pile up 1 apart above it."""
+    block = obj("StackBlock", [x, WATER_DOCK_Y - 0.5, z], [mesh("box", STACK_COLOR)], scale=[1.2, 1.0, 1.2])
+    return obj(name, [0, 0, 0], [], [block])
+
+
+def shark(targets, path, movement_speed=3.0, rotation_speed=1.5, attack_speed=9.0):
+    start = [path[0][0], 1.0 - 1.25, path[0][1]]
+    points = [obj(f"Point{i}", [x, 0, z]) for i, (x, z) in enumerate(path)]
+    body = obj("Shark", start, [
+        {"type": "Shark", "targets": targets, "movementSpeed": movement_speed, "rotationSpeed": rotation_speed,
+         "attackSpeed": attack_speed, "animator": "Shark",
+         "pathPoints": [f"SharkPath/Point{i}" for i in range(len(path))], "isOnce": False},
+        {"type": "Animator", "parameters": ["isAttacked"]},
+    ], [
+        obj("Body", [0, 0, 0], [mesh("capsule", SHARK_COLOR, shadow=True)], scale=[0.9, 0.7, 2.6],
+            rotation=[90, 0, 0]),
+        obj("Fin", [0, 0.75, -0.2], [mesh("box", SHARK_COLOR)], scale=[0.12, 0.8, 0.6]),
+        obj("Tail", [0, 0.1, -1.5], [mesh("box", SHARK_COLOR)], scale=[0.1, 0.9, 0.4]),
+    ])
+    return [obj("SharkPath", [0, 0, 0], [], points), body]
+
+
+def water_level(number, column_kinds, capacity, times, heights, opponents=(), shark_path=None, shark_speeds=None,
+                has_skybox=True, has_ocean_sound=True):
+    """A Type_2 level: one box at z 5 on `column_kinds`, the timetable `times` (seconds of play)
+    and the water's height at the end of each step, `heights`. opponents: rival() dicts whose
+    own single box is built from the same column."""
+    first_z = 0
+    height = len(column_kinds)
+    force, player_stack = stack_forces_for(height, min(capacity, 5), 2.85)
+    rivals = []
+    for spec in opponents:
+        opp_force, opp_stack = stack_forces_for(height, 5, 2.5)
+        rivals.append(dict(spec, boxes=boxes((5, column_kinds, spec.get("capacity", capacity), opp_force)),
+                           stackForces=opp_stack))
+    made = level(number, 1, boxes((5, column_kinds, capacity, force)), stack_forces=player_stack,
+                 has_skybox=has_skybox, has_ocean_sound=has_ocean_sound, opponents=rivals)
+    controller = made["components"][0]
+    controller.update({
+        "oceanTargetPositionsCount": len(heights),
+        "oceanTargetPositions": [[OCEAN_XZ[0], h, OCEAN_XZ[1]] for h in heights],
+        "oceanrisingTimesCount": len(times),
+        "oceanrisingTimes": times,
+    })
+    children = made["children"]
+    children.append(stack_holder("PlayerStack", 0, first_z))
+    for child in children:
+        if child["name"] == "Players":
+            child["components"][0]["currentStackBlock"] = "PlayerStack/StackBlock"
+    for k, spec in enumerate(rivals):
+        children.append(stack_holder(f"Opponent{k}Stack", spec["lane"], first_z))
+        for child in children:
+            if child["name"] == f"Opponent{k}":
+                controller_k = child["components"][0]
+                controller_k["currentStackBlock"] = f"Opponent{k}Stack/StackBlock"
+                controller_k["stackForces"] = spec["stackForces"]
+    path = shark_path or [(-9, -3), (9, -3), (9, 3), (-9, 3)]
+    children.extend(shark([f"Opponent{k}" for k in range(len(rivals))], path, **(shark_speeds or {})))
+    return made
+
+
+
 LEVELS = [
     # Plain levels: every box at throw force 500 sits on a column whose slot 8 is in the arc.
     (1, level(1, 0, boxes((5, "CCCCCCCCC", 2, 500), (17, "CCCCCCCCCC", 2, 500), (29, "CCCCCCCCTC", 3, 500)),
@@ -249,6 +340,16 @@ LEVELS = [
                   rival(-3.5, 0.6, boxes((7, "CCCCCCCCC", 2, 500), (19, "CCCCCCCCC", 3, 500), (31, "CCCCCCCCC", 2, 500))),
                   rival(3.5, 0.6, boxes((7, "CCCCCCCCTC", 3, 500), (19, "CCCCCCCCC", 2, 500), (31, "CCCCCCCCC", 3, 500))),
               ])),
+    # Water levels: collect steadily or the water rises past you and the shark comes.
+    (6, water_level(6, "CCCCCC", 5, [2.5, 6.0, 9.5, 13.0, 20.0], [3.5, 5.0, 6.5, 8.0], opponents=[
+        rival(-3.5, 1.4, []),
+    ])),
+    (7, water_level(7, "CCCCCCC", 6, [1.5, 5.0, 8.0, 11.0, 20.0], [3.8, 5.5, 7.0, 8.5], opponents=[
+        rival(-3.5, 0.6, []), rival(3.5, 1.5, []),
+    ])),
+    (8, water_level(8, "CCCCTCCC", 6, [1.0, 4.0, 6.5, 9.0, 20.0], [3.8, 5.6, 7.2, 8.8], opponents=[
+        rival(-3.5, 0.55, []), rival(3.5, 1.2, []),
+    ], shark_speeds={"movement_speed": 3.5, "attack_speed": 10.0})),
 ]
 
 
