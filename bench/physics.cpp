@@ -299,11 +299,16 @@ void BM_PhysicsWorldStep(benchmark::State& state) {
 }
 BENCHMARK(BM_PhysicsWorldStep);
 
+/// Bullet's own time per frame inside the last engine-frame run, in microseconds.
+double engineBulletUs = 0.0;
+
 void BM_EngineFrame(benchmark::State& state) {
     EngineWorld world;
     for (int step = 0; step < warmUpSteps; ++step) {
         world.Step();
     }
+    auto& system = static_cast<tt::PhysicsSystem&>(*world.engine.ActiveScene()->Physics());
+    const double bulletBefore = system.World().BulletSeconds();
     for (auto _ : state) {
         world.Step();
         benchmark::ClobberMemory();
@@ -313,6 +318,10 @@ void BM_EngineFrame(benchmark::State& state) {
         inPen += IsInPen(ball->Position()) ? 1 : 0;
     }
     state.counters["ballsInPen"] = inPen;
+    // Bullet's share of these very frames: the rest is the engine's own cost.
+    const double bulletPerFrame = (system.World().BulletSeconds() - bulletBefore) / static_cast<double>(state.iterations());
+    state.counters["bulletUs"] = bulletPerFrame * 1e6;
+    engineBulletUs = bulletPerFrame * 1e6;
 }
 BENCHMARK(BM_EngineFrame);
 
@@ -341,9 +350,11 @@ public:
                         ballCount, bare / 1000.0, wrapped / 1000.0, wrapped / bare);
         }
         const double frame = Time("BM_EngineFrame");
-        if (bare > 0.0 && frame > 0.0) {
-            std::printf("engine frame (updates, one step, reports, routines): %.1f us, overhead over bare Bullet %.1f %%\n",
-                        frame / 1000.0, (frame / bare - 1.0) * 100.0);
+        if (frame > 0.0 && engineBulletUs > 0.0) {
+            // Bullet's step inside the engine frames is the bare cost of that frame's world.
+            std::printf("engine frame (updates, sync, one step, reports, routines): %.1f us, of which Bullet's step "
+                        "%.1f us: engine overhead over bare Bullet %.1f %%\n",
+                        frame / 1000.0, engineBulletUs, (frame / 1000.0 / engineBulletUs - 1.0) * 100.0);
         }
     }
 

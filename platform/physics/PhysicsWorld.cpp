@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <chrono>
 #include <cmath>
 #include <stdexcept>
 #include <string>
@@ -516,7 +517,9 @@ void PhysicsWorld::Step() {
         rb.setLinearVelocity(rb.getLinearVelocity() + ToBullet(change));
         body->pendingForce.setZero();
     }
+    const auto begin = std::chrono::steady_clock::now();
     impl->world.stepSimulation(impl->fixedStep, 0);
+    bulletSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
     impl->CollectContacts();
 }
 

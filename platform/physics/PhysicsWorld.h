@@ -112,8 +112,11 @@ public:
     void Step();
     /// The begins of the last step, sorted by (userA, userB).
     const std::vector<ContactBegin>& ContactBegins() const;
+    /// Wall-clock seconds spent inside Bullet's own step so far, to tell its cost from ours.
+    double BulletSeconds() const { return bulletSeconds; }
 
 private:
+    double bulletSeconds = 0.0;
     struct Impl;
     std::unique_ptr<Impl> impl;
 };
