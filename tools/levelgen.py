@@ -358,28 +358,32 @@ def scene(level_names):
               for n in ["Throw", "Point", "Block", "TNT_Sound", "Victory", "Defeat", "Scream", "WaterTheme"]]
     palette = [[0.55, 0.78, 0.95, 1], [0.98, 0.72, 0.55, 1], [0.7, 0.6, 0.95, 1], [0.6, 0.9, 0.75, 1]]
 
-    def label(name, text, position, active=True, children=None):
-        return obj(name, position, [{"type": "TextLabel", "text": text, "height": 0.5}], children, active=active)
+    def label(name, text, screen, active=True, children=None, height=0.5):
+        """A label drawn over the view; `screen` is its centre as fractions from the bottom-left."""
+        return obj(name, [0, 0, 0], [{"type": "TextLabel", "text": text, "height": height, "isOnScreen": True,
+                                       "screenPosition": [screen[0], screen[1], 0]}], children, active=active)
 
     ui = obj("UI", [0, 0, 0], [{
         "type": "UIManager",
         "startScreen": "UI/StartScreen", "gameScreen": "UI/GameScreen", "failScreen": "UI/FailScreen",
-        "wonScreen": "UI/WonScreen", "rankingTablePanel": "UI/RankingPanel", "diamondContent": "UI/DiamondContent",
+        "wonScreen": "UI/WonScreen", "rankingTablePanel": "UI/RankingPanel", "diamondContent": "UI/WonScreen/DiamondContent",
         "instructionScreen": "UI/InstructionScreen", "optionsScreen": "UI/OptionsScreen",
         "waterRisingText": "UI/GameScreen/WaterRisingText",
     }], [
-        label("StartScreen", "Tap to start", [0, 0, 0]),
-        label("InstructionScreen", "Drag up and release to throw", [0, 0, 0], active=False),
+        label("StartScreen", "Tap to start", [0.5, 0.3], height=0.4),
+        label("InstructionScreen", "Drag up and release to throw", [0.5, 0.22], active=False, height=0.25),
         obj("GameScreen", [0, 0, 0], [], [
-            label("LevelText", "Level 1", [0, 0, 0]),
-            obj("DiamondObject", [0, 0, 0], [], [obj("Icon", [0, 0, 0], [], [label("Count", "0", [0, 0, 0])])]),
-            label("WaterRisingText", "The water is rising!", [0, 0, 0], active=False),
+            label("LevelText", "Level 1", [0.3, 0.95], height=0.35),
+            obj("DiamondObject", [0, 0, 0], [], [obj("Icon", [0, 0, 0], [], [label("Count", "0", [0.85, 0.95], height=0.35)])]),
+            label("WaterRisingText", "The water is rising!", [0.5, 0.84], active=False, height=0.3),
         ], active=False),
-        label("OptionsScreen", "Options", [0, 0, 0], active=False),
-        label("FailScreen", "Try again", [0, 0, 0], active=False),
-        label("WonScreen", "You won!", [0, 0, 0], active=False),
-        label("RankingPanel", "Ranking", [0, 0, 0], active=False),
-        obj("DiamondContent", [0, 0, 0], [], [obj("Icon", [0, 0, 0]), label("Earned", "0", [0, 0, 0])]),
+        label("OptionsScreen", "Options", [0.5, 0.6], active=False),
+        label("FailScreen", "Try again", [0.5, 0.6], active=False, height=0.5),
+        # The earned diamonds show with the won screen.
+        label("WonScreen", "You won!", [0.5, 0.64], active=False, height=0.5, children=[
+            obj("DiamondContent", [0, 0, 0], [], [obj("Icon", [0, 0, 0]), label("Earned", "0", [0.5, 0.55])]),
+        ]),
+        label("RankingPanel", "Ranking", [0.5, 0.5], active=False),
     ])
     objects = [
         obj("Main Camera", [0, 10, -10], [
