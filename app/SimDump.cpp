@@ -3,6 +3,7 @@
 #include "game/balls/Ball.h"
 #include "game/levels/GameManager.h"
 #include "game/levels/PlayerParent.h"
+#include "game/hazards/Shark.h"
 #include "game/opponents/AIController.h"
 #include "game/player/DrawTrajectory.h"
 #include "game/player/PlayerController.h"
@@ -112,6 +113,26 @@ Json DescribeOpponent(const AIController& opponent) {
     return out;
 }
 
+Json DescribeShark(const Shark& shark) {
+    Json out;
+    out["position"] = ToJson(shark.Object().Position());
+    out["pointIndex"] = shark.pointIndex;
+    out["isAttacked"] = shark.isAttacked;
+    out["isReachedToTarget"] = shark.isReachedToTarget;
+    out["canAttack"] = shark.canAttack;
+    out["isOnce"] = shark.isOnce;
+    const SceneObject* target = shark.currentTarget.Get();
+    out["currentTarget"] = target != nullptr ? Json(target->name) : Json(nullptr);
+    Json targets = Json::array();
+    for (const ObjectRef& ref : shark.targets) {
+        if (const SceneObject* object = ref.Get()) {
+            targets.push_back(object->name);
+        }
+    }
+    out["targets"] = targets;
+    return out;
+}
+
 }  // namespace
 
 int BallIds::IdOf(const SceneObject& ball) {
@@ -143,7 +164,8 @@ Json DescribeRun(const RunDescription& run) {
     return out;
 }
 
-Json DescribeFrame(const Engine& engine, long long frame, BallIds& ids) {
+Json DescribeFrame(const Engine& engine, long long frame, DumpState& state) {
+    BallIds& ids = state.ballIds;
     const Scene& scene = *engine.ActiveScene();
     Json out;
     out["frame"] = frame;
@@ -158,7 +180,10 @@ Json DescribeFrame(const Engine& engine, long long frame, BallIds& ids) {
     game["isPlayerFailed"] = manager != nullptr && manager->isPlayerFailed;
     out["game"] = game;
 
-    const PlayerController* player = scene.FindObjectOfType<PlayerController>();
+    if (PlayerController* active = scene.FindObjectOfType<PlayerController>()) {
+        state.player = ComponentRef<PlayerController>(active);
+    }
+    const PlayerController* player = state.player.Get();
     out["player"] = player != nullptr ? DescribePlayer(*player) : Json(nullptr);
     Json opponents = Json::array();
     if (manager != nullptr && manager->levelController) {
@@ -207,6 +232,11 @@ Json DescribeFrame(const Engine& engine, long long frame, BallIds& ids) {
         }
     }
     out["boxes"] = boxes;
+
+    const SceneObject* ocean = manager != nullptr ? manager->ocean.Get() : nullptr;
+    out["water"] = ocean != nullptr && ocean->IsActiveInHierarchy() ? ToJson(ocean->Position()) : Json(nullptr);
+    const Shark* shark = scene.FindObjectOfType<Shark>();
+    out["shark"] = shark != nullptr ? DescribeShark(*shark) : Json(nullptr);
 
     const SceneObject* follower = manager != nullptr ? manager->defaultFollower.Get() : nullptr;
     out["follower"] = follower != nullptr ? ToJson(follower->Position()) : Json(nullptr);

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Engine.h"
+#include "platform/core/ObjectRef.h"
 
 namespace tt {
 
@@ -21,6 +22,15 @@ public:
 private:
     std::vector<std::pair<ObjectRef, int>> known;
     int next = 1;
+};
+
+class PlayerController;
+
+/// What the dump remembers from frame to frame.
+struct DumpState {
+    BallIds ballIds;
+    /// The player's character, still described once the shark has taken it out of the scene's view.
+    ComponentRef<PlayerController> player;
 };
 
 struct RunDescription {
@@ -41,6 +51,6 @@ struct RunDescription {
 Json ToJson(Vec3 v);
 Json DescribeRun(const RunDescription& run);
 /// The state at the end of a frame, with the frame's events.
-Json DescribeFrame(const Engine& engine, long long frame, BallIds& ids);
+Json DescribeFrame(const Engine& engine, long long frame, DumpState& state);
 
 }  // namespace tt

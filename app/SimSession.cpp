@@ -5,6 +5,7 @@
 #include "app/ComponentTypes.h"
 #include "app/ContentScenes.h"
 #include "app/Options.h"
+#include "game/hazards/Shark.h"
 #include "game/levels/GameManager.h"
 #include "game/levels/LevelCreator.h"
 #include "game/screens/UIManager.h"
@@ -89,7 +90,7 @@ void SimSession::Step(float frameTime) {
     ApplyInput();
     engine->RunFrame(frameTime);
     if (config.every > 0 && frame % config.every == 0) {
-        WriteLine(DescribeFrame(*engine, frame, ballIds));
+        WriteLine(DescribeFrame(*engine, frame, dumpState));
     }
     engine->events.Clear();
     engine->pointer.EndFrame();
@@ -157,11 +158,15 @@ void SimSession::RemoveOpponents() {
     if (manager == nullptr || !manager->levelController) {
         return;
     }
+    Shark* shark = engine->ActiveScene()->FindObjectOfType<Shark>();
     auto& opponents = manager->levelController->opponents;
     for (auto& ref : opponents) {
         AIController* opponent = ref.Get();
         if (opponent == nullptr) {
             continue;
+        }
+        if (shark != nullptr) {
+            std::erase_if(shark->targets, [&](const ObjectRef& target) { return target == &opponent->Object(); });
         }
         for (Box& box : opponent->boxes) {
             for (ObjectRef& obstacle : box.obstacles) {
@@ -186,11 +191,16 @@ void SimSession::HoldOtherOpponents(int keep) {
     if (manager == nullptr || !manager->levelController) {
         return;
     }
-    // They stay in the list, so every box still names its opponent; inactive, they never throw.
+    // They stay in the list, so every box still names its opponent; inactive, they never throw,
+    // and the shark leaves them be.
+    Shark* shark = engine->ActiveScene()->FindObjectOfType<Shark>();
     const auto& opponents = manager->levelController->opponents;
     for (std::size_t k = 0; k < opponents.size(); ++k) {
         if (AIController* opponent = opponents[k].Get(); opponent != nullptr && static_cast<int>(k) != keep) {
             opponent->Object().SetActive(false);
+            if (shark != nullptr) {
+                std::erase_if(shark->targets, [&](const ObjectRef& target) { return target == &opponent->Object(); });
+            }
         }
     }
 }

@@ -87,7 +87,7 @@ private:
     std::vector<ScriptEvent> script;
     std::size_t nextEvent = 0;
     std::ofstream dump;
-    BallIds ballIds;
+    DumpState dumpState;
     long long frame = 0;
     bool hasStartedLevel = false;
     int levelNumber = 1;

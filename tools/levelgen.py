@@ -342,13 +342,13 @@ LEVELS = [
               ])),
     # Water levels: collect steadily or the water rises past you and the shark comes.
     (6, water_level(6, "CCCCCC", 5, [2.5, 6.0, 9.5, 13.0, 20.0], [3.5, 5.0, 6.5, 8.0], opponents=[
-        rival(-3.5, 1.4, []),
+        dict(rival(-3.5, 0.55, []), capacity=4), dict(rival(3.5, 0.7, []), capacity=3),
     ])),
     (7, water_level(7, "CCCCCCC", 6, [1.5, 5.0, 8.0, 11.0, 20.0], [3.8, 5.5, 7.0, 8.5], opponents=[
-        rival(-3.5, 0.6, []), rival(3.5, 1.5, []),
+        dict(rival(-3.5, 0.6, []), capacity=5), dict(rival(3.5, 0.55, []), capacity=4),
     ])),
     (8, water_level(8, "CCCCTCCC", 6, [1.0, 4.0, 6.5, 9.0, 20.0], [3.8, 5.6, 7.2, 8.8], opponents=[
-        rival(-3.5, 0.55, []), rival(3.5, 1.2, []),
+        dict(rival(-3.5, 0.55, []), capacity=4), dict(rival(3.5, 0.6, []), capacity=5),
     ], shark_speeds={"movement_speed": 3.5, "attack_speed": 10.0})),
 ]
 
