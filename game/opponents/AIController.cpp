@@ -4,6 +4,7 @@
 
 #include "game/balls/Ball.h"
 #include "game/levels/GameManager.h"
+#include "game/levels/ObstacleColumn.h"
 #include "game/player/PlayerController.h"
 #include "game/screens/OpponentDB.h"
 #include "platform/core/Engine.h"
@@ -15,35 +16,6 @@ namespace tt {
 namespace {
 
 constexpr float climbSpeed = 10.0f;
-const Vec3 farPoint{1000.0f, 1000.0f, 1000.0f};
-
-bool Contains(const std::vector<ObjectRef>& column, const SceneObject& object) {
-    for (const ObjectRef& entry : column) {
-        if (entry.Get() == &object) {
-            return true;
-        }
-    }
-    return false;
-}
-
-std::size_t IndexOf(const std::vector<ObjectRef>& column, const SceneObject& object) {
-    for (std::size_t i = 0; i < column.size(); ++i) {
-        if (column[i].Get() == &object) {
-            return i;
-        }
-    }
-    return column.size();
-}
-
-/// Tweens every obstacle from `from` on down by `h` (local x, world y - h, local z).
-void DropObstacles(Scene& scene, const std::vector<ObjectRef>& column, std::size_t from, float h) {
-    for (std::size_t i = from; i < column.size(); ++i) {
-        if (SceneObject* obstacle = column[i].Get()) {
-            const Vec3 local = obstacle->localPosition;
-            scene.TweenLocalPosition(*obstacle, {local.x, obstacle->Position().y - h, local.z}, 0.3f);
-        }
-    }
-}
 
 }  // namespace
 
@@ -206,12 +178,12 @@ void AIController::SetThrowSpeedForStack() {
 
 void AIController::DecreaseObstacles(SceneObject& obstacle, SceneObject& ball) {
     const Ball* ballComponent = ball.GetComponent<Ball>();
-    if (currentBox == nullptr || !Contains(currentBox->obstacles, obstacle) || isCollidedWithTNT ||
+    if (currentBox == nullptr || !ColumnContains(currentBox->obstacles, obstacle) || isCollidedWithTNT ||
         isCollidedWithObstacle || (ballComponent != nullptr && ballComponent->isCollected)) {
         return;
     }
     auto& column = currentBox->obstacles;
-    const std::size_t a = IndexOf(column, obstacle);
+    const std::size_t a = ColumnIndexOf(column, obstacle);
     column.erase(column.begin() + static_cast<std::ptrdiff_t>(a));
     tntTargetPos = farPoint;
     const float h = obstacle.localScale.y;
@@ -220,7 +192,7 @@ void AIController::DecreaseObstacles(SceneObject& obstacle, SceneObject& ball) {
     obstacleTargetPos = {boxWorld.x, boxWorld.y - h, boxWorld.z};
     GetScene().TweenLocalPosition(box, obstacleTargetPos, 0.3f);
     lockedBox = box;
-    DropObstacles(GetScene(), column, a, h);
+    DropObstacles(GetScene(), column, a, h, DropX::Local);
     obstacle.Destroy();
     ball.Destroy();
     isCollidedWithObstacle = true;
@@ -228,47 +200,22 @@ void AIController::DecreaseObstacles(SceneObject& obstacle, SceneObject& ball) {
 
 void AIController::TNTExplosion(SceneObject& tnt, SceneObject& ball) {
     const Ball* ballComponent = ball.GetComponent<Ball>();
-    if (currentBox == nullptr || !Contains(currentBox->obstacles, tnt) || isCollidedWithObstacle ||
+    if (currentBox == nullptr || !ColumnContains(currentBox->obstacles, tnt) || isCollidedWithObstacle ||
         isCollidedWithTNT || (ballComponent != nullptr && ballComponent->isCollected)) {
         return;
     }
     auto& column = currentBox->obstacles;
-    const std::size_t a = IndexOf(column, tnt);
-    const std::size_t n = column.size();
-    std::vector<SceneObject*> taken;
-    if (n >= 2 && a == 0) {
-        taken.push_back(column[1].Get());
-    } else if (n >= 2 && a == n - 1) {
-        taken.push_back(column[a - 1].Get());
-    } else if (n >= 3) {
-        taken.push_back(column[a - 1].Get());
-        taken.push_back(column[a + 1].Get());
-    }
-    float h = tnt.localScale.y;
-    for (SceneObject* neighbour : taken) {
-        if (neighbour != nullptr) {
-            h += neighbour->localScale.y;
-            neighbour->Destroy();
-        }
-    }
+    const TntBlast blast = TakeTntNeighbours(column, tnt);
     obstacleTargetPos = farPoint;
     SceneObject& box = *currentBox->box;
     const Vec3 boxWorld = box.Position();
-    tntTargetPos = {boxWorld.x, boxWorld.y - h, boxWorld.z};
+    tntTargetPos = {boxWorld.x, boxWorld.y - blast.height, boxWorld.z};
     GetScene().TweenLocalPosition(box, tntTargetPos, 0.3f);
     lockedBox = box;
+    // The opponent's ball goes on: it may still drop into the box.
     gameManager->ShowExplosionEffect(tnt.Position());
     tnt.Destroy();
-
-    const std::size_t top = taken.empty() || a == n - 1 ? a : a + 1;
-    const SceneObject* firstAbove = top + 1 < n ? column[top + 1].Get() : nullptr;
-    std::erase_if(column, [&](const ObjectRef& entry) {
-        const SceneObject* object = entry.Get();
-        return object == nullptr || object == &tnt || object->IsDestroyed();
-    });
-    if (firstAbove != nullptr) {
-        DropObstacles(GetScene(), column, IndexOf(column, *firstAbove), h);
-    }
+    RemoveBlast(GetScene(), column, tnt, blast, DropX::Local);
     isCollidedWithTNT = true;
 }
 

@@ -4,6 +4,7 @@
 #include "game/audio/Vibrations.h"
 #include "game/balls/Ball.h"
 #include "game/levels/GameManager.h"
+#include "game/levels/ObstacleColumn.h"
 #include "game/levels/PlayerParent.h"
 #include "game/player/DrawTrajectory.h"
 #include "game/score/Score.h"
@@ -18,7 +19,6 @@ namespace tt {
 namespace {
 
 constexpr float climbSpeed = 10.0f;
-const Vec3 farPoint{1000.0f, 1000.0f, 1000.0f};
 
 void PlaySound(const Scene& scene, const char* sound) {
     if (AudioManager* audio = AudioManager::Find(scene)) {
@@ -216,48 +216,20 @@ void PlayerController::SetNickname(const std::string& nickName) {
 
 namespace {
 
-bool Contains(const std::vector<ObjectRef>& column, const SceneObject& object) {
-    for (const ObjectRef& entry : column) {
-        if (entry.Get() == &object) {
-            return true;
-        }
-    }
-    return false;
-}
-
-std::size_t IndexOf(const std::vector<ObjectRef>& column, const SceneObject& object) {
-    for (std::size_t i = 0; i < column.size(); ++i) {
-        if (column[i].Get() == &object) {
-            return i;
-        }
-    }
-    return column.size();
-}
-
 bool IsBallCollected(const SceneObject& ball) {
     const Ball* component = ball.GetComponent<Ball>();
     return component != nullptr && component->isCollected;
 }
 
-/// Tweens every obstacle from `from` on down by `h` (world x, world y - h, local z).
-void DropObstacles(Scene& scene, const std::vector<ObjectRef>& column, std::size_t from, float h) {
-    for (std::size_t i = from; i < column.size(); ++i) {
-        if (SceneObject* obstacle = column[i].Get()) {
-            const Vec3 world = obstacle->Position();
-            scene.TweenLocalPosition(*obstacle, {world.x, world.y - h, obstacle->localPosition.z}, 0.3f);
-        }
-    }
-}
-
 }  // namespace
 
 void PlayerController::DecreaseObstacles(SceneObject& obstacle, SceneObject& ball) {
-    if (currentBox == nullptr || !Contains(currentBox->obstacles, obstacle) || isCollidedWithTNT ||
+    if (currentBox == nullptr || !ColumnContains(currentBox->obstacles, obstacle) || isCollidedWithTNT ||
         isCollidedWithObstacle || IsBallCollected(ball)) {
         return;
     }
     auto& column = currentBox->obstacles;
-    const std::size_t a = IndexOf(column, obstacle);
+    const std::size_t a = ColumnIndexOf(column, obstacle);
     column.erase(column.begin() + static_cast<std::ptrdiff_t>(a));
     tntTargetPos = farPoint;
     const float h = obstacle.localScale.y;
@@ -266,42 +238,23 @@ void PlayerController::DecreaseObstacles(SceneObject& obstacle, SceneObject& bal
     obstacleTargetPos = {boxWorld.x, boxWorld.y - h, boxWorld.z};
     GetScene().TweenLocalPosition(box, obstacleTargetPos, 0.3f);
     lockedBox = box;
-    DropObstacles(GetScene(), column, a, h);
+    DropObstacles(GetScene(), column, a, h, DropX::World);
     obstacle.Destroy();
     ball.Destroy();
     isCollidedWithObstacle = true;
 }
 
 void PlayerController::TNTExplosion(SceneObject& tnt, SceneObject& ball) {
-    if (currentBox == nullptr || !Contains(currentBox->obstacles, tnt) || isCollidedWithObstacle ||
+    if (currentBox == nullptr || !ColumnContains(currentBox->obstacles, tnt) || isCollidedWithObstacle ||
         isCollidedWithTNT || IsBallCollected(ball)) {
         return;
     }
     auto& column = currentBox->obstacles;
-    const std::size_t a = IndexOf(column, tnt);
-    const std::size_t n = column.size();
-    std::vector<SceneObject*> taken;
-    if (n == 1) {
-        // alone: nothing else goes
-    } else if (a == 0) {
-        taken.push_back(column[1].Get());
-    } else if (a == n - 1) {
-        taken.push_back(column[a - 1].Get());
-    } else {
-        taken.push_back(column[a - 1].Get());
-        taken.push_back(column[a + 1].Get());
-    }
-    float h = tnt.localScale.y;
-    for (SceneObject* neighbour : taken) {
-        if (neighbour != nullptr) {
-            h += neighbour->localScale.y;
-            neighbour->Destroy();
-        }
-    }
+    const TntBlast blast = TakeTntNeighbours(column, tnt);
     obstacleTargetPos = farPoint;
     SceneObject& box = *currentBox->box;
     const Vec3 boxWorld = box.Position();
-    tntTargetPos = {boxWorld.x, boxWorld.y - h, boxWorld.z};
+    tntTargetPos = {boxWorld.x, boxWorld.y - blast.height, boxWorld.z};
     GetScene().TweenLocalPosition(box, tntTargetPos, 0.3f);
     lockedBox = box;
     PlaySound(GetScene(), "TNT_Sound");
@@ -311,17 +264,7 @@ void PlayerController::TNTExplosion(SceneObject& tnt, SceneObject& ball) {
     gameManager->ShowExplosionEffect(tnt.Position());
     tnt.Destroy();
     ball.Destroy();
-
-    // The group leaves the list; what stood above it sinks by its height.
-    const std::size_t top = taken.empty() || a == n - 1 ? a : a + 1;
-    const SceneObject* firstAbove = top + 1 < n ? column[top + 1].Get() : nullptr;
-    std::erase_if(column, [&](const ObjectRef& entry) {
-        const SceneObject* object = entry.Get();
-        return object == nullptr || object == &tnt || object->IsDestroyed();
-    });
-    if (firstAbove != nullptr) {
-        DropObstacles(GetScene(), column, IndexOf(column, *firstAbove), h);
-    }
+    RemoveBlast(GetScene(), column, tnt, blast, DropX::World);
     isCollidedWithTNT = true;
 }
 
