@@ -107,7 +107,8 @@ int RunBalance(int argc, char** argv) {
         if (options.Has("help")) {
             std::fputs(options.Usage().c_str(), stdout);
             std::fputs("For each level: each opponent alone with an idle player (how often and when it finishes),\n"
-                       "the whole race with an idle player (who wins), and the race with the autoplay bot.\n",
+                       "the whole race with an idle player (who wins), and the race against the autoplay bot\n"
+                       "(who wins: each opponent, and the bot).\n",
                        stdout);
             return 0;
         }
@@ -144,8 +145,8 @@ int RunBalance(int argc, char** argv) {
 
     std::printf("%d seeds per case, runs end at %.0f s of game time; times are seconds: mean (min-max)\n", seeds,
                 base.maxSeconds);
-    std::printf("%-5s %-10s %-12s %-8s %-22s %-8s %-22s\n", "level", "template", "side", "alone", "alone: time",
-                "race", "race: time");
+    std::printf("%-5s %-10s %-12s %-8s %-22s %-8s %-22s %-8s %-22s\n", "level", "template", "side", "alone",
+                "alone: time", "race", "race: time", "vs bot", "vs bot: time");
     try {
         for (int level : levels) {
             SimConfig config = base;
@@ -153,6 +154,7 @@ int RunBalance(int argc, char** argv) {
             const LevelFacts facts = ReadLevel(base, level);
             std::vector<Tally> alone(static_cast<std::size_t>(facts.opponentCount));
             std::vector<Tally> race(static_cast<std::size_t>(facts.opponentCount));
+            std::vector<Tally> versusBot(static_cast<std::size_t>(facts.opponentCount));
             Tally player;
             for (int seed = 1; seed <= seeds; ++seed) {
                 config.seed = static_cast<unsigned long long>(seed);
@@ -170,15 +172,19 @@ int RunBalance(int argc, char** argv) {
                 played.isAutoplay = true;
                 const SimResult result = SimSession(played).Run();
                 player.Add(result.winner == 0, result.seconds);
+                for (int k = 0; k < facts.opponentCount; ++k) {
+                    versusBot[static_cast<std::size_t>(k)].Add(result.winner == k + 1, result.seconds);
+                }
             }
             for (int k = 0; k < facts.opponentCount; ++k) {
                 const std::size_t i = static_cast<std::size_t>(k);
-                std::printf("%-5d %-10s %-12s %-8s %-22s %-8s %-22s\n", level, facts.templateName.c_str(),
+                std::printf("%-5d %-10s %-12s %-8s %-22s %-8s %-22s %-8s %-22s\n", level, facts.templateName.c_str(),
                             ("opponent " + std::to_string(k)).c_str(), alone[i].Share().c_str(),
-                            alone[i].Times().c_str(), race[i].Share().c_str(), race[i].Times().c_str());
+                            alone[i].Times().c_str(), race[i].Share().c_str(), race[i].Times().c_str(),
+                            versusBot[i].Share().c_str(), versusBot[i].Times().c_str());
             }
-            std::printf("%-5d %-10s %-12s %-8s %-22s %-8s %-22s\n", level, facts.templateName.c_str(), "bot player",
-                        "", "", player.Share().c_str(), player.Times().c_str());
+            std::printf("%-5d %-10s %-12s %-8s %-22s %-8s %-22s %-8s %-22s\n", level, facts.templateName.c_str(),
+                        "bot player", "", "", "", "", player.Share().c_str(), player.Times().c_str());
             std::fflush(stdout);
         }
     } catch (const std::exception& error) {
