@@ -11,6 +11,9 @@ namespace tt {
 
 namespace {
 
+/// The play window, left for the end of the process to close.
+Window* windowKeptToTheEnd = nullptr;
+
 Options PlayOptions() {
     Options options("play");
     options.Add("size", "WxH", "window size in points (default 540x960, portrait)");
@@ -141,8 +144,7 @@ int RunPlay(int argc, char** argv) {
     }
     // Closing the last GL window unloads Mesa's driver, whose globals still hold memory it
     // keeps for the process's life; the end of the process takes the window instead.
-    static Window* keptToTheEnd = nullptr;
-    keptToTheEnd = window.release();
+    windowKeptToTheEnd = window.release();
     return code;
 }
 
