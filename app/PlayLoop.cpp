@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "game/levels/GameManager.h"
+#include "game/screens/UIManager.h"
 #include "platform/input/SdlInput.h"
 #include "platform/render/PngWriter.h"
 #include "platform/render/SceneView.h"
@@ -77,7 +78,8 @@ void PlayLoop::StartOnFirstTap() {
     PointerState& pointer = session->GetEngine().pointer;
     Scene* scene = session->GetEngine().ActiveScene();
     GameManager* manager = scene != nullptr ? scene->FindObjectOfType<GameManager>() : nullptr;
-    if (config.session.isNoStart && manager != nullptr && !manager->isGameStarted && pointer.isPressedThisFrame) {
+    if (config.session.isNoStart && manager != nullptr && !manager->isGameStarted && pointer.isPressedThisFrame &&
+        !isSwallowingTap) {
         manager->StartGame();
         isSwallowingTap = true;
     }
@@ -90,6 +92,27 @@ void PlayLoop::StartOnFirstTap() {
     }
 }
 
+bool PlayLoop::ContinueOnTapAfterRace() {
+    PointerState& pointer = session->GetEngine().pointer;
+    Scene* scene = session->GetEngine().ActiveScene();
+    const GameManager* manager = scene != nullptr ? scene->FindObjectOfType<GameManager>() : nullptr;
+    UIManager* ui = scene != nullptr ? scene->FindObjectOfType<UIManager>() : nullptr;
+    if (!config.session.isNoStart || manager == nullptr || ui == nullptr || !manager->isGameFinished ||
+        !pointer.isPressedThisFrame || isSwallowingTap) {
+        return false;
+    }
+    auto isShown = [](const ObjectRef& screen) { return screen && screen->IsActiveInHierarchy(); };
+    if (isShown(ui->rankingTablePanel)) {
+        ui->WonScreenTransition();
+    } else if (isShown(ui->wonScreen) || isShown(ui->failScreen)) {
+        ui->OpenAgain();
+    } else {
+        return false;
+    }
+    isSwallowingTap = true;
+    return true;
+}
+
 void PlayLoop::Advance(float frameTime) {
     PointerState& pointer = session->GetEngine().pointer;
     if (IsPaused()) {
@@ -98,6 +121,10 @@ void PlayLoop::Advance(float frameTime) {
     }
     // Start-ups first, so that the first tap finds the level built.
     session->GetEngine().ActiveScene()->StartPending();
+    if (ContinueOnTapAfterRace()) {
+        // Outside a frame the scene loads at once: its start-ups come before anything reads it.
+        session->GetEngine().ActiveScene()->StartPending();
+    }
     StartOnFirstTap();
     session->Step(frameTime);
 }

@@ -55,6 +55,9 @@ public:
 
 private:
     void StartOnFirstTap();
+    /// Until the screens have buttons, a tap on a result screen goes on: from the ranking to
+    /// the won screen, from the won or fail screen to the next try. Whether it went on.
+    bool ContinueOnTapAfterRace();
     void UpdateTitle();
 
     PlayConfig config;

@@ -378,12 +378,15 @@ def scene(level_names):
             label("WaterRisingText", "The water is rising!", [0.5, 0.84], active=False, height=0.3),
         ], active=False),
         label("OptionsScreen", "Options", [0.5, 0.6], active=False),
-        label("FailScreen", "Try again", [0.5, 0.6], active=False, height=0.5),
+        label("FailScreen", "Try again", [0.5, 0.6], active=False, height=0.5, children=[
+            label("Hint", "Tap to play again", [0.5, 0.52], height=0.25)]),
         # The earned diamonds show with the won screen.
         label("WonScreen", "You won!", [0.5, 0.64], active=False, height=0.5, children=[
             obj("DiamondContent", [0, 0, 0], [], [obj("Icon", [0, 0, 0]), label("Earned", "0", [0.5, 0.55])]),
+            label("Hint", "Tap for the next level", [0.5, 0.47], height=0.25),
         ]),
-        label("RankingPanel", "Ranking", [0.5, 0.5], active=False),
+        label("RankingPanel", "Ranking", [0.5, 0.6], active=False, children=[
+            label("Hint", "Tap to go on", [0.5, 0.52], height=0.25)]),
     ])
     objects = [
         obj("Main Camera", [0, 10, -10], [

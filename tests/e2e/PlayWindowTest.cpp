@@ -327,6 +327,37 @@ TEST_F(PlayInputTest, FirstTapStartsPlayThenMouseAndFingerDragsThrowWithTheDrags
     ExpectThrownBy(*next, 0.02f * (frameWidth - 1), 0.25f * (frameHeight - 1));
 }
 
+TEST_F(PlayInputTest, AfterALostRaceATapOnTheFailScreenPlaysTheLevelAgain) {
+    Mouse(SDL_MOUSEBUTTONDOWN, 270, 700);
+    Mouse(SDL_MOUSEBUTTONUP, 270, 700);
+    Frames(2);
+    ASSERT_TRUE(Manager().isGameStarted);
+    // Nobody throws for the player: an opponent wins.
+    for (int i = 0; i < 6000 && !Manager().isGameFinished; ++i) {
+        Frames(1);
+    }
+    ASSERT_TRUE(Manager().isPlayerFailed);
+    const double endTime = Time();
+
+    // Before the fail screen shows, a tap does nothing.
+    Mouse(SDL_MOUSEBUTTONDOWN, 270, 700);
+    Mouse(SDL_MOUSEBUTTONUP, 270, 700);
+    Frames(2);
+    EXPECT_GT(Time(), endTime);
+    EXPECT_TRUE(Manager().isGameFinished);
+
+    Frames(130);  // the fail screen comes 2 s after the end
+    Mouse(SDL_MOUSEBUTTONDOWN, 270, 700);
+    Mouse(SDL_MOUSEBUTTONUP, 270, 700);
+    Frames(2);
+    EXPECT_LT(Time(), 0.1) << "the play scene was loaded afresh";
+    EXPECT_FALSE(Manager().isGameStarted) << "the new try waits for its own first tap";
+    Mouse(SDL_MOUSEBUTTONDOWN, 270, 700);
+    Mouse(SDL_MOUSEBUTTONUP, 270, 700);
+    Frames(2);
+    EXPECT_TRUE(Manager().isGameStarted);
+}
+
 TEST_F(PlayInputTest, EscapeAndLosingFocusPauseGameTimeAndEscapeAgainQuits) {
     Mouse(SDL_MOUSEBUTTONDOWN, 270, 700);
     Mouse(SDL_MOUSEBUTTONUP, 270, 700);
