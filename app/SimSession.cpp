@@ -60,13 +60,9 @@ void SimSession::Step(float frameTime) {
     Scene& scene = *engine->ActiveScene();
     // Start-ups run before the frame's first input, as they do before a person can tap.
     scene.StartPending();
+    PrepareNewScene();
     if (!hasStartedLevel) {
         hasStartedLevel = true;
-        if (config.isSolo) {
-            RemoveOpponents();
-        } else if (config.onlyOpponent) {
-            HoldOtherOpponents(*config.onlyOpponent);
-        }
         RunDescription run;
         run.level = levelNumber;
         if (const LevelCreator* creator = scene.FindObjectOfType<LevelCreator>(); creator && creator->CreatedLevel()) {
@@ -88,6 +84,8 @@ void SimSession::Step(float frameTime) {
         WriteLine(DescribeRun(run));
     }
     ApplyInput();
+    // A call outside the frame may have loaded the next try already.
+    PrepareNewScene();
     engine->RunFrame(frameTime);
     if (config.every > 0 && frame % config.every == 0) {
         WriteLine(DescribeFrame(*engine, frame, dumpState));
@@ -184,6 +182,21 @@ void SimSession::RemoveOpponents() {
         opponent->Object().Destroy();
     }
     opponents.clear();
+}
+
+void SimSession::PrepareNewScene() {
+    Scene& scene = *engine->ActiveScene();
+    if (&scene == preparedScene) {
+        return;
+    }
+    // Every fresh play scene (the first, and each try after a result screen) gets the same rules.
+    preparedScene = &scene;
+    scene.StartPending();
+    if (config.isSolo) {
+        RemoveOpponents();
+    } else if (config.onlyOpponent) {
+        HoldOtherOpponents(*config.onlyOpponent);
+    }
 }
 
 void SimSession::HoldOtherOpponents(int keep) {

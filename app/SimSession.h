@@ -73,6 +73,7 @@ public:
 private:
     void ApplyInput();
     void Call(const std::string& operation);
+    void PrepareNewScene();
     void RemoveOpponents();
     void HoldOtherOpponents(int keep);
     void WriteLine(const Json& line);
@@ -90,6 +91,8 @@ private:
     DumpState dumpState;
     long long frame = 0;
     bool hasStartedLevel = false;
+    /// The scene the level rules (solo, held opponents) were last applied to.
+    const Scene* preparedScene = nullptr;
     int levelNumber = 1;
 };
 

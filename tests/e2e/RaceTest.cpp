@@ -91,17 +91,23 @@ TEST(Race, WithNoInputAnOpponentWinsAndThePlayerAndTheOtherOpponentFail) {
     EXPECT_TRUE(hasEnteredInput);
 }
 
-TEST(Race, SoloRemovesTheOpponentsAndTheirRoutes) {
+TEST(Race, SoloRemovesTheOpponentsAndTheirRoutesOnEveryTry) {
     const auto dir = TempDir("solo");
-    const SimRun run = RunTosstide({"sim", "--level", "1", "--solo", "--frames", "2"}, dir / "dump.jsonl");
+    WriteFile(dir / "again.json", R"([{"frame": 3, "type": "call", "name": "OpenAgain"}])");
+    const SimRun run = RunTosstide({"sim", "--level", "1", "--solo", "--frames", "6", "--script",
+                                    (dir / "again.json").string()},
+                                   dir / "dump.jsonl");
     ASSERT_EQ(run.exitCode, 0) << run.output;
-    const json& frame = run.Frames().back();
-    EXPECT_TRUE(frame["opponents"].empty());
-    for (const json& box : frame["boxes"]) {
-        EXPECT_EQ(box["owner"], 0);
-    }
-    for (const json& ball : frame["balls"]) {
-        EXPECT_EQ(ball["ownerIndex"], 0);
+    const auto frames = run.Frames();
+    ASSERT_GT(frames[2]["time"].get<double>(), frames[3]["time"].get<double>()) << "the scene was loaded again";
+    for (const json& frame : {frames[1], frames.back()}) {
+        EXPECT_TRUE(frame["opponents"].empty());
+        for (const json& box : frame["boxes"]) {
+            EXPECT_EQ(box["owner"], 0);
+        }
+        for (const json& ball : frame["balls"]) {
+            EXPECT_EQ(ball["ownerIndex"], 0);
+        }
     }
 }
 
