@@ -27,6 +27,13 @@ void DropObstacles(Scene& scene, const std::vector<ObjectRef>& column, std::size
     }
 }
 
+Vec3 SinkBox(Scene& scene, SceneObject& box, float h) {
+    const Vec3 boxWorld = box.Position();
+    const Vec3 target{boxWorld.x, boxWorld.y - h, boxWorld.z};
+    scene.TweenLocalPosition(box, target, 0.3f);
+    return target;
+}
+
 TntBlast TakeTntNeighbours(const std::vector<ObjectRef>& column, const SceneObject& tnt) {
     const std::size_t a = ColumnIndexOf(column, tnt);
     const std::size_t n = column.size();

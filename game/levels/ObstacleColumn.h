@@ -5,13 +5,14 @@
 #include <cstddef>
 #include <vector>
 
+#include "game/levels/Box.h"
 #include "platform/core/ObjectRef.h"
+#include "platform/core/SceneObject.h"
 #include "platform/core/Vec3.h"
 
 namespace tt {
 
 class Scene;
-class SceneObject;
 
 /// Where the clearing lock's unused target points: a box object never gets there.
 inline const Vec3 farPoint{1000.0f, 1000.0f, 1000.0f};
@@ -25,6 +26,29 @@ std::size_t ColumnIndexOf(const std::vector<ObjectRef>& column, const SceneObjec
 
 /// Tweens every obstacle from `from` on down by `h` over 0.3 s (x as `x` says, world y - h, local z).
 void DropObstacles(Scene& scene, const std::vector<ObjectRef>& column, std::size_t from, float h, DropX x);
+
+/// Tweens the box object down by `h` over 0.3 s; where it will arrive, in world coordinates.
+Vec3 SinkBox(Scene& scene, SceneObject& box, float h);
+
+/// A character's clearing lock (the player's or an opponent's): released once the dropping box
+/// object has arrived at its target, or has been cleared before it could.
+template <class Character>
+void ReleaseClearingLock(Character& character) {
+    if ((character.isCollidedWithTNT || character.isCollidedWithObstacle) && !character.lockedBox) {
+        character.isCollidedWithTNT = false;
+        character.isCollidedWithObstacle = false;
+    }
+    if (character.currentBox == nullptr || !character.currentBox->box) {
+        return;
+    }
+    const Vec3 boxWorld = character.currentBox->box->Position();
+    if (boxWorld == character.tntTargetPos) {
+        character.isCollidedWithTNT = false;
+    }
+    if (boxWorld == character.obstacleTargetPos) {
+        character.isCollidedWithObstacle = false;
+    }
+}
 
 /// What a TNT block takes with it: its height with its neighbours', and the first obstacle
 /// above the group (null when none).

@@ -188,9 +188,7 @@ void AIController::DecreaseObstacles(SceneObject& obstacle, SceneObject& ball) {
     tntTargetPos = farPoint;
     const float h = obstacle.localScale.y;
     SceneObject& box = *currentBox->box;
-    const Vec3 boxWorld = box.Position();
-    obstacleTargetPos = {boxWorld.x, boxWorld.y - h, boxWorld.z};
-    GetScene().TweenLocalPosition(box, obstacleTargetPos, 0.3f);
+    obstacleTargetPos = SinkBox(GetScene(), box, h);
     lockedBox = box;
     DropObstacles(GetScene(), column, a, h, DropX::Local);
     obstacle.Destroy();
@@ -208,9 +206,7 @@ void AIController::TNTExplosion(SceneObject& tnt, SceneObject& ball) {
     const TntBlast blast = TakeTntNeighbours(column, tnt);
     obstacleTargetPos = farPoint;
     SceneObject& box = *currentBox->box;
-    const Vec3 boxWorld = box.Position();
-    tntTargetPos = {boxWorld.x, boxWorld.y - blast.height, boxWorld.z};
-    GetScene().TweenLocalPosition(box, tntTargetPos, 0.3f);
+    tntTargetPos = SinkBox(GetScene(), box, blast.height);
     lockedBox = box;
     // The opponent's ball goes on: it may still drop into the box.
     gameManager->ShowExplosionEffect(tnt.Position());
@@ -219,23 +215,7 @@ void AIController::TNTExplosion(SceneObject& tnt, SceneObject& ball) {
     isCollidedWithTNT = true;
 }
 
-void AIController::SetExplosionStatus() {
-    if ((isCollidedWithTNT || isCollidedWithObstacle) && !lockedBox) {
-        // The dropping box was cleared before it arrived: nothing is left to wait for.
-        isCollidedWithTNT = false;
-        isCollidedWithObstacle = false;
-    }
-    if (currentBox == nullptr || !currentBox->box) {
-        return;
-    }
-    const Vec3 boxWorld = currentBox->box->Position();
-    if (boxWorld == tntTargetPos) {
-        isCollidedWithTNT = false;
-    }
-    if (boxWorld == obstacleTargetPos) {
-        isCollidedWithObstacle = false;
-    }
-}
+void AIController::SetExplosionStatus() { ReleaseClearingLock(*this); }
 
 // Progression ---------------------------------------------------------------------------------
 

@@ -234,9 +234,7 @@ void PlayerController::DecreaseObstacles(SceneObject& obstacle, SceneObject& bal
     tntTargetPos = farPoint;
     const float h = obstacle.localScale.y;
     SceneObject& box = *currentBox->box;
-    const Vec3 boxWorld = box.Position();
-    obstacleTargetPos = {boxWorld.x, boxWorld.y - h, boxWorld.z};
-    GetScene().TweenLocalPosition(box, obstacleTargetPos, 0.3f);
+    obstacleTargetPos = SinkBox(GetScene(), box, h);
     lockedBox = box;
     DropObstacles(GetScene(), column, a, h, DropX::World);
     obstacle.Destroy();
@@ -253,9 +251,7 @@ void PlayerController::TNTExplosion(SceneObject& tnt, SceneObject& ball) {
     const TntBlast blast = TakeTntNeighbours(column, tnt);
     obstacleTargetPos = farPoint;
     SceneObject& box = *currentBox->box;
-    const Vec3 boxWorld = box.Position();
-    tntTargetPos = {boxWorld.x, boxWorld.y - blast.height, boxWorld.z};
-    GetScene().TweenLocalPosition(box, tntTargetPos, 0.3f);
+    tntTargetPos = SinkBox(GetScene(), box, blast.height);
     lockedBox = box;
     PlaySound(GetScene(), "TNT_Sound");
     if (Vibrations* vibrations = FindVibrations(GetScene())) {
@@ -268,23 +264,7 @@ void PlayerController::TNTExplosion(SceneObject& tnt, SceneObject& ball) {
     isCollidedWithTNT = true;
 }
 
-void PlayerController::SetExplosionStatus() {
-    if ((isCollidedWithTNT || isCollidedWithObstacle) && !lockedBox) {
-        // The dropping box was cleared before it arrived: nothing is left to wait for.
-        isCollidedWithTNT = false;
-        isCollidedWithObstacle = false;
-    }
-    if (currentBox == nullptr || !currentBox->box) {
-        return;
-    }
-    const Vec3 boxWorld = currentBox->box->Position();
-    if (boxWorld == tntTargetPos) {
-        isCollidedWithTNT = false;
-    }
-    if (boxWorld == obstacleTargetPos) {
-        isCollidedWithObstacle = false;
-    }
-}
+void PlayerController::SetExplosionStatus() { ReleaseClearingLock(*this); }
 
 // Progression ---------------------------------------------------------------------------------
 
