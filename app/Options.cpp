@@ -9,7 +9,7 @@ namespace tt {
 
 void Options::Add(std::string name, std::string valueName, std::string help, bool isRepeatable) {
     order.push_back(name);
-    specs[std::move(name)] = {std::move(valueName), std::move(help), isRepeatable};
+    declarations[std::move(name)] = {std::move(valueName), std::move(help), isRepeatable};
 }
 
 void Options::Parse(int argc, char** argv, int first) {
@@ -24,12 +24,12 @@ void Options::Parse(int argc, char** argv, int first) {
             inlineValue = name.substr(eq + 1);
             name = name.substr(0, eq);
         }
-        const auto spec = specs.find(name);
-        if (spec == specs.end()) {
+        const auto declaration = declarations.find(name);
+        if (declaration == declarations.end()) {
             throw OptionError("unknown option '--" + name + "'");
         }
         std::string value;
-        if (spec->second.valueName.empty()) {
+        if (declaration->second.valueName.empty()) {
             if (inlineValue) {
                 throw OptionError("option '--" + name + "' takes no value");
             }
@@ -38,10 +38,10 @@ void Options::Parse(int argc, char** argv, int first) {
         } else if (i + 1 < argc) {
             value = argv[++i];
         } else {
-            throw OptionError("option '--" + name + "' needs a value (" + spec->second.valueName + ")");
+            throw OptionError("option '--" + name + "' needs a value (" + declaration->second.valueName + ")");
         }
         auto& list = values[name];
-        if (!list.empty() && !spec->second.isRepeatable) {
+        if (!list.empty() && !declaration->second.isRepeatable) {
             throw OptionError("option '--" + name + "' given twice");
         }
         list.push_back(value);
@@ -87,14 +87,14 @@ std::string Options::Usage() const {
     std::ostringstream out;
     out << "usage: tosstide " << mode << " [options]\noptions:\n";
     for (const std::string& name : order) {
-        const Spec& spec = specs.at(name);
-        std::string left = "  --" + name + (spec.valueName.empty() ? "" : " " + spec.valueName);
+        const Declaration& declaration = declarations.at(name);
+        std::string left = "  --" + name + (declaration.valueName.empty() ? "" : " " + declaration.valueName);
         if (left.size() < 26) {
             left.resize(26, ' ');
         } else {
             left += "  ";
         }
-        out << left << spec.help << "\n";
+        out << left << declaration.help << "\n";
     }
     return out.str();
 }

@@ -33,14 +33,14 @@ public:
     const std::string& Mode() const { return mode; }
 
 private:
-    struct Spec {
+    struct Declaration {
         std::string valueName;
         std::string help;
         bool isRepeatable = false;
     };
     std::string mode;
     std::vector<std::string> order;
-    std::map<std::string, Spec> specs;
+    std::map<std::string, Declaration> declarations;
     std::map<std::string, std::vector<std::string>> values;
 };
 

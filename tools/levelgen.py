@@ -119,10 +119,10 @@ def route_objects(holder, lane_x, boxes, number, box_name, trigger_tag, slots):
     """The columns and box objects of one route, under `holder`; with `slots` each box object sits
     in its own holder so that several can share the opponent's index as their name."""
     objects, route = [], []
-    for b, spec in enumerate(boxes):
-        x = spec.get("x", lane_x)
-        z = spec["z"]
-        kinds = spec["column"]
+    for b, entry in enumerate(boxes):
+        x = entry.get("x", lane_x)
+        z = entry["z"]
+        kinds = entry["column"]
         obstacles, names = column(f"{holder}{b}", x, z, kinds, b + number)
         objects.extend(obstacles)
         box = box_object(box_name(b), [x, len(kinds), z], trigger_tag)
@@ -132,7 +132,7 @@ def route_objects(holder, lane_x, boxes, number, box_name, trigger_tag, slots):
         else:
             objects.append(box)
             box_path = f"{holder}/{box['name']}"
-        route.append({"box": box_path, "capacity": spec["capacity"], "throwForce": spec["force"],
+        route.append({"box": box_path, "capacity": entry["capacity"], "throwForce": entry["force"],
                       "obstacles": [f"{holder}/{n}" for n in names], "obstacleCount": len(names)})
     return obj(holder, [0, 0, 0], [], objects), route
 
@@ -147,8 +147,8 @@ def ball_stand(prefix, lane_x, z, owner):
 
 
 def docks(prefix, lane_x, boxes):
-    return [obj(f"{prefix}Dock{b}", [lane_x, 1.25, spec["z"] - 5], [mesh("cylinder", [0.5, 0.42, 0.35, 1])],
-                scale=[1.4, 1.25, 1.4]) for b, spec in enumerate(boxes)]
+    return [obj(f"{prefix}Dock{b}", [lane_x, 1.25, entry["z"] - 5], [mesh("cylinder", [0.5, 0.42, 0.35, 1])],
+                scale=[1.4, 1.25, 1.4]) for b, entry in enumerate(boxes)]
 
 
 # An opponent throws with the drag's direction only: (dx, 2.5 dy, dy) normalised. These release
@@ -181,19 +181,19 @@ def level(number, level_type, boxes, bg_color_index=0, running_speed=6.0, has_pr
     children.append(obj("Players", [0, 0, 0], [parent], characters))
 
     opponent_paths = []
-    for k, spec in enumerate(opponents):
-        x = spec["lane"]
+    for k, entry in enumerate(opponents):
+        x = entry["lane"]
         prefix = f"Opponent{k}"
-        holder, opponent_route = route_objects(f"{prefix}Route", x, spec["boxes"], number + 5 + k,
+        holder, opponent_route = route_objects(f"{prefix}Route", x, entry["boxes"], number + 5 + k,
                                                lambda b, k=k: str(k), "OpponentBox", True)
         children.append(holder)
-        opponent_first_z = spec["boxes"][0]["z"] - 5
+        opponent_first_z = entry["boxes"][0]["z"] - 5
         children.extend(ball_stand(prefix, x, opponent_first_z, k + 1))
-        children.extend(docks(prefix, x, spec["boxes"]))
-        controller = {"type": "AIController", "attackWaitingTimeOffset": spec["wait"],
+        children.extend(docks(prefix, x, entry["boxes"]))
+        controller = {"type": "AIController", "attackWaitingTimeOffset": entry["wait"],
                       "currentBall": f"{prefix}FirstBall", "ballPrefab": "templates/ball",
                       "ballThrowStartPoint": f"{prefix}/Hand", "firstPoints": OPPONENT_PRESS,
-                      "lastPoints": spec.get("release", OPPONENT_RELEASE), "runningSpeed": spec.get("speed", 5.0),
+                      "lastPoints": entry.get("release", OPPONENT_RELEASE), "runningSpeed": entry.get("speed", 5.0),
                       "boxes": opponent_route, "stackForces": stack_forces or []}
         color = OPPONENT_COLORS[k % len(OPPONENT_COLORS)]
         children.append(character(prefix, [x, 2.5, opponent_first_z], [0.0, 1.5, 0.6], color, controller,
@@ -275,9 +275,9 @@ def water_level(number, column_kinds, capacity, times, heights, opponents=(), sh
     height = len(column_kinds)
     force, player_stack = stack_forces_for(height, min(capacity, 5), 2.85)
     rivals = []
-    for spec in opponents:
+    for entry in opponents:
         opp_force, opp_stack = stack_forces_for(height, 5, 2.5)
-        rivals.append(dict(spec, boxes=boxes((5, column_kinds, spec.get("capacity", capacity), opp_force)),
+        rivals.append(dict(entry, boxes=boxes((5, column_kinds, entry.get("capacity", capacity), opp_force)),
                            stackForces=opp_stack))
     made = level(number, 1, boxes((5, column_kinds, capacity, force)), stack_forces=player_stack,
                  has_skybox=has_skybox, has_ocean_sound=has_ocean_sound, opponents=rivals)
@@ -293,13 +293,13 @@ def water_level(number, column_kinds, capacity, times, heights, opponents=(), sh
     for child in children:
         if child["name"] == "Players":
             child["components"][0]["currentStackBlock"] = "PlayerStack/StackBlock"
-    for k, spec in enumerate(rivals):
-        children.append(stack_holder(f"Opponent{k}Stack", spec["lane"], first_z))
+    for k, entry in enumerate(rivals):
+        children.append(stack_holder(f"Opponent{k}Stack", entry["lane"], first_z))
         for child in children:
             if child["name"] == f"Opponent{k}":
                 controller_k = child["components"][0]
                 controller_k["currentStackBlock"] = f"Opponent{k}Stack/StackBlock"
-                controller_k["stackForces"] = spec["stackForces"]
+                controller_k["stackForces"] = entry["stackForces"]
     path = shark_path or [(-9, -3), (9, -3), (9, 3), (-9, 3)]
     children.extend(shark([f"Opponent{k}" for k in range(len(rivals))], path, **(shark_speeds or {})))
     return made

@@ -14,8 +14,8 @@ std::size_t At(int index) { return static_cast<std::size_t>(index); }
 BuiltContent BuildContent(const std::shared_ptr<const ContentFile>& file, const std::vector<int>& roots,
                           Scene& scene, SceneObject* parent, const std::shared_ptr<const BuiltObjects>& outside,
                           bool isChecking) {
-    const ContentFile& spec = *file;
-    const std::size_t count = spec.nodes.size();
+    const ContentFile& checked = *file;
+    const std::size_t count = checked.nodes.size();
     auto objects = std::make_shared<BuiltObjects>(outside ? *outside : BuiltObjects(count));
     objects->resize(count);
     std::vector<SceneObject*> created(count, nullptr);
@@ -25,7 +25,7 @@ BuiltContent BuildContent(const std::shared_ptr<const ContentFile>& file, const 
     // Visits every node of the built subtrees.
     auto forEachNode = [&](auto&& visit) {
         for (int root : roots) {
-            for (int i = root; i < spec.nodes[At(root)].end; ++i) {
+            for (int i = root; i < checked.nodes[At(root)].end; ++i) {
                 visit(i);
             }
         }
@@ -34,8 +34,8 @@ BuiltContent BuildContent(const std::shared_ptr<const ContentFile>& file, const 
     try {
         // Every object and component first, so that references can find any of them.
         for (int root : roots) {
-            for (int i = root; i < spec.nodes[At(root)].end; ++i) {
-                const NodeSpec& node = spec.nodes[At(i)];
+            for (int i = root; i < checked.nodes[At(root)].end; ++i) {
+                const NodeSpec& node = checked.nodes[At(i)];
                 SceneObject* above = i == root ? parent : created[At(node.parent)];
                 SceneObject& object = scene.CreateObject(node.name, above);
                 if (i == root) {
@@ -49,9 +49,9 @@ BuiltContent BuildContent(const std::shared_ptr<const ContentFile>& file, const 
                 created[At(i)] = &object;
                 (*objects)[At(i)] = ObjectRef(object);
                 for (const ComponentSpec& componentSpec : node.components) {
-                    std::unique_ptr<Component> component = spec.registry->Create(componentSpec.type);
+                    std::unique_ptr<Component> component = checked.registry->Create(componentSpec.type);
                     if (!component) {
-                        result.faults.push_back({spec.file, componentSpec.jsonPath + "/type",
+                        result.faults.push_back({checked.file, componentSpec.jsonPath + "/type",
                                                  "unknown component type \"" + componentSpec.type + "\""});
                         components[At(i)].push_back(nullptr);
                         continue;
@@ -62,10 +62,10 @@ BuiltContent BuildContent(const std::shared_ptr<const ContentFile>& file, const 
         }
 
         forEachNode([&](int i) {
-            const NodeSpec& node = spec.nodes[At(i)];
+            const NodeSpec& node = checked.nodes[At(i)];
             for (std::size_t k = 0; k < node.components.size(); ++k) {
                 if (Component* component = components[At(i)][k]) {
-                    FieldWriter writer(node.components[k].fields, *objects, spec.file, result.faults);
+                    FieldWriter writer(node.components[k].fields, *objects, checked.file, result.faults);
                     component->DescribeFields(writer);
                 }
             }
@@ -73,7 +73,7 @@ BuiltContent BuildContent(const std::shared_ptr<const ContentFile>& file, const 
 
         if (isChecking) {
             forEachNode([&](int i) {
-                const NodeSpec& node = spec.nodes[At(i)];
+                const NodeSpec& node = checked.nodes[At(i)];
                 for (std::size_t k = 0; k < node.components.size(); ++k) {
                     const Component* component = components[At(i)][k];
                     if (component == nullptr) {
@@ -84,7 +84,7 @@ BuiltContent BuildContent(const std::shared_ptr<const ContentFile>& file, const 
                     const std::string& place = node.components[k].jsonPath;
                     for (auto& [fieldPath, message] : report.faults) {
                         result.faults.push_back(
-                            {spec.file, fieldPath.empty() ? place : place + "/" + fieldPath, std::move(message)});
+                            {checked.file, fieldPath.empty() ? place : place + "/" + fieldPath, std::move(message)});
                     }
                 }
             });

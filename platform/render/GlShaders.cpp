@@ -52,9 +52,9 @@ void main() {
     vec3 toLight = -uLightDirection;
     vec3 toEye = normalize(uCameraPosition - vWorld);
     float diffuse = max(dot(n, toLight), 0.0);
-    float spec = pow(max(dot(n, normalize(toLight + toEye)), 0.0), 32.0) * 0.12;
+    float specular = pow(max(dot(n, normalize(toLight + toEye)), 0.0), 32.0) * 0.12;
     float rim = pow(1.0 - max(dot(n, toEye), 0.0), 3.0) * 0.15;
-    vec3 color = uColor.rgb * (uAmbient + uLightColor * diffuse) + uLightColor * spec + uAmbient * rim;
+    vec3 color = uColor.rgb * (uAmbient + uLightColor * diffuse) + uLightColor * specular + uAmbient * rim;
     outColor = vec4(mix(color, uFogColor, FogAmount(vWorld)), uColor.a);
 }
 )",
@@ -94,9 +94,9 @@ void main() {
     vec3 toLight = -uLightDirection;
     vec3 toEye = normalize(uCameraPosition - vWorld);
     float diffuse = max(dot(n, toLight), 0.0);
-    float spec = pow(max(dot(n, normalize(toLight + toEye)), 0.0), 64.0) * 0.6;
-    vec3 color = uColor.rgb * (uAmbient + uLightColor * diffuse * 0.6) * (1.0 + ripple * 0.06) + uLightColor * spec;
-    float alpha = clamp(uColor.a + spec, 0.0, 1.0);
+    float specular = pow(max(dot(n, normalize(toLight + toEye)), 0.0), 64.0) * 0.6;
+    vec3 color = uColor.rgb * (uAmbient + uLightColor * diffuse * 0.6) * (1.0 + ripple * 0.06) + uLightColor * specular;
+    float alpha = clamp(uColor.a + specular, 0.0, 1.0);
     outColor = vec4(mix(color, uFogColor, FogAmount(vWorld)), alpha);
 }
 )",

@@ -13,7 +13,7 @@ struct ShaderSources {
     const char* fragment;
 };
 
-extern const ShaderSources litShader;      ///< unit meshes: Lambert, ambient, a little rim and spec, fog
+extern const ShaderSources litShader;      ///< unit meshes: Lambert, ambient, a little rim and specular highlight, fog
 extern const ShaderSources waterShader;    ///< moving translucent surface
 extern const ShaderSources overlayShader;  ///< flat, text and disc modes for blended geometry
 extern const ShaderSources skyShader;      ///< full-screen vertical gradient

@@ -189,20 +189,20 @@ std::unique_ptr<Scene> GameFixture::BuildPlayScene(Engine& e, const std::string&
     return made;
 }
 
-SceneObject& GameFixture::BuildLevel(Scene& s, SceneObject* parent, const LevelSpec& spec) {
-    SceneObject& levelObject = s.CreateObject(spec.name, parent);
+SceneObject& GameFixture::BuildLevel(Scene& s, SceneObject* parent, const LevelSpec& layout) {
+    SceneObject& levelObject = s.CreateObject(layout.name, parent);
     LevelController& controller = levelObject.AddComponent<LevelController>();
-    controller.levelType = spec.type;
-    controller.cameraPosition = spec.cameraPosition;
+    controller.levelType = layout.type;
+    controller.cameraPosition = layout.cameraPosition;
     controller.currentBallPrefab = ballPrefab;
-    controller.bgColorIndex = spec.bgColorIndex;
-    controller.hasSkybox = spec.hasSkybox;
-    controller.hasOceanSound = spec.hasOceanSound;
-    controller.hasProjectory = spec.hasProjectory;
-    controller.oceanrisingTimes = spec.oceanrisingTimes;
-    controller.oceanrisingTimesCount = static_cast<int>(spec.oceanrisingTimes.size());
-    controller.oceanTargetPositions = spec.oceanTargetPositions;
-    controller.oceanTargetPositionsCount = static_cast<int>(spec.oceanTargetPositions.size());
+    controller.bgColorIndex = layout.bgColorIndex;
+    controller.hasSkybox = layout.hasSkybox;
+    controller.hasOceanSound = layout.hasOceanSound;
+    controller.hasProjectory = layout.hasProjectory;
+    controller.oceanrisingTimes = layout.oceanrisingTimes;
+    controller.oceanrisingTimesCount = static_cast<int>(layout.oceanrisingTimes.size());
+    controller.oceanTargetPositions = layout.oceanTargetPositions;
+    controller.oceanTargetPositionsCount = static_cast<int>(layout.oceanTargetPositions.size());
 
     SceneObject& ground = Child(s, levelObject, "Ground", {0.0f, -0.5f, 30.0f}, {60.0f, 1.0f, 200.0f});
     ground.tag = "Ground";
@@ -210,27 +210,27 @@ SceneObject& GameFixture::BuildLevel(Scene& s, SceneObject* parent, const LevelS
 
     // Boxes and obstacles sit under a parent at the origin, so local and world positions agree.
     SceneObject& route = Child(s, levelObject, "Route", Vec3::Zero());
-    std::vector<Box> boxes = BuildRoute(s, route, spec.boxes, 0.0f, "Box", "", "PlayerBox");
+    std::vector<Box> boxes = BuildRoute(s, route, layout.boxes, 0.0f, "Box", "", "PlayerBox");
 
-    SceneObject& stand = Child(s, levelObject, "BallStand", spec.firstBallPosition - Vec3{0.0f, 0.4f, 0.0f},
+    SceneObject& stand = Child(s, levelObject, "BallStand", layout.firstBallPosition - Vec3{0.0f, 0.4f, 0.0f},
                                {0.4f, 0.3f, 0.4f});
     AddBoxCollider(stand);
-    SceneObject& firstBall = Child(s, levelObject, "FirstBall", spec.firstBallPosition, {0.5f, 0.5f, 0.5f});
+    SceneObject& firstBall = Child(s, levelObject, "FirstBall", layout.firstBallPosition, {0.5f, 0.5f, 0.5f});
     Rigidbody& firstBody = firstBall.AddComponent<Rigidbody>();
     Collider& firstCollider = firstBall.AddComponent<Collider>();
     firstCollider.shape = "sphere";
     firstCollider.radius = 0.5f;
-    firstBall.AddComponent<Ball>().ownerIndex = spec.firstBallOwner;
+    firstBall.AddComponent<Ball>().ownerIndex = layout.firstBallOwner;
 
-    if (spec.blockPosition.y > -100.0f) {
-        SceneObject& block = Child(s, levelObject, "Block", spec.blockPosition, {2.0f, 0.2f, 2.0f});
+    if (layout.blockPosition.y > -100.0f) {
+        SceneObject& block = Child(s, levelObject, "Block", layout.blockPosition, {2.0f, 0.2f, 2.0f});
         block.tag = "Block";
         AddBoxCollider(block);
     }
 
     SceneObject& stack = Child(s, levelObject, "Stack", Vec3::Zero());
     SceneObject& stackBlock = stackBlockPrefab.resolved->Build(s, &stack);
-    stackBlock.localPosition = spec.characterPosition - Vec3{0.0f, 0.5f, 0.0f};
+    stackBlock.localPosition = layout.characterPosition - Vec3{0.0f, 0.5f, 0.0f};
 
     SceneObject& levelFollower = Child(s, levelObject, "LevelFollower", Vec3::Zero());
 
@@ -239,30 +239,30 @@ SceneObject& GameFixture::BuildLevel(Scene& s, SceneObject* parent, const LevelS
     playerData.currentBall = ComponentRef<Rigidbody>(&firstBody);
     playerData.camFollower = ObjectRef(levelFollower);
     playerData.currentStackBlock = ObjectRef(stackBlock);
-    playerData.runningSpeed = spec.runningSpeed;
+    playerData.runningSpeed = layout.runningSpeed;
     playerData.boxes = std::move(boxes);
-    playerData.stackForces = spec.stackForces;
-    for (int i = 0; i < spec.characterCount; ++i) {
-        SceneObject& characterObject = Child(s, players, "Character" + std::to_string(i), spec.characterPosition);
+    playerData.stackForces = layout.stackForces;
+    for (int i = 0; i < layout.characterCount; ++i) {
+        SceneObject& characterObject = Child(s, players, "Character" + std::to_string(i), layout.characterPosition);
         characterObject.SetActive(false);
         PlayerController& controllerOfCharacter = characterObject.AddComponent<PlayerController>();
         characterObject.AddComponent<Animator>().parameters = {"isThrowingFinished", "isReady", "isThrown",
                                                                "isSwimming",         "isWon",   "isFailed"};
-        SceneObject& handObject = Child(s, characterObject, "Hand", spec.handOffset);
+        SceneObject& handObject = Child(s, characterObject, "Hand", layout.handOffset);
         SceneObject& canvas = Child(s, characterObject, "NickCanvas", {0.0f, 2.6f, 0.0f});
         AddLabel(s, canvas, "Label", "Nick");
         controllerOfCharacter.ballThrowStartPoint = ObjectRef(handObject);
     }
     controller.playerCharsParent = ObjectRef(players);
 
-    for (std::size_t i = 0; i < spec.opponents.size(); ++i) {
-        BuildOpponent(s, levelObject, controller, spec, static_cast<int>(i));
+    for (std::size_t i = 0; i < layout.opponents.size(); ++i) {
+        BuildOpponent(s, levelObject, controller, layout, static_cast<int>(i));
     }
-    if (spec.debugTarget) {
-        Child(s, levelObject, "DebugTarget", *spec.debugTarget);
+    if (layout.debugTarget) {
+        Child(s, levelObject, "DebugTarget", *layout.debugTarget);
     }
-    if (spec.buildExtra) {
-        spec.buildExtra(s, levelObject);
+    if (layout.buildExtra) {
+        layout.buildExtra(s, levelObject);
     }
     return levelObject;
 }
@@ -308,8 +308,8 @@ std::vector<Box> GameFixture::BuildRoute(Scene& s, SceneObject& route, const std
 }
 
 void GameFixture::BuildOpponent(Scene& s, SceneObject& levelObject, LevelController& controller,
-                                const LevelSpec& spec, int index) {
-    const OpponentSpec& opp = spec.opponents[static_cast<std::size_t>(index)];
+                                const LevelSpec& layout, int index) {
+    const OpponentSpec& opp = layout.opponents[static_cast<std::size_t>(index)];
     const std::string prefix = "Opp" + std::to_string(index);
     const Vec3 lane{opp.laneX, 0.0f, 0.0f};
 
@@ -317,7 +317,7 @@ void GameFixture::BuildOpponent(Scene& s, SceneObject& levelObject, LevelControl
     std::vector<Box> boxes = BuildRoute(s, route, opp.boxes, opp.laneX, prefix + "Box", std::to_string(index),
                                         "OpponentBox");
 
-    const Vec3 ballAt = spec.firstBallPosition + lane;
+    const Vec3 ballAt = layout.firstBallPosition + lane;
     SceneObject& stand = Child(s, levelObject, prefix + "BallStand", ballAt - Vec3{0.0f, 0.4f, 0.0f},
                                {0.4f, 0.3f, 0.4f});
     AddBoxCollider(stand);
@@ -331,13 +331,13 @@ void GameFixture::BuildOpponent(Scene& s, SceneObject& levelObject, LevelControl
     SceneObject& stack = Child(s, levelObject, prefix + "Stack", Vec3::Zero());
     SceneObject& stackBlock = stackBlockPrefab.resolved->Build(s, &stack);
     stackBlock.name = prefix + "StackBlock";
-    stackBlock.localPosition = spec.characterPosition + lane - Vec3{0.0f, 0.5f, 0.0f};
+    stackBlock.localPosition = layout.characterPosition + lane - Vec3{0.0f, 0.5f, 0.0f};
 
-    SceneObject& character = Child(s, levelObject, "Opponent" + std::to_string(index), spec.characterPosition + lane);
+    SceneObject& character = Child(s, levelObject, "Opponent" + std::to_string(index), layout.characterPosition + lane);
     AIController& ai = character.AddComponent<AIController>();
     character.AddComponent<Animator>().parameters = {"isThrowingFinished", "isReady", "isThrown",
                                                      "isSwimming",         "isWon",   "isFailed"};
-    SceneObject& handObject = Child(s, character, "Hand", spec.handOffset);
+    SceneObject& handObject = Child(s, character, "Hand", layout.handOffset);
     SceneObject& canvas = Child(s, character, "NickCanvas", {0.0f, 2.6f, 0.0f});
     AddLabel(s, canvas, "Label", "");
     ai.attackWaitingTimeOffset = opp.attackWaitingTimeOffset;

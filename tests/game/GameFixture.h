@@ -223,10 +223,10 @@ struct GameFixture : ::testing::Test {
 
 private:
     std::unique_ptr<Scene> BuildPlayScene(Engine& engine, const std::string& name);
-    SceneObject& BuildLevel(Scene& scene, SceneObject* parent, const LevelSpec& spec);
+    SceneObject& BuildLevel(Scene& scene, SceneObject* parent, const LevelSpec& layout);
     std::vector<Box> BuildRoute(Scene& scene, SceneObject& route, const std::vector<BoxSpec>& specs, float laneX,
                                 const std::string& prefix, const std::string& boxName, const char* triggerTag);
-    void BuildOpponent(Scene& scene, SceneObject& levelObject, LevelController& controller, const LevelSpec& spec,
+    void BuildOpponent(Scene& scene, SceneObject& levelObject, LevelController& controller, const LevelSpec& layout,
                        int index);
     SceneObject& DropBallAbove(SceneObject& box, int owner, Vec3 offset, const std::string& what);
 

@@ -22,10 +22,10 @@ using StartUpTest = GameFixture;
 std::vector<LevelSpec> NamedLevels(int count) {
     std::vector<LevelSpec> levels;
     for (int i = 0; i < count; ++i) {
-        LevelSpec spec;
-        spec.name = "Level" + std::to_string(i + 1);
-        spec.boxes[0].throwForce = 100.0f * static_cast<float>(i + 1);
-        levels.push_back(spec);
+        LevelSpec layout;
+        layout.name = "Level" + std::to_string(i + 1);
+        layout.boxes[0].throwForce = 100.0f * static_cast<float>(i + 1);
+        levels.push_back(layout);
     }
     return levels;
 }
@@ -97,9 +97,9 @@ TEST_F(StartUpTest, ALevelCountBeyondTheTemplatesIsAClearError) {
 
 TEST_F(StartUpTest, TheStoredCharacterIsActivatedAndOnlyIt) {
     store.SetInt("SelectedCharIndex", 2);
-    LevelSpec spec;
-    spec.characterCount = 3;
-    Load(spec);
+    LevelSpec layout;
+    layout.characterCount = 3;
+    Load(layout);
     EXPECT_EQ(gameManager().selectedCharacterIndex, 2);
     EXPECT_FALSE(character(0).IsActiveSelf());
     EXPECT_FALSE(character(1).IsActiveSelf());
@@ -153,15 +153,15 @@ class LevelSettingsTest : public GameFixture, public ::testing::WithParamInterfa
 
 TEST_P(LevelSettingsTest, TheLevelAppliesItsSettings) {
     const SettingsCase& c = GetParam();
-    LevelSpec spec;
-    spec.type = c.type;
-    spec.hasOceanSound = c.hasOceanSound;
-    spec.hasSkybox = c.hasSkybox;
-    spec.bgColorIndex = 1;
-    spec.cameraPosition = {1.0f, 7.0f, -8.0f};
+    LevelSpec layout;
+    layout.type = c.type;
+    layout.hasOceanSound = c.hasOceanSound;
+    layout.hasSkybox = c.hasSkybox;
+    layout.bgColorIndex = 1;
+    layout.cameraPosition = {1.0f, 7.0f, -8.0f};
     const ColorRgba authored = ColorRgba{0.2f, 0.3f, 0.4f, 1.0f};
-    Load(spec);
-    EXPECT_TRUE(follower().Position().IsIdentical(spec.cameraPosition)) << "follow target at the camera position";
+    Load(layout);
+    EXPECT_TRUE(follower().Position().IsIdentical(layout.cameraPosition)) << "follow target at the camera position";
     EXPECT_EQ(camera().isSkyClear, c.isSky);
     EXPECT_EQ(CountEvents("sound", "WaterTheme"), c.isWaterSound ? 1 : 0);
     EXPECT_EQ(Find("Ocean")->IsActiveSelf(), c.isOceanShown);
@@ -180,11 +180,11 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(StartUpTest, APreviewLevelSwitchesTheLineOnEvenWithoutAPreviewAndDrawsNothing) {
     isTrajectoryLineAuthored = false;
-    LevelSpec spec;
-    spec.type = LevelType::Type_3;
-    spec.hasProjectory = false;
-    spec.boxes[0].throwForce = 2.0f;
-    Play(spec);
+    LevelSpec layout;
+    layout.type = LevelType::Type_3;
+    layout.hasProjectory = false;
+    layout.boxes[0].throwForce = 2.0f;
+    Play(layout);
     EXPECT_TRUE(line().Object().IsActiveSelf());
     EXPECT_EQ(trajectory().lineRenderer.Get(), &line()) << "the scene's line becomes the preview's";
 

@@ -17,16 +17,16 @@ using BallContactTest = GameFixture;
 
 /// A level with the player and two opponents that never throw during a test.
 LevelSpec RaceSpec() {
-    LevelSpec spec;
-    spec.boxes[0].capacity = 3;
+    LevelSpec layout;
+    layout.boxes[0].capacity = 3;
     for (float lane : {6.0f, 12.0f}) {
         OpponentSpec opp;
         opp.laneX = lane;
         opp.attackWaitingTimeOffset = 100.0f;
         opp.boxes[0].capacity = 3;
-        spec.opponents.push_back(opp);
+        layout.opponents.push_back(opp);
     }
-    return spec;
+    return layout;
 }
 
 /// Lets the ball fall onto the ground from where it is until it touched it.
@@ -123,12 +123,12 @@ class OwnerRuleTest : public GameFixture, public ::testing::WithParamInterface<s
 
 TEST_P(OwnerRuleTest, AnObstacleHitGoesToTheBallsThrower) {
     const auto& [c, tag] = GetParam();
-    LevelSpec spec = RaceSpec();
-    spec.boxes[0].column = {tag, "ObstacleCube"};
-    for (OpponentSpec& opp : spec.opponents) {
+    LevelSpec layout = RaceSpec();
+    layout.boxes[0].column = {tag, "ObstacleCube"};
+    for (OpponentSpec& opp : layout.opponents) {
         opp.boxes[0].column = {tag, "ObstacleCube"};
     }
-    Play(spec);
+    Play(layout);
     SceneObject& target = c.column < 0 ? obstacle(0, 0) : opponentObstacle(c.column, 0, 0);
     const ObjectRef targetRef(target);
     const ObjectRef ball = HitWithBall(target, c.owner);
@@ -199,9 +199,9 @@ INSTANTIATE_TEST_SUITE_P(Balls, GroundRuleTest,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(BallContactTest, ABallThatTouchedTheGroundAndThenFallsInTheBoxEarnsTen) {
-    LevelSpec spec = RaceSpec();
-    spec.boxes[0].capacity = 5;
-    Play(spec);
+    LevelSpec layout = RaceSpec();
+    layout.boxes[0].capacity = 5;
+    Play(layout);
     DropBallInto(0, 0, {-0.4f, 0.0f, 0.0f});
     DropBallInto(0, 0, {0.4f, 0.0f, 0.0f});
     ASSERT_EQ(score().currentDiamondCounter, 30);
@@ -217,9 +217,9 @@ TEST_F(BallContactTest, ABallThatTouchedTheGroundAndThenFallsInTheBoxEarnsTen) {
 }
 
 TEST_F(BallContactTest, ABlockSoundsOncePerBallAndNeverForOpponentsBalls) {
-    LevelSpec spec = RaceSpec();
-    spec.blockPosition = {0.0f, 0.5f, -8.0f};
-    Play(spec);
+    LevelSpec layout = RaceSpec();
+    layout.blockPosition = {0.0f, 0.5f, -8.0f};
+    Play(layout);
     SceneObject& block = *Find("Block");
     for (int owner : {0, 1}) {
         SceneObject& ball = SpawnBall({0.0f, 2.0f, -8.0f}, owner);

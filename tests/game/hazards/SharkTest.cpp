@@ -115,9 +115,9 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<DragCase>& info) { return info.param.name; });
 
 TEST_F(SharkTest, TheSharkTurnsOnlyAboutTheVerticalAxisAtItsTurnRate) {
-    SharkSpec spec;
-    spec.rotationSpeed = 1.0f;
-    Load(WaterLevel({}, {}, spec));
+    SharkSpec layout;
+    layout.rotationSpeed = 1.0f;
+    Load(WaterLevel({}, {}, layout));
     Frame();  // the frame time the turn reads
     Shark& shark = SharkIn(*this);
     SceneObject& body = shark.Object();
@@ -141,9 +141,9 @@ TEST_F(SharkTest, TheSharkTurnsOnlyAboutTheVerticalAxisAtItsTurnRate) {
 }
 
 TEST_F(SharkTest, TheClosestPathPointWinsAndTiesGoToTheEarlierPoint) {
-    SharkSpec spec;
-    spec.path = {{0.0f, 0.0f, 0.0f}, {4.0f, 0.0f, 0.0f}, {-4.0f, 0.0f, 0.0f}};
-    Load(WaterLevel({}, {}, spec));
+    SharkSpec layout;
+    layout.path = {{0.0f, 0.0f, 0.0f}, {4.0f, 0.0f, 0.0f}, {-4.0f, 0.0f, 0.0f}};
+    Load(WaterLevel({}, {}, layout));
     Shark& shark = SharkIn(*this);
     const struct {
         Vec3 at;
@@ -164,12 +164,12 @@ TEST_F(SharkTest, TheClosestPathPointWinsAndTiesGoToTheEarlierPoint) {
 // --- Patrol -------------------------------------------------------------------------------
 
 TEST_F(SharkTest, ThePatrolMovesOnOneFrameAfterArrivalFollowsTheWaterAndLoops) {
-    SharkSpec spec;
-    spec.position = {2.9f, -0.25f, 8.0f};  // 0.1 before point 0 at patrol depth (water at 1)
-    spec.path = {{3.0f, 5.0f, 8.0f}, {3.0f, 0.0f, 9.0f}};
-    spec.movementSpeed = 1.0f;
-    spec.isOnce = true;
-    Load(WaterLevel({}, {}, spec));  // before play: the shark swims all the same
+    SharkSpec layout;
+    layout.position = {2.9f, -0.25f, 8.0f};  // 0.1 before point 0 at patrol depth (water at 1)
+    layout.path = {{3.0f, 5.0f, 8.0f}, {3.0f, 0.0f, 9.0f}};
+    layout.movementSpeed = 1.0f;
+    layout.isOnce = true;
+    Load(WaterLevel({}, {}, layout));  // before play: the shark swims all the same
     Shark& shark = SharkIn(*this);
     const Vec3 firstTarget{3.0f, 1.0f - 1.25f, 8.0f};
 
@@ -254,11 +254,11 @@ TEST_F(SharkTest, CatchingThePlayerEndsTheRaceHidesTheCharacterAndTheSharkPatrol
 }
 
 TEST_F(SharkTest, ACaughtOpponentLeavesTheTargetsAndIsNeverChosenAgain) {
-    SharkSpec spec;
-    spec.movementSpeed = 4.0f;
-    spec.standIns = {{2.0f, 0.0f, 4.0f}};
+    SharkSpec layout;
+    layout.movementSpeed = 4.0f;
+    layout.standIns = {{2.0f, 0.0f, 4.0f}};
     // Two steps to the same height: the second ends as it starts, at 10 s.
-    Play(WaterLevel({0.05f, 10.0f, 40.0f}, {{0.0f, 2.0f, 60.0f}, {0.0f, 2.0f, 60.0f}}, spec));
+    Play(WaterLevel({0.05f, 10.0f, 40.0f}, {{0.0f, 2.0f, 60.0f}, {0.0f, 2.0f, 60.0f}}, layout));
     Shark& shark = SharkIn(*this);
     SceneObject& opponent = *Find("Opponent0");
     SceneObject& hero = player().Object();
@@ -287,10 +287,10 @@ TEST_F(SharkTest, ACaughtOpponentLeavesTheTargetsAndIsNeverChosenAgain) {
 }
 
 TEST_F(SharkTest, TheAttackGoesToTheChosenVictimWhoeverTriggeredIt) {
-    SharkSpec spec;
-    spec.standIns = {{2.0f, 0.8f, 4.0f}, {-2.0f, 1.2f, 4.0f}};
+    SharkSpec layout;
+    layout.standIns = {{2.0f, 0.8f, 4.0f}, {-2.0f, 1.2f, 4.0f}};
     // The water stops at 1.3: nobody stands more than 0.6 under it yet.
-    Play(WaterLevel({0.05f, 40.0f}, {{0.0f, 1.3f, 60.0f}}, spec));
+    Play(WaterLevel({0.05f, 40.0f}, {{0.0f, 1.3f, 60.0f}}, layout));
     Shark& shark = SharkIn(*this);
     SceneObject& chosen = *Find("Opponent0");
     SceneObject& hero = player().Object();
@@ -311,9 +311,9 @@ TEST_F(SharkTest, TheAttackGoesToTheChosenVictimWhoeverTriggeredIt) {
 }
 
 TEST_F(SharkTest, ATargetChosenDuringAnAttackTakesOverTheRestOfIt) {
-    SharkSpec spec;
-    spec.standIns = {{2.0f, 0.0f, 4.0f}, {-2.0f, 0.5f, 4.0f}};
-    Play(WaterLevel({0.05f, 40.0f}, {{0.0f, 2.0f, 60.0f}}, spec));
+    SharkSpec layout;
+    layout.standIns = {{2.0f, 0.0f, 4.0f}, {-2.0f, 0.5f, 4.0f}};
+    Play(WaterLevel({0.05f, 40.0f}, {{0.0f, 2.0f, 60.0f}}, layout));
     Shark& shark = SharkIn(*this);
     SceneObject& first = *Find("Opponent0");
     SceneObject& second = *Find("Opponent1");

@@ -25,27 +25,27 @@ struct SharkSpec {
 };
 
 /// Builds the shark, its path points and the stand-ins into a level (for LevelSpec::buildExtra).
-inline std::function<void(Scene&, SceneObject&)> BuildShark(SharkSpec spec) {
-    return [spec](Scene& scene, SceneObject& level) {
+inline std::function<void(Scene&, SceneObject&)> BuildShark(SharkSpec layout) {
+    return [layout](Scene& scene, SceneObject& level) {
         SceneObject& sharkObject = scene.CreateObject("Shark", &level);
-        sharkObject.localPosition = spec.position;
+        sharkObject.localPosition = layout.position;
         Shark& shark = sharkObject.AddComponent<Shark>();
-        shark.movementSpeed = spec.movementSpeed;
-        shark.rotationSpeed = spec.rotationSpeed;
-        shark.attackSpeed = spec.attackSpeed;
-        shark.isOnce = spec.isOnce;
+        shark.movementSpeed = layout.movementSpeed;
+        shark.rotationSpeed = layout.rotationSpeed;
+        shark.attackSpeed = layout.attackSpeed;
+        shark.isOnce = layout.isOnce;
         Animator& animator = sharkObject.AddComponent<Animator>();
         animator.parameters = {"isAttacked"};
         shark.animator = ComponentRef<Animator>(&animator);
         SceneObject& path = scene.CreateObject("SharkPath", &level);
-        for (std::size_t i = 0; i < spec.path.size(); ++i) {
+        for (std::size_t i = 0; i < layout.path.size(); ++i) {
             SceneObject& point = scene.CreateObject("PathPoint" + std::to_string(i), &path);
-            point.localPosition = spec.path[i];
+            point.localPosition = layout.path[i];
             shark.pathPoints.push_back(ObjectRef(point));
         }
-        for (std::size_t i = 0; i < spec.standIns.size(); ++i) {
+        for (std::size_t i = 0; i < layout.standIns.size(); ++i) {
             SceneObject& standIn = scene.CreateObject("Opponent" + std::to_string(i), &level);
-            standIn.localPosition = spec.standIns[i];
+            standIn.localPosition = layout.standIns[i];
             shark.targets.push_back(ObjectRef(standIn));
         }
     };
@@ -53,13 +53,13 @@ inline std::function<void(Scene&, SceneObject&)> BuildShark(SharkSpec spec) {
 
 /// A water level with its first box, the timetable and targets given, and this shark.
 inline LevelSpec WaterLevel(std::vector<float> times, std::vector<Vec3> targets, SharkSpec shark = {}) {
-    LevelSpec spec;
-    spec.type = LevelType::Type_2;
-    spec.boxes[0].capacity = 5;
-    spec.oceanrisingTimes = std::move(times);
-    spec.oceanTargetPositions = std::move(targets);
-    spec.buildExtra = BuildShark(std::move(shark));
-    return spec;
+    LevelSpec layout;
+    layout.type = LevelType::Type_2;
+    layout.boxes[0].capacity = 5;
+    layout.oceanrisingTimes = std::move(times);
+    layout.oceanTargetPositions = std::move(targets);
+    layout.buildExtra = BuildShark(std::move(shark));
+    return layout;
 }
 
 }  // namespace tt::test

@@ -169,9 +169,9 @@ TEST_F(RiseOceanTest, TheWaterRisesOnlyDuringPlay) {
 }
 
 TEST_F(RiseOceanTest, OnlyWaterLevelsRaiseTheirWater) {
-    LevelSpec spec = WaterLevel({0.0f, 100.0f}, {{0.0f, 3.0f, 60.0f}});
-    spec.type = LevelType::Type_3;
-    Play(spec);
+    LevelSpec layout = WaterLevel({0.0f, 100.0f}, {{0.0f, 3.0f, 60.0f}});
+    layout.type = LevelType::Type_3;
+    Play(layout);
     Frames(50);
     EXPECT_TRUE(ocean().Position().IsIdentical(oceanStart));
     EXPECT_FALSE(waterRisingText().IsActiveSelf());
@@ -209,11 +209,11 @@ TEST_F(RiseOceanTest, AuthoringFaultsOfTheWaterAreReportedByField) {
         {"no shark", {1.0f, 5.0f}, {oceanStart}, false, {"levelType"}},
     };
     for (const auto& c : cases) {
-        LevelSpec spec = WaterLevel(c.times, c.targets);
+        LevelSpec layout = WaterLevel(c.times, c.targets);
         if (!c.hasShark) {
-            spec.buildExtra = nullptr;
+            layout.buildExtra = nullptr;
         }
-        Load(spec);
+        Load(layout);
         EXPECT_EQ(FaultPaths(level()), c.faults) << c.name;
     }
 }

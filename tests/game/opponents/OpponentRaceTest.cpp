@@ -20,20 +20,20 @@ constexpr const char* TNT = "TNT";
 /// The player and `count` opponents that never throw during a test, each with `boxes` boxes
 /// of one ball (the second at z 20).
 LevelSpec Race(int count, int boxes = 1) {
-    LevelSpec spec;
-    spec.boxes.assign(static_cast<std::size_t>(boxes), BoxSpec{});
+    LevelSpec layout;
+    layout.boxes.assign(static_cast<std::size_t>(boxes), BoxSpec{});
     for (int k = 0; k < boxes; ++k) {
-        spec.boxes[static_cast<std::size_t>(k)].capacity = 1;
-        spec.boxes[static_cast<std::size_t>(k)].z = 5.0f + 15.0f * static_cast<float>(k);
+        layout.boxes[static_cast<std::size_t>(k)].capacity = 1;
+        layout.boxes[static_cast<std::size_t>(k)].z = 5.0f + 15.0f * static_cast<float>(k);
     }
     for (int i = 0; i < count; ++i) {
         OpponentSpec opp;
         opp.laneX = 6.0f * static_cast<float>(i + 1);
         opp.attackWaitingTimeOffset = 100.0f;
-        opp.boxes = spec.boxes;
-        spec.opponents.push_back(opp);
+        opp.boxes = layout.boxes;
+        layout.opponents.push_back(opp);
     }
-    return spec;
+    return layout;
 }
 
 struct OpponentHitCase {
@@ -50,10 +50,10 @@ class OpponentColumnTest : public GameFixture, public ::testing::WithParamInterf
 
 TEST_P(OpponentColumnTest, AnOpponentsHitClearsItsOwnColumn) {
     const OpponentHitCase& c = GetParam();
-    LevelSpec spec = Race(1);
-    spec.opponents[0].boxes[0].column = c.column;
-    spec.opponents[0].boxes[0].capacity = 2;
-    Play(spec);
+    LevelSpec layout = Race(1);
+    layout.opponents[0].boxes[0].column = c.column;
+    layout.opponents[0].boxes[0].capacity = 2;
+    Play(layout);
     SceneObject& boxObj = opponentBoxObject(0, 0);
     const Vec3 boxStart = boxObj.Position();
     const Vec3 hitAt = opponentObstacle(0, 0, c.hit).Position();
@@ -98,10 +98,10 @@ INSTANTIATE_TEST_SUITE_P(Columns, OpponentColumnTest,
 using OpponentRaceTest = GameFixture;
 
 TEST_F(OpponentRaceTest, AnOpponentsDropsKeepTheObstaclesLocalX) {
-    LevelSpec spec = Race(1);
-    spec.opponents[0].boxes[0].column = {P, P};
-    spec.opponents[0].boxes[0].columnParentX = 2.0f;
-    Play(spec);
+    LevelSpec layout = Race(1);
+    layout.opponents[0].boxes[0].column = {P, P};
+    layout.opponents[0].boxes[0].columnParentX = 2.0f;
+    Play(layout);
     SceneObject& top = opponentObstacle(0, 0, 1);
     const Vec3 local = top.localPosition;
     ASSERT_FALSE(HitWithBall(opponentObstacle(0, 0, 0), 1));
@@ -126,10 +126,10 @@ TEST_F(OpponentRaceTest, ABoxClearedDuringItsDropDoesNotLockTheOpponentsNextColu
 }
 
 TEST_F(OpponentRaceTest, LeavingABoxEndsTheThrowPoseAndTheSwimUsesTheOpponentsSpeed) {
-    LevelSpec spec = Race(1, 2);
-    spec.opponents[0].runningSpeed = 7.5f;
-    spec.opponents[0].boxes[1].throwForce = 650.0f;
-    Play(spec);
+    LevelSpec layout = Race(1, 2);
+    layout.opponents[0].runningSpeed = 7.5f;
+    layout.opponents[0].boxes[1].throwForce = 650.0f;
+    Play(layout);
     AIController& ai = opponent(0);
     Animator& anim = opponentAnimator(0);
     anim.SetBool("isReady", true);
@@ -253,10 +253,10 @@ TEST_F(OpponentRaceTest, ALateOpponentBallAfterThePlayersWinKeepsItsFailPose) {
 }
 
 TEST_F(OpponentRaceTest, InAWaterLevelAnOpponentsStackRisesAndItsCapacityWins) {
-    LevelSpec spec = Race(1);
-    spec.type = LevelType::Type_2;
-    spec.opponents[0].boxes[0].capacity = 7;
-    Play(spec);
+    LevelSpec layout = Race(1);
+    layout.type = LevelType::Type_2;
+    layout.opponents[0].boxes[0].capacity = 7;
+    Play(layout);
     AIController& ai = opponent(0);
     SceneObject& self = opponentCharacter(0);
     const Vec3 start = self.Position();

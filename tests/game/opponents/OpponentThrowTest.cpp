@@ -19,11 +19,11 @@ namespace tt::test {
 namespace {
 
 LevelSpec OneOpponent(float wait) {
-    LevelSpec spec;
+    LevelSpec layout;
     OpponentSpec opp;
     opp.attackWaitingTimeOffset = wait;
-    spec.opponents.push_back(opp);
-    return spec;
+    layout.opponents.push_back(opp);
+    return layout;
 }
 
 class ThrowCycleTest : public GameFixture, public ::testing::WithParamInterface<float> {};
@@ -116,15 +116,15 @@ class AimTest : public GameFixture, public ::testing::WithParamInterface<AimCase
 
 TEST_P(AimTest, TheThrowAddsTheNormalisedDirectionTimesTheThrowForceOnce) {
     const AimCase& c = GetParam();
-    LevelSpec spec = OneOpponent(1.0f);
-    spec.type = c.type;
-    spec.opponents[0].laneX = c.laneX;
-    spec.opponents[0].isSuper = c.isSuper;
-    spec.opponents[0].firstPoints = {c.first};
-    spec.opponents[0].lastPoints = {c.last};
-    spec.opponents[0].boxes[0].throwForce = 500.0f;  // 10 units/s for a ball of mass 1
-    spec.debugTarget = Vec3{3.0f, 4.0f, 12.0f};
-    Play(spec);
+    LevelSpec layout = OneOpponent(1.0f);
+    layout.type = c.type;
+    layout.opponents[0].laneX = c.laneX;
+    layout.opponents[0].isSuper = c.isSuper;
+    layout.opponents[0].firstPoints = {c.first};
+    layout.opponents[0].lastPoints = {c.last};
+    layout.opponents[0].boxes[0].throwForce = 500.0f;  // 10 units/s for a ball of mass 1
+    layout.debugTarget = Vec3{3.0f, 4.0f, 12.0f};
+    Play(layout);
     Frames(101);  // up to the release
     Rigidbody& ball = *opponent(0).currentBall;
     ASSERT_TRUE(opponent(0).isBallThrown);
@@ -156,11 +156,11 @@ INSTANTIATE_TEST_SUITE_P(
 using OpponentThrowTest = GameFixture;
 
 TEST_F(OpponentThrowTest, EqualPointsThrowNothingTheBallDropsAndTheCycleGoesOn) {
-    LevelSpec spec = OneOpponent(1.0f);
-    spec.opponents[0].firstPoints = {{400.0f, 250.0f, 0.0f}};
-    spec.opponents[0].lastPoints = {{400.0f, 250.0f, 50.0f}};
-    spec.opponents[0].firstBallOwner = 2;  // the index the opponent stamps on its balls
-    Play(spec);
+    LevelSpec layout = OneOpponent(1.0f);
+    layout.opponents[0].firstPoints = {{400.0f, 250.0f, 0.0f}};
+    layout.opponents[0].lastPoints = {{400.0f, 250.0f, 50.0f}};
+    layout.opponents[0].firstBallOwner = 2;  // the index the opponent stamps on its balls
+    Play(layout);
     AIController& ai = opponent(0);
     const ObjectRef first(ai.currentBall->Object());
     const Vec3 hand = opponentCharacter(0).FindChild("Hand")->Position();

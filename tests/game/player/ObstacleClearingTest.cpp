@@ -34,10 +34,10 @@ class ColumnTest : public GameFixture, public ::testing::WithParamInterface<Colu
 
 TEST_P(ColumnTest, TheHitClearsItsGroupAndLowersWhatStoodAbove) {
     const ColumnCase& c = GetParam();
-    LevelSpec spec;
-    spec.boxes[0].column = c.column;
-    spec.boxes[0].capacity = 5;
-    Play(spec);
+    LevelSpec layout;
+    layout.boxes[0].column = c.column;
+    layout.boxes[0].capacity = 5;
+    Play(layout);
     const int n = static_cast<int>(c.column.size());
     const bool isTnt = c.column[static_cast<std::size_t>(c.hit)] == TNT;
     SceneObject& boxObj = boxObject(0);
@@ -130,9 +130,9 @@ INSTANTIATE_TEST_SUITE_P(
 using ObstacleClearingTest = GameFixture;
 
 TEST_F(ObstacleClearingTest, AHitWhileTheBoxSinksIsIgnoredAndItsBallStaysInPlay) {
-    LevelSpec spec;
-    spec.boxes[0].column = {P, P, TNT, P};
-    Play(spec);
+    LevelSpec layout;
+    layout.boxes[0].column = {P, P, TNT, P};
+    Play(layout);
     ObjectRef q(obstacle(0, 1));
     ObjectRef tnt(obstacle(0, 2));
     ObjectRef r(obstacle(0, 3));
@@ -166,9 +166,9 @@ TEST_F(ObstacleClearingTest, AHitWhileTheBoxSinksIsIgnoredAndItsBallStaysInPlay)
 }
 
 TEST_F(ObstacleClearingTest, ASecondTntWorksOnTheShortenedColumn) {
-    LevelSpec spec;
-    spec.boxes[0].column = {TNT, P, TNT, P, P};
-    Play(spec);
+    LevelSpec layout;
+    layout.boxes[0].column = {TNT, P, TNT, P, P};
+    Play(layout);
     ObjectRef secondTnt(obstacle(0, 2));
     ObjectRef q(obstacle(0, 3));
     ObjectRef r(obstacle(0, 4));
@@ -190,9 +190,9 @@ TEST_F(ObstacleClearingTest, ASecondTntWorksOnTheShortenedColumn) {
 }
 
 TEST_F(ObstacleClearingTest, ACollectedBallClearsNothing) {
-    LevelSpec spec;
-    spec.boxes[0].column = {P, TNT, P};
-    Play(spec);
+    LevelSpec layout;
+    layout.boxes[0].column = {P, TNT, P};
+    Play(layout);
     for (int i : {0, 1}) {
         SceneObject& target = obstacle(0, i);
         const ObjectRef ball = HitWithBall(target, 0, true);
@@ -211,11 +211,11 @@ TEST_F(ObstacleClearingTest, ACollectedBallClearsNothing) {
 TEST_F(ObstacleClearingTest, ABoxClearedDuringItsDropDoesNotLockTheNextColumn) {
     // A ball already in flight fills the box while it sinks: the next box never reaches the
     // stored target, and the lock must not outlive the box it was for.
-    LevelSpec spec;
-    spec.boxes = {BoxSpec{}, BoxSpec{}};
-    spec.boxes[0].capacity = 1;
-    spec.boxes[1].z = 20.0f;
-    Play(spec);
+    LevelSpec layout;
+    layout.boxes = {BoxSpec{}, BoxSpec{}};
+    layout.boxes[0].capacity = 1;
+    layout.boxes[1].z = 20.0f;
+    Play(layout);
     SceneObject& ball = SpawnBall(boxObject(0).Position() + Vec3{0.0f, 2.2f, 0.0f});
     ball.GetComponent<Rigidbody>()->SetVelocity({0.0f, -8.0f, 0.0f});
     ASSERT_FALSE(HitWithBall(obstacle(0, 0)));
@@ -232,10 +232,10 @@ TEST_F(ObstacleClearingTest, ABoxClearedDuringItsDropDoesNotLockTheNextColumn) {
 TEST_F(ObstacleClearingTest, TheDropsKeepTheirOwnLocalZAndTakeWorldXAsLocal) {
     // The column stands under a parent moved 2 to the side: the player's drops set the world
     // x as the local one, so what sinks also moves by the parent's offset.
-    LevelSpec spec;
-    spec.boxes[0].column = {P, P};
-    spec.boxes[0].columnParentX = 2.0f;
-    Play(spec);
+    LevelSpec layout;
+    layout.boxes[0].column = {P, P};
+    layout.boxes[0].columnParentX = 2.0f;
+    Play(layout);
     SceneObject& top = obstacle(0, 1);
     ASSERT_FLOAT_EQ(top.Position().x, 0.0f);
     ASSERT_FALSE(HitWithBall(obstacle(0, 0)));

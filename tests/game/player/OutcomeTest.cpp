@@ -20,14 +20,14 @@ using OutcomeTest = GameFixture;
 
 /// One box of two balls, one quiet opponent; two templates so that the level counter moves on.
 std::vector<LevelSpec> RouteOfOneBox() {
-    LevelSpec spec;
-    spec.boxes[0].capacity = 2;
+    LevelSpec layout;
+    layout.boxes[0].capacity = 2;
     OpponentSpec opp;
     opp.attackWaitingTimeOffset = 100.0f;
-    spec.opponents.push_back(opp);
-    LevelSpec next = spec;
+    layout.opponents.push_back(opp);
+    LevelSpec next = layout;
     next.name = "Next";
-    return {spec, next};
+    return {layout, next};
 }
 
 /// Whether `wanted` appears within `events` in this order.

@@ -19,14 +19,14 @@ namespace {
 
 /// Two boxes: the first at z 5, the second at z 20 with its own throw force.
 LevelSpec TwoBoxes(int firstCapacity, int secondCapacity, int lyingInSecond = 0) {
-    LevelSpec spec;
-    spec.boxes = {BoxSpec{}, BoxSpec{}};
-    spec.boxes[0].capacity = firstCapacity;
-    spec.boxes[1].capacity = secondCapacity;
-    spec.boxes[1].z = 20.0f;
-    spec.boxes[1].throwForce = 700.0f;
-    spec.boxes[1].ballsLying = lyingInSecond;
-    return spec;
+    LevelSpec layout;
+    layout.boxes = {BoxSpec{}, BoxSpec{}};
+    layout.boxes[0].capacity = firstCapacity;
+    layout.boxes[1].capacity = secondCapacity;
+    layout.boxes[1].z = 20.0f;
+    layout.boxes[1].throwForce = 700.0f;
+    layout.boxes[1].ballsLying = lyingInSecond;
+    return layout;
 }
 
 /// Spreads the balls of one box a little so that they do not land on each other.
@@ -81,10 +81,10 @@ INSTANTIATE_TEST_SUITE_P(Capacities, CapacityTest, ::testing::Values(1, 2, 3),
 using ProgressionTest = GameFixture;
 
 TEST_F(ProgressionTest, TheSwimTakesThreeSecondsAtFiveAndTheClimbAQuarterSecond) {
-    LevelSpec spec = TwoBoxes(1, 3);
-    spec.characterPosition = {0.0f, 1.0f, 0.0f};
-    spec.runningSpeed = 5.0f;
-    Play(spec);
+    LevelSpec layout = TwoBoxes(1, 3);
+    layout.characterPosition = {0.0f, 1.0f, 0.0f};
+    layout.runningSpeed = 5.0f;
+    Play(layout);
     SceneObject& self = player().Object();
     DropBallInto(0);
     EXPECT_TRUE(self.Position() == (Vec3{0.0f, -1.5f, 0.0f})) << "drops into the water at once";
@@ -208,14 +208,14 @@ TEST_F(ProgressionTest, TheComboRunsAcrossBoxesAndPaysEachBallItsCount) {
 }
 
 TEST_F(ProgressionTest, InAWaterLevelEachBallRaisesTheStackAndTheFirstBoxsCapacityWins) {
-    LevelSpec spec;
-    spec.type = LevelType::Type_2;
-    spec.boxes = {BoxSpec{}, BoxSpec{}};
-    spec.boxes[0].capacity = 6;
-    spec.boxes[1].capacity = 1;  // only the first box matters in water levels
-    spec.boxes[1].z = 20.0f;
-    spec.stackForces = {10.0f, 11.0f, 12.0f, 13.0f, 14.0f};
-    Play(spec);
+    LevelSpec layout;
+    layout.type = LevelType::Type_2;
+    layout.boxes = {BoxSpec{}, BoxSpec{}};
+    layout.boxes[0].capacity = 6;
+    layout.boxes[1].capacity = 1;  // only the first box matters in water levels
+    layout.boxes[1].z = 20.0f;
+    layout.stackForces = {10.0f, 11.0f, 12.0f, 13.0f, 14.0f};
+    Play(layout);
     SceneObject& self = player().Object();
     const Vec3 start = self.Position();
     const Vec3 blockAt = stackBlock().Position();
