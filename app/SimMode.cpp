@@ -121,11 +121,8 @@ int RunSim(int argc, char** argv) {
             std::fprintf(stderr, "tosstide sim: %s\n", session.StoreWarning().c_str());
         }
         const SimResult result = session.Run();
-        const std::string winner = result.winner == 0   ? "\"player\""
-                                   : result.winner > 0 ? "\"opponent " + std::to_string(result.winner - 1) + "\""
-                                                       : "null";
         std::printf("{\"outcome\": \"%s\", \"frames\": %lld, \"seconds\": %.3f, \"winner\": %s}\n",
-                    result.outcome.c_str(), result.frames, result.seconds, winner.c_str());
+                    result.outcome.c_str(), result.frames, result.seconds, WinnerName(result).dump().c_str());
         return 0;
     } catch (const std::exception& error) {
         std::fprintf(stderr, "tosstide sim: %s\n", error.what());

@@ -15,6 +15,17 @@
 
 namespace tt {
 
+namespace {
+
+/// An opponent taken out of the race is no prey either.
+void LeaveOutOfSharkTargets(Shark* shark, const SceneObject& opponent) {
+    if (shark != nullptr) {
+        std::erase_if(shark->targets, [&](const ObjectRef& target) { return target == &opponent; });
+    }
+}
+
+}  // namespace
+
 SimSession::SimSession(SimConfig config_) : config(std::move(config_)) {
     if (config.storeFile.empty()) {
         store = std::make_unique<MemoryStore>();
@@ -163,9 +174,7 @@ void SimSession::RemoveOpponents() {
         if (opponent == nullptr) {
             continue;
         }
-        if (shark != nullptr) {
-            std::erase_if(shark->targets, [&](const ObjectRef& target) { return target == &opponent->Object(); });
-        }
+        LeaveOutOfSharkTargets(shark, opponent->Object());
         for (Box& box : opponent->boxes) {
             for (ObjectRef& obstacle : box.obstacles) {
                 if (SceneObject* o = obstacle.Get()) {
@@ -211,9 +220,7 @@ void SimSession::HoldOtherOpponents(int keep) {
     for (std::size_t k = 0; k < opponents.size(); ++k) {
         if (AIController* opponent = opponents[k].Get(); opponent != nullptr && static_cast<int>(k) != keep) {
             opponent->Object().SetActive(false);
-            if (shark != nullptr) {
-                std::erase_if(shark->targets, [&](const ObjectRef& target) { return target == &opponent->Object(); });
-            }
+            LeaveOutOfSharkTargets(shark, opponent->Object());
         }
     }
 }
@@ -259,6 +266,12 @@ SimResult SimSession::Result() const {
     return result;
 }
 
+Json WinnerName(const SimResult& result) {
+    return result.winner == 0   ? Json("player")
+           : result.winner > 0 ? Json("opponent " + std::to_string(result.winner - 1))
+                               : Json(nullptr);
+}
+
 SimResult SimSession::Run() {
     while (!IsDone()) {
         Step();
@@ -268,9 +281,7 @@ SimResult SimSession::Run() {
     summary["outcome"] = result.outcome;
     summary["frames"] = result.frames;
     summary["seconds"] = result.seconds;
-    summary["winner"] = result.winner == 0   ? Json("player")
-                        : result.winner > 0 ? Json("opponent " + std::to_string(result.winner - 1))
-                                            : Json(nullptr);
+    summary["winner"] = WinnerName(result);
     WriteLine(summary);
     return result;
 }

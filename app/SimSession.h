@@ -50,6 +50,9 @@ struct SimResult {
     int winner = -1;
 };
 
+/// The winner as the outcome line names it: "player", "opponent K", or null when nobody won.
+Json WinnerName(const SimResult& result);
+
 class SimSession {
 public:
     /// Opens the store, loads the content and the play scene; throws with a clear message.
