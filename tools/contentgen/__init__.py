@@ -1,0 +1,1 @@
+"""The builders of the content files; tools/levelgen.py writes them."""

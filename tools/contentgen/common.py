@@ -1,0 +1,90 @@
+"""Shared pieces of every content file: objects, meshes, colliders, blocks, boxes, columns and characters."""
+
+CUBE_COLORS = [[0.95, 0.75, 0.2, 1], [0.3, 0.75, 0.95, 1], [0.55, 0.85, 0.35, 1], [0.95, 0.5, 0.65, 1]]
+TNT_COLOR = [0.85, 0.15, 0.1, 1]
+BOX_COLOR = [0.62, 0.42, 0.25, 1]
+CHARACTER_COLORS = [[0.2, 0.45, 0.95, 1], [0.95, 0.35, 0.3, 1], [0.3, 0.8, 0.4, 1]]
+OPPONENT_COLORS = [[0.85, 0.3, 0.75, 1], [0.95, 0.6, 0.15, 1]]
+ANIMATION_FLAGS = ["isReady", "isThrown", "isThrowingFinished", "isSwimming", "isWon", "isFailed"]
+
+
+def obj(name, position=None, components=None, children=None, tag=None, active=True, scale=None, rotation=None):
+    o = {"name": name}
+    if tag:
+        o["tag"] = tag
+    if not active:
+        o["active"] = False
+    if position is not None:
+        o["position"] = [round(v, 4) for v in position]
+    if rotation is not None:
+        o["rotation"] = rotation
+    if scale is not None:
+        o["scale"] = scale
+    if components:
+        o["components"] = components
+    if children:
+        o["children"] = children
+    return o
+
+
+def mesh(kind, color, shadow=False, **extra):
+    c = {"type": "MeshRenderer", "mesh": kind, "color": color}
+    if shadow:
+        c["castsShadow"] = True
+    c.update(extra)
+    return c
+
+
+def box_collider(size=None, center=None, trigger=False):
+    c = {"type": "Collider", "shape": "box"}
+    if size:
+        c["size"] = size
+    if center:
+        c["center"] = center
+    if trigger:
+        c["isTrigger"] = True
+    return c
+
+
+def solid_block(name, position, size, color, tag=None, visible=True):
+    comps = [box_collider()]
+    if visible:
+        comps.append(mesh("box", color))
+    return obj(name, position, comps, tag=tag, scale=size)
+
+
+def box_object(name, position, trigger_tag):
+    """A crate with an open front: floor, back and side walls are solid; a trigger fills it."""
+    wall = [0.55, 0.37, 0.22, 1]
+    children = [
+        obj("Trigger", [0, 0.85, 0], [box_collider(trigger=True)], tag=trigger_tag, scale=[1.8, 1.4, 1.8]),
+        obj("BallParent", [0, 0, 0]),
+        solid_block("Floor", [0, 0.05, 0], [2.0, 0.1, 2.0], BOX_COLOR),
+        solid_block("BackWall", [0, 0.75, 0.95], [2.0, 1.5, 0.1], wall),
+        solid_block("LeftWall", [-0.95, 0.75, 0], [0.1, 1.5, 2.0], wall),
+        solid_block("RightWall", [0.95, 0.75, 0], [0.1, 1.5, 2.0], wall),
+    ]
+    return obj(name, position, [], children)
+
+
+def column(prefix, x, z, kinds, seed):
+    """Obstacles from the bottom (index 0) up, each 1 unit high, the first standing on y = 0."""
+    objects, names = [], []
+    for i, kind in enumerate(kinds):
+        tag = "TNT" if kind == "T" else "ObstacleCube"
+        color = TNT_COLOR if kind == "T" else CUBE_COLORS[(i + seed) % len(CUBE_COLORS)]
+        name = f"{prefix}_{'TNT' if kind == 'T' else 'Cube'}{i}"
+        objects.append(solid_block(name, [x, i + 0.5, z], [1, 1, 1], color, tag=tag))
+        names.append(name)
+    return objects, names
+
+
+def character(name, position, hand, color, controller, active=False):
+    parts = [
+        obj("Body", [0, 0.8, 0], [mesh("capsule", color, shadow=True)], scale=[0.7, 0.8, 0.7]),
+        obj("Head", [0, 1.85, 0], [mesh("sphere", [0.98, 0.85, 0.7, 1])], scale=[0.55, 0.55, 0.55]),
+        obj("Hand", hand),
+        obj("NickCanvas", [0, 2.6, 0], [], [obj("Label", [0, 0, 0], [{"type": "TextLabel", "text": "", "height": 0.35}])]),
+    ]
+    comps = [controller, {"type": "Animator", "parameters": ANIMATION_FLAGS}, {"type": "CharacterPose"}]
+    return obj(name, position, comps, parts, active=active)

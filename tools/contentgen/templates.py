@@ -1,0 +1,17 @@
+"""The small templates: the ball and the effects."""
+
+from .common import obj, mesh
+
+
+def ball_template():
+    return obj("Ball", [0, 0, 0], [
+        {"type": "Rigidbody", "mass": 1.0, "friction": 0.5, "bounciness": 0.2, "angularDrag": 0.2},
+        {"type": "Collider", "shape": "sphere", "radius": 0.5},
+        {"type": "Ball", "ownerIndex": 0},
+        mesh("sphere", [0.97, 0.97, 0.97, 1], shadow=True),
+    ], scale=[0.5, 0.5, 0.5])
+
+
+def effect_template(name, count, speed, lifetime, color, multi=False, size=0.15):
+    return obj(name, [0, 0, 0], [{"type": "ParticleEffect", "count": count, "speed": speed, "lifetime": lifetime,
+                                  "color": color, "isMultiColored": multi, "size": size}])
