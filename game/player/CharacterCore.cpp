@@ -149,8 +149,11 @@ void CharacterCore::SetThrowSpeedForStack() {
 // Obstacle clearing -----------------------------------------------------------------------------
 
 bool CharacterCore::CanClear(const SceneObject& obstacle, const SceneObject& ball) const {
+    // Once the last box is cleared the character stays on it, but that column is the previous
+    // box's and its box is gone: a stray ball that hits it after the race changes nothing.
+    const bool isColumnInPlay = currentBox != nullptr && currentBox != previousBox && currentBox->box;
     const Ball* component = ball.GetComponent<Ball>();
-    return currentBox != nullptr && ColumnContains(currentBox->obstacles, obstacle) && !isCollidedWithTNT &&
+    return isColumnInPlay && ColumnContains(currentBox->obstacles, obstacle) && !isCollidedWithTNT &&
            !isCollidedWithObstacle && !(component != nullptr && component->isCollected);
 }
 
