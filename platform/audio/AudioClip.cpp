@@ -26,6 +26,9 @@ AudioClip LoadWavClip(const std::filesystem::path& file, std::string name) {
     if (spec.channels == 0 || spec.freq <= 0) {
         throw std::runtime_error(shown + ": no channels or no sample rate");
     }
+    if (length == 0 || data == nullptr) {
+        throw std::runtime_error(shown + ": holds no samples");
+    }
 
     SDL_AudioCVT convert{};
     const int needed = SDL_BuildAudioCVT(&convert, spec.format, spec.channels, spec.freq, AUDIO_S16SYS,
@@ -51,10 +54,10 @@ AudioClip LoadWavClip(const std::filesystem::path& file, std::string name) {
     clip.channels = channels;
     const std::size_t frameBytes = sizeof(std::int16_t) * static_cast<std::size_t>(channels);
     clip.samples.resize(converted / frameBytes * static_cast<std::size_t>(channels));
-    std::memcpy(clip.samples.data(), bytes.data(), clip.samples.size() * sizeof(std::int16_t));
     if (clip.samples.empty()) {
         throw std::runtime_error(shown + ": holds no samples");
     }
+    std::memcpy(clip.samples.data(), bytes.data(), clip.samples.size() * sizeof(std::int16_t));
     return clip;
 }
 
