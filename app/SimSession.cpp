@@ -5,7 +5,6 @@
 #include "app/ComponentTypes.h"
 #include "app/ContentScenes.h"
 #include "app/Options.h"
-#include "game/audio/DeviceAccess.h"
 #include "game/audio/OptionsManager.h"
 #include "game/hazards/Shark.h"
 #include "game/levels/GameManager.h"
@@ -117,7 +116,8 @@ void SimSession::OpenDevices() {
     } else {
         haptics = std::make_unique<RecordingHaptics>();
     }
-    ProvideDevices(*engine, audio.get(), haptics.get());
+    engine->Services().Provide<AudioDevice>(*audio);
+    engine->Services().Provide<HapticsDevice>(*haptics);
 }
 
 void SimSession::Step(float frameTime) {

@@ -1,7 +1,7 @@
 #include "app/SoundDump.h"
 
 #include "game/audio/AudioManager.h"
-#include "game/audio/DeviceAccess.h"
+#include "platform/audio/AudioDevice.h"
 
 namespace tt {
 
@@ -26,7 +26,7 @@ nlohmann::ordered_json DescribeSounds(const Engine& engine) {
 }
 
 nlohmann::ordered_json DescribeMix(const Engine& engine) {
-    const AudioDevice* device = FindAudioDevice(engine);
+    const AudioDevice* device = engine.Services().Find<AudioDevice>();
     if (device == nullptr || std::string_view(device->Kind()) != "loopback") {
         return nullptr;
     }

@@ -3,7 +3,7 @@
 #include <exception>
 #include <set>
 
-#include "game/audio/DeviceAccess.h"
+#include "platform/audio/AudioDevice.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
 
@@ -21,7 +21,7 @@ void AudioManager::ValidateContent(ContentFaultReport& report) const {
     if (Object().Parent() != nullptr) {
         report.Fault("", "the sound manager must sit on a top-level object, which is what scene loads keep");
     }
-    AudioDevice* device = FindAudioDevice(GetEngine());
+    AudioDevice* device = GetEngine().Services().Find<AudioDevice>();
     std::set<std::string_view> names;
     for (std::size_t i = 0; i < sounds.size(); ++i) {
         const Sound& sound = sounds[i];
@@ -69,7 +69,7 @@ void AudioManager::Create() {
         Random seeded = GetEngine().random;  // a copy: the game's own stream does not move
         random.Seed(seeded.NextBits() ^ soundStreamSalt);
     }
-    AudioDevice* device = FindAudioDevice(GetEngine());
+    AudioDevice* device = GetEngine().Services().Find<AudioDevice>();
     if (device == nullptr) {
         return;
     }

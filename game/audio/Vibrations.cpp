@@ -1,6 +1,6 @@
 #include "game/audio/Vibrations.h"
 
-#include "game/audio/DeviceAccess.h"
+#include "platform/haptics/HapticsDevice.h"
 #include "platform/core/Engine.h"
 
 namespace tt {
@@ -11,7 +11,7 @@ void Vibrations::Request(HapticPreset preset) {
         return;
     }
     engine.events.Add("haptic", HapticPresetName(preset));
-    if (HapticsDevice* device = FindHapticsDevice(engine)) {
+    if (HapticsDevice* device = engine.Services().Find<HapticsDevice>()) {
         device->Play(preset);
     }
 }

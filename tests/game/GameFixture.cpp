@@ -4,10 +4,8 @@
 #include <sstream>
 
 #include "game/audio/AudioManager.h"
-#include "game/audio/DeviceAccess.h"
 #include "game/audio/OptionsManager.h"
 #include "game/audio/Vibrations.h"
-#include "platform/audio/SilentAudio.h"
 #include "game/balls/Ball.h"
 #include "game/levels/LevelController.h"
 #include "game/levels/LevelCreator.h"
@@ -16,7 +14,10 @@
 #include "game/player/PlayerController.h"
 #include "game/score/Score.h"
 #include "game/screens/UIManager.h"
+#include "platform/audio/AudioDevice.h"
+#include "platform/audio/SilentAudio.h"
 #include "platform/core/Animator.h"
+#include "platform/haptics/HapticsDevice.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/physics/Rigidbody.h"
@@ -74,7 +75,8 @@ TextLabel& AddLabel(Scene& scene, SceneObject& parent, std::string name, std::st
 GameFixture::GameFixture()
     : audioDevice(std::make_unique<SilentAudio>(TT_CONTENT_DIR)),
       engine(store, [this](Engine& e, const std::string& name) { return BuildPlayScene(e, name); }) {
-    ProvideDevices(engine, audioDevice.get(), &haptics);
+    engine.Services().Provide<AudioDevice>(*audioDevice);
+    engine.Services().Provide<HapticsDevice>(haptics);
     ballPrefab = MakeTemplate("templates/ball", [](Scene& scene, SceneObject* parent) -> SceneObject& {
         SceneObject& ball = scene.CreateObject("Ball", parent);
         ball.localScale = {0.5f, 0.5f, 0.5f};

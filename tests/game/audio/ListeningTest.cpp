@@ -6,8 +6,8 @@
 
 #include "game/GameFixture.h"
 #include "game/audio/AudioManager.h"
-#include "game/audio/DeviceAccess.h"
 #include "game/audio/OptionsManager.h"
+#include "platform/audio/AudioDevice.h"
 #include "platform/audio/MixMeasures.h"
 #include "platform/audio/OpenAlAudio.h"
 
@@ -29,7 +29,7 @@ protected:
             return;
         }
         audioDevice = std::move(opened);
-        ProvideDevices(engine, audioDevice.get(), &haptics);
+        engine.Services().Provide<AudioDevice>(*audioDevice);
     }
 
     std::vector<float> Listen(double seconds) {
@@ -78,9 +78,11 @@ TEST_F(ListeningTest, ThrowMakesSoundAndAMutedSourceRendersSilence) {
         if (c.isMuted) {
             EXPECT_EQ(Peak(mix), 0.0f);
         } else {
+            // The whoosh fades out, so its audible part ends a little before the clip does.
             const double length = SoundNamed("Throw").source->Clip()->Seconds() / SoundNamed("Throw").source->Pitch();
             EXPECT_GT(Rms(mix), 0.02f);
-            EXPECT_NEAR(SoundingSeconds(mix, rate), length, 0.05 * length);
+            EXPECT_GT(SoundingSeconds(mix, rate), 0.8 * length);
+            EXPECT_LE(SoundingSeconds(mix, rate), length + 1.0 / rate) << "played once";
         }
         EXPECT_FALSE(SoundNamed("Throw").source->IsPlaying()) << "over after its length";
     }
