@@ -112,12 +112,15 @@ void SimSession::OpenDevices() {
         audio = std::make_unique<SilentAudio>(config.contentDir);
     }
     if (config.isRumble) {
+        // Without SDL's controllers the presets go nowhere; the game is the same without them.
         haptics = SdlRumble::Create(&error);
     } else {
         haptics = std::make_unique<RecordingHaptics>();
     }
     engine->Services().Provide<AudioDevice>(*audio);
-    engine->Services().Provide<HapticsDevice>(*haptics);
+    if (haptics != nullptr) {
+        engine->Services().Provide<HapticsDevice>(*haptics);
+    }
 }
 
 void SimSession::Step(float frameTime) {
