@@ -53,6 +53,11 @@ void AudioManager::ValidateContent(ContentFaultReport& report) const {
             }
         }
     }
+    for (std::string_view name : gameSoundNames) {
+        if (!names.contains(name)) {
+            report.Fault("sounds", "the game plays '" + std::string(name) + "', which no sound names");
+        }
+    }
 }
 
 void AudioManager::Create() {

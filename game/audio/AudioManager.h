@@ -4,6 +4,7 @@
 // little at random.
 #pragma once
 
+#include <array>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -54,6 +55,9 @@ public:
     std::vector<Sound> sounds;
     /// The manager that is kept across scene loads.
     static ComponentRef<AudioManager> instance;
+    /// The names the game plays and stops; the list must have a sound for each.
+    static constexpr std::array<std::string_view, 8> gameSoundNames{
+        "Throw", "Point", "Block", "TNT_Sound", "Victory", "Defeat", "Scream", "WaterTheme"};
 
     void DescribeFields(FieldVisitor& visitor) override {
         visitor.Field("mixerGroup", mixerGroup);

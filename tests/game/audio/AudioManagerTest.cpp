@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "game/GameFixture.h"
 #include "game/audio/AudioManager.h"
@@ -137,6 +138,62 @@ TEST_F(AudioManagerTest, TheFirstManagerIsKeptAcrossLoadsAndTheNewScenesCopyRemo
     EXPECT_FLOAT_EQ(throwSource.Pitch(), throwPitch);
     first->Play("Point");
     EXPECT_EQ(CountEvents("sound", "Point"), 1);
+}
+
+TEST_F(AudioManagerTest, ASoundListFaultNamesItsPlaceAndWhatIsWrong) {
+    struct Case {
+        const char* what;
+        std::function<void(std::vector<Sound>&)> change;
+        std::vector<std::string> paths;
+        std::string message;  // found in the first fault's message
+    };
+    const Case cases[] = {
+        {"the game's list as it is", [](auto&) {}, {}, ""},
+        {"a sound without a name", [](auto& s) { s[0].name.clear(); },
+         {"sounds/0/name", "sounds"}, "a sound needs a name"},
+        {"two sounds of one name", [](auto& s) { s[1].name = "Throw"; },
+         {"sounds/1/name", "sounds"}, "'Throw' names an earlier sound too"},
+        {"a game sound missing", [](auto& s) { s.pop_back(); }, {"sounds"}, "'WaterTheme', which no sound names"},
+        {"volume above 1", [](auto& s) { s[2].volume = 1.5f; }, {"sounds/2/volume"}, "0 to 1"},
+        {"a negative spread", [](auto& s) { s[2].volumeVariance = -0.1f; }, {"sounds/2/volumeVariance"}, ""},
+        {"pitch 0", [](auto& s) { s[3].pitch = 0.0f; }, {"sounds/3/pitch"}, "above 0"},
+        {"a pitch spread that reaches 0", [](auto& s) { s[3].pitchVariance = 2.0f; }, {"sounds/3/pitchVariance"}, ""},
+        {"no clip", [](auto& s) { s[4].clip.clear(); }, {"sounds/4/clip"}, "names no file"},
+        {"an absolute clip path", [](auto& s) { s[4].clip = "/etc/passwd"; }, {"sounds/4/clip"}, "not an absolute one"},
+        {"a clip outside the content", [](auto& s) { s[4].clip = "sounds/../../x.wav"; }, {"sounds/4/clip"}, "no '..'"},
+        {"a clip that is not there", [](auto& s) { s[4].clip = "sounds/Nothing.wav"; }, {"sounds/4/clip"},
+         "Nothing.wav"},
+        {"a clip that is no WAV file", [](auto& s) { s[4].clip = "scenes/MainLevel.json"; }, {"sounds/4/clip"},
+         "not a WAV file"},
+    };
+    Load(LevelSpec{});
+    const std::vector<Sound> original = audio().sounds;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<Sound> changed = original;
+        c.change(changed);
+        // Only the records matter here, not the sources made from them.
+        std::swap(audio().sounds, changed);
+        ContentFaultReport report;
+        audio().ValidateContent(report);
+        std::swap(audio().sounds, changed);
+        std::vector<std::string> paths;
+        for (const auto& fault : report.faults) {
+            paths.push_back(fault.first);
+        }
+        EXPECT_EQ(paths, c.paths);
+        if (!c.message.empty() && !report.faults.empty()) {
+            EXPECT_NE(report.faults.front().second.find(c.message), std::string::npos) << report.faults.front().second;
+        }
+    }
+
+    // Scene loads keep top-level objects only.
+    SceneObject& holder = scene().CreateObject("Holder");
+    audio().Object().SetParent(&holder);
+    ContentFaultReport report;
+    audio().ValidateContent(report);
+    ASSERT_EQ(report.faults.size(), 1u);
+    EXPECT_EQ(report.faults[0].first, "");
 }
 
 }  // namespace

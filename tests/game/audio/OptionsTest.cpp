@@ -142,5 +142,22 @@ TEST_F(OptionsTest, TurningVibrationOffSilencesTheVeryNextHapticCall) {
     EXPECT_EQ(haptics.Played().back(), HapticPreset::Success);
 }
 
+TEST_F(OptionsTest, AMissingMarkOfASwitchIsAContentFault) {
+    Load(LevelSpec{});
+    const auto faults = [&] {
+        ContentFaultReport report;
+        options().ValidateContent(report);
+        std::vector<std::string> paths;
+        for (const auto& fault : report.faults) {
+            paths.push_back(fault.first);
+        }
+        return paths;
+    };
+    EXPECT_EQ(faults(), std::vector<std::string>{});
+    options().audioCloseBtn = {};
+    options().vibrationTickBtn = {};
+    EXPECT_EQ(faults(), (std::vector<std::string>{"audioCloseBtn", "vibrationTickBtn"}));
+}
+
 }  // namespace
 }  // namespace tt::test
