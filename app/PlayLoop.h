@@ -36,7 +36,8 @@ public:
     PlayLoop& operator=(const PlayLoop&) = delete;
 
     /// Drains SDL's events into the pointer and handles keys and the window's life (Escape
-    /// pauses, again quits; F11 fullscreen). False once the player asked to quit.
+    /// pauses, again quits; F11 fullscreen; M switches sound off and on). False once the player
+    /// asked to quit.
     bool HandleEvents();
     /// One frame of `frameTime` seconds of game time, unless paused. With `isNoStart` a tap
     /// that starts play or goes on from a result screen is not passed on as a throw.
@@ -56,6 +57,8 @@ public:
 private:
     /// The taps the screens take, read in the frame before the script and the bot.
     void ReadInput(Engine& engine) override;
+    /// M: the options' sound switch, flipped and stored as its button would.
+    void ToggleSound();
     void UpdateTitle();
 
     PlayConfig config;

@@ -1,5 +1,7 @@
 #include "app/SimDump.h"
 
+#include "app/SoundDump.h"
+
 #include "game/balls/Ball.h"
 #include "game/levels/GameManager.h"
 #include "game/hazards/Shark.h"
@@ -149,6 +151,7 @@ Json DescribeRun(const RunDescription& run) {
     out["seed"] = run.seed;
     out["solo"] = run.isSolo;
     out["autoplay"] = run.isAutoplay;
+    out["audio"] = run.audio;
     return out;
 }
 
@@ -245,6 +248,8 @@ Json DescribeFrame(const Engine& engine, long long frame, DumpState& state) {
         effects.push_back({{"name", effect->Object().name}, {"position", ToJson(effect->Object().Position())}});
     }
     out["effects"] = effects;
+    out["sounds"] = DescribeSounds(engine);
+    out["mix"] = DescribeMix(engine);
 
     Json events = Json::array();
     for (const FrameEvent& event : engine.events.Events()) {

@@ -5,15 +5,41 @@
 #include "app/ComponentTypes.h"
 #include "app/ContentScenes.h"
 #include "app/Options.h"
+#include "game/audio/OptionsManager.h"
 #include "game/levels/GameManager.h"
 #include "game/levels/LevelCreator.h"
 #include "game/levels/RaceRules.h"
 #include "game/screens/UIManager.h"
+#include "platform/audio/OpenAlAudio.h"
+#include "platform/audio/SilentAudio.h"
 #include "platform/content/ContentLibrary.h"
+#include "platform/haptics/SdlRumble.h"
 #include "platform/store/MemoryStore.h"
 #include "platform/store/SqliteStore.h"
 
 namespace tt {
+
+namespace {
+
+constexpr int loopbackSampleRate = 44100;
+
+/// The switches of the options screen; whether `operation` was one of them.
+bool CallOptions(Scene& scene, const std::string& operation) {
+    OptionsManager* options = scene.FindObjectOfType<OptionsManager>();
+    if (options == nullptr) {
+        return false;
+    }
+    if (operation == "ChangeStatusOfSoundEffects") {
+        options->ChangeStatusOfSoundEffects();
+    } else if (operation == "ChangeStatusOfVibrationEffects") {
+        options->ChangeStatusOfVibrationEffects();
+    } else {
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
 
 SimSession::SimSession(SimConfig config_) : config(std::move(config_)) {
     if (config.storeFile.empty()) {
@@ -51,6 +77,7 @@ SimSession::SimSession(SimConfig config_) : config(std::move(config_)) {
     content = std::make_unique<ContentLibrary>(config.contentDir, registry);
     engine = std::make_unique<Engine>(*store, MakeSceneBuilder(*content));
     engine->random.Seed(config.seed);
+    OpenDevices();
     engine->SetInput(this);
     engine->SetOutput(this);
     engine->SetSceneSetUp([this](Scene& scene) { SetUpScene(scene); });
@@ -58,6 +85,39 @@ SimSession::SimSession(SimConfig config_) : config(std::move(config_)) {
 }
 
 SimSession::~SimSession() = default;
+
+void SimSession::OpenDevices() {
+    std::string error;
+    switch (config.audio) {
+        case AudioOutput::Loopback:
+            audio = OpenAlAudio::OpenLoopback(config.contentDir, loopbackSampleRate, &error);
+            if (audio == nullptr) {
+                throw std::runtime_error("--audio loopback: " + error);
+            }
+            break;
+        case AudioOutput::Device:
+            audio = OpenAlAudio::OpenDefault(config.contentDir, &error);
+            if (audio == nullptr) {
+                audioWarning = error + "; the game goes on without sound";
+            }
+            break;
+        case AudioOutput::Silent:
+            break;
+    }
+    if (audio == nullptr) {
+        audio = std::make_unique<SilentAudio>(config.contentDir);
+    }
+    if (config.isRumble) {
+        // Without SDL's controllers the presets go nowhere; the game is the same without them.
+        haptics = SdlRumble::Create(&error);
+    } else {
+        haptics = std::make_unique<RecordingHaptics>();
+    }
+    engine->Services().Provide<AudioDevice>(*audio);
+    if (haptics != nullptr) {
+        engine->Services().Provide<HapticsDevice>(*haptics);
+    }
+}
 
 void SimSession::SetUpScene(Scene& scene) {
     // Every fresh play scene (the first, and each try after a result screen) gets the same rules.
@@ -91,10 +151,12 @@ void SimSession::WriteRunLine(const Scene& scene) {
     run.seed = config.seed;
     run.isSolo = config.isSolo;
     run.isAutoplay = config.isAutoplay;
+    run.audio = audio->Kind();
     WriteLine(DescribeRun(run));
 }
 
 void SimSession::FrameDone(const Engine& e) {
+    audio->Advance(e.FrameTime());
     const long long frame = e.FrameCount();
     if (config.every > 0 && frame % config.every == 0) {
         WriteLine(DescribeFrame(e, frame, dumpState));
@@ -146,6 +208,8 @@ void SimSession::Call(const std::string& operation) {
     UIManager* ui = scene.FindObjectOfType<UIManager>();
     if (operation == "StartGame" && manager != nullptr) {
         manager->StartGame();
+    } else if (CallOptions(scene, operation)) {
+        return;
     } else if (ui != nullptr) {
         if (operation == "OpenAgain") {
             ui->OpenAgain();

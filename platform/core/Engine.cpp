@@ -26,6 +26,7 @@ void Engine::RunFrame(float frameTime) {
     }
     isInFrame = true;
     time += frameTime;
+    lastFrameTime = frameTime;
     if (scene) {
         scene->RunFrame(frameTime);
     }

@@ -59,6 +59,8 @@ public:
     void SkipFrame() { pointer.EndFrame(); }
     /// Game time since the engine started.
     double Time() const { return time; }
+    /// The game time of the frame running, or of the last one run.
+    float FrameTime() const { return lastFrameTime; }
     /// Frames run so far; during a frame's input and output, the index of that frame.
     long long FrameCount() const { return frameCount; }
 
@@ -78,6 +80,7 @@ private:
     const Scene* preparedScene = nullptr;
     bool isInFrame = false;
     double time = 0.0;
+    float lastFrameTime = 0.0f;
     long long frameCount = 0;
 };
 

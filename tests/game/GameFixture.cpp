@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "game/audio/AudioManager.h"
+#include "game/audio/OptionsManager.h"
 #include "game/audio/Vibrations.h"
 #include "game/balls/Ball.h"
 #include "game/levels/LevelController.h"
@@ -14,7 +15,10 @@
 #include "game/player/PlayerController.h"
 #include "game/score/Score.h"
 #include "game/screens/UIManager.h"
+#include "platform/audio/AudioDevice.h"
+#include "platform/audio/SilentAudio.h"
 #include "platform/core/Animator.h"
+#include "platform/haptics/HapticsDevice.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/physics/Rigidbody.h"
@@ -70,7 +74,10 @@ TextLabel& AddLabel(Scene& scene, SceneObject& parent, std::string name, std::st
 }  // namespace
 
 GameFixture::GameFixture()
-    : engine(store, [this](Engine& e, const std::string& name) { return BuildPlayScene(e, name); }) {
+    : audioDevice(std::make_unique<SilentAudio>(TT_CONTENT_DIR)),
+      engine(store, [this](Engine& e, const std::string& name) { return BuildPlayScene(e, name); }) {
+    engine.Services().Provide<AudioDevice>(*audioDevice);
+    engine.Services().Provide<HapticsDevice>(haptics);
     engine.SetOutput(&recorder);
     ballPrefab = MakeTemplate("templates/ball", [](Scene& scene, SceneObject* parent) -> SceneObject& {
         SceneObject& ball = scene.CreateObject("Ball", parent);
@@ -118,6 +125,19 @@ std::unique_ptr<Scene> GameFixture::BuildPlayScene(Engine& e, const std::string&
     PhysicsSystem::AddTo(*made, frameTime, gravity);
     Scene& s = *made;
 
+    // Sound first, as in the content: the sources and the stored sound switch are there before
+    // the level's start-up plays anything.
+    SceneObject& audioObject = s.CreateObject("AudioManager");
+    AudioManager& sounds = audioObject.AddComponent<AudioManager>();
+    for (const std::string& sound : GameSoundNames()) {
+        Sound entry;
+        entry.name = sound;
+        entry.clip = "sounds/" + sound + ".wav";
+        entry.loop = sound == "WaterTheme";
+        sounds.sounds.push_back(entry);
+    }
+    OptionsManager& options = s.CreateObject("OptionsManager").AddComponent<OptionsManager>();
+
     SceneObject& cameraObject = s.CreateObject("Main Camera");
     cameraObject.localPosition = {0.0f, 10.0f, -10.0f};
     Camera& mainCamera = cameraObject.AddComponent<Camera>();
@@ -151,16 +171,6 @@ std::unique_ptr<Scene> GameFixture::BuildPlayScene(Engine& e, const std::string&
         preview.lineRenderer = ComponentRef<LineRenderer>(&lineRenderer);
     }
 
-    SceneObject& audioObject = s.CreateObject("AudioManager");
-    AudioManager& sounds = audioObject.AddComponent<AudioManager>();
-    for (const std::string& sound : GameSoundNames()) {
-        Sound entry;
-        entry.name = sound;
-        entry.clip = "sounds/" + sound + ".wav";
-        entry.loop = sound == "WaterTheme";
-        sounds.sounds.push_back(entry);
-    }
-
     SceneObject& uiObject = s.CreateObject("UI");
     UIManager& screens = uiObject.AddComponent<UIManager>();
     SceneObject& startScreen = Child(s, uiObject, "StartScreen", Vec3::Zero());
@@ -178,6 +188,12 @@ std::unique_ptr<Scene> GameFixture::BuildPlayScene(Engine& e, const std::string&
     wonScreen.SetActive(false);
     SceneObject& rankingPanel = Child(s, uiObject, "RankingPanel", Vec3::Zero());
     rankingPanel.SetActive(false);
+    SceneObject& optionsScreen = Child(s, uiObject, "OptionsScreen", Vec3::Zero());
+    optionsScreen.SetActive(false);
+    options.audioTickBtn = ObjectRef(Child(s, optionsScreen, "SoundTick", Vec3::Zero()));
+    options.audioCloseBtn = ObjectRef(Child(s, optionsScreen, "SoundClose", Vec3::Zero()));
+    options.vibrationTickBtn = ObjectRef(Child(s, optionsScreen, "VibrationTick", Vec3::Zero()));
+    options.vibrationCloseBtn = ObjectRef(Child(s, optionsScreen, "VibrationClose", Vec3::Zero()));
     SceneObject& diamondContent = Child(s, uiObject, "DiamondContent", Vec3::Zero());
     AddLabel(s, diamondContent, "Title", "Earned");
     AddLabel(s, diamondContent, "Amount", "-");
@@ -185,6 +201,7 @@ std::unique_ptr<Scene> GameFixture::BuildPlayScene(Engine& e, const std::string&
     screens.gameScreen = ObjectRef(gameScreen);
     screens.failScreen = ObjectRef(failScreen);
     screens.wonScreen = ObjectRef(wonScreen);
+    screens.optionsScreen = ObjectRef(optionsScreen);
     screens.rankingTablePanel = ObjectRef(rankingPanel);
     screens.diamondContent = ObjectRef(diamondContent);
     screens.waterRisingText = ComponentRef<TextLabel>(&waterNotice);
@@ -420,7 +437,9 @@ Score& GameFixture::score() const { return *scene().FindObjectOfType<Score>(); }
 
 UIManager& GameFixture::ui() const { return *scene().FindObjectOfType<UIManager>(); }
 
-AudioManager& GameFixture::audio() const { return *scene().FindObjectOfType<AudioManager>(); }
+AudioManager& GameFixture::audio() const { return *AudioManager::Find(scene()); }
+
+OptionsManager& GameFixture::options() const { return *scene().FindObjectOfType<OptionsManager>(); }
 
 DrawTrajectory& GameFixture::trajectory() const { return *DrawTrajectory::instance; }
 

@@ -1,5 +1,6 @@
 // A play scene built in C++ the way the content builds it: camera and follow target, game
-// manager with level creator, score, haptics and trajectory preview, screens, sound list, and
+// manager with level creator, score, haptics and trajectory preview, screens, sound list (the
+// content's clips on a silent device; haptics recorded), and
 // level templates made from a small description (level type, boxes on columns of obstacles,
 // capacities, throw and stack forces, preview). Real physics, real store, nothing registered.
 #pragma once
@@ -14,7 +15,9 @@
 
 #include "game/levels/GameManager.h"
 #include "game/levels/LevelType.h"
+#include "platform/audio/AudioDevice.h"
 #include "platform/core/Engine.h"
+#include "platform/haptics/HapticsDevice.h"
 #include "platform/store/MemoryStore.h"
 
 namespace tt {
@@ -25,6 +28,7 @@ class Rigidbody;
 class Score;
 class UIManager;
 class AudioManager;
+class OptionsManager;
 class DrawTrajectory;
 class LineRenderer;
 class Animator;
@@ -140,6 +144,9 @@ struct GameFixture : ::testing::Test {
     ~GameFixture() override;
 
     MemoryStore store;
+    /// Sources keep their state without output; a test may put another device here before Load.
+    std::unique_ptr<AudioDevice> audioDevice;
+    RecordingHaptics haptics;
     Engine engine;
     EventRecorder recorder;
     /// Gravity of the scene's physics; set before Load.
@@ -180,6 +187,7 @@ struct GameFixture : ::testing::Test {
     Score& score() const;
     UIManager& ui() const;
     AudioManager& audio() const;
+    OptionsManager& options() const;
     DrawTrajectory& trajectory() const;
     LineRenderer& line() const;
     Camera& camera() const;
