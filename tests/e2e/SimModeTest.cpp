@@ -154,5 +154,29 @@ TEST(SimMode, BadInputIsRefusedWithAClearMessage) {
     }
 }
 
+TEST(SimMode, SimAndPlayRefuseTheOptionsTheyShareAlike) {
+    const auto dir = TempDir("shared-options");
+    const std::string shot = (dir / "shot.png").string();
+    struct Case { std::vector<std::string> options; std::string message; };
+    const Case cases[] = {
+        {{"--seed", "-1"}, "option '--seed' needs a whole number, 0 or more, not '-1'"},
+        {{"--seed", "one"}, "option '--seed' needs a whole number, 0 or more, not 'one'"},
+        {{"--level", "-2"}, "option '--level' needs a level number, 0 or more"},
+        {{"--dt", "0"}, "option '--dt' needs a frame time above 0 and at most 1 second"},
+        {{"--dt", "2"}, "option '--dt' needs a frame time above 0 and at most 1 second"},
+        {{"--solo=yes"}, "--solo"},
+    };
+    for (const Case& c : cases) {
+        for (std::vector<std::string> args : {std::vector<std::string>{"sim", "--frames", "1"},
+                                              std::vector<std::string>{"play", "--frames", "1", "--screenshot", shot}}) {
+            args.insert(args.end(), c.options.begin(), c.options.end());
+            const SimRun run = RunTosstide(args);
+            EXPECT_EQ(run.exitCode, 2) << args[0] << ": " << run.output;
+            EXPECT_NE(run.output.find(c.message), std::string::npos)
+                << args[0] << " wanted: " << c.message << "\ngot: " << run.output;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace tt::test
