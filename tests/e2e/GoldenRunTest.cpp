@@ -75,7 +75,7 @@ const GoldenRun goldenRuns[] = {
      "failed", 341, nullptr, "fe74b92fae6f561a"},
     // Preview level by script.
     {"PreviewScript", {"--level", "4", "--seed", "2", "--frames", "420"}, previewScript,
-     "unfinished", 420, nullptr, "2eb45bcdf2d0c0c1"},
+     "unfinished", 420, nullptr, "694134fe97ed4de1"},
 };
 
 class Golden : public ::testing::TestWithParam<GoldenRun> {};
