@@ -23,6 +23,7 @@ Options SimOptions() {
     options.Add("no-start", "", "do not call StartGame at frame 0 (leave it to the script)");
     options.Add("dump", "FILE", "write the JSON Lines dump here");
     options.Add("every", "K", "dump every K-th frame (default 1)");
+    options.Add("dump-objects", "", "each dumped frame also lists every scene object: path, position, active flag");
     options.Add("audio", "MODE", "silent (default) or loopback: OpenAL renders the mix, and the dump has its level");
     options.Add("help", "", "show this help");
     return options;
@@ -68,6 +69,7 @@ SimConfig ReadConfig(const Options& options) {
     }
     config.isNoStart = options.Has("no-start");
     config.dumpFile = options.String("dump", "");
+    config.isDumpingObjects = options.Has("dump-objects");
     config.every = options.Int("every", 1);
     if (config.every < 1) {
         throw OptionError("option '--every' needs a count of 1 or more");
