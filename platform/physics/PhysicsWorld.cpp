@@ -523,6 +523,25 @@ void PhysicsWorld::Step() {
     impl->CollectContacts();
 }
 
+std::vector<BodySnapshot> PhysicsWorld::Snapshot() const {
+    std::vector<BodySnapshot> snapshot;
+    snapshot.reserve(impl->bodyCount);
+    for (const auto& body : impl->bodies) {
+        if (!body) {
+            continue;
+        }
+        BodySnapshot& state = snapshot.emplace_back();
+        state.desc = body->desc;
+        const btTransform transform = impl->CurrentTransform(*body);
+        state.desc.position = FromBullet(transform.getOrigin());
+        const btQuaternion q = transform.getRotation();
+        state.desc.rotation = {q.x(), q.y(), q.z(), q.w()};
+        state.velocity = FromBullet(body->rigidBody->getLinearVelocity());
+        state.angularVelocity = FromBullet(body->rigidBody->getAngularVelocity());
+    }
+    return snapshot;
+}
+
 const std::vector<ContactBegin>& PhysicsWorld::ContactBegins() const {
     return impl->contacts.Begins();
 }
