@@ -24,6 +24,8 @@ constexpr const char* expectedColumns = "key TEXT PRIMARY KEY, int_value INTEGER
 // Long enough to outlast another instance's single write; a longer lock is a real error.
 constexpr int busyTimeoutMs = 2000;
 constexpr const char* sideFileSuffixes[] = {"-wal", "-shm", "-journal"};
+// Log pages that make it worth a checkpoint; SQLite's own default is 1000.
+constexpr int checkpointPages = 256;
 constexpr const char* inMemoryNotice = "Progress is kept in memory for this session only and will not be saved.";
 
 // What to do with a file that did not open.
@@ -300,9 +302,29 @@ std::optional<SqliteStore::Database::Failure> SqliteStore::Database::Check(std::
     return std::nullopt;
 }
 
-SqliteStore::SqliteStore(std::unique_ptr<Database> database) : database(std::move(database)) {}
+SqliteStore::SqliteStore(std::unique_ptr<Database> database_) : database(std::move(database_)) {
+    if (database->file.empty()) {
+        return;
+    }
+    // The hook replaces SQLite's checkpoint inside the commit that fills the log.
+    checkpointer = std::make_unique<WalCheckpointer>(database->file);
+    sqlite3_wal_hook(
+        database->db,
+        [](void* checkpointer, sqlite3*, const char*, int pages) {
+            if (pages >= checkpointPages) {
+                static_cast<WalCheckpointer*>(checkpointer)->Request();
+            }
+            return SQLITE_OK;
+        },
+        checkpointer.get());
+}
 
-SqliteStore::~SqliteStore() = default;
+SqliteStore::~SqliteStore() {
+    if (checkpointer) {
+        sqlite3_wal_hook(database->db, nullptr, nullptr);
+        checkpointer.reset();
+    }
+}
 
 std::unique_ptr<SqliteStore> SqliteStore::OpenInMemory() {
     Database::Attempt attempt = Database::Open({});

@@ -2,7 +2,8 @@
 // transaction, so what a Set call returned from survives a crash of the game. A file that is
 // damaged or not ours is kept aside, never deleted, and a fresh store takes its place; when no
 // file can be used at all the store lives in memory for the session, so the game goes on.
-// Not thread-safe: the game uses it from its one main thread.
+// Not thread-safe: the game uses it from its one main thread. The write-ahead log is folded
+// back into the file by a thread of the store's own, never inside a write.
 #pragma once
 
 #include <filesystem>
@@ -11,6 +12,7 @@
 #include <string_view>
 
 #include "platform/core/KeyValueStore.h"
+#include "platform/store/WalCheckpointer.h"
 
 namespace tt {
 
@@ -49,11 +51,16 @@ public:
     void SetString(std::string_view key, std::string_view value) override;
     void DeleteKey(std::string_view key) override;
 
+    /// Checkpoints of the write-ahead log finished off the caller's thread so far.
+    int BackgroundCheckpointCount() const { return checkpointer ? checkpointer->CheckpointCount() : 0; }
+
 private:
     class Database;
     explicit SqliteStore(std::unique_ptr<Database> database);
 
     std::unique_ptr<Database> database;
+    // Declared after the database: it stops before the connection closes.
+    std::unique_ptr<WalCheckpointer> checkpointer;
 };
 
 }  // namespace tt
