@@ -72,7 +72,7 @@ void SimSession::Step(float frameTime) {
     // Start-ups run before the frame's first input, as they do before a person can tap.
     scene.StartPending();
     PrepareNewScene();
-    if (!hasStartedLevel) {
+    if (!hasStartedLevel && dump.is_open()) {
         hasStartedLevel = true;
         RunDescription run;
         run.level = levelNumber;
@@ -98,7 +98,8 @@ void SimSession::Step(float frameTime) {
     // A call outside the frame may have loaded the next try already.
     PrepareNewScene();
     engine->RunFrame(frameTime);
-    if (config.every > 0 && frame % config.every == 0) {
+    // Describing a frame costs more than running it: only when someone reads the dump.
+    if (dump.is_open() && config.every > 0 && frame % config.every == 0) {
         WriteLine(DescribeFrame(*engine, frame, dumpState));
     }
     engine->events.Clear();
