@@ -232,7 +232,7 @@ bool SimSession::IsDone() const {
     }
     const Scene* scene = engine->ActiveScene();
     if (config.isUntilFinished) {
-        const GameManager* manager = scene->FindObjectOfType<GameManager>();
+        const GameManager* manager = managerLookup.Get(scene);
         if (manager != nullptr && manager->isGameFinished) {
             return true;
         }

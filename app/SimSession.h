@@ -12,6 +12,7 @@
 
 #include "app/Autoplay.h"
 #include "app/SimDump.h"
+#include "app/SceneLookup.h"
 #include "app/SimScript.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Engine.h"
@@ -19,6 +20,7 @@
 namespace tt {
 
 class ContentLibrary;
+class GameManager;
 
 struct SimConfig {
     float frameTime = 1.0f / 60.0f;
@@ -97,6 +99,8 @@ private:
     /// The scene the level rules (solo, held opponents) were last applied to.
     const Scene* preparedScene = nullptr;
     int levelNumber = 1;
+    // Asked for every frame.
+    mutable SceneLookup<GameManager> managerLookup;
 };
 
 }  // namespace tt
