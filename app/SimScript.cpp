@@ -5,7 +5,7 @@
 #include <sstream>
 #include <stdexcept>
 
-#include <nlohmann/json.hpp>
+#include "platform/content/Json.h"
 
 namespace tt {
 
@@ -17,10 +17,10 @@ const std::vector<std::string>& ScriptCalls() {
 }
 
 std::vector<ScriptEvent> ParseScript(const std::string& text, const std::string& source) {
-    nlohmann::json document;
+    Json document;
     try {
-        document = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& error) {
+        document = Json::parse(text);
+    } catch (const Json::parse_error& error) {
         throw std::runtime_error(source + ": not valid JSON: " + error.what());
     }
     auto fault = [&](const std::string& path, const std::string& message) {
@@ -32,7 +32,7 @@ std::vector<ScriptEvent> ParseScript(const std::string& text, const std::string&
     std::vector<ScriptEvent> events;
     for (std::size_t i = 0; i < document.size(); ++i) {
         const std::string at = "/" + std::to_string(i);
-        const nlohmann::json& entry = document[i];
+        const Json& entry = document[i];
         if (!entry.is_object()) {
             throw fault(at, "an event is an object with \"frame\" and \"type\"");
         }

@@ -6,13 +6,10 @@
 #include <string_view>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "platform/content/ContentFault.h"
+#include "platform/content/Json.h"
 
 namespace tt {
-
-using Json = nlohmann::json;
 
 /// Parses `text` into `out`; on bad JSON or a key given twice in one object adds the faults
 /// (naming `file`) and returns false.
