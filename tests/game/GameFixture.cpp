@@ -10,6 +10,7 @@
 #include "game/levels/LevelController.h"
 #include "game/levels/LevelCreator.h"
 #include "game/levels/PlayerParent.h"
+#include "game/opponents/AIController.h"
 #include "game/player/DrawTrajectory.h"
 #include "game/player/PlayerController.h"
 #include "game/score/Score.h"
@@ -488,6 +489,57 @@ SceneObject& GameFixture::opponentObstacle(int index, int box, int obstacle) con
 SceneObject& GameFixture::opponentStackBlock(int index) const {
     return *Find("Opp" + std::to_string(index) + "StackBlock");
 }
+
+CharacterCore& GameFixture::racer(int owner) const {
+    return owner == 0 ? static_cast<CharacterCore&>(player()) : opponent(owner - 1);
+}
+
+SceneObject& GameFixture::racerObject(int owner) const { return racer(owner).Object(); }
+
+Animator& GameFixture::racerAnimator(int owner) const { return *racerObject(owner).GetComponent<Animator>(); }
+
+Box& GameFixture::racerBox(int owner, int box) const { return racer(owner).Route().at(static_cast<std::size_t>(box)); }
+
+SceneObject& GameFixture::racerBoxObject(int owner, int box) const { return *racerBox(owner, box).box; }
+
+SceneObject& GameFixture::racerObstacle(int owner, int box, int obstacle) const {
+    return owner == 0 ? this->obstacle(box, obstacle) : opponentObstacle(owner - 1, box, obstacle);
+}
+
+SceneObject& GameFixture::racerStackBlock(int owner) const {
+    return owner == 0 ? stackBlock() : opponentStackBlock(owner - 1);
+}
+
+SceneObject& GameFixture::DropBallIntoRacerBox(int owner, int box, Vec3 offset) {
+    return DropBallAbove(racerBoxObject(owner, box), owner, offset,
+                         "box " + std::to_string(box) + " of " + RacerName(owner));
+}
+
+LevelSpec WithRoute(int owner, std::vector<BoxSpec> boxes) {
+    LevelSpec layout;
+    for (int k = 0; k < owner; ++k) {
+        OpponentSpec opponent;
+        opponent.laneX = 6.0f * static_cast<float>(k + 1);
+        opponent.attackWaitingTimeOffset = 100.0f;
+        layout.opponents.push_back(opponent);
+    }
+    BoxesOf(layout, owner) = std::move(boxes);
+    return layout;
+}
+
+std::vector<BoxSpec>& BoxesOf(LevelSpec& layout, int owner) {
+    return owner == 0 ? layout.boxes : layout.opponents.at(static_cast<std::size_t>(owner - 1)).boxes;
+}
+
+float& RunningSpeedOf(LevelSpec& layout, int owner) {
+    return owner == 0 ? layout.runningSpeed : layout.opponents.at(static_cast<std::size_t>(owner - 1)).runningSpeed;
+}
+
+std::vector<float>& StackForcesOf(LevelSpec& layout, int owner) {
+    return owner == 0 ? layout.stackForces : layout.opponents.at(static_cast<std::size_t>(owner - 1)).stackForces;
+}
+
+std::string RacerName(int owner) { return owner == 0 ? "Player" : "Opponent" + std::to_string(owner - 1); }
 
 bool ContactRecorder::HasTouched(const SceneObject& other) const {
     for (const ObjectRef& entry : touched) {

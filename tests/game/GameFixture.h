@@ -33,6 +33,7 @@ class DrawTrajectory;
 class LineRenderer;
 class Animator;
 class AIController;
+class CharacterCore;
 struct Box;
 }  // namespace tt
 
@@ -203,6 +204,16 @@ struct GameFixture : ::testing::Test {
     SceneObject& opponentBoxObject(int index, int box) const;
     SceneObject& opponentObstacle(int index, int box, int obstacle) const;
     SceneObject& opponentStackBlock(int index) const;
+    // Either character by the owner index of its balls (0 the player, k + 1 opponent k), for the
+    // rules they share
+    CharacterCore& racer(int owner) const;
+    SceneObject& racerObject(int owner) const;
+    Animator& racerAnimator(int owner) const;
+    Box& racerBox(int owner, int box) const;
+    SceneObject& racerBoxObject(int owner, int box) const;
+    SceneObject& racerObstacle(int owner, int box, int obstacle) const;
+    SceneObject& racerStackBlock(int owner) const;
+    SceneObject& DropBallIntoRacerBox(int owner, int box, Vec3 offset = {});
     /// The water body, and the notice shown while it rises.
     SceneObject& ocean() const;
     SceneObject& waterRisingText() const;
@@ -246,6 +257,16 @@ private:
     TemplateRef boxClearPrefab;
     TemplateRef explosionPrefab;
 };
+
+/// A level in which the character of `owner` (0 the player, k + 1 opponent k) has the route
+/// `boxes`; opponents stand in lanes of their own and never throw within a test. The setters
+/// below reach that character's part of the layout.
+LevelSpec WithRoute(int owner, std::vector<BoxSpec> boxes);
+std::vector<BoxSpec>& BoxesOf(LevelSpec& layout, int owner);
+float& RunningSpeedOf(LevelSpec& layout, int owner);
+std::vector<float>& StackForcesOf(LevelSpec& layout, int owner);
+/// "Player" or "Opponent0", for the names of tests run for either character.
+std::string RacerName(int owner);
 
 /// The velocity a force added once gives a body of `mass` at rest, over one step of `step`
 /// under `gravity` (when the body's gravity is on).
