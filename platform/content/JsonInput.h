@@ -9,13 +9,10 @@
 #include <string_view>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "platform/content/ContentFault.h"
+#include "platform/content/Json.h"
 
 namespace tt {
-
-using Json = nlohmann::json;
 
 /// The largest JSON file read: far above any real content or script, far below what memory holds.
 constexpr std::size_t maxJsonFileBytes = std::size_t{16} << 20;
