@@ -124,6 +124,12 @@ void AIController::SetVictoryCase() {
     if (manager == nullptr || manager->isGameFinished || !isWon) {
         return;
     }
+    const auto& opponents = manager->levelController->opponents;
+    for (std::size_t k = 0; k < opponents.size(); ++k) {
+        if (opponents[k].Get() == this) {
+            manager->winnerIndex = static_cast<int>(k) + 1;
+        }
+    }
     TakeEndPose("isWon");
     if (PlayerController* player = GetScene().FindObjectOfType<PlayerController>()) {
         player->SetFailCase();
