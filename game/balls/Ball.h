@@ -7,6 +7,11 @@
 
 namespace tt {
 
+class CharacterCore;
+
+/// A thrown ball is made from `ball`: its top object needs a Rigidbody, a Collider and a Ball.
+void ValidateBallTemplate(const TemplateRef& ball, const char* field, ContentFaultReport& report);
+
 class Ball : public Component {
 public:
     static constexpr const char* typeName = "Ball";
@@ -31,6 +36,8 @@ public:
 private:
     void SetPlayerLevelAction(SceneObject& other);
     void SetOpponentLevelAction(SceneObject& other);
+    /// The ball counts for `owner` (MoveAhead or RiseStack by the level's type) and lies in the box.
+    void CountFor(CharacterCore* owner, SceneObject& other);
     void ParentUnderBox(SceneObject& other);
 
     bool isBlockedOnce = false;
