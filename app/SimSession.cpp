@@ -1,5 +1,6 @@
 #include "app/SimSession.h"
 
+#include <cstdio>
 #include <stdexcept>
 
 #include "app/ComponentTypes.h"
@@ -47,6 +48,9 @@ SimSession::SimSession(SimConfig config_) : config(std::move(config_)) {
     } else {
         auto opened = SqliteStore::Open(config.storeFile);
         storeWarning = opened.warning;
+        opened.store->noticeSink = [](std::string_view line) {
+            std::fprintf(stderr, "tosstide: %.*s\n", static_cast<int>(line.size()), line.data());
+        };
         store = std::move(opened.store);
     }
     for (const auto& [key, value] : config.sets) {
@@ -83,6 +87,11 @@ SimSession::SimSession(SimConfig config_) : config(std::move(config_)) {
     engine->SetOutput(this);
     engine->SetSceneSetUp([this](Scene& scene) { SetUpScene(scene); });
     engine->LoadScene("MainLevel");
+    if (const LevelCreator* creator = engine->ActiveScene()->FindObjectOfType<LevelCreator>();
+        config.level && creator != nullptr && !creator->IsKnownLevelCount(*config.level)) {
+        throw std::runtime_error("option '--level' " + std::to_string(*config.level) + " is beyond the level list (" +
+                                 std::to_string(creator->levels.size()) + " levels)");
+    }
 }
 
 SimSession::~SimSession() = default;
@@ -127,7 +136,7 @@ void SimSession::SetUpScene(Scene& scene) {
     } else if (config.onlyOpponent) {
         HoldOpponentsBut(scene, *config.onlyOpponent);
     }
-    if (!hasWrittenRunLine) {
+    if (!hasWrittenRunLine && dump.is_open()) {
         hasWrittenRunLine = true;
         WriteRunLine(scene);
     }
@@ -138,7 +147,7 @@ void SimSession::WriteRunLine(const Scene& scene) {
     run.level = levelNumber;
     if (const LevelCreator* creator = scene.FindObjectOfType<LevelCreator>(); creator && creator->CreatedLevel()) {
         const auto& levels = creator->levels;
-        run.templateName = levels[static_cast<std::size_t>(levelNumber - 1 < static_cast<int>(levels.size()) ? levelNumber - 1 : 0)].name;
+        run.templateName = levels[creator->TemplateIndexFor(levelNumber)].name;
     }
     if (const GameManager* manager = scene.FindObjectOfType<GameManager>(); manager && manager->levelController) {
         run.levelType = static_cast<int>(manager->levelController->levelType);
@@ -159,7 +168,8 @@ void SimSession::WriteRunLine(const Scene& scene) {
 void SimSession::FrameDone(const Engine& e) {
     audio->Advance(e.FrameTime());
     const long long frame = e.FrameCount();
-    if (config.every > 0 && frame % config.every == 0) {
+    // Describing a frame costs more than running it: only when someone reads the dump.
+    if (dump.is_open() && config.every > 0 && frame % config.every == 0) {
         WriteLine(DescribeFrame(e, frame, dumpState));
     }
 }
@@ -233,7 +243,7 @@ bool SimSession::IsDone() const {
     }
     const Scene* scene = engine->ActiveScene();
     if (config.isUntilFinished) {
-        const GameManager* manager = scene->FindObjectOfType<GameManager>();
+        const GameManager* manager = managerLookup.Get(scene);
         if (manager != nullptr && manager->isGameFinished) {
             return true;
         }
