@@ -8,7 +8,6 @@
 
 #include "game/audio/OptionsManager.h"
 #include "game/screens/ScreenTaps.h"
-#include "platform/input/SdlInput.h"
 #include "platform/render/PngWriter.h"
 #include "platform/render/SceneView.h"
 
@@ -20,7 +19,7 @@ PlayLoop::PlayLoop(PlayConfig config_, Window& window_) : config(std::move(confi
     const PixelSize drawable = window.DrawableSize();
     config.session.screenWidth = std::max(drawable.width, 1);
     config.session.screenHeight = std::max(drawable.height, 1);
-    input = std::make_unique<SdlInput>();
+    input = std::make_unique<PlatformInput>();
     std::string error;
     renderer = GlRenderer::Create({}, &error);
     if (renderer == nullptr) {

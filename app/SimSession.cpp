@@ -5,18 +5,16 @@
 
 #include "app/ComponentTypes.h"
 #include "app/ContentScenes.h"
+#include "app/DeviceBackends.h"
 #include "app/Options.h"
 #include "game/audio/OptionsManager.h"
 #include "game/levels/GameManager.h"
 #include "game/levels/LevelCreator.h"
 #include "game/levels/RaceRules.h"
 #include "game/screens/UIManager.h"
-#include "platform/audio/OpenAlAudio.h"
 #include "platform/audio/SilentAudio.h"
 #include "platform/content/ContentLibrary.h"
-#include "platform/haptics/SdlRumble.h"
 #include "platform/store/MemoryStore.h"
-#include "platform/store/SqliteStore.h"
 
 namespace tt {
 
@@ -46,11 +44,8 @@ SimSession::SimSession(SimConfig config_) : config(std::move(config_)) {
     if (config.storeFile.empty()) {
         store = std::make_unique<MemoryStore>();
     } else {
-        auto opened = SqliteStore::Open(config.storeFile);
+        OpenedStore opened = OpenPlayerStore(config.storeFile);
         storeWarning = opened.warning;
-        opened.store->noticeSink = [](std::string_view line) {
-            std::fprintf(stderr, "tosstide: %.*s\n", static_cast<int>(line.size()), line.data());
-        };
         store = std::move(opened.store);
     }
     for (const auto& [key, value] : config.sets) {
@@ -100,13 +95,13 @@ void SimSession::OpenDevices() {
     std::string error;
     switch (config.audio) {
         case AudioOutput::Loopback:
-            audio = OpenAlAudio::OpenLoopback(config.contentDir, loopbackSampleRate, &error);
+            audio = OpenLoopbackAudio(config.contentDir, loopbackSampleRate, &error);
             if (audio == nullptr) {
                 throw std::runtime_error("--audio loopback: " + error);
             }
             break;
         case AudioOutput::Device:
-            audio = OpenAlAudio::OpenDefault(config.contentDir, &error);
+            audio = OpenOutputAudio(config.contentDir, &error);
             if (audio == nullptr) {
                 audioWarning = error + "; the game goes on without sound";
             }
@@ -119,7 +114,7 @@ void SimSession::OpenDevices() {
     }
     if (config.isRumble) {
         // Without SDL's controllers the presets go nowhere; the game is the same without them.
-        haptics = SdlRumble::Create(&error);
+        haptics = OpenDeviceHaptics(&error);
     } else {
         haptics = std::make_unique<RecordingHaptics>();
     }

@@ -1,0 +1,169 @@
+#include "platform/input/WebInput.h"
+
+#include <emscripten/html5.h>
+
+#include "platform/input/PointerMapping.h"
+
+namespace tt {
+
+namespace {
+
+constexpr const char* canvasTarget = "#canvas";
+// Browsers send their compatibility mouse events within a few hundred milliseconds of the touch.
+constexpr double syntheticMouseMs = 800.0;
+
+Key KeyOf(const std::string& name) {
+    if (name == "Escape" || name == "GoBack" || name == "BrowserBack") {
+        return Key::Escape;
+    }
+    if (name == "F11") {
+        return Key::F11;
+    }
+    if (name == "m" || name == "M") {
+        return Key::M;
+    }
+    return Key::Other;
+}
+
+EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* event, void* data) {
+    auto& input = *static_cast<WebInput*>(data);
+    input.lastTouchMs = emscripten_get_now();
+    for (int i = 0; i < event->numTouches; ++i) {
+        const EmscriptenTouchPoint& touch = event->touches[i];
+        if (!touch.isChanged) {
+            continue;
+        }
+        WebInput::Raw raw;
+        raw.isTouch = true;
+        raw.finger = touch.identifier;
+        raw.x = static_cast<double>(touch.targetX);
+        raw.y = static_cast<double>(touch.targetY);
+        raw.kind = type == EMSCRIPTEN_EVENT_TOUCHSTART  ? WebInput::Kind::Down
+                   : type == EMSCRIPTEN_EVENT_TOUCHMOVE ? WebInput::Kind::Move
+                                                        : WebInput::Kind::Up;
+        input.Push(raw);
+    }
+    return EM_TRUE;  // no scrolling, zooming or made-up mouse events
+}
+
+EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* event, void* data) {
+    auto& input = *static_cast<WebInput*>(data);
+    if (emscripten_get_now() - input.lastTouchMs < syntheticMouseMs) {
+        return EM_TRUE;
+    }
+    if (type != EMSCRIPTEN_EVENT_MOUSEMOVE && event->button != 0) {
+        return EM_FALSE;
+    }
+    WebInput::Raw raw;
+    raw.x = static_cast<double>(event->targetX);
+    raw.y = static_cast<double>(event->targetY);
+    raw.kind = type == EMSCRIPTEN_EVENT_MOUSEDOWN  ? WebInput::Kind::Down
+               : type == EMSCRIPTEN_EVENT_MOUSEUP ? WebInput::Kind::Up
+                                                  : WebInput::Kind::Move;
+    if (raw.kind == WebInput::Kind::Move && input.heldBy != WebInput::Source::Mouse) {
+        return EM_FALSE;  // hovering means nothing to a touch game
+    }
+    input.Push(raw);
+    return raw.kind == WebInput::Kind::Down ? EM_TRUE : EM_FALSE;
+}
+
+EM_BOOL OnKey(int, const EmscriptenKeyboardEvent* event, void* data) {
+    WebInput::Raw raw;
+    raw.kind = WebInput::Kind::Key;
+    raw.keyName = event->key;
+    raw.isRepeat = event->repeat != 0;
+    static_cast<WebInput*>(data)->Push(raw);
+    return KeyOf(raw.keyName) != Key::Other ? EM_TRUE : EM_FALSE;
+}
+
+EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* event, void* data) {
+    WebInput::Raw raw;
+    raw.kind = event->hidden ? WebInput::Kind::Hidden : WebInput::Kind::Shown;
+    static_cast<WebInput*>(data)->Push(raw);
+    return EM_FALSE;
+}
+
+bool FindSurface(SurfaceSize& size) {
+    double cssWidth = 0.0;
+    double cssHeight = 0.0;
+    if (emscripten_get_element_css_size(canvasTarget, &cssWidth, &cssHeight) != EMSCRIPTEN_RESULT_SUCCESS ||
+        emscripten_get_canvas_element_size(canvasTarget, &size.drawableWidth, &size.drawableHeight) !=
+            EMSCRIPTEN_RESULT_SUCCESS) {
+        return false;
+    }
+    size.windowWidth = static_cast<int>(cssWidth + 0.5);
+    size.windowHeight = static_cast<int>(cssHeight + 0.5);
+    return size.drawableWidth > 0 && size.drawableHeight > 0;
+}
+
+}  // namespace
+
+WebInput::WebInput() {
+    emscripten_set_touchstart_callback(canvasTarget, this, EM_TRUE, OnTouch);
+    emscripten_set_touchmove_callback(canvasTarget, this, EM_TRUE, OnTouch);
+    emscripten_set_touchend_callback(canvasTarget, this, EM_TRUE, OnTouch);
+    emscripten_set_touchcancel_callback(canvasTarget, this, EM_TRUE, OnTouch);
+    emscripten_set_mousedown_callback(canvasTarget, this, EM_TRUE, OnMouse);
+    // Moves and the release are heard on the whole page, so a drag may leave the canvas.
+    emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, this, EM_TRUE, OnMouse);
+    emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, this, EM_TRUE, OnMouse);
+    emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, OnKey);
+    emscripten_set_visibilitychange_callback(this, EM_TRUE, OnVisibility);
+}
+
+WebInput::~WebInput() {
+    emscripten_set_touchstart_callback(canvasTarget, nullptr, EM_TRUE, nullptr);
+    emscripten_set_touchmove_callback(canvasTarget, nullptr, EM_TRUE, nullptr);
+    emscripten_set_touchend_callback(canvasTarget, nullptr, EM_TRUE, nullptr);
+    emscripten_set_touchcancel_callback(canvasTarget, nullptr, EM_TRUE, nullptr);
+    emscripten_set_mousedown_callback(canvasTarget, nullptr, EM_TRUE, nullptr);
+    emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, nullptr, EM_TRUE, nullptr);
+    emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, nullptr, EM_TRUE, nullptr);
+    emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, nullptr);
+    emscripten_set_visibilitychange_callback(nullptr, EM_TRUE, nullptr);
+}
+
+void WebInput::PollEvents(InputEvents& events, PointerState& pointer) {
+    events = InputEvents{};
+    SurfaceSize size;
+    const bool hasSurface = FindSurface(size);
+    for (const Raw& raw : queue) {
+        switch (raw.kind) {
+            case Kind::Down:
+            case Kind::Move:
+            case Kind::Up: {
+                const Source source = raw.isTouch ? Source::Finger : Source::Mouse;
+                const bool isOurs = heldBy == source && (!raw.isTouch || raw.finger == heldFinger);
+                if (raw.kind == Kind::Down ? heldBy != Source::None : !isOurs) {
+                    break;
+                }
+                if (hasSurface) {
+                    pointer.position = MouseToPointer(static_cast<float>(raw.x), static_cast<float>(raw.y), size);
+                }
+                if (raw.kind == Kind::Down) {
+                    heldBy = source;
+                    heldFinger = raw.finger;
+                    pointer.isPressedThisFrame = true;
+                    pointer.isHeld = true;
+                } else if (raw.kind == Kind::Up) {
+                    heldBy = Source::None;
+                    pointer.isReleasedThisFrame = true;
+                    pointer.isHeld = false;
+                }
+                break;
+            }
+            case Kind::Key:
+                events.keyPresses.push_back({KeyOf(raw.keyName), raw.keyName, raw.isRepeat});
+                break;
+            case Kind::Hidden:
+                events.isMinimized = true;
+                break;
+            case Kind::Shown:
+                events.isRestored = true;
+                break;
+        }
+    }
+    queue.clear();
+}
+
+}  // namespace tt
