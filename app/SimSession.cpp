@@ -137,7 +137,9 @@ void SimSession::SetUpScene(Scene& scene) {
     }
 }
 
-void SimSession::WriteRunLine(const Scene& scene) {
+void SimSession::WriteRunLine(const Scene& scene) { WriteLine(DescribeRun(RunOf(scene))); }
+
+RunDescription SimSession::RunOf(const Scene& scene) const {
     RunDescription run;
     run.level = levelNumber;
     if (const LevelCreator* creator = scene.FindObjectOfType<LevelCreator>(); creator && creator->CreatedLevel()) {
@@ -157,7 +159,7 @@ void SimSession::WriteRunLine(const Scene& scene) {
     run.isSolo = config.isSolo;
     run.isAutoplay = config.isAutoplay;
     run.audio = audio->Kind();
-    WriteLine(DescribeRun(run));
+    return run;
 }
 
 void SimSession::FrameDone(const Engine& e) {

@@ -97,6 +97,8 @@ public:
     const std::string& AudioWarning() const { return audioWarning; }
     AudioDevice& Audio() { return *audio; }
     HapticsDevice* Haptics() { return haptics.get(); }
+    /// What the dump's run line says of `scene`: level, template, type, screen, seed.
+    RunDescription RunOf(const Scene& scene) const;
 
 private:
     void ReadInput(Engine& engine) override;

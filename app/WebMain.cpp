@@ -8,8 +8,10 @@
 #include <memory>
 #include <string>
 
+#include "app/Options.h"
 #include "app/PlayLoop.h"
 #include "app/SimDump.h"
+#include "app/PageOptions.h"
 
 namespace tt {
 
@@ -28,6 +30,19 @@ struct WebGame {
 };
 
 WebGame* game = nullptr;  // lives as long as the page
+
+EM_JS(int, PageQueryLength, (), {
+    Module.pageQuery = window.location.search.slice(1);
+    return lengthBytesUTF8(Module.pageQuery) + 1;
+});
+EM_JS(void, PageQueryCopy, (char* buffer, int size), { stringToUTF8(Module.pageQuery, buffer, size); });
+
+std::string PageQuery() {
+    std::string query(static_cast<std::size_t>(PageQueryLength()), '\0');
+    PageQueryCopy(query.data(), static_cast<int>(query.size()));
+    query.resize(query.find('\0'));
+    return query;
+}
 
 EM_JS(void, ShowFault, (const char* message), { Module.showFault(UTF8ToString(message)); });
 EM_JS(void, Notice, (const char* message), { console.warn('tosstide: ' + UTF8ToString(message)); });
@@ -56,6 +71,17 @@ void RunFrame(void*) {
 
 extern "C" {
 
+/// The run as the sim dump's first line describes it (level, template, seed), JSON.
+EMSCRIPTEN_KEEPALIVE const char* tt_dump_run() {
+    using namespace tt;
+    if (game == nullptr || game->loop == nullptr || game->loop->Session().GetEngine().ActiveScene() == nullptr) {
+        return "null";
+    }
+    SimSession& session = game->loop->Session();
+    game->lastDump = DescribeRun(session.RunOf(*session.GetEngine().ActiveScene())).dump();
+    return game->lastDump.c_str();
+}
+
 /// The current frame as the sim dump describes it, JSON; valid until the next call.
 EMSCRIPTEN_KEEPALIVE const char* tt_dump_frame() {
     using namespace tt;
@@ -80,17 +106,22 @@ int main() {
     }
     try {
         PlayConfig config;
+        ReadPageOptions(PageQuery(), config.session);
         config.session.contentDir = contentFolder;
         config.session.storeFile = storeName;
         config.session.audio = AudioOutput::Device;
         config.session.isRumble = true;
-        config.session.isNoStart = true;  // a person starts play with a tap
+        // A person starts play with a tap; the bot starts at once, as in sim.
+        config.session.isNoStart = !config.session.isAutoplay;
         game->loop = std::make_unique<PlayLoop>(config, *game->window);
         for (const std::string& warning : {game->loop->Session().StoreWarning(), game->loop->Session().AudioWarning()}) {
             if (!warning.empty()) {
                 Notice(warning.c_str());
             }
         }
+    } catch (const OptionError& error) {
+        ShowFault(("The page's address asks for something Tosstide cannot do: " + std::string(error.what())).c_str());
+        return 2;
     } catch (const std::exception& failure) {
         ShowFault(failure.what());
         return 1;
