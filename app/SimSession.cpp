@@ -55,6 +55,10 @@ SimSession::SimSession(SimConfig config_) : config(std::move(config_)) {
             store->SetString(key, value);
         }
     }
+    // A level beyond the list is found only once the scene is loaded: the player's own
+    // counter is put back then, so a mistyped option costs no progress.
+    const bool hadLevelCount = store->HasKey("LevelCount");
+    const int levelCountBefore = store->GetInt("LevelCount");
     if (config.level) {
         store->SetInt("LevelCount", *config.level);
     }
@@ -84,6 +88,11 @@ SimSession::SimSession(SimConfig config_) : config(std::move(config_)) {
     engine->LoadScene("MainLevel");
     if (const LevelCreator* creator = engine->ActiveScene()->FindObjectOfType<LevelCreator>();
         config.level && creator != nullptr && !creator->IsKnownLevelCount(*config.level)) {
+        if (hadLevelCount) {
+            store->SetInt("LevelCount", levelCountBefore);
+        } else {
+            store->DeleteKey("LevelCount");
+        }
         throw std::runtime_error("option '--level' " + std::to_string(*config.level) + " is beyond the level list (" +
                                  std::to_string(creator->levels.size()) + " levels)");
     }

@@ -12,6 +12,7 @@
 #include "app/PlayLoop.h"
 #include "app/SimDump.h"
 #include "app/PageOptions.h"
+#include "platform/haptics/VibrationPattern.h"
 
 namespace tt {
 
@@ -47,6 +48,7 @@ std::string PageQuery() {
 EM_JS(void, ShowFault, (const char* message), { Module.showFault(UTF8ToString(message)); });
 EM_JS(void, Notice, (const char* message), { console.warn('tosstide: ' + UTF8ToString(message)); });
 EM_JS(void, FrameDone, (double cpuMs, int isFirst), {
+    Module.framesDrawn++;
     Module.frameCpuMs.push(cpuMs);
     if (Module.frameCpuMs.length > 600) Module.frameCpuMs.shift();
     if (isFirst) Module.firstFrameDrawn();
@@ -80,6 +82,20 @@ EMSCRIPTEN_KEEPALIVE const char* tt_dump_run() {
     SimSession& session = game->loop->Session();
     game->lastDump = DescribeRun(session.RunOf(*session.GetEngine().ActiveScene())).dump();
     return game->lastDump.c_str();
+}
+
+/// Each haptic preset's vibration pattern, {"lightImpact": [20], ...}: what navigator.vibrate gets.
+EMSCRIPTEN_KEEPALIVE const char* tt_vibration_patterns() {
+    using namespace tt;
+    static std::string text;
+    Json patterns = Json::object();
+    for (const HapticPreset preset : {HapticPreset::Vibrate, HapticPreset::Selection, HapticPreset::LightImpact,
+                                      HapticPreset::MediumImpact, HapticPreset::Warning, HapticPreset::Success,
+                                      HapticPreset::Failure}) {
+        patterns[HapticPresetName(preset)] = VibrationPattern(preset);
+    }
+    text = patterns.dump();
+    return text.c_str();
 }
 
 /// The current frame as the sim dump describes it, JSON; valid until the next call.

@@ -45,7 +45,7 @@ target_link_options(tosstide_web PRIVATE
   -fexceptions -lopenal
   -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
   -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web
-  -sEXPORTED_FUNCTIONS=_main,_tt_dump_frame,_tt_dump_run -sEXPORTED_RUNTIME_METHODS=UTF8ToString
+  -sEXPORTED_FUNCTIONS=_main,_tt_dump_frame,_tt_dump_run,_tt_vibration_patterns -sEXPORTED_RUNTIME_METHODS=UTF8ToString
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/content@/content"
   "SHELL:--preload-file ${fontFile}@${fontFile}"
   "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/web/store.js")

@@ -118,6 +118,22 @@ TEST(SimMode, TheStoredLevelCounterChoosesTheTemplate) {
     }
 }
 
+TEST(SimMode, ALevelBeyondTheListLeavesTheStoredLevelAsItWas) {
+    const auto dir = TempDir("beyond");
+    const std::string store = (dir / "store.db").string();
+    for (const std::string& before : {std::string("3"), std::string()}) {
+        std::filesystem::remove(store);
+        if (!before.empty()) {
+            ASSERT_EQ(RunTosstide({"sim", "--frames", "1", "--store", store, "--set", "LevelCount=" + before}).exitCode, 0);
+        }
+        const SimRun refused = RunTosstide({"sim", "--frames", "1", "--store", store, "--level", "99"});
+        EXPECT_EQ(refused.exitCode, 1) << refused.output;
+        const SimRun after = RunTosstide({"sim", "--frames", "1", "--store", store}, dir / "dump.jsonl");
+        ASSERT_EQ(after.exitCode, 0) << after.output;
+        EXPECT_EQ(after.Header()["template"], before.empty() ? "levels/01" : "levels/03");
+    }
+}
+
 TEST(SimMode, TheSameSeedAndInputGiveTheSameDump) {
     const auto dir = TempDir("determinism");
     std::string dumps[2];
