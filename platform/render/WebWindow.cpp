@@ -56,8 +56,7 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options, std::string
     attributes.minorVersion = 0;
     attributes.alpha = EM_FALSE;
     attributes.depth = EM_TRUE;
-    attributes.antialias = EM_TRUE;
-    attributes.preserveDrawingBuffer = EM_TRUE;  // screenshots read what was drawn
+    attributes.antialias = EM_FALSE;
     impl->FollowCssSize();
     impl->context = emscripten_webgl_create_context(canvasTarget, &attributes);
     if (impl->context <= 0) {

@@ -23,6 +23,10 @@ const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'applic
 export function Serve(folder) {
   const server = http.createServer((request, response) => {
     const name = decodeURIComponent(new URL(request.url, 'http://x').pathname);
+    if (name === '/blank.html') {  // a page of the game's origin without the game, to set up its storage
+      response.writeHead(200, { 'Content-Type': 'text/html' }).end('<!doctype html><title>blank</title><link rel="icon" href="data:,">');
+      return;
+    }
     const file = path.join(folder, name === '/' ? 'index.html' : path.normalize(name).replace(/^([/\\])+/, ''));
     if (!file.startsWith(folder) || !fs.existsSync(file) || fs.statSync(file).isDirectory()) {
       response.writeHead(404).end();
@@ -147,4 +151,23 @@ export async function Screenshot(opened) {
 export function PixelAt(shot, x, y) {
   const i = (Math.floor(y) * shot.width + Math.floor(x)) * 4;
   return shot.rgba.slice(i, i + 3);
+}
+
+/// Every value in the game's IndexedDB store as it stands, read by the page: { key: value }.
+export function ReadStore(session) {
+  return Probe(session, `new Promise((done, fail) => {
+    const request = indexedDB.open('tosstide', 1);
+    request.onupgradeneeded = () => request.result.createObjectStore('values');
+    request.onerror = () => fail(request.error);
+    request.onsuccess = () => {
+      const values = {};
+      const cursor = request.result.transaction('values').objectStore('values').openCursor();
+      cursor.onsuccess = () => {
+        if (!cursor.result) { request.result.close(); done(values); return; }
+        values[cursor.result.key] = cursor.result.value;
+        cursor.result.continue();
+      };
+      cursor.onerror = () => fail(cursor.error);
+    };
+  })`);
 }
