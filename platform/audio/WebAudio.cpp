@@ -24,6 +24,19 @@ EM_JS(void, ListenForAudioUnlock, (), {
     for (const type of ['touchend', 'pointerup', 'mouseup', 'keydown']) {
         window.addEventListener(type, resume, true);
     }
+    // A hidden tab draws no frames, so the game hears of it only on return: sound stops at once here.
+    document.addEventListener('visibilitychange', () => {
+        if (typeof AL === 'undefined' || !AL.contexts) return;
+        for (const id in AL.contexts) {
+            const context = AL.contexts[id];
+            if (!context || !context.audioCtx) continue;
+            if (document.hidden) {
+                context.audioCtx.suspend();
+            } else if (!Module.isAudioHeld) {
+                context.audioCtx.resume().catch(() => {});
+            }
+        }
+    });
     // What the page reports for tests and the loading screen: "running" once sound can be heard.
     Module.audioState = () => {
         for (const id in AL.contexts) {

@@ -27,6 +27,15 @@ test('sound starts after the first touchend, not before', async () => {
     await WaitFor(opened.session, 'Module.dumpFrame().sounds.some((s) => s.name === "Throw" && s.isPlaying)',
                   'the throw sound playing', 10);
     assert.equal(await Probe(opened.session, 'Module.audioState()'), 'running');
+
+    // Another tab in front: this one is hidden and silent until it comes back.
+    const other = await browser.newPage();
+    await other.bringToFront();
+    await WaitFor(opened.session, 'document.visibilityState === "hidden"', 'the game\'s tab to be hidden', 10);
+    await WaitFor(opened.session, 'Module.audioState() === "suspended"', 'sound to stop in the hidden tab', 10);
+    await opened.page.bringToFront();
+    await WaitFor(opened.session, 'Module.audioState() === "running"', 'sound back with the tab', 10);
+    await other.close();
     assert.deepEqual(opened.faults, []);
   } finally {
     await browser.close();
