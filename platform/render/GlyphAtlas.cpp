@@ -8,6 +8,8 @@
 #include <cmath>
 #include <unordered_map>
 
+#include "platform/core/Utf8.h"
+
 namespace tt {
 
 namespace {
@@ -18,44 +20,6 @@ constexpr int padding = 4;  // keeps neighbours apart in the smaller mipmap leve
 std::string FreeTypeFault(FT_Error code) {
     const char* text = FT_Error_String(code);
     return text != nullptr ? std::string(text) : "FreeType error " + std::to_string(code);
-}
-
-/// Next code point of UTF-8 `text` from `i`; malformed bytes give U+FFFD and move on by one.
-char32_t NextCodePoint(const std::string& text, std::size_t& i) {
-    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
-    const unsigned char lead = byte(i);
-    int length = 0;
-    char32_t code = 0;
-    if (lead < 0x80) {
-        ++i;
-        return lead;
-    } else if ((lead & 0xE0) == 0xC0) {
-        length = 2;
-        code = lead & 0x1F;
-    } else if ((lead & 0xF0) == 0xE0) {
-        length = 3;
-        code = lead & 0x0F;
-    } else if ((lead & 0xF8) == 0xF0) {
-        length = 4;
-        code = lead & 0x07;
-    } else {
-        ++i;
-        return 0xFFFD;
-    }
-    if (i + static_cast<std::size_t>(length) > text.size()) {
-        ++i;
-        return 0xFFFD;
-    }
-    for (int k = 1; k < length; ++k) {
-        const unsigned char next = byte(i + static_cast<std::size_t>(k));
-        if ((next & 0xC0) != 0x80) {
-            ++i;
-            return 0xFFFD;
-        }
-        code = (code << 6) | (next & 0x3F);
-    }
-    i += static_cast<std::size_t>(length);
-    return code;
 }
 
 }  // namespace
