@@ -11,6 +11,12 @@
 
 namespace tt {
 
+/// Figures of the last Draw, for tests and benchmarks.
+struct RenderStats {
+    int uiDrawCalls = 0;    ///< draw calls of the interface
+    int labelsLaidOut = 0;  ///< interface labels laid out afresh (the rest kept their layout)
+};
+
 struct GlRendererOptions {
     std::string fontPath;     ///< label font; empty finds DejaVu Sans Bold in the usual places
     int glyphPixelSize = 64;  ///< rasterised size of label glyphs
@@ -29,7 +35,7 @@ public:
 
     /// Draws `frame` over the whole drawable (the viewport is `width` x `height` pixels). Order:
     /// clear or sky, opaque meshes, shadows, water, translucent meshes far to near, lines,
-    /// particles, labels. Nothing is drawn into an empty drawable.
+    /// particles, labels, then the interface over it all. Nothing is drawn into an empty drawable.
     void Draw(const RenderFrame& frame, int width, int height);
 
     /// The pixels the last Draw produced, top row first; call before the window swaps.
@@ -37,6 +43,9 @@ public:
 
     /// GL errors raised since the last call, as text ("" when none): for logs and tests.
     std::string TakeGlErrors();
+    /// Interface pictures that could not be read since the last call, one a line ("" when none).
+    std::string TakeSpriteErrors();
+    const RenderStats& LastStats() const;
 
 private:
     struct Impl;
