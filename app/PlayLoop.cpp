@@ -37,8 +37,12 @@ PlayLoop::~PlayLoop() {
 }
 
 bool PlayLoop::HandleEvents() {
-    PointerState& pointer = session->GetEngine().pointer;
+    PointerState& pointer = session->ScreenPointer();
     input->PollEvents(events, pointer);
+    session->AddInput(events);
+    if (events.isResized && events.drawableWidth > 0 && events.drawableHeight > 0) {
+        session->SetScreenSize(events.drawableWidth, events.drawableHeight);
+    }
     if (events.isQuitRequested) {
         return false;
     }
@@ -79,15 +83,8 @@ bool PlayLoop::HandleEvents() {
     return true;
 }
 
-void PlayLoop::StartOnFirstTap() {
-    PointerState& pointer = session->GetEngine().pointer;
-    Scene* scene = session->GetEngine().ActiveScene();
-    GameManager* manager = scene != nullptr ? scene->FindObjectOfType<GameManager>() : nullptr;
-    if (config.session.isNoStart && manager != nullptr && !manager->isGameStarted && pointer.isPressedThisFrame &&
-        !isSwallowingTap) {
-        manager->StartGame();
-        isSwallowingTap = true;
-    }
+void PlayLoop::SwallowResumingTap() {
+    PointerState& pointer = session->ScreenPointer();
     if (isSwallowingTap) {
         const bool isOver = pointer.isReleasedThisFrame || (!pointer.isHeld && !pointer.isPressedThisFrame);
         pointer.isPressedThisFrame = false;
@@ -95,27 +92,6 @@ void PlayLoop::StartOnFirstTap() {
         pointer.isHeld = false;
         isSwallowingTap = !isOver;
     }
-}
-
-bool PlayLoop::ContinueOnTapAfterRace() {
-    PointerState& pointer = session->GetEngine().pointer;
-    Scene* scene = session->GetEngine().ActiveScene();
-    const GameManager* manager = scene != nullptr ? scene->FindObjectOfType<GameManager>() : nullptr;
-    UIManager* ui = scene != nullptr ? scene->FindObjectOfType<UIManager>() : nullptr;
-    if (!config.session.isNoStart || manager == nullptr || ui == nullptr || !manager->isGameFinished ||
-        !pointer.isPressedThisFrame || isSwallowingTap) {
-        return false;
-    }
-    auto isShown = [](const ObjectRef& screen) { return screen && screen->IsActiveInHierarchy(); };
-    if (isShown(ui->rankingTablePanel)) {
-        ui->WonScreenTransition();
-    } else if (isShown(ui->wonScreen) || isShown(ui->failScreen)) {
-        ui->OpenAgain();
-    } else {
-        return false;
-    }
-    isSwallowingTap = true;
-    return true;
 }
 
 void PlayLoop::ToggleSound() {
@@ -130,19 +106,15 @@ void PlayLoop::Advance(float frameTime) {
     if (HapticsDevice* haptics = session->Haptics()) {
         haptics->Pump();
     }
-    PointerState& pointer = session->GetEngine().pointer;
     if (IsPaused()) {
-        pointer.EndFrame();
+        session->ScreenPointer().EndFrame();
         return;
     }
-    // Start-ups first, so that the first tap finds the level built.
-    session->GetEngine().ActiveScene()->StartPending();
-    if (ContinueOnTapAfterRace()) {
-        // Outside a frame the scene loads at once: its start-ups come before anything reads it.
-        session->GetEngine().ActiveScene()->StartPending();
-    }
-    StartOnFirstTap();
+    SwallowResumingTap();
     session->Step(frameTime);
+    // A focused text field raises the keyboard; SDL then sends typing as text input.
+    input->SetTextInput(session->Interface().WantsTextInput(), session->Interface().TextInputRect(),
+                        window.DrawableSize().height);
 }
 
 void PlayLoop::Draw() {

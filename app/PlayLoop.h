@@ -19,7 +19,7 @@ class SdlInput;
 struct PlayConfig {
     /// The session: store, content, level, seed, script and autoplay. Its screen size is
     /// replaced with the window's drawable size, and `isNoStart` leaves the start of play to
-    /// the player's first tap.
+    /// the start screen's play button.
     SimConfig session;
     long long frames = -1;          ///< stop after this many frames; -1 runs until quit
     std::string screenshotFile;     ///< write the last frame here (needs `frames`)
@@ -39,8 +39,7 @@ public:
     /// pauses, again quits; F11 fullscreen; M switches sound off and on). False once the player
     /// asked to quit.
     bool HandleEvents();
-    /// One frame of `frameTime` seconds of game time, unless paused. Before play has begun
-    /// (with `isNoStart`) a press starts it and is not passed on as a throw.
+    /// One frame of `frameTime` seconds of game time, unless paused.
     void Advance(float frameTime);
     /// Draws the scene as it stands into the window's drawable.
     void Draw();
@@ -55,10 +54,8 @@ public:
     const RenderFrame& LastFrame() const { return frame; }
 
 private:
-    void StartOnFirstTap();
-    /// Until the screens have buttons, a tap on a result screen goes on: from the ranking to
-    /// the won screen, from the won or fail screen to the next try. Whether it went on.
-    bool ContinueOnTapAfterRace();
+    /// The tap that ends a pause is not a press on the game or its screens.
+    void SwallowResumingTap();
     /// M: the options' sound switch, flipped and stored as its button would.
     void ToggleSound();
     void UpdateTitle();

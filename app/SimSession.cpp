@@ -1,5 +1,6 @@
 #include "app/SimSession.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "app/ComponentTypes.h"
@@ -84,6 +85,10 @@ SimSession::SimSession(SimConfig config_) : config(std::move(config_)) {
     content = std::make_unique<ContentLibrary>(config.contentDir, registry);
     engine = std::make_unique<Engine>(*store, MakeSceneBuilder(*content));
     engine->random.Seed(config.seed);
+    engine->SetSceneCatalog([dir = config.contentDir](const std::string& name) {
+        std::error_code error;
+        return std::filesystem::is_regular_file(dir / "scenes" / (name + ".json"), error);
+    });
     OpenDevices();
     engine->LoadScene("MainLevel");
 }
@@ -152,6 +157,12 @@ void SimSession::Step(float frameTime) {
         WriteLine(DescribeRun(run));
     }
     ApplyInput();
+    PrepareNewScene();
+    // The interface takes the presses that land on it (its clicks may load the next try);
+    // the game hears the rest, in reference pixels.
+    pendingInput.pointer = screenPointer;
+    engine->pointer = ui.Route(*engine->ActiveScene(), Screen(), pendingInput);
+    pendingInput = {};
     // A call outside the frame may have loaded the next try already.
     PrepareNewScene();
     engine->RunFrame(frameTime);
@@ -161,11 +172,38 @@ void SimSession::Step(float frameTime) {
     }
     engine->events.Clear();
     engine->pointer.EndFrame();
+    screenPointer.EndFrame();
     ++frame;
 }
 
+void SimSession::AddInput(const InputEvents& events) {
+    pendingInput.textEdits.insert(pendingInput.textEdits.end(), events.textEdits.begin(), events.textEdits.end());
+    pendingInput.wheel += events.wheel;
+}
+
+void SimSession::SetScreenSize(int width, int height) {
+    config.screenWidth = std::max(width, 1);
+    config.screenHeight = std::max(height, 1);
+}
+
+void SimSession::Tap(const ScriptEvent& event) {
+    std::string error = "no widget of that name is shown";
+    const auto centre = event.option >= 0
+                            ? UiInput::FindOptionCentre(*engine->ActiveScene(), Screen(), event.name, event.option, &error)
+                            : UiInput::FindWidgetCentre(*engine->ActiveScene(), Screen(), event.name);
+    if (!centre) {
+        const std::string what = event.option >= 0 ? " option " + std::to_string(event.option) : "";
+        throw std::runtime_error("frame " + std::to_string(frame) + ": tap on \"" + event.name + "\"" + what + ": " + error);
+    }
+    // A press and its release in one frame, at the widget's centre.
+    screenPointer.isPressedThisFrame = true;
+    screenPointer.isReleasedThisFrame = true;
+    screenPointer.isHeld = false;
+    screenPointer.position = {centre->x, centre->y, 0.0f};
+}
+
 void SimSession::ApplyInput() {
-    PointerState& pointer = engine->pointer;
+    PointerState& pointer = screenPointer;
     if (frame == 0 && !config.isNoStart) {
         Call("StartGame");
     }
@@ -192,10 +230,20 @@ void SimSession::ApplyInput() {
             case ScriptEvent::Kind::Call:
                 Call(event.name);
                 break;
+            case ScriptEvent::Kind::Tap:
+                Tap(event);
+                break;
+            case ScriptEvent::Kind::Text:
+                pendingInput.textEdits.push_back({TextEdit::Kind::Insert, event.text});
+                break;
+            case ScriptEvent::Kind::Key:
+                pendingInput.textEdits.push_back(
+                    {event.name == "Backspace" ? TextEdit::Kind::Backspace : TextEdit::Kind::Submit, {}});
+                break;
         }
     }
     if (bot) {
-        bot->Step(*engine);
+        bot->Step(*engine, screenPointer);
     }
 }
 

@@ -17,6 +17,7 @@
 #include "platform/audio/AudioDevice.h"
 #include "platform/core/Engine.h"
 #include "platform/haptics/HapticsDevice.h"
+#include "platform/ui/UiInput.h"
 
 namespace tt {
 
@@ -87,10 +88,22 @@ public:
     /// A message when sound was asked for and the game goes on without it.
     const std::string& AudioWarning() const { return audioWarning; }
     AudioDevice& Audio() { return *audio; }
+
+    /// The pointer as the screen reports it (pixels from the bottom-left), before the interface
+    /// takes what lands on it; the game's own pointer is in reference pixels.
+    PointerState& ScreenPointer() { return screenPointer; }
+    /// The next frame's typing and wheel, from the window.
+    void AddInput(const InputEvents& events);
+    /// The screen the interface is laid out on.
+    UiScreen Screen() const { return {config.screenWidth, config.screenHeight, {}}; }
+    /// Resizes the screen (the window's drawable changed).
+    void SetScreenSize(int width, int height);
+    const UiInput& Interface() const { return ui; }
     HapticsDevice* Haptics() { return haptics.get(); }
 
 private:
     void ApplyInput();
+    void Tap(const ScriptEvent& event);
     void Call(const std::string& operation);
     void PrepareNewScene();
     void RemoveOpponents();
@@ -110,6 +123,9 @@ private:
     std::optional<AutoplayBot> bot;
     std::vector<ScriptEvent> script;
     std::size_t nextEvent = 0;
+    PointerState screenPointer;
+    UiInputFrame pendingInput;
+    UiInput ui;
     std::ofstream dump;
     DumpState dumpState;
     long long frame = 0;

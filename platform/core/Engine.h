@@ -39,6 +39,10 @@ public:
     /// Asks for a scene load; it happens after the current frame (or at once outside one).
     void LoadScene(std::string name);
     bool IsSceneLoadPending() const { return !pendingScene.empty(); }
+    /// Whether a scene of that name can be loaded; every name when no catalogue was given.
+    bool HasScene(const std::string& name) const { return !sceneCatalog || sceneCatalog(name); }
+    /// Tells which scenes exist (the content's scene files).
+    void SetSceneCatalog(std::function<bool(const std::string&)> catalog) { sceneCatalog = std::move(catalog); }
 
     /// One frame of the active scene, then any scene load asked for during it.
     void RunFrame(float frameTime);
@@ -52,6 +56,7 @@ private:
     KeyValueStore& store;
     ServiceRegistry services;
     SceneBuilder builder;
+    std::function<bool(const std::string&)> sceneCatalog;
     std::unique_ptr<Scene> scene;
     std::string pendingScene;
     bool isInFrame = false;

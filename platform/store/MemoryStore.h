@@ -20,6 +20,7 @@ public:
     void SetInt(std::string_view key, int value) override;
     void SetString(std::string_view key, std::string_view value) override;
     void DeleteKey(std::string_view key) override;
+    std::vector<StoreEntry> Entries() const override;
 
 private:
     // One value per key: writing a string where an int was replaces it.

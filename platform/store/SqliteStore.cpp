@@ -430,6 +430,34 @@ bool SqliteStore::HasKey(std::string_view key) const {
     }
 }
 
+std::vector<StoreEntry> SqliteStore::Entries() const {
+    sqlite3_stmt* raw = nullptr;
+    if (sqlite3_prepare_v2(database->db, "SELECT key, int_value, text_value FROM kv ORDER BY key", -1, &raw, nullptr) !=
+        SQLITE_OK) {
+        database->Fail("read");
+    }
+    const Statement statement(raw);
+    std::vector<StoreEntry> entries;
+    int resultCode = SQLITE_ROW;
+    while ((resultCode = sqlite3_step(raw)) == SQLITE_ROW) {
+        const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(raw, 0));
+        StoreEntry entry{key != nullptr ? key : "", 0};
+        if (sqlite3_column_type(raw, 2) == SQLITE_TEXT) {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(raw, 2));
+            entry.value = std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(raw, 2)));
+        } else {
+            // As GetInt reads it: what does not fit reads as 0.
+            const sqlite3_int64 value = sqlite3_column_int64(raw, 1);
+            entry.value = value >= INT_MIN && value <= INT_MAX ? static_cast<int>(value) : 0;
+        }
+        entries.push_back(std::move(entry));
+    }
+    if (resultCode != SQLITE_DONE) {
+        database->Fail("read");
+    }
+    return entries;
+}
+
 void SqliteStore::SetInt(std::string_view key, int value) {
     StatementUse use(database->set.get());
     // Outside an explicit transaction the statement commits before sqlite3_step returns.
