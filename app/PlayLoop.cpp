@@ -7,8 +7,6 @@
 #include <thread>
 
 #include "game/audio/OptionsManager.h"
-#include "game/levels/GameManager.h"
-#include "game/screens/UIManager.h"
 #include "platform/input/SdlInput.h"
 #include "platform/render/PngWriter.h"
 #include "platform/render/SceneView.h"
@@ -28,6 +26,7 @@ PlayLoop::PlayLoop(PlayConfig config_, Window& window_) : config(std::move(confi
         throw std::runtime_error("cannot draw: " + error);
     }
     session = std::make_unique<SimSession>(config.session);
+    session->SetLiveInput(this);
     UpdateTitle();
 }
 
@@ -83,7 +82,8 @@ bool PlayLoop::HandleEvents() {
     return true;
 }
 
-void PlayLoop::SwallowResumingTap() {
+void PlayLoop::ReadInput(Engine& engine) {
+    (void)engine;
     PointerState& pointer = session->ScreenPointer();
     if (isSwallowingTap) {
         const bool isOver = pointer.isReleasedThisFrame || (!pointer.isHeld && !pointer.isPressedThisFrame);
@@ -107,10 +107,10 @@ void PlayLoop::Advance(float frameTime) {
         haptics->Pump();
     }
     if (IsPaused()) {
+        session->GetEngine().SkipFrame();
         session->ScreenPointer().EndFrame();
         return;
     }
-    SwallowResumingTap();
     session->Step(frameTime);
     // A focused text field raises the keyboard; SDL then sends typing as text input.
     input->SetTextInput(session->Interface().WantsTextInput(), session->Interface().TextInputRect(),

@@ -19,7 +19,7 @@ class SdlInput;
 struct PlayConfig {
     /// The session: store, content, level, seed, script and autoplay. Its screen size is
     /// replaced with the window's drawable size, and `isNoStart` leaves the start of play to
-    /// the start screen's play button.
+    /// the player's first tap.
     SimConfig session;
     long long frames = -1;          ///< stop after this many frames; -1 runs until quit
     std::string screenshotFile;     ///< write the last frame here (needs `frames`)
@@ -27,11 +27,11 @@ struct PlayConfig {
     float maxFrameTime = 0.1f;      ///< a longer real frame (a stall, a breakpoint) counts as this
 };
 
-class PlayLoop {
+class PlayLoop : private InputSource {
 public:
     /// Builds the session and the renderer in `window`'s GL context; throws with a clear message.
     PlayLoop(PlayConfig config, Window& window);
-    ~PlayLoop();
+    ~PlayLoop() override;
     PlayLoop(const PlayLoop&) = delete;
     PlayLoop& operator=(const PlayLoop&) = delete;
 
@@ -54,8 +54,8 @@ public:
     const RenderFrame& LastFrame() const { return frame; }
 
 private:
-    /// The tap that ends a pause is not a press on the game or its screens.
-    void SwallowResumingTap();
+    /// The tap that ends a pause is taken out of the frame's pointer before anything reads it.
+    void ReadInput(Engine& engine) override;
     /// M: the options' sound switch, flipped and stored as its button would.
     void ToggleSound();
     void UpdateTitle();
