@@ -66,16 +66,16 @@ void PrintTo(const GoldenRun& golden, std::ostream* out) { *out << golden.name; 
 const GoldenRun goldenRuns[] = {
     // Plain level: the bot's throws, obstacles and a TNT block cleared, swims, two opponents.
     {"PlainBotWins", {"--level", "1", "--seed", "1", "--autoplay", "--until-finished"}, nullptr,
-     "won", 996, "player", "db49e5d01f008500"},
+     "won", 996, "player", "7fcc2e24d7c51215"},
     // Water level with TNT: stacks, the rising water, the shark taking an opponent.
     {"WaterBotWins", {"--level", "8", "--seed", "3", "--autoplay", "--until-finished"}, nullptr,
-     "won", 508, "player", "21f33ac7157e5c44"},
+     "won", 508, "player", "7dfd5d04e856f683"},
     // Water level with an idle player: the shark takes the player.
     {"WaterSharkTakesThePlayer", {"--level", "7", "--seed", "1", "--until-finished"}, nullptr,
-     "failed", 341, nullptr, "b150d5b5220aa09c"},
+     "failed", 341, nullptr, "a5cb0796bf59d533"},
     // Preview level by script.
     {"PreviewScript", {"--level", "4", "--seed", "2", "--frames", "420"}, previewScript,
-     "unfinished", 420, nullptr, "ab29e5f54501b3fd"},
+     "unfinished", 420, nullptr, "f29f431c19e99bee"},
 };
 
 class Golden : public ::testing::TestWithParam<GoldenRun> {};
