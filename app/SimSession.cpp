@@ -53,19 +53,6 @@ SimSession::SimSession(SimConfig config_) : config(std::move(config_)) {
         };
         store = std::move(opened.store);
     }
-    for (const auto& [key, value] : config.sets) {
-        if (const auto number = ParseInteger(value); number && *number >= INT32_MIN && *number <= INT32_MAX) {
-            store->SetInt(key, static_cast<int>(*number));
-        } else {
-            store->SetString(key, value);
-        }
-    }
-    if (config.level) {
-        store->SetInt("LevelCount", *config.level);
-    }
-    const int stored = store->GetInt("LevelCount");
-    levelNumber = stored == 0 ? 1 : stored;
-
     script = config.scriptFile.empty() ? config.script : LoadScript(config.scriptFile);
     if (!config.dumpFile.empty()) {
         dump.open(config.dumpFile, std::ios::binary | std::ios::trunc);
@@ -91,6 +78,19 @@ SimSession::SimSession(SimConfig config_) : config(std::move(config_)) {
         throw std::runtime_error("option '--level' " + std::to_string(*config.level) + " is beyond the level list (" +
                                  std::to_string(creator->levels.size()) + " levels)");
     }
+    // Written only once every input has passed its check: a refused run leaves the store as it was.
+    for (const auto& [key, value] : config.sets) {
+        if (const auto number = ParseInteger(value); number && *number >= INT32_MIN && *number <= INT32_MAX) {
+            store->SetInt(key, static_cast<int>(*number));
+        } else {
+            store->SetString(key, value);
+        }
+    }
+    if (config.level) {
+        store->SetInt("LevelCount", *config.level);
+    }
+    const int stored = store->GetInt("LevelCount");
+    levelNumber = stored == 0 ? 1 : stored;
 }
 
 SimSession::~SimSession() = default;
@@ -287,7 +287,8 @@ SimResult SimSession::Run() {
 
 void SimSession::WriteLine(const Json& line) {
     if (dump.is_open()) {
-        dump << line.dump() << '\n';
+        // Stored text (a nickname) may be any bytes: bad UTF-8 is written as U+FFFD, not refused.
+        dump << line.dump(-1, ' ', false, Json::error_handler_t::replace) << '\n';
     }
 }
 
