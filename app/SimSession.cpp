@@ -51,6 +51,7 @@ SimSession::SimSession(SimConfig config_) : config(std::move(config_)) {
         opened.store->noticeSink = [](std::string_view line) {
             std::fprintf(stderr, "tosstide: %.*s\n", static_cast<int>(line.size()), line.data());
         };
+        fileStore = opened.store.get();
         store = std::move(opened.store);
     }
     script = config.scriptFile.empty() ? config.script : LoadScript(config.scriptFile);
@@ -167,6 +168,10 @@ void SimSession::WriteRunLine(const Scene& scene) {
 void SimSession::FrameDone(const Engine& e) {
     audio->Advance(e.FrameTime());
     const long long frame = e.FrameCount();
+    // Writes that found the file locked by another program try again now and then.
+    if (fileStore != nullptr && frame % pendingRetryFrames == 0 && fileStore->PendingWrites() > 0) {
+        fileStore->RetryPendingWrites();
+    }
     if (config.every > 0 && frame % config.every == 0) {
         WriteLine(DescribeFrame(e, frame, dumpState));
     }

@@ -20,6 +20,8 @@
 
 namespace tt {
 
+class SqliteStore;
+
 class ContentLibrary;
 
 /// Where the run's sound goes.
@@ -106,6 +108,8 @@ private:
 
     SimConfig config;
     std::unique_ptr<KeyValueStore> store;
+    SqliteStore* fileStore = nullptr;  // the same store when it is a file
+    static constexpr long long pendingRetryFrames = 60;
     std::string storeWarning;
     std::string audioWarning;
     std::unique_ptr<AudioDevice> audio;  // declared before the engine: it outlives every source
