@@ -19,7 +19,7 @@ class SdlInput;
 struct PlayConfig {
     /// The session: store, content, level, seed, script and autoplay. Its screen size is
     /// replaced with the window's drawable size, and `isNoStart` leaves the start of play to
-    /// the player's first tap.
+    /// the start screen's play button.
     SimConfig session;
     long long frames = -1;          ///< stop after this many frames; -1 runs until quit
     std::string screenshotFile;     ///< write the last frame here (needs `frames`)
