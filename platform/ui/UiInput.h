@@ -13,7 +13,7 @@
 #include "platform/core/ObjectRef.h"
 #include "platform/core/Rect.h"
 #include "platform/input/InputEvents.h"
-#include "platform/input/PointerState.h"
+#include "platform/core/PointerState.h"
 #include "platform/ui/UiLayout.h"
 
 namespace tt {
