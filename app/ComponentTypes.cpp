@@ -12,7 +12,11 @@
 #include "game/opponents/AIController.h"
 #include "game/player/DrawTrajectory.h"
 #include "game/player/PlayerController.h"
+#include "game/score/ComboPopup.h"
 #include "game/score/Score.h"
+#include "game/screens/Countries.h"
+#include "game/screens/PlayerRanker.h"
+#include "game/screens/SpinWheel.h"
 #include "game/screens/UIManager.h"
 #include "platform/core/Animator.h"
 #include "platform/physics/Collider.h"
@@ -23,6 +27,7 @@
 #include "platform/render/scene/LineRenderer.h"
 #include "platform/render/scene/MeshRenderer.h"
 #include "platform/render/scene/ParticleEffect.h"
+#include "platform/render/scene/SpriteRenderer.h"
 #include "platform/ui/TextLabel.h"
 
 namespace tt {
@@ -38,19 +43,24 @@ void RegisterAllComponents(ComponentRegistry& registry) {
     registry.Register<LineRenderer>();
     registry.Register<MeshRenderer>();
     registry.Register<ParticleEffect>();
+    registry.Register<SpriteRenderer>();
     registry.Register<TextLabel>();
     // Game
     registry.Register<AIController>();
     registry.Register<AudioManager>();
     registry.Register<Ball>();
+    registry.Register<ComboPopup>();
+    registry.Register<Countries>();
     registry.Register<DrawTrajectory>();
     registry.Register<GameManager>();
     registry.Register<LevelController>();
     registry.Register<LevelCreator>();
     registry.Register<PlayerController>();
     registry.Register<PlayerParent>();
+    registry.Register<PlayerRanker>();
     registry.Register<Score>();
     registry.Register<Shark>();
+    registry.Register<SpinWheel>();
     registry.Register<UIManager>();
     registry.Register<Vibrations>();
     registry.Register<ZombieLocator>();

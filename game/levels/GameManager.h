@@ -33,7 +33,7 @@ public:
     bool isPlayerFailed = false;
     ComponentRef<LevelController> levelController;
     std::vector<std::string> feedbacks;
-    std::vector<std::string> emojiSprites;
+    std::vector<AssetPath> emojiSprites;
 
     void DescribeFields(FieldVisitor& visitor) override;
     void ValidateContent(ContentFaultReport& report) const override;

@@ -3,6 +3,7 @@
 #include "game/audio/AudioManager.h"
 #include "game/levels/GameManager.h"
 #include "game/score/Score.h"
+#include "game/screens/PlayerRanker.h"
 #include "platform/core/Engine.h"
 
 namespace tt {
@@ -32,6 +33,15 @@ void UIManager::DescribeFields(FieldVisitor& visitor) {
     visitor.Field("wonScreen", wonScreen);
     visitor.Field("rankingTablePanel", rankingTablePanel);
     visitor.Field("shopScreen", shopScreen);
+}
+
+void UIManager::DescribeOperations(OperationList& operations) {
+    operations.Add("WonScreenTransition", [this] { WonScreenTransition(); });
+    operations.Add("OpenAgain", [this] { OpenAgain(); });
+    operations.Add("OpenOptionsScreen", [this] { OpenOptionsScreen(); });
+    operations.Add("CloseOptionsScreen", [this] { CloseOptionsScreen(); });
+    operations.Add("OpenShopScene", [this] { OpenShopScene(); });
+    operations.Add("GiveRewardWithAd", OperationList::Call([this](SceneObject& caller) { GiveRewardWithAd(caller); }));
 }
 
 void UIManager::ShowCurrentLevelNumber(int levelCount) {
@@ -95,6 +105,23 @@ void UIManager::WonScreenTransition() {
     SetShown(wonScreen, true);
 }
 
+void UIManager::SetSpinWheelFunc(int multiplier, SceneObject* closeBtn) {
+    adRewardMultiplier = multiplier;
+    Score* score = GetScene().FindObjectOfType<Score>();
+    if (score != nullptr) {
+        score->currentDiamondCounter = score->currentDiamondCounter * adRewardMultiplier;
+        score->SetTotalDiamondCount();
+    }
+    ShowEarnedDiamond();
+    if (TextLabel* label = multiplierText.Get()) {
+        label->Object().SetActive(true);
+        label->SetText("X" + std::to_string(multiplier));
+    }
+    if (closeBtn != nullptr) {
+        closeBtn->SetActive(true);
+    }
+}
+
 void UIManager::OpenAgain() { GetEngine().LoadScene(GetEngine().ActiveSceneName()); }
 
 void UIManager::OpenOptionsScreen() { SetShown(optionsScreen, true); }
@@ -118,6 +145,11 @@ void UIManager::SetFlagAndNicknameOfPlayer() {
     // The nickname field and the flag choice of the start screen join with the start screen.
     const std::string stored = GetEngine().Store().GetString("Nickname");
     playerNickName = stored.empty() ? "You" : stored;
+    if (SceneObject* panel = rankingTablePanel.Get()) {
+        if (PlayerRanker* ranker = panel->GetComponent<PlayerRanker>()) {
+            ranker->SetPlayerFlag(playerFlagSprite, playerNickName);
+        }
+    }
 }
 
 }  // namespace tt

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/core/Component.h"
+#include "platform/core/SceneObject.h"
 #include "platform/ui/TextLabel.h"
 
 namespace tt {
@@ -27,9 +28,11 @@ public:
     ObjectRef wonScreen;
     ObjectRef rankingTablePanel;
     ObjectRef shopScreen;
+    AssetPath playerFlagSprite;
     std::string playerNickName;
 
     void DescribeFields(FieldVisitor& visitor) override;
+    void DescribeOperations(OperationList& operations) override;
 
     void ShowCurrentLevelNumber(int levelCount);
     void ShowTotalDiamondCount(int count);
@@ -45,6 +48,13 @@ public:
 
     /// Settles the player's nickname at the start of play: the stored one, or "You".
     void SetFlagAndNicknameOfPlayer();
+
+    /// Multiplies the diamonds earned in the level, stores the balance, shows the new count
+    /// with "X" and the multiplier, then shows `closeBtn`.
+    void SetSpinWheelFunc(int multiplier, SceneObject* closeBtn);
+    /// Hides the button that called it; nothing else.
+    void GiveRewardWithAd(SceneObject& clickedBtn) { clickedBtn.SetActive(false); }
+    int AdRewardMultiplier() const { return adRewardMultiplier; }
 
     Routine WaitForWonScreen();
     Routine WaitForFailScreen();

@@ -1,0 +1,25 @@
+// The flags the ranking table draws for its anonymous rows: a list of images set in content.
+#pragma once
+
+#include <vector>
+
+#include "platform/core/Component.h"
+
+namespace tt {
+
+class Countries : public Component {
+public:
+    static constexpr const char* typeName = "Countries";
+    const char* TypeName() const override { return typeName; }
+
+    std::vector<AssetPath> flags;
+
+    void DescribeFields(FieldVisitor& visitor) override { visitor.Field("flags", flags); }
+    void ValidateContent(ContentFaultReport& report) const override {
+        if (flags.empty()) {
+            report.Fault("flags", "must hold at least one flag image");
+        }
+    }
+};
+
+}  // namespace tt
