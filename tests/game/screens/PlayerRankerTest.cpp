@@ -3,7 +3,7 @@
 // the stop after 12, 24, 36 or 48 start-overs with the next button.
 #include <set>
 
-#include "RewardsFixture.h"
+#include "game/screens/RewardsFixture.h"
 
 namespace tt::test {
 namespace {

@@ -1,4 +1,4 @@
-#include "RewardsFixture.h"
+#include "game/screens/RewardsFixture.h"
 
 namespace tt::test {
 
