@@ -95,6 +95,8 @@ struct RenderUiItem {
     Rect rect;
     ColorRgba color = ColorRgba::White();
     std::optional<Rect> clip;  ///< drawn only inside it
+    /// Degrees counter-clockwise about the rectangle's centre (a turning wheel); the clip stays upright.
+    float rotation = 0.0f;
     // Shapes
     float cornerRadius = 0.0f;  ///< pixels
     float softness = 0.0f;      ///< pixels of blurred edge

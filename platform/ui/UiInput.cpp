@@ -6,6 +6,7 @@
 #include "platform/ui/Dropdown.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/InputField.h"
+#include "platform/ui/RectMask.h"
 #include "platform/ui/RectTransform.h"
 
 namespace tt {
@@ -24,7 +25,7 @@ Rect CanvasBounds(const CanvasFrame& frame) { return frame.Bounds(); }
 
 }  // namespace
 
-void UiInput::CollectTargets(SceneObject& object, const CanvasFrame& frame) {
+void UiInput::CollectTargets(SceneObject& object, const CanvasFrame& frame, std::optional<Rect> clip) {
     if (!object.IsActiveSelf() || object.IsDestroyed()) {
         return;
     }
@@ -32,7 +33,10 @@ void UiInput::CollectTargets(SceneObject& object, const CanvasFrame& frame) {
         Selectable* selectable = object.GetComponent<Selectable>();
         const Image* image = object.GetComponent<Image>();
         if (selectable != nullptr || (image != nullptr && image->isPointerTarget)) {
-            targets.push_back({&object, transform->rect, selectable, &frame});
+            targets.push_back({&object, transform->rect, selectable, &frame, clip});
+        }
+        if (object.GetComponent<RectMask>() != nullptr) {
+            clip = clip ? clip->Intersection(transform->rect) : transform->rect;
         }
         if (auto* dropdown = dynamic_cast<Dropdown*>(selectable); dropdown != nullptr && dropdown->IsOpen()) {
             openDropdown = dropdown;  // the last one is drawn on top
@@ -40,7 +44,7 @@ void UiInput::CollectTargets(SceneObject& object, const CanvasFrame& frame) {
         }
     }
     for (const auto& child : object.Children()) {
-        CollectTargets(*child, frame);
+        CollectTargets(*child, frame, clip);
     }
 }
 
@@ -129,7 +133,7 @@ void UiInput::Press(Vec2 screenPoint, PointerState& game) {
     }
     const Target* hit = nullptr;
     for (const Target& target : targets) {
-        if (target.rect.Contains(target.frame->ToCanvas(screenPoint))) {
+        if (target.Hits(target.frame->ToCanvas(screenPoint))) {
             hit = &target;  // later ones are drawn on top
         }
     }
@@ -160,7 +164,7 @@ void UiInput::Drag(Vec2 screenPoint) {
     if (Selectable* widget = pressed.Get()) {
         for (const Target& target : targets) {
             if (target.selectable == widget) {
-                widget->isPressed = widget->isInteractable && target.rect.Contains(target.frame->ToCanvas(screenPoint));
+                widget->isPressed = widget->isInteractable && target.Hits(target.frame->ToCanvas(screenPoint));
             }
         }
     }
