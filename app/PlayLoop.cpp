@@ -11,6 +11,7 @@
 #include "platform/input/SdlInput.h"
 #include "platform/render/PngWriter.h"
 #include "platform/render/SceneView.h"
+#include "platform/render/UiView.h"
 
 namespace tt {
 
@@ -135,6 +136,7 @@ void PlayLoop::Draw() {
     SceneViewOptions options;
     options.aspect = size.height > 0 ? static_cast<float>(size.width) / static_cast<float>(size.height) : 1.0f;
     BuildSceneFrame(*session->GetEngine().ActiveScene(), options, frame);
+    BuildUiFrame(*session->GetEngine().ActiveScene(), UiScreen{size.width, size.height, {}}, frame);
     renderer->Draw(frame, size.width, size.height);
 }
 

@@ -10,14 +10,9 @@ namespace tt {
 
 namespace {
 
-struct Sector {
-    float from;  // degrees, inclusive
-    int multiplier;
-};
-
 // The artwork's sectors as they stand under the pointer; two bounds sit at 87 and 177, not
 // 90 and 180, and each sector runs up to the next one's start.
-constexpr std::array<Sector, 8> sectors{{
+constexpr std::array<WheelSector, 8> sectors{{
     {0.0f, 3}, {45.0f, 4}, {87.0f, 5}, {135.0f, 5}, {177.0f, 2}, {225.0f, 3}, {270.0f, 4}, {315.0f, 2},
 }};
 
@@ -106,10 +101,12 @@ float SpinWheel::Angle() const { return Reduced(Object().localRotation.EulerAngl
 
 void SpinWheel::SetAngle(float degrees) { Object().localRotation = Quat::Euler(0.0f, 0.0f, std::fmod(degrees, 360.0f)); }
 
+std::span<const WheelSector> SpinWheel::Sectors() { return sectors; }
+
 int SpinWheel::MultiplierAt(float angle) {
     const float at = Reduced(angle);
     int multiplier = sectors.front().multiplier;
-    for (const Sector& sector : sectors) {
+    for (const WheelSector& sector : sectors) {
         if (at >= sector.from) {
             multiplier = sector.multiplier;
         }

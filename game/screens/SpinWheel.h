@@ -3,10 +3,19 @@
 // earned in the level. One spin per load: the spin button goes when the wheel stops.
 #pragma once
 
+#include <span>
+
 #include "platform/core/Component.h"
 #include "platform/core/EasingCurve.h"
 
 namespace tt {
+
+/// A sector of the wheel's artwork by the angle at which it stands under the pointer: from
+/// `from` degrees (inclusive) up to the next sector's start.
+struct WheelSector {
+    float from;
+    int multiplier;
+};
 
 class SpinWheel : public Component {
 public:
@@ -39,6 +48,8 @@ public:
     void SetAngle(float degrees);
     /// The multiplier of the sector that stands under the pointer at `angle` degrees, [0, 360).
     static int MultiplierAt(float angle);
+    /// The sectors in increasing angle, the first from 0; the last runs to 360.
+    static std::span<const WheelSector> Sectors();
 
     Routine DoSpin();
 };
