@@ -28,6 +28,12 @@
 #include "platform/render/scene/MeshRenderer.h"
 #include "platform/render/scene/ParticleEffect.h"
 #include "platform/render/scene/SpriteRenderer.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Popup.h"
+#include "platform/ui/RectMask.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/TextLabel.h"
 
 namespace tt {
@@ -45,6 +51,13 @@ void RegisterAllComponents(ComponentRegistry& registry) {
     registry.Register<ParticleEffect>();
     registry.Register<SpriteRenderer>();
     registry.Register<TextLabel>();
+    // Interface
+    registry.Register<Button>();
+    registry.Register<Canvas>();
+    registry.Register<Image>();
+    registry.Register<Popup>();
+    registry.Register<RectMask>();
+    registry.Register<RectTransform>();
     // Game
     registry.Register<AIController>();
     registry.Register<AudioManager>();

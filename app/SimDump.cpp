@@ -1,5 +1,6 @@
 #include "app/SimDump.h"
 
+#include "app/RewardsDump.h"
 #include "game/balls/Ball.h"
 #include "game/levels/GameManager.h"
 #include "game/levels/PlayerParent.h"
@@ -256,6 +257,10 @@ Json DescribeFrame(const Engine& engine, long long frame, DumpState& state) {
         effects.push_back({{"name", effect->Object().name}, {"position", ToJson(effect->Object().Position())}});
     }
     out["effects"] = effects;
+
+    out["ranking"] = DescribeRanking(scene);
+    out["wheel"] = DescribeWheel(scene);
+    out["popups"] = DescribePopups(scene);
 
     Json events = Json::array();
     for (const FrameEvent& event : engine.events.Events()) {

@@ -11,7 +11,8 @@ namespace tt {
 
 const std::vector<std::string>& ScriptCalls() {
     static const std::vector<std::string> calls = {"StartGame", "OpenAgain", "WonScreenTransition",
-                                                   "OpenOptionsScreen", "CloseOptionsScreen", "OpenShopScene"};
+                                                   "OpenOptionsScreen", "CloseOptionsScreen", "OpenShopScene",
+                                                   "Spin", "DisableSpinPanel"};
     return calls;
 }
 
@@ -45,7 +46,7 @@ std::vector<ScriptEvent> ParseScript(const std::string& text, const std::string&
             throw fault(at + "/frame", "needs a frame number, 0 or more");
         }
         if (!entry.contains("type") || !entry["type"].is_string()) {
-            throw fault(at + "/type", "needs a type: press, move, release or call");
+            throw fault(at + "/type", "needs a type: press, move, release, call or button");
         }
         ScriptEvent event;
         event.frame = entry["frame"].get<long long>();
@@ -64,6 +65,12 @@ std::vector<ScriptEvent> ParseScript(const std::string& text, const std::string&
                 }
                 throw fault(at + "/name", "unknown operation \"" + event.name + "\" (known: " + known + ")");
             }
+        } else if (type == "button") {
+            event.kind = ScriptEvent::Kind::Button;
+            if (!entry.contains("name") || !entry["name"].is_string() || entry["name"].get<std::string>().empty()) {
+                throw fault(at + "/name", "a button event needs the name of the button's object");
+            }
+            event.name = entry["name"].get<std::string>();
         } else if (type == "press" || type == "move" || type == "release") {
             event.kind = type == "press" ? ScriptEvent::Kind::Press
                          : type == "move" ? ScriptEvent::Kind::Move
@@ -76,7 +83,7 @@ std::vector<ScriptEvent> ParseScript(const std::string& text, const std::string&
             event.x = entry["x"].get<float>();
             event.y = entry["y"].get<float>();
         } else {
-            throw fault(at + "/type", "unknown type \"" + type + "\" (press, move, release or call)");
+            throw fault(at + "/type", "unknown type \"" + type + "\" (press, move, release, call or button)");
         }
         events.push_back(event);
     }

@@ -8,12 +8,12 @@
 namespace tt {
 
 struct ScriptEvent {
-    enum class Kind { Press, Move, Release, Call };
+    enum class Kind { Press, Move, Release, Call, Button };
     long long frame = 0;
     Kind kind = Kind::Press;
     float x = 0.0f;  ///< pixels from the left
     float y = 0.0f;  ///< pixels from the bottom
-    std::string name;  ///< the operation of a call
+    std::string name;  ///< the operation of a call, the object of a button
 };
 
 /// The operations a script may call, as the user interface would.

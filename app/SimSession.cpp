@@ -8,7 +8,9 @@
 #include "game/hazards/Shark.h"
 #include "game/levels/GameManager.h"
 #include "game/levels/LevelCreator.h"
+#include "game/screens/SpinWheel.h"
 #include "game/screens/UIManager.h"
+#include "platform/ui/Button.h"
 #include "platform/content/ContentLibrary.h"
 #include "platform/store/MemoryStore.h"
 #include "platform/store/SqliteStore.h"
@@ -134,6 +136,9 @@ void SimSession::ApplyInput() {
             case ScriptEvent::Kind::Call:
                 Call(event.name);
                 break;
+            case ScriptEvent::Kind::Button:
+                PressButton(event.name);
+                break;
         }
     }
     if (bot) {
@@ -160,6 +165,20 @@ void SimSession::Call(const std::string& operation) {
             ui->OpenShopScene();
         }
     }
+    if (operation == "Spin" || operation == "DisableSpinPanel") {
+        if (SpinWheel* wheel = scene.FindObjectOfType<SpinWheel>()) {
+            operation == "Spin" ? wheel->Spin() : wheel->DisableSpinPanel();
+        }
+    }
+}
+
+void SimSession::PressButton(const std::string& objectName) {
+    SceneObject* object = engine->ActiveScene()->FindObject(objectName);
+    Button* button = object != nullptr && object->IsActiveInHierarchy() ? object->GetComponent<Button>() : nullptr;
+    if (button == nullptr || !button->isInteractable) {
+        throw std::runtime_error("frame " + std::to_string(frame) + ": no shown button \"" + objectName + "\" to press");
+    }
+    button->OnClick();
 }
 
 void SimSession::RemoveOpponents() {

@@ -76,6 +76,8 @@ public:
 private:
     void ApplyInput();
     void Call(const std::string& operation);
+    /// Presses the shown button on the object of that name, as a tap on it would.
+    void PressButton(const std::string& objectName);
     void PrepareNewScene();
     void RemoveOpponents();
     void HoldOtherOpponents(int keep);

@@ -33,6 +33,7 @@ void UIManager::DescribeFields(FieldVisitor& visitor) {
     visitor.Field("wonScreen", wonScreen);
     visitor.Field("rankingTablePanel", rankingTablePanel);
     visitor.Field("shopScreen", shopScreen);
+    visitor.Field("playerFlagSprite", playerFlagSprite);
 }
 
 void UIManager::DescribeOperations(OperationList& operations) {

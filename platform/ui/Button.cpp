@@ -9,6 +9,8 @@ void Button::DescribeFields(FieldVisitor& visitor) {
     DescribeSelectableFields(visitor);
     visitor.Field("onClick", onClick);
     visitor.Field("target", target);
+    visitor.Field("alsoOnClick", alsoOnClick);
+    visitor.Field("alsoTarget", alsoTarget);
     visitor.Field("pressedScale", pressedScale);
     visitor.Field("pressedTint", pressedTint);
 }
@@ -19,6 +21,11 @@ void Button::ValidateContent(ContentFaultReport& report) const {
     if (const std::string fault = CheckOperation(onClick, target, GetScene().Root()); !fault.empty()) {
         report.Fault("onClick", fault);
     }
+    if (!alsoOnClick.empty()) {
+        if (const std::string fault = CheckOperation(alsoOnClick, alsoTarget, GetScene().Root()); !fault.empty()) {
+            report.Fault("alsoOnClick", fault);
+        }
+    }
     if (!(pressedScale > 0.0f)) {
         report.Fault("pressedScale", "must be above 0");
     }
@@ -27,6 +34,9 @@ void Button::ValidateContent(ContentFaultReport& report) const {
 void Button::OnClick() {
     std::string error;
     if (!InvokeOperation(onClick, target, GetScene(), Object(), &error)) {
+        GetEngine().events.Log("button \"" + Object().name + "\": " + error);
+    }
+    if (!alsoOnClick.empty() && !InvokeOperation(alsoOnClick, alsoTarget, GetScene(), Object(), &error)) {
         GetEngine().events.Log("button \"" + Object().name + "\": " + error);
     }
 }

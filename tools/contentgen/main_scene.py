@@ -1,6 +1,7 @@
 """The play scene "MainLevel": camera, water body, trajectory line, the game manager and its
 companions, the sound list and the screens."""
 
+from . import rewards_screens as rewards
 from .common import mesh, obj
 
 
@@ -20,7 +21,9 @@ def scene(level_names):
         "wonScreen": "UI/WonScreen", "rankingTablePanel": "UI/RankingPanel", "diamondContent": "UI/WonScreen/DiamondContent",
         "instructionScreen": "UI/InstructionScreen", "optionsScreen": "UI/OptionsScreen",
         "waterRisingText": "UI/GameScreen/WaterRisingText",
-    }], [
+        "rankingNextBtn": "UI/RankingPanel/NextButton", "multiplierText": "UI/WonScreen/Multiplier",
+        "playerFlagSprite": rewards.PLAYER_FLAG,
+    }, {"type": "Canvas"}], [
         label("StartScreen", "Tap to start", [0.5, 0.3], height=0.4),
         label("InstructionScreen", "Drag up and release to throw", [0.5, 0.22], active=False, height=0.25),
         obj("GameScreen", [0, 0, 0], [], [
@@ -35,10 +38,9 @@ def scene(level_names):
         label("WonScreen", "You won!", [0.5, 0.64], active=False, height=0.5, children=[
             obj("DiamondContent", [0, 0, 0], [], [obj("Icon", [0, 0, 0]), label("Earned", "0", [0.5, 0.55])]),
             label("Hint", "Tap for the next level", [0.5, 0.47], height=0.25),
-        ]),
-        label("RankingPanel", "Ranking", [0.5, 0.6], active=False, children=[
-            label("Hint", "Tap to go on", [0.5, 0.52], height=0.25)]),
-    ])
+        ] + rewards.won_screen_parts()),
+        rewards.ranking_panel(),
+    ] + rewards.wheel_popup())
     objects = [
         obj("Main Camera", [0, 10, -10], [
             {"type": "Camera", "backgroundColor": palette[0], "fieldOfView": 60},
@@ -54,13 +56,15 @@ def scene(level_names):
             {"type": "GameManager", "mainCam": "Main Camera", "defaultFollower": "CameraFollower",
              "ocean": "Ocean", "linePrefab": "TrajectoryLine",
              "TNT_EffectPrefab": "templates/effects/explosion", "boxDestroyEffectPrefab": "templates/effects/box_clear",
-             "confettiEffectPrefab": "templates/effects/confetti", "bgColors": palette},
+             "confettiEffectPrefab": "templates/effects/confetti", "bgColors": palette,
+             **rewards.game_manager_fields()},
             {"type": "LevelCreator", "levels": level_names},
-            {"type": "Score"},
+            {"type": "Score", **rewards.score_fields()},
             {"type": "Vibrations"},
             {"type": "DrawTrajectory", "lineRenderer": "TrajectoryLine"},
         ]),
         obj("AudioManager", [0, 0, 0], [{"type": "AudioManager", "sounds": sounds}]),
         ui,
+        rewards.countries(),
     ]
     return {"scene": "MainLevel", "objects": objects}
