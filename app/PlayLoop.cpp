@@ -6,8 +6,8 @@
 #include <stdexcept>
 #include <thread>
 
-#include "game/levels/GameManager.h"
-#include "game/screens/UIManager.h"
+#include "game/audio/OptionsManager.h"
+#include "game/screens/ScreenTaps.h"
 #include "platform/input/SdlInput.h"
 #include "platform/render/PngWriter.h"
 #include "platform/render/SceneView.h"
@@ -28,6 +28,7 @@ PlayLoop::PlayLoop(PlayConfig config_, Window& window_) : config(std::move(confi
         throw std::runtime_error("cannot draw: " + error);
     }
     session = std::make_unique<SimSession>(config.session);
+    session->SetLiveInput(this);
     UpdateTitle();
 }
 
@@ -63,6 +64,9 @@ bool PlayLoop::HandleEvents() {
     if (events.WasPressed(Key::F11)) {
         window.ToggleFullscreen();
     }
+    if (events.WasPressed(Key::M)) {
+        ToggleSound();
+    }
     if (isUserPaused && pointer.isPressedThisFrame) {
         // The tap that resumes is not a throw.
         isUserPaused = false;
@@ -70,18 +74,17 @@ bool PlayLoop::HandleEvents() {
     }
     if (IsPaused() != wasPaused) {
         wasPaused = IsPaused();
+        session->Audio().SetPaused(wasPaused);
         UpdateTitle();
     }
     return true;
 }
 
-void PlayLoop::StartOnFirstTap() {
-    PointerState& pointer = session->GetEngine().pointer;
-    Scene* scene = session->GetEngine().ActiveScene();
-    GameManager* manager = scene != nullptr ? scene->FindObjectOfType<GameManager>() : nullptr;
-    if (config.session.isNoStart && manager != nullptr && !manager->isGameStarted && pointer.isPressedThisFrame &&
-        !isSwallowingTap) {
-        manager->StartGame();
+void PlayLoop::ReadInput(Engine& engine) {
+    PointerState& pointer = engine.pointer;
+    Scene* scene = engine.ActiveScene();
+    if (config.session.isNoStart && scene != nullptr && pointer.isPressedThisFrame && !isSwallowingTap &&
+        (ContinueAfterRaceOnTap(*scene) || StartGameOnTap(*scene))) {
         isSwallowingTap = true;
     }
     if (isSwallowingTap) {
@@ -93,40 +96,22 @@ void PlayLoop::StartOnFirstTap() {
     }
 }
 
-bool PlayLoop::ContinueOnTapAfterRace() {
-    PointerState& pointer = session->GetEngine().pointer;
+void PlayLoop::ToggleSound() {
     Scene* scene = session->GetEngine().ActiveScene();
-    const GameManager* manager = scene != nullptr ? scene->FindObjectOfType<GameManager>() : nullptr;
-    UIManager* ui = scene != nullptr ? scene->FindObjectOfType<UIManager>() : nullptr;
-    if (!config.session.isNoStart || manager == nullptr || ui == nullptr || !manager->isGameFinished ||
-        !pointer.isPressedThisFrame || isSwallowingTap) {
-        return false;
+    if (OptionsManager* options = scene != nullptr ? scene->FindObjectOfType<OptionsManager>() : nullptr) {
+        options->ChangeStatusOfSoundEffects();
+        UpdateTitle();
     }
-    auto isShown = [](const ObjectRef& screen) { return screen && screen->IsActiveInHierarchy(); };
-    if (isShown(ui->rankingTablePanel)) {
-        ui->WonScreenTransition();
-    } else if (isShown(ui->wonScreen) || isShown(ui->failScreen)) {
-        ui->OpenAgain();
-    } else {
-        return false;
-    }
-    isSwallowingTap = true;
-    return true;
 }
 
 void PlayLoop::Advance(float frameTime) {
-    PointerState& pointer = session->GetEngine().pointer;
+    if (HapticsDevice* haptics = session->Haptics()) {
+        haptics->Pump();
+    }
     if (IsPaused()) {
-        pointer.EndFrame();
+        session->GetEngine().SkipFrame();
         return;
     }
-    // Start-ups first, so that the first tap finds the level built.
-    session->GetEngine().ActiveScene()->StartPending();
-    if (ContinueOnTapAfterRace()) {
-        // Outside a frame the scene loads at once: its start-ups come before anything reads it.
-        session->GetEngine().ActiveScene()->StartPending();
-    }
-    StartOnFirstTap();
     session->Step(frameTime);
 }
 
@@ -143,9 +128,11 @@ void PlayLoop::Draw() {
 RgbaImage PlayLoop::ReadPixels() const { return renderer->ReadPixels(); }
 
 void PlayLoop::UpdateTitle() {
-    window.SetTitle(isUserPaused ? "Tosstide (paused: tap to go on, Esc to quit)"
-                    : IsPaused() ? "Tosstide (paused)"
-                                 : "Tosstide");
+    const bool isSoundOff = session->GetEngine().Store().GetInt("SoundEffectsStatusCount") == 1;
+    window.SetTitle(std::string(isUserPaused ? "Tosstide (paused: tap to go on, Esc to quit)"
+                                : IsPaused() ? "Tosstide (paused)"
+                                             : "Tosstide") +
+                    (isSoundOff ? " - sound off (M)" : ""));
 }
 
 int PlayLoop::Run() {

@@ -14,11 +14,20 @@
 #include "app/SimDump.h"
 #include "app/SimScript.h"
 #include "platform/core/ComponentRegistry.h"
+#include "platform/audio/AudioDevice.h"
 #include "platform/core/Engine.h"
+#include "platform/haptics/HapticsDevice.h"
 
 namespace tt {
 
 class ContentLibrary;
+
+/// Where the run's sound goes.
+enum class AudioOutput {
+    Silent,    ///< sources keep their state, nothing is rendered
+    Loopback,  ///< OpenAL renders the mix into memory, frame by frame
+    Device,    ///< the system's output device; silent, with a warning, when there is none
+};
 
 struct SimConfig {
     float frameTime = 1.0f / 60.0f;
@@ -40,6 +49,9 @@ struct SimConfig {
     bool isSolo = false;
     std::optional<int> onlyOpponent;                       ///< the other opponents stand still
     std::filesystem::path contentDir;
+    AudioOutput audio = AudioOutput::Silent;
+    /// Haptic presets on a game controller's rumble; otherwise they are recorded.
+    bool isRumble = false;
 };
 
 struct SimResult {
@@ -53,51 +65,63 @@ struct SimResult {
 /// The winner as the outcome line names it: "player", "opponent K", or null when nobody won.
 Json WinnerName(const SimResult& result);
 
-class SimSession {
+/// Wires a run to the engine: the store, the content and the play scene; the script, the bot
+/// and a live pointer as the frame's input; the dump as its output; the level's rules (solo,
+/// held opponents) on every fresh play scene.
+class SimSession : private InputSource, private FrameOutput {
 public:
     /// Opens the store, loads the content and the play scene; throws with a clear message.
     explicit SimSession(SimConfig config);
-    ~SimSession();
+    ~SimSession() override;
 
-    /// One frame: its input, the frame itself, its dump line.
+    /// One frame of the engine at the configured frame time.
     void Step() { Step(config.frameTime); }
     /// The same with another frame time (the window's real clock).
-    void Step(float frameTime);
+    void Step(float frameTime) { engine->RunFrame(frameTime); }
     bool IsDone() const;
     /// Steps until done and writes the summary line.
     SimResult Run();
     SimResult Result() const;
 
+    /// Input read in each frame before the script's and the bot's (a window's pointer and taps).
+    void SetLiveInput(InputSource* source) { liveInput = source; }
+
     Engine& GetEngine() { return *engine; }
-    long long FrameCount() const { return frame; }
+    long long FrameCount() const { return engine->FrameCount(); }
     /// Messages about the store (a bad file kept aside), for the caller to show.
     const std::string& StoreWarning() const { return storeWarning; }
+    /// A message when sound was asked for and the game goes on without it.
+    const std::string& AudioWarning() const { return audioWarning; }
+    AudioDevice& Audio() { return *audio; }
+    HapticsDevice* Haptics() { return haptics.get(); }
 
 private:
-    void ApplyInput();
+    void ReadInput(Engine& engine) override;
+    void FrameDone(const Engine& engine) override;
+    void SetUpScene(Scene& scene);
+    void WriteRunLine(const Scene& scene);
     void Call(const std::string& operation);
     /// Presses the shown button on the object of that name, as a tap on it would.
     void PressButton(const std::string& objectName);
-    void PrepareNewScene();
-    void RemoveOpponents();
-    void HoldOtherOpponents(int keep);
     void WriteLine(const Json& line);
+    void OpenDevices();
 
     SimConfig config;
     std::unique_ptr<KeyValueStore> store;
     std::string storeWarning;
+    std::string audioWarning;
+    std::unique_ptr<AudioDevice> audio;  // declared before the engine: it outlives every source
+    std::unique_ptr<HapticsDevice> haptics;
     ComponentRegistry registry;
     std::unique_ptr<ContentLibrary> content;
     std::unique_ptr<Engine> engine;
     std::optional<AutoplayBot> bot;
+    InputSource* liveInput = nullptr;
     std::vector<ScriptEvent> script;
     std::size_t nextEvent = 0;
     std::ofstream dump;
     DumpState dumpState;
-    long long frame = 0;
-    bool hasStartedLevel = false;
-    /// The scene the level rules (solo, held opponents) were last applied to.
-    const Scene* preparedScene = nullptr;
+    bool hasWrittenRunLine = false;
     int levelNumber = 1;
 };
 

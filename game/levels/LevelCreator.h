@@ -1,6 +1,7 @@
 // Instantiates the level template chosen by the stored level counter.
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -21,8 +22,13 @@ public:
         }
     }
 
-    /// Instantiates the template for the stored "LevelCount" at the origin.
+    /// Instantiates the template for the stored "LevelCount" at the origin; a count beyond the
+    /// list (left by a version with more levels) plays the first template and logs a line.
     void CreateLevel();
+    /// Whether "LevelCount" = `levelCount` names a template here (0 and 1..size).
+    bool IsKnownLevelCount(int levelCount) const;
+    /// The template "LevelCount" = `levelCount` plays: the first one for 0 and for unknown counts.
+    std::size_t TemplateIndexFor(int levelCount) const;
     SceneObject* CreatedLevel() const { return createdLevel.Get(); }
 
 private:

@@ -3,6 +3,7 @@
 // pop-ups in the scene.
 #pragma once
 
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -40,7 +41,7 @@ public:
     void SetLevelCount();
     void SetTotalDiamondCount();
     void IncrementDiamondCount(int count);
-    void IncrementPrizeMultiplier() { ++prizeMultiplier; }
+    void IncrementPrizeMultiplier() { prizeMultiplier = prizeMultiplier < INT_MAX ? prizeMultiplier + 1 : prizeMultiplier; }
     bool IsLevelCountUpdated() const { return isLevelCountUpdated; }
 
     /// Shows "X" and the count at `pos` for 0.99 s.

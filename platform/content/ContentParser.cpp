@@ -173,7 +173,7 @@ std::shared_ptr<const ContentFile> ReadContentFile(std::string_view text, const 
                                                    std::vector<ContentFault>& faults) {
     const std::size_t faultsBefore = faults.size();
     Json root;
-    if (!ParseJson(text, identity.file, root, faults)) {
+    if (!ParseJson(text, identity.file, maxContentJsonDepth, root, faults)) {
         return nullptr;
     }
     auto file = std::make_shared<ContentFile>();

@@ -17,6 +17,9 @@ class ComponentRegistry;
 
 /// Objects may nest this deep in one file.
 constexpr int maxObjectDepth = 64;
+/// JSON may nest this deep in a content file: two levels per object (the object and its
+/// children), with room for the components and their fields in the deepest one.
+constexpr int maxContentJsonDepth = 2 * maxObjectDepth + 16;
 
 /// What a file is: its name ("templates/ball", or the scene's "MainLevel"), the file as faults
 /// name it, and whether it is a scene.

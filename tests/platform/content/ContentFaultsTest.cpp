@@ -68,6 +68,21 @@ std::string DeeplyNested(int levels) {
     return text;
 }
 
+/// Arrays nested far deeper than any content, under "/x" of a template's top object.
+std::string DeepArrays(int levels) {
+    return R"({"name": "T", "x": )" + std::string(static_cast<std::size_t>(levels), '[') +
+           std::string(static_cast<std::size_t>(levels), ']') + "}";
+}
+
+/// Where the first array past the JSON nesting limit starts in DeepArrays.
+std::string DeepArraysFaultPath() {
+    std::string path = "/x";
+    for (int depth = 2; depth < maxContentJsonDepth; ++depth) {
+        path += "/0";
+    }
+    return path + "/0";
+}
+
 std::string DeepFaultPath() {
     std::string path;
     for (int depth = 1; depth < maxObjectDepth; ++depth) {
@@ -104,6 +119,9 @@ std::vector<FaultCase> Cases() {
         TemplateCase("ChildNotObject", R"({"name": "T", "children": [{"name": "A"}, 3]})", "/children/1",
                      "must be an object, not 3"),
         TemplateCase("NestedTooDeep", DeeplyNested(maxObjectDepth + 5), DeepFaultPath(), "nest deeper than"),
+        // Refused while parsing: a million levels cost no more than the limit's
+        TemplateCase("JsonNestedTooDeep", DeepArrays(1'000'000), DeepArraysFaultPath(),
+                     "arrays and objects nest deeper than"),
         // Components
         TemplateCase("ComponentsNotArray", R"({"name": "T", "components": "Everything"})", "/components",
                      "must be an array of components"),
