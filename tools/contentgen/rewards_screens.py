@@ -82,7 +82,7 @@ def row_parts(y, rank_name="Rank"):
     return [
         obj(rank_name, components=[rect((-ROW_WIDTH / 2 + 130, 0), (220, ROW_HEIGHT)), text("#0", 50, align="left")]),
         obj("Flag", components=[rect((-ROW_WIDTH / 2 + 330, 0), (120, 80)), image(WHITE, PLAYER_FLAG, 8, aspect=True)]),
-        obj("Nickname", components=[rect((170, 0), (460, ROW_HEIGHT)), text("Anonymous", 48, align="left")]),
+        obj("Nickname", components=[rect((200, 0), (440, ROW_HEIGHT)), text("Anonymous", 48, align="left")]),
     ]
 
 
@@ -106,7 +106,7 @@ def ranking_panel():
                  children=[
                      obj("Rank", components=[rect((-ROW_WIDTH / 2 + 130, 0), (220, ROW_HEIGHT)), text("#0", 54, INK, "left")]),
                      obj("Flag", components=[rect((-ROW_WIDTH / 2 + 330, 0), (120, 80)), image(WHITE, PLAYER_FLAG, 8, aspect=True)]),
-                     obj("Nickname", components=[rect((170, 0), (460, ROW_HEIGHT)), text("You", 52, INK, "left")]),
+                     obj("Nickname", components=[rect((200, 0), (440, ROW_HEIGHT)), text("You", 52, INK, "left")]),
                  ])
     ranker = {"type": "PlayerRanker", "countryFlags": "Countries", "rowsPlayer": "UI/RankingPanel/PlayerRow",
               "rowsParent": "UI/RankingPanel/Rows", "upBorder": "UI/RankingPanel/Rows/UpBorder",
@@ -124,7 +124,8 @@ def ranking_panel():
 def won_screen_parts():
     """Children added to the won screen: the multiplier label and the button that opens the wheel."""
     return [
-        obj("Multiplier", components=[rect((0, 60), (400, 140)), text("X1", 110, GOLD, shadow=True)], active=False),
+        # Beside the earned diamonds (their label stands at 55 % of the screen's height).
+        obj("Multiplier", components=[rect((310, 96), (240, 140)), text("X1", 90, GOLD, "left", shadow=True)], active=False),
         button("WheelButton", "Spin the wheel", (0, -200), (700, 160), "Popup.Open", target="UI/WheelPanel",
                also="UIManager.GiveRewardWithAd"),
     ]
@@ -140,9 +141,9 @@ def wheel_popup():
     panel = obj("WheelPanel", components=[stretch(), {"type": "Popup", "backdrop": "UI/PopupBackground"}], active=False,
                 children=[
                     obj("Card", components=[rect((0, 40), (1000, 1400)), image(CARD, radius=60)]),
-                    obj("Title", components=[rect((0, 620), (900, 140)), text("Lucky wheel", 90, GOLD, shadow=True)]),
-                    obj("Wheel", components=[rect((0, 80), (860, 860)), image(WHITE, "images/wheel.png"), wheel]),
-                    obj("Pointer", components=[rect((0, 530), (96, 120)), image(WHITE, "images/wheel_pointer.png")]),
+                    obj("Title", components=[rect((0, 640), (900, 140)), text("Lucky wheel", 90, GOLD, shadow=True)]),
+                    obj("Wheel", components=[rect((0, 40), (860, 860)), image(WHITE, "images/wheel.png"), wheel]),
+                    obj("Pointer", components=[rect((0, 480), (96, 120)), image(WHITE, "images/wheel_pointer.png")]),
                     button("SpinButton", "Spin", (0, -480), (520, 150), "SpinWheel.Spin", target="UI/WheelPanel/Wheel"),
                     button("CloseButton", "Collect", (0, -480), (520, 150), "SpinWheel.DisableSpinPanel",
                            target="UI/WheelPanel/Wheel", active=False),
