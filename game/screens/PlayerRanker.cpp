@@ -1,5 +1,6 @@
 #include "game/screens/PlayerRanker.h"
 
+#include "game/score/Saturating.h"
 #include "game/screens/UIManager.h"
 #include "platform/core/Engine.h"
 #include "platform/ui/Image.h"
@@ -68,7 +69,8 @@ void PlayerRanker::Start() {
     Engine& engine = GetEngine();
     random = 12 * engine.random.Range(1, 5);
     const int stored = engine.Store().GetInt("Rank");
-    rank = stored == 0 ? firstRank : stored + 12;
+    // A stored rank near the top of int (a damaged store) stays there instead of wrapping.
+    rank = stored == 0 ? firstRank : SaturatingAdd(stored, 12);
     FillFieldsInRowBeginning();
     StartRoutine(WaitForScrolling());
 }
@@ -87,7 +89,7 @@ void PlayerRanker::MoveRankingRows() {
         rowCount = 0;
         for (int i = 0; i < RowTotal(); ++i) {
             if (i == playerRow) {
-                SetLabel(LabelOf(*rowsPlayer, 0), RankText(rank + playerRow));
+                SetLabel(LabelOf(*rowsPlayer, 0), RankText(SaturatingAdd(rank, playerRow)));
             } else {
                 FillFuncHelper(i);
             }
@@ -117,7 +119,7 @@ void PlayerRanker::FillFieldsInRowBeginning() {
     for (int i = 0; i < RowTotal(); ++i) {
         FillFuncHelper(i);
     }
-    SetLabel(LabelOf(*rowsPlayer, 0), RankText(rank + playerRow));
+    SetLabel(LabelOf(*rowsPlayer, 0), RankText(SaturatingAdd(rank, playerRow)));
     if (Image* flag = ImageOf(*rowsPlayer, 1)) {
         flag->isPreservingAspect = true;
     }
@@ -125,7 +127,7 @@ void PlayerRanker::FillFieldsInRowBeginning() {
 
 void PlayerRanker::FillFuncHelper(int i) {
     SceneObject& row = rowsParent->Child(0).Child(static_cast<std::size_t>(i));
-    SetLabel(LabelOf(row, 1), RankText(rank + i));
+    SetLabel(LabelOf(row, 1), RankText(SaturatingAdd(rank, i)));
     if (Image* flag = ImageOf(row, 2)) {
         flag->isPreservingAspect = true;
         const auto& flags = countryFlags->flags;

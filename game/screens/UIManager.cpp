@@ -2,6 +2,7 @@
 
 #include "game/audio/AudioManager.h"
 #include "game/levels/GameManager.h"
+#include "game/score/Saturating.h"
 #include "game/score/Score.h"
 #include "game/screens/PlayerRanker.h"
 #include "platform/core/Engine.h"
@@ -110,7 +111,7 @@ void UIManager::SetSpinWheelFunc(int multiplier, SceneObject* closeBtn) {
     adRewardMultiplier = multiplier;
     Score* score = GetScene().FindObjectOfType<Score>();
     if (score != nullptr) {
-        score->currentDiamondCounter = score->currentDiamondCounter * adRewardMultiplier;
+        score->currentDiamondCounter = SaturatingMultiply(score->currentDiamondCounter, adRewardMultiplier);
         score->SetTotalDiamondCount();
     }
     ShowEarnedDiamond();

@@ -19,6 +19,7 @@ TEST_F(PlayerRankerTest, StartUpNumbersFollowTheStoredRank) {
         {0, "#35000", "#35004"},      // empty store: a first ranking
         {20000, "#20012", "#20016"},  // 12 above the rank reached last time
         {1000, "#1012", "#1016"},
+        {2147483640, "#2147483647", "#2147483647"},  // a damaged store's rank stays at the top of int
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.storedRank);

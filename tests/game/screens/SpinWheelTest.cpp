@@ -134,6 +134,7 @@ TEST_F(SpinWheelTest, SetSpinWheelFuncMultipliesTheEarnedDiamondsAndRewritesTheB
         {60, 100, 3, 180, 280},  // the balance stored at the win (160) is overwritten, not added to
         {0, 100, 5, 0, 100},     // nothing earned: the balance stays
         {25, 0, 2, 50, 50},
+        {1500000000, 0, 2, 2147483647, 2147483647},  // held at the top of int, not wrapped
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.earned);
