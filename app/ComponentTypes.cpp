@@ -31,7 +31,9 @@
 #include "platform/render/scene/SpriteRenderer.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/Dropdown.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/InputField.h"
 #include "platform/ui/Popup.h"
 #include "platform/ui/RectMask.h"
 #include "platform/ui/RectTransform.h"
@@ -55,7 +57,9 @@ void RegisterAllComponents(ComponentRegistry& registry) {
     // Interface
     registry.Register<Button>();
     registry.Register<Canvas>();
+    registry.Register<Dropdown>();
     registry.Register<Image>();
+    registry.Register<InputField>();
     registry.Register<Popup>();
     registry.Register<RectMask>();
     registry.Register<RectTransform>();

@@ -7,11 +7,9 @@
 #include <thread>
 
 #include "game/audio/OptionsManager.h"
-#include "game/screens/ScreenTaps.h"
 #include "platform/input/SdlInput.h"
 #include "platform/render/PngWriter.h"
 #include "platform/render/SceneView.h"
-#include "platform/render/UiView.h"
 
 namespace tt {
 
@@ -38,8 +36,12 @@ PlayLoop::~PlayLoop() {
 }
 
 bool PlayLoop::HandleEvents() {
-    PointerState& pointer = session->GetEngine().pointer;
+    PointerState& pointer = session->ScreenPointer();
     input->PollEvents(events, pointer);
+    session->AddInput(events);
+    if (events.isResized && events.drawableWidth > 0 && events.drawableHeight > 0) {
+        session->SetScreenSize(events.drawableWidth, events.drawableHeight);
+    }
     if (events.isQuitRequested) {
         return false;
     }
@@ -81,12 +83,8 @@ bool PlayLoop::HandleEvents() {
 }
 
 void PlayLoop::ReadInput(Engine& engine) {
-    PointerState& pointer = engine.pointer;
-    Scene* scene = engine.ActiveScene();
-    if (config.session.isNoStart && scene != nullptr && pointer.isPressedThisFrame && !isSwallowingTap &&
-        (ContinueAfterRaceOnTap(*scene) || StartGameOnTap(*scene))) {
-        isSwallowingTap = true;
-    }
+    (void)engine;
+    PointerState& pointer = session->ScreenPointer();
     if (isSwallowingTap) {
         const bool isOver = pointer.isReleasedThisFrame || (!pointer.isHeld && !pointer.isPressedThisFrame);
         pointer.isPressedThisFrame = false;
@@ -110,9 +108,13 @@ void PlayLoop::Advance(float frameTime) {
     }
     if (IsPaused()) {
         session->GetEngine().SkipFrame();
+        session->ScreenPointer().EndFrame();
         return;
     }
     session->Step(frameTime);
+    // A focused text field raises the keyboard; SDL then sends typing as text input.
+    input->SetTextInput(session->Interface().WantsTextInput(), session->Interface().TextInputRect(),
+                        window.DrawableSize().height);
 }
 
 void PlayLoop::Draw() {
@@ -121,7 +123,6 @@ void PlayLoop::Draw() {
     SceneViewOptions options;
     options.aspect = size.height > 0 ? static_cast<float>(size.width) / static_cast<float>(size.height) : 1.0f;
     BuildSceneFrame(*session->GetEngine().ActiveScene(), options, frame);
-    BuildUiFrame(*session->GetEngine().ActiveScene(), UiScreen{size.width, size.height, {}}, frame);
     renderer->Draw(frame, size.width, size.height);
 }
 

@@ -6,6 +6,18 @@
 
 namespace tt {
 
+void LevelCreator::ValidateContent(ContentFaultReport& report) const {
+    if (levels.empty()) {
+        report.Fault("levels", "the level list needs at least one level template");
+    }
+    for (std::size_t i = 0; i < levels.size(); ++i) {
+        if (levels[i] && !levels[i].resolved->HasTopComponent("LevelController")) {
+            report.Fault("levels/" + std::to_string(i),
+                         "the level template \"" + levels[i].name + "\" needs a LevelController on its top object");
+        }
+    }
+}
+
 void LevelCreator::CreateLevel() {
     const int n = GetEngine().Store().GetInt("LevelCount");
     if (!IsKnownLevelCount(n)) {

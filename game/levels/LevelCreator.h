@@ -16,11 +16,7 @@ public:
     std::vector<TemplateRef> levels;
 
     void DescribeFields(FieldVisitor& visitor) override { visitor.Field("levels", levels); }
-    void ValidateContent(ContentFaultReport& report) const override {
-        if (levels.empty()) {
-            report.Fault("levels", "the level list needs at least one level template");
-        }
-    }
+    void ValidateContent(ContentFaultReport& report) const override;
 
     /// Instantiates the template for the stored "LevelCount" at the origin; a count beyond the
     /// list (left by a version with more levels) plays the first template and logs a line.

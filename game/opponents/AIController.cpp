@@ -37,6 +37,7 @@ void AIController::ValidateContent(ContentFaultReport& report) const {
     if (!ballPrefab) {
         report.Fault("ballPrefab", "an opponent needs a ball template");
     }
+    ValidateBallTemplate(ballPrefab, "ballPrefab", report);
     if (!ballThrowStartPoint) {
         report.Fault("ballThrowStartPoint", "an opponent needs a throw start point");
     }

@@ -1,4 +1,4 @@
-// The flags the ranking table draws for its anonymous rows: a list of images set in content.
+// The flags that anonymous rows of the ranking table draw from: images authored in content.
 #pragma once
 
 #include <vector>
@@ -15,11 +15,7 @@ public:
     std::vector<AssetPath> flags;
 
     void DescribeFields(FieldVisitor& visitor) override { visitor.Field("flags", flags); }
-    void ValidateContent(ContentFaultReport& report) const override {
-        if (flags.empty()) {
-            report.Fault("flags", "must hold at least one flag image");
-        }
-    }
+    void ValidateContent(ContentFaultReport& report) const override;
 };
 
 }  // namespace tt

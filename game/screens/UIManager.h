@@ -7,6 +7,8 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/SceneObject.h"
+#include "platform/ui/Dropdown.h"
+#include "platform/ui/InputField.h"
 #include "platform/ui/TextLabel.h"
 
 namespace tt {
@@ -20,6 +22,8 @@ public:
     ComponentRef<TextLabel> multiplierText;
     ObjectRef diamondContent;
     ObjectRef rankingNextBtn;
+    ComponentRef<Dropdown> flagsDropdown;
+    ComponentRef<InputField> nicknameInputfield;
     ObjectRef startScreen;
     ObjectRef instructionScreen;
     ObjectRef gameScreen;
@@ -33,6 +37,9 @@ public:
 
     void DescribeFields(FieldVisitor& visitor) override;
     void DescribeOperations(OperationList& operations) override;
+    void ValidateContent(ContentFaultReport& report) const override;
+    /// Shows the instructions on the first launch.
+    void Start() override { ShowInstructions(); }
 
     void ShowCurrentLevelNumber(int levelCount);
     void ShowTotalDiamondCount(int count);
@@ -44,9 +51,14 @@ public:
     void OpenAgain();
     void OpenOptionsScreen();
     void CloseOptionsScreen();
+    /// Goes to the shop scene; while there is none, logs a line and stays.
     void OpenShopScene();
 
-    /// Settles the player's nickname at the start of play: the stored one, or "You".
+    /// Fills the start screen from the store: the stored nickname (or "You") as the field's
+    /// placeholder, the stored flag as the dropdown's choice.
+    void GetInitialNicknameAndFlag();
+    /// Fixes the player's flag and nickname at the start of play and stores them: a typed
+    /// nickname replaces the stored one, an empty field keeps it (or "You").
     void SetFlagAndNicknameOfPlayer();
 
     /// Multiplies the diamonds earned in the level, stores the balance, shows the new count

@@ -32,12 +32,22 @@ void Button::ValidateContent(ContentFaultReport& report) const {
 }
 
 void Button::OnClick() {
+    // The first call may load another scene at once and take this button with it: what the
+    // second call needs is read before.
+    const std::string second = alsoOnClick;
+    const ObjectRef secondTarget = alsoTarget;
+    const ObjectRef self(Object());
+    Engine& engine = GetEngine();
     std::string error;
     if (!InvokeOperation(onClick, target, GetScene(), Object(), &error)) {
-        GetEngine().events.Log("button \"" + Object().name + "\": " + error);
+        engine.events.Log("button \"" + Object().name + "\": " + error);
     }
-    if (!alsoOnClick.empty() && !InvokeOperation(alsoOnClick, alsoTarget, GetScene(), Object(), &error)) {
-        GetEngine().events.Log("button \"" + Object().name + "\": " + error);
+    SceneObject* button = self.Get();
+    if (second.empty() || button == nullptr || button->IsDestroyed()) {
+        return;
+    }
+    if (!InvokeOperation(second, secondTarget, button->GetScene(), *button, &error)) {
+        engine.events.Log("button \"" + button->name + "\": " + error);
     }
 }
 

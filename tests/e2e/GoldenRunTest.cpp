@@ -66,16 +66,16 @@ void PrintTo(const GoldenRun& golden, std::ostream* out) { *out << golden.name; 
 const GoldenRun goldenRuns[] = {
     // Plain level: the bot's throws, obstacles and a TNT block cleared, swims, two opponents.
     {"PlainBotWins", {"--level", "1", "--seed", "1", "--autoplay", "--until-finished"}, nullptr,
-     "won", 996, "player", "4183df0675d51b06"},
+     "won", 996, "player", "4a5906a8e531a300"},
     // Water level with TNT: stacks, the rising water, the shark taking an opponent.
     {"WaterBotWins", {"--level", "8", "--seed", "3", "--autoplay", "--until-finished"}, nullptr,
-     "won", 508, "player", "7ee30c0c6a3ba106"},
+     "won", 508, "player", "6fdde2a30438eff1"},
     // Water level with an idle player: the shark takes the player.
     {"WaterSharkTakesThePlayer", {"--level", "7", "--seed", "1", "--until-finished"}, nullptr,
-     "failed", 341, nullptr, "b12f8ac6ba6f25d8"},
+     "failed", 341, nullptr, "8cf15fb8b23ecd62"},
     // Preview level by script.
     {"PreviewScript", {"--level", "4", "--seed", "2", "--frames", "420"}, previewScript,
-     "unfinished", 420, nullptr, "c262c73a1a4a463d"},
+     "unfinished", 420, nullptr, "95b40da2a57df911"},
 };
 
 class Golden : public ::testing::TestWithParam<GoldenRun> {};

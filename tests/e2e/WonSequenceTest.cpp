@@ -82,11 +82,11 @@ TEST(WonSequence, NextSpinCloseAndTheNextLevelKeepTheMultipliedBalance) {
     const long long close = spin + 330;  // the spin takes 5 s
     const long long again = close + 20;
     WriteFile(dir / "script.json", json::array({
-                                       {{"frame", next}, {"type", "button"}, {"name", "NextButton"}},
-                                       {{"frame", next + 10}, {"type", "button"}, {"name", "WheelButton"}},
-                                       {{"frame", spin}, {"type", "button"}, {"name", "SpinButton"}},
+                                       {{"frame", next}, {"type", "tap"}, {"name", "NextButton"}},
+                                       {{"frame", next + 10}, {"type", "tap"}, {"name", "WheelButton"}},
+                                       {{"frame", spin}, {"type", "tap"}, {"name", "SpinButton"}},
                                        {{"frame", spin + 5}, {"type", "call"}, {"name", "Spin"}},
-                                       {{"frame", close}, {"type", "button"}, {"name", "CloseButton"}},
+                                       {{"frame", close}, {"type", "tap"}, {"name", "CloseButton"}},
                                        {{"frame", again}, {"type", "call"}, {"name", "OpenAgain"}},
                                    })
                                        .dump());
