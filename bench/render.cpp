@@ -1,6 +1,7 @@
 // Cost of one drawn frame at 540 x 960 (the portrait window) on whatever GL the offscreen window
 // gets, Mesa's software renderer on a machine without a GPU: building the RenderFrame from the
-// play scene, and drawing it to the finish. Prints the sum and the frame rate it allows.
+// play scene with its screens, and drawing it to the finish. Prints the sum and the frame rate
+// it allows, and the interface's draw calls and labels laid out afresh in a steady frame.
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
@@ -13,6 +14,7 @@
 #include "app/SimSession.h"
 #include "platform/render/GlRenderer.h"
 #include "platform/render/SceneView.h"
+#include "platform/render/UiView.h"
 #include "platform/render/Window.h"
 
 namespace {
@@ -43,9 +45,11 @@ struct PlayedScene {
     std::unique_ptr<tt::SimSession> session;
     tt::RenderFrame frame;
 
+    /// Level 0 is the start screen over the first level, before play.
     PlayedScene(int level, int frames) {
         tt::SimConfig config;
-        config.level = level;
+        config.level = level == 0 ? 1 : level;
+        config.isNoStart = level == 0;
         config.isAutoplay = true;
         config.screenWidth = width;
         config.screenHeight = height;
@@ -60,6 +64,7 @@ struct PlayedScene {
         tt::SceneViewOptions options;
         options.aspect = static_cast<float>(width) / height;
         tt::BuildSceneFrame(*session->GetEngine().ActiveScene(), options, frame);
+        tt::BuildUiFrame(*session->GetEngine().ActiveScene(), session->Screen(), frame);
     }
 };
 
@@ -79,6 +84,7 @@ void BM_SceneView(benchmark::State& state) {
         benchmark::DoNotOptimize(scene.frame.meshes.data());
     }
     state.counters["meshes"] = static_cast<double>(scene.frame.meshes.size());
+    state.counters["uiItems"] = static_cast<double>(scene.frame.ui.size());
 }
 
 void BM_Draw(benchmark::State& state) {
@@ -101,11 +107,14 @@ void BM_Draw(benchmark::State& state) {
         // A software renderer does its work when asked to finish; count all of it.
         glFinish();
     }
+    state.counters["uiDrawCalls"] = renderer->LastStats().uiDrawCalls;
+    state.counters["labelsLaidOut"] = renderer->LastStats().labelsLaidOut;
 }
 
-// Level 1: plain, palette background; level 4: sky and the preview line.
-BENCHMARK(BM_SceneView)->Arg(1)->Arg(4)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Draw)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
+// 0: the start screen over level 1; level 1: plain, palette background, the game overlay;
+// level 4: sky and the preview line.
+BENCHMARK(BM_SceneView)->Arg(0)->Arg(1)->Arg(4)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Draw)->Arg(0)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 class FrameReporter : public benchmark::ConsoleReporter {
 public:
@@ -124,12 +133,13 @@ public:
         if (SharedWindow() != nullptr) {
             std::printf("on %s\n", SharedWindow()->Description().c_str());
         }
-        for (const char* level : {"1", "4"}) {
+        for (const char* level : {"0", "1", "4"}) {
             const double view = Time(std::string("BM_SceneView/") + level);
             const double draw = Time(std::string("BM_Draw/") + level);
             if (view > 0.0 && draw > 0.0) {
                 const double total = (view + draw) / 1e6;
-                std::printf("level %s at %dx%d: scene view %.3f ms + draw %.2f ms = %.2f ms a frame, allows %.0f fps\n", level,
+                const std::string what = std::string(level) == "0" ? "start screen" : std::string("level ") + level;
+                std::printf("%s at %dx%d: scene view %.3f ms + draw %.2f ms = %.2f ms a frame, allows %.0f fps\n", what.c_str(),
                             width, height, view / 1e6, draw / 1e6, total, 1000.0 / total);
             }
         }

@@ -3,7 +3,7 @@
 // messages' emoji (from the colour emoji font Debian packages). `--check` writes nothing and
 // exits 1, naming the files, when content/ does not hold exactly what it would write.
 //
-//   imagegen [--check] CONTENT_DIR
+//   rewardart [--check] CONTENT_DIR
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -40,53 +40,53 @@ int main(int argc, char** argv) {
         } else if (content.empty() && argv[i][0] != '-') {
             content = argv[i];
         } else {
-            std::fprintf(stderr, "imagegen: unknown argument \"%s\"\nusage: imagegen [--check] CONTENT_DIR\n", argv[i]);
+            std::fprintf(stderr, "rewardart: unknown argument \"%s\"\nusage: rewardart [--check] CONTENT_DIR\n", argv[i]);
             return 2;
         }
     }
     if (content.empty()) {
-        std::fprintf(stderr, "usage: imagegen [--check] CONTENT_DIR\n");
+        std::fprintf(stderr, "usage: rewardart [--check] CONTENT_DIR\n");
         return 2;
     }
     std::string error;
     const std::string font = tt::FindDefaultFont(&error);
     if (font.empty()) {
-        std::fprintf(stderr, "imagegen: %s\n", error.c_str());
+        std::fprintf(stderr, "rewardart: %s\n", error.c_str());
         return 1;
     }
 
     std::vector<Output> outputs;
-    outputs.push_back({"images/wheel.png", [&](tt::RgbaImage& out, std::string* why) { return tt::imagegen::DrawWheel(768, font, out, why); }});
+    outputs.push_back({"images/wheel.png", [&](tt::RgbaImage& out, std::string* why) { return tt::rewardart::DrawWheel(768, font, out, why); }});
     outputs.push_back({"images/wheel_pointer.png", [](tt::RgbaImage& out, std::string*) {
-                           out = tt::imagegen::DrawPointer(96, 120);
+                           out = tt::rewardart::DrawPointer(96, 120);
                            return true;
                        }});
-    const auto& emoji = tt::imagegen::PraiseEmoji();
+    const auto& emoji = tt::rewardart::PraiseEmoji();
     for (std::size_t i = 0; i < emoji.size(); ++i) {
         const char32_t codePoint = emoji[i];
         outputs.push_back({"images/emoji/praise_" + std::to_string(i) + ".png",
-                           [codePoint](tt::RgbaImage& out, std::string* why) { return tt::imagegen::DrawEmoji(emojiFont, codePoint, out, why); }});
+                           [codePoint](tt::RgbaImage& out, std::string* why) { return tt::rewardart::DrawEmoji(emojiFont, codePoint, out, why); }});
     }
 
     int faults = 0;
     for (const Output& output : outputs) {
         tt::RgbaImage image;
         if (!output.draw(image, &error)) {
-            std::fprintf(stderr, "imagegen: %s: %s\n", output.relative.c_str(), error.c_str());
+            std::fprintf(stderr, "rewardart: %s: %s\n", output.relative.c_str(), error.c_str());
             return 1;
         }
         const std::filesystem::path path = std::filesystem::path(content) / output.relative;
         if (isCheck) {
             tt::RgbaImage stored;
             if (!tt::ReadPng(path.string(), stored, &error) || !IsSame(stored, image)) {
-                std::fprintf(stderr, "imagegen --check: %s is not what imagegen draws (run: imagegen %s)\n", path.c_str(), content.c_str());
+                std::fprintf(stderr, "rewardart --check: %s is not what rewardart draws (run: rewardart %s)\n", path.c_str(), content.c_str());
                 ++faults;
             }
             continue;
         }
         std::filesystem::create_directories(path.parent_path());
         if (!tt::WritePng(path.string(), image, &error)) {
-            std::fprintf(stderr, "imagegen: %s\n", error.c_str());
+            std::fprintf(stderr, "rewardart: %s\n", error.c_str());
             return 1;
         }
     }

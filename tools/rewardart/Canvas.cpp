@@ -7,7 +7,7 @@
 #include <cmath>
 #include <vector>
 
-namespace tt::imagegen {
+namespace tt::rewardart {
 
 Picture::Picture(int width, int height) {
     image.width = width;
@@ -96,4 +96,4 @@ bool Picture::DrawText(const std::string& fontPath, const std::string& text, flo
     return true;
 }
 
-}  // namespace tt::imagegen
+}  // namespace tt::rewardart

@@ -4,7 +4,7 @@
 #include "Canvas.h"
 #include "game/screens/SpinWheel.h"
 
-namespace tt::imagegen {
+namespace tt::rewardart {
 
 namespace {
 
@@ -172,4 +172,4 @@ RgbaImage DrawPointer(int width, int height) {
     return picture.Image();
 }
 
-}  // namespace tt::imagegen
+}  // namespace tt::rewardart

@@ -7,7 +7,7 @@
 #include "platform/core/ColorRgba.h"
 #include "platform/render/Image.h"
 
-namespace tt::imagegen {
+namespace tt::rewardart {
 
 class Picture {
 public:
@@ -28,4 +28,4 @@ private:
     RgbaImage image;
 };
 
-}  // namespace tt::imagegen
+}  // namespace tt::rewardart

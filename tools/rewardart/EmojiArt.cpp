@@ -7,7 +7,7 @@
 
 #include "Art.h"
 
-namespace tt::imagegen {
+namespace tt::rewardart {
 
 const std::vector<char32_t>& PraiseEmoji() {
     // thumbs up, fire, star-struck, sunglasses, flexed biceps, direct hit, glowing star, rocket,
@@ -64,4 +64,4 @@ bool DrawEmoji(const std::string& fontPath, char32_t codePoint, RgbaImage& out, 
     return isDrawn;
 }
 
-}  // namespace tt::imagegen
+}  // namespace tt::rewardart

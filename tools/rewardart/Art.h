@@ -7,7 +7,7 @@
 
 #include "platform/render/Image.h"
 
-namespace tt::imagegen {
+namespace tt::rewardart {
 
 /// The wheel as it stands at angle 0: every sector drawn where it comes under the pointer at
 /// the top (a sector that stops under the pointer at angle a lies a degrees clockwise from the
@@ -22,4 +22,4 @@ const std::vector<char32_t>& PraiseEmoji();
 /// alpha); false with `error` when the font lacks it.
 bool DrawEmoji(const std::string& fontPath, char32_t codePoint, RgbaImage& out, std::string* error);
 
-}  // namespace tt::imagegen
+}  // namespace tt::rewardart
