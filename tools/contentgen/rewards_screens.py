@@ -39,8 +39,8 @@ def row_parts(color=WHITE, size=48, nickname="Anonymous", rank_name="Rank"):
     """Rank label, flag and nickname of a row, left to right."""
     return [
         label(rank_name, "#0", rect((-ROW_WIDTH / 2 + 120, 0), (200, ROW_HEIGHT)), size=size, color=color, align="left"),
-        widget("Flag", rect((-ROW_WIDTH / 2 + 290, 0), (110, 74)), [image(WHITE, flag("_united_nations"), 8, aspect=True)]),
-        label("Nickname", nickname, rect((160, 0), (420, ROW_HEIGHT)), size=size, color=color, align="left"),
+        widget("Flag", rect((-ROW_WIDTH / 2 + 300, 0), (100, 68)), [image(WHITE, flag("_united_nations"), 8, aspect=True)]),
+        label("Nickname", nickname, rect((180, 0), (400, ROW_HEIGHT)), size=size, color=color, align="left"),
     ]
 
 
@@ -78,7 +78,8 @@ def ranking_panel():
 
 def wheel_button():
     """Opens the wheel over the backdrop and hides itself."""
-    node = button("WheelButton", stretch(), "Popup.Open", "Spin the wheel", BLUE, target=WHEEL_PANEL)
+    # It fills its place on the won screen (170 high): a pill of that height.
+    node = button("WheelButton", stretch(), "Popup.Open", "Spin the wheel", BLUE, target=WHEEL_PANEL, radius=85)
     for component in node["components"]:
         if component["type"] == "Button":
             component["alsoOnClick"] = "UIManager.GiveRewardWithAd"
@@ -90,7 +91,9 @@ def wheel_panel():
     wheel = {"type": "SpinWheel", "spinBtn": f"{WHEEL_PANEL}/SpinButton", "closeBtn": f"{WHEEL_PANEL}/CloseButton",
              # Fast at first, a long slow run to the stop: 1 - (1 - t)^3.
              "easingCurve": [[0, 0, 3], [1, 1, 0]]}
-    return widget("WheelPanel", rect((0, 0), (1000, 1400)), [image(PANEL, radius=56), {"type": "Popup", "backdrop": "UI/PopupBackground"}], [
+    # Opaque: the won screen stays out of sight behind the wheel.
+    card = PANEL[:3] + [1]
+    return widget("WheelPanel", rect((0, 0), (1000, 1400)), [image(card, radius=56), {"type": "Popup", "backdrop": "UI/PopupBackground"}], [
         label("Title", "Lucky wheel", rect((0, 610), (900, 130)), size=88, color=YELLOW, shadow=SHADOW),
         widget("Wheel", rect((0, 40), (860, 860)), [image(WHITE, "images/wheel.png"), wheel]),
         widget("Pointer", rect((0, 480), (96, 120)), [image(WHITE, "images/wheel_pointer.png")]),
