@@ -75,6 +75,7 @@ SimSession::SimSession(SimConfig config_) : config(std::move(config_)) {
             throw std::runtime_error(config.dumpFile + ": cannot write the dump file");
         }
     }
+    dumpState.isDescribingObjects = config.isDumpingObjects;
     if (config.isAutoplay) {
         bot.emplace(static_cast<float>(config.screenWidth), static_cast<float>(config.screenHeight), config.seed);
     }
@@ -141,7 +142,7 @@ void SimSession::SetUpScene(Scene& scene) {
     } else if (config.onlyOpponent) {
         HoldOpponentsBut(scene, *config.onlyOpponent);
     }
-    if (!hasWrittenRunLine) {
+    if (!hasWrittenRunLine && dump.is_open()) {
         hasWrittenRunLine = true;
         WriteRunLine(scene);
     }
@@ -174,7 +175,8 @@ void SimSession::FrameDone(const Engine& e) {
     screenPointer.EndFrame();
     audio->Advance(e.FrameTime());
     const long long frame = e.FrameCount();
-    if (config.every > 0 && frame % config.every == 0) {
+    // Describing a frame costs more than running it: only when someone reads the dump.
+    if (dump.is_open() && config.every > 0 && frame % config.every == 0) {
         WriteLine(DescribeFrame(e, frame, dumpState));
     }
 }
@@ -295,7 +297,7 @@ bool SimSession::IsDone() const {
     }
     const Scene* scene = engine->ActiveScene();
     if (config.isUntilFinished) {
-        const GameManager* manager = scene->FindObjectOfType<GameManager>();
+        const GameManager* manager = managerLookup.Get(scene);
         if (manager != nullptr && manager->isGameFinished) {
             return true;
         }
@@ -326,8 +328,20 @@ Json WinnerName(const SimResult& result) {
 }
 
 SimResult SimSession::Run() {
-    while (!IsDone()) {
-        Step();
+    try {
+        while (!IsDone()) {
+            Step();
+        }
+    } catch (const std::exception& failure) {
+        // The frames before are in the dump; the outcome line says what stopped the run.
+        Json summary;
+        summary["outcome"] = "error";
+        summary["frames"] = engine->FrameCount();
+        summary["seconds"] = static_cast<double>(engine->FrameCount()) * config.frameTime;
+        summary["winner"] = nullptr;
+        summary["error"] = failure.what();
+        WriteLine(summary);
+        throw;
     }
     const SimResult result = Result();
     Json summary;

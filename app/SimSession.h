@@ -12,6 +12,7 @@
 
 #include "app/Autoplay.h"
 #include "app/SimDump.h"
+#include "app/SceneLookup.h"
 #include "app/SimScript.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/audio/AudioDevice.h"
@@ -22,6 +23,7 @@
 namespace tt {
 
 class ContentLibrary;
+class GameManager;
 
 /// Where the run's sound goes.
 enum class AudioOutput {
@@ -47,6 +49,7 @@ struct SimConfig {
     bool isNoStart = false;
     std::string dumpFile;
     int every = 1;
+    bool isDumpingObjects = false;                         ///< every scene object in each frame line
     bool isAutoplay = false;
     bool isSolo = false;
     std::optional<int> onlyOpponent;                       ///< the other opponents stand still
@@ -138,6 +141,8 @@ private:
     DumpState dumpState;
     bool hasWrittenRunLine = false;
     int levelNumber = 1;
+    // Asked for every frame.
+    mutable SceneLookup<GameManager> managerLookup;
 };
 
 }  // namespace tt
