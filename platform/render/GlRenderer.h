@@ -39,8 +39,8 @@ public:
     /// Draws `frame` over the whole drawable (the viewport is `width` x `height` pixels). Order:
     /// clear or sky, opaque meshes, shadows, water, translucent meshes far to near, lines,
     /// particles, labels, then the interface over it all. Nothing is drawn into an empty
-    /// drawable. Waits first until the GPU has finished the frame before, so that the CPU never
-    /// runs more than a frame ahead.
+    /// drawable. Waits first until the GPU has finished the frame before the last, so that the
+    /// CPU never runs more than two frames ahead.
     void Draw(const RenderFrame& frame, int width, int height);
 
     const RenderStats& LastStats() const;
