@@ -170,8 +170,8 @@ void UiBatchBuilder::AddText(const RenderUiItem& item, GlyphAtlas& glyphs) {
     const auto addGlyphs = [&](Vec2 offset, ColorRgba color, float blur) {
         for (std::size_t line = 0; line < block.lines.size(); ++line) {
             const TextBlock::Line& info = block.lines[line];
-            const Vec2 origin{lineStart(info.width * scale) + offset.x,
-                              firstBaseline - lineHeight * static_cast<float>(line) + offset.y};
+            // The block's quads already stand on their own line's baseline.
+            const Vec2 origin{lineStart(info.width * scale) + offset.x, firstBaseline + offset.y};
             for (std::size_t q = info.firstQuad; q < info.firstQuad + info.quadCount; ++q) {
                 const GlyphQuad& g = block.quads[q];
                 const Rect quad{{origin.x + g.x0 * scale, origin.y + g.y0 * scale}, {origin.x + g.x1 * scale, origin.y + g.y1 * scale}};

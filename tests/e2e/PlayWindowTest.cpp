@@ -538,6 +538,31 @@ TEST_F(PlayInputTest, TypingANicknameWithSdlTextInputAndChoosingAFlagAreStoredAt
     EXPECT_EQ(store.GetInt("FlagDropdown"), 2);
 }
 
+TEST_F(PlayInputTest, EscapeLikeAPhonesBackKeyClosesAnOpenListThenTheOptionsBeforeItPauses) {
+    const UIManager& ui = *loop->Session().GetEngine().ActiveScene()->FindObjectOfType<UIManager>();
+    ClickWidget("FlagDropdown");
+    ASSERT_TRUE(ui.flagsDropdown->IsOpen());
+    ClickWidget("OptionsButton");  // the open list takes this press and closes
+    ASSERT_FALSE(ui.flagsDropdown->IsOpen());
+    ClickWidget("FlagDropdown");
+    ASSERT_TRUE(ui.flagsDropdown->IsOpen());
+    Key(SDLK_ESCAPE);
+    Frames(1);
+    EXPECT_FALSE(ui.flagsDropdown->IsOpen());
+    EXPECT_FALSE(loop->IsPaused());
+
+    ClickWidget("OptionsButton");
+    ASSERT_TRUE(Shown("OptionsScreen"));
+    Key(SDLK_ESCAPE);
+    Frames(1);
+    EXPECT_FALSE(Shown("OptionsScreen"));
+    EXPECT_FALSE(loop->IsPaused());
+
+    Key(SDLK_ESCAPE);
+    Frames(1);
+    EXPECT_TRUE(loop->IsPaused()) << "with nothing left to close, Escape pauses";
+}
+
 TEST_F(PlayInputTest, EscapeAndLosingFocusPauseGameTimeAndEscapeAgainQuits) {
     ClickWidget("PlayButton");
     ASSERT_TRUE(Manager().isGameStarted);

@@ -163,6 +163,14 @@ TEST_F(UiBatchBuilderTest, TextSitsInItsRectangleAsAligned) {
     EXPECT_GE(ink.min.x, 99.0f);
     EXPECT_LE(ink.max.x, 261.0f);
     EXPECT_GT(ink.Height(), 80.0f) << "more than one line";
+
+    // Lines are one line height apart: two lines of capitals span that plus a capital's height,
+    // centred in the rectangle.
+    const float scale = 32.0f / static_cast<float>(glyphs->PixelSize());
+    builder.Build({Text(rect, "HH\nHH", TextAlign::Center, 4)}, *glyphs, sprites);
+    const Rect twoLines = Extent(UiMode::Text);
+    EXPECT_NEAR(twoLines.Height(), (glyphs->LineHeight() + glyphs->CapHeight()) * scale, 2.0f);
+    EXPECT_NEAR(twoLines.min.y + twoLines.max.y, rect.min.y + rect.max.y, 4.0f);
 }
 
 TEST_F(UiBatchBuilderTest, SpritesKeepTheirProportionsWhenAskedAndCaretsFollowTheText) {
