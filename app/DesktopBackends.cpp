@@ -12,7 +12,12 @@ OpenedStore OpenPlayerStore(const std::string& file) {
     opened.store->noticeSink = [](std::string_view line) {
         std::fprintf(stderr, "tosstide: %.*s\n", static_cast<int>(line.size()), line.data());
     };
-    return {std::move(opened.store), opened.warning};
+    SqliteStore* sqlite = opened.store.get();
+    return {std::move(opened.store), opened.warning, [sqlite] {
+                if (sqlite->PendingWrites() > 0) {
+                    sqlite->RetryPendingWrites();
+                }
+            }};
 }
 
 std::unique_ptr<AudioDevice> OpenOutputAudio(const std::filesystem::path& clipFolder, std::string* error) {

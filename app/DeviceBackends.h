@@ -4,6 +4,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -16,6 +17,9 @@ namespace tt {
 struct OpenedStore {
     std::unique_ptr<KeyValueStore> store;
     std::string warning;  ///< a bad store kept aside, or why progress will not be kept
+    /// Tries again the writes that found the store busy (a file locked by another program);
+    /// empty where writes never wait.
+    std::function<void()> retryPendingWrites;
 };
 
 /// The player's store at `file` (the browser build keeps it under that name in IndexedDB).

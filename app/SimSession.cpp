@@ -1,6 +1,7 @@
 #include "app/SimSession.h"
 
 #include <cstdio>
+#include <algorithm>
 #include <stdexcept>
 
 #include "app/ComponentTypes.h"
@@ -11,6 +12,7 @@
 #include "game/levels/GameManager.h"
 #include "game/levels/LevelCreator.h"
 #include "game/levels/RaceRules.h"
+#include "game/screens/SpinWheel.h"
 #include "game/screens/UIManager.h"
 #include "platform/audio/SilentAudio.h"
 #include "platform/content/ContentLibrary.h"
@@ -46,25 +48,9 @@ SimSession::SimSession(SimConfig config_) : config(std::move(config_)) {
     } else {
         OpenedStore opened = OpenPlayerStore(config.storeFile);
         storeWarning = opened.warning;
+        retryPendingWrites = std::move(opened.retryPendingWrites);
         store = std::move(opened.store);
     }
-    for (const auto& [key, value] : config.sets) {
-        if (const auto number = ParseInteger(value); number && *number >= INT32_MIN && *number <= INT32_MAX) {
-            store->SetInt(key, static_cast<int>(*number));
-        } else {
-            store->SetString(key, value);
-        }
-    }
-    // A level beyond the list is found only once the scene is loaded: the player's own
-    // counter is put back then, so a mistyped option costs no progress.
-    const bool hadLevelCount = store->HasKey("LevelCount");
-    const int levelCountBefore = store->GetInt("LevelCount");
-    if (config.level) {
-        store->SetInt("LevelCount", *config.level);
-    }
-    const int stored = store->GetInt("LevelCount");
-    levelNumber = stored == 0 ? 1 : stored;
-
     script = config.scriptFile.empty() ? config.script : LoadScript(config.scriptFile);
     if (!config.dumpFile.empty()) {
         dump.open(config.dumpFile, std::ios::binary | std::ios::trunc);
@@ -81,6 +67,10 @@ SimSession::SimSession(SimConfig config_) : config(std::move(config_)) {
     content = std::make_unique<ContentLibrary>(config.contentDir, registry);
     engine = std::make_unique<Engine>(*store, MakeSceneBuilder(*content));
     engine->random.Seed(config.seed);
+    engine->SetSceneCatalog([dir = config.contentDir](const std::string& name) {
+        std::error_code error;
+        return std::filesystem::is_regular_file(dir / "scenes" / (name + ".json"), error);
+    });
     OpenDevices();
     engine->SetInput(this);
     engine->SetOutput(this);
@@ -88,14 +78,22 @@ SimSession::SimSession(SimConfig config_) : config(std::move(config_)) {
     engine->LoadScene("MainLevel");
     if (const LevelCreator* creator = engine->ActiveScene()->FindObjectOfType<LevelCreator>();
         config.level && creator != nullptr && !creator->IsKnownLevelCount(*config.level)) {
-        if (hadLevelCount) {
-            store->SetInt("LevelCount", levelCountBefore);
-        } else {
-            store->DeleteKey("LevelCount");
-        }
         throw std::runtime_error("option '--level' " + std::to_string(*config.level) + " is beyond the level list (" +
                                  std::to_string(creator->levels.size()) + " levels)");
     }
+    // Written only once every input has passed its check: a refused run leaves the store as it was.
+    for (const auto& [key, value] : config.sets) {
+        if (const auto number = ParseInteger(value); number && *number >= INT32_MIN && *number <= INT32_MAX) {
+            store->SetInt(key, static_cast<int>(*number));
+        } else {
+            store->SetString(key, value);
+        }
+    }
+    if (config.level) {
+        store->SetInt("LevelCount", *config.level);
+    }
+    const int stored = store->GetInt("LevelCount");
+    levelNumber = stored == 0 ? 1 : stored;
 }
 
 SimSession::~SimSession() = default;
@@ -172,19 +170,50 @@ RunDescription SimSession::RunOf(const Scene& scene) const {
 }
 
 void SimSession::FrameDone(const Engine& e) {
+    screenPointer.EndFrame();
     audio->Advance(e.FrameTime());
     const long long frame = e.FrameCount();
+    // Writes that found the file locked by another program try again now and then.
+    if (retryPendingWrites && frame % pendingRetryFrames == 0) {
+        retryPendingWrites();
+    }
     // Describing a frame costs more than running it: only when someone reads the dump.
     if (dump.is_open() && config.every > 0 && frame % config.every == 0) {
         WriteLine(DescribeFrame(e, frame, dumpState));
     }
 }
 
+void SimSession::AddInput(const InputEvents& events) {
+    pendingInput.textEdits.insert(pendingInput.textEdits.end(), events.textEdits.begin(), events.textEdits.end());
+    pendingInput.wheel += events.wheel;
+}
+
+void SimSession::SetScreenSize(int width, int height) {
+    config.screenWidth = std::max(width, 1);
+    config.screenHeight = std::max(height, 1);
+}
+
+void SimSession::Tap(const ScriptEvent& event, long long frame) {
+    std::string error = "no widget of that name is shown";
+    const auto centre = event.option >= 0
+                            ? UiInput::FindOptionCentre(*engine->ActiveScene(), Screen(), event.name, event.option, &error)
+                            : UiInput::FindWidgetCentre(*engine->ActiveScene(), Screen(), event.name);
+    if (!centre) {
+        const std::string what = event.option >= 0 ? " option " + std::to_string(event.option) : "";
+        throw std::runtime_error("frame " + std::to_string(frame) + ": tap on \"" + event.name + "\"" + what + ": " + error);
+    }
+    // A press and its release in one frame, at the widget's centre.
+    screenPointer.isPressedThisFrame = true;
+    screenPointer.isReleasedThisFrame = true;
+    screenPointer.isHeld = false;
+    screenPointer.position = {centre->x, centre->y, 0.0f};
+}
+
 void SimSession::ReadInput(Engine& e) {
     if (liveInput != nullptr) {
         liveInput->ReadInput(e);
     }
-    PointerState& pointer = e.pointer;
+    PointerState& pointer = screenPointer;
     const long long frame = e.FrameCount();
     if (frame == 0 && !config.isNoStart) {
         Call("StartGame");
@@ -212,11 +241,26 @@ void SimSession::ReadInput(Engine& e) {
             case ScriptEvent::Kind::Call:
                 Call(event.name);
                 break;
+            case ScriptEvent::Kind::Tap:
+                Tap(event, frame);
+                break;
+            case ScriptEvent::Kind::Text:
+                pendingInput.textEdits.push_back({TextEdit::Kind::Insert, event.text});
+                break;
+            case ScriptEvent::Kind::Key:
+                pendingInput.textEdits.push_back(
+                    {event.name == "Backspace" ? TextEdit::Kind::Backspace : TextEdit::Kind::Submit, {}});
+                break;
         }
     }
     if (bot) {
-        bot->Step(e);
+        bot->Step(e, screenPointer);
     }
+    // The interface takes the presses that land on it (its clicks may load the next try); the
+    // game hears the rest, in reference pixels.
+    pendingInput.pointer = screenPointer;
+    e.pointer = ui.Route(*e.ActiveScene(), Screen(), pendingInput);
+    pendingInput = {};
 }
 
 void SimSession::Call(const std::string& operation) {
@@ -240,7 +284,13 @@ void SimSession::Call(const std::string& operation) {
             ui->OpenShopScene();
         }
     }
+    if (operation == "Spin" || operation == "DisableSpinPanel") {
+        if (SpinWheel* wheel = scene.FindObjectOfType<SpinWheel>()) {
+            operation == "Spin" ? wheel->Spin() : wheel->DisableSpinPanel();
+        }
+    }
 }
+
 
 bool SimSession::IsDone() const {
     const long long frame = engine->FrameCount();
@@ -307,7 +357,8 @@ SimResult SimSession::Run() {
 
 void SimSession::WriteLine(const Json& line) {
     if (dump.is_open()) {
-        dump << line.dump() << '\n';
+        // Stored text (a nickname) may be any bytes: bad UTF-8 is written as U+FFFD, not refused.
+        dump << line.dump(-1, ' ', false, Json::error_handler_t::replace) << '\n';
     }
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <memory>
 #include <optional>
@@ -18,8 +19,10 @@
 #include "platform/audio/AudioDevice.h"
 #include "platform/core/Engine.h"
 #include "platform/haptics/HapticsDevice.h"
+#include "platform/ui/UiInput.h"
 
 namespace tt {
+
 
 class ContentLibrary;
 class GameManager;
@@ -36,6 +39,7 @@ struct SimConfig {
     unsigned long long seed = 1;
     int screenWidth = 1080;
     int screenHeight = 1920;
+    SafeAreaInset safeArea;                                ///< pixels the screens keep clear of
     std::string storeFile;                                 ///< empty: a fresh in-memory store
     std::vector<std::pair<std::string, std::string>> sets;  ///< KEY=VALUE written before loading
     std::optional<int> level;                              ///< "LevelCount" before loading
@@ -100,9 +104,21 @@ public:
     /// What the dump's run line says of `scene`: level, template, type, screen, seed.
     RunDescription RunOf(const Scene& scene) const;
 
+    /// The pointer as the screen reports it (pixels from the bottom-left), before the interface
+    /// takes what lands on it; the game's own pointer is in reference pixels.
+    PointerState& ScreenPointer() { return screenPointer; }
+    /// The next frame's typing and wheel, from the window.
+    void AddInput(const InputEvents& events);
+    /// The screen the interface is laid out on.
+    UiScreen Screen() const { return {config.screenWidth, config.screenHeight, config.safeArea}; }
+    /// Resizes the screen (the window's drawable changed).
+    void SetScreenSize(int width, int height);
+    const UiInput& Interface() const { return ui; }
+
 private:
     void ReadInput(Engine& engine) override;
     void FrameDone(const Engine& engine) override;
+    void Tap(const ScriptEvent& event, long long frame);
     void SetUpScene(Scene& scene);
     void WriteRunLine(const Scene& scene);
     void Call(const std::string& operation);
@@ -111,6 +127,8 @@ private:
 
     SimConfig config;
     std::unique_ptr<KeyValueStore> store;
+    std::function<void()> retryPendingWrites;  // the store file's, when it has one
+    static constexpr long long pendingRetryFrames = 60;
     std::string storeWarning;
     std::string audioWarning;
     std::unique_ptr<AudioDevice> audio;  // declared before the engine: it outlives every source
@@ -122,6 +140,9 @@ private:
     InputSource* liveInput = nullptr;
     std::vector<ScriptEvent> script;
     std::size_t nextEvent = 0;
+    PointerState screenPointer;
+    UiInputFrame pendingInput;
+    UiInput ui;
     std::ofstream dump;
     DumpState dumpState;
     bool hasWrittenRunLine = false;

@@ -21,7 +21,7 @@ file(GLOB_RECURSE sources CONFIGURE_DEPENDS
   ${CMAKE_SOURCE_DIR}/platform/*.cpp ${CMAKE_SOURCE_DIR}/game/*.cpp ${CMAKE_SOURCE_DIR}/app/*.cpp)
 # The desktop's backends, for which the browser build has its Web*.cpp.
 set(desktopOnly
-  platform/input/SdlInput.cpp platform/render/Window.cpp platform/render/GlyphAtlas.cpp
+  platform/input/SdlInput.cpp platform/render/Window.cpp platform/render/FreeTypeFace.cpp
   platform/render/PngReader.cpp platform/render/PngWriter.cpp platform/haptics/SdlRumble.cpp
   platform/audio/OpenAlAudio.cpp platform/audio/AudioClip.cpp
   platform/store/SqliteStore.cpp platform/store/WalCheckpointer.cpp

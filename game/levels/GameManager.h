@@ -36,9 +36,12 @@ public:
     int winnerIndex = -1;
     ComponentRef<LevelController> levelController;
     std::vector<std::string> feedbacks;
-    std::vector<std::string> emojiSprites;
+    std::vector<AssetPath> emojiSprites;
 
     void DescribeFields(FieldVisitor& visitor) override;
+    void DescribeOperations(OperationList& operations) override {
+        operations.Add("StartGame", [this] { StartGame(); });
+    }
     void ValidateContent(ContentFaultReport& report) const override;
     void Start() override;
 

@@ -6,6 +6,9 @@
 #include <string>
 
 #include "platform/core/Component.h"
+#include "platform/core/SceneObject.h"
+#include "platform/ui/Dropdown.h"
+#include "platform/ui/InputField.h"
 #include "platform/ui/TextLabel.h"
 
 namespace tt {
@@ -19,6 +22,8 @@ public:
     ComponentRef<TextLabel> multiplierText;
     ObjectRef diamondContent;
     ObjectRef rankingNextBtn;
+    ComponentRef<Dropdown> flagsDropdown;
+    ComponentRef<InputField> nicknameInputfield;
     ObjectRef startScreen;
     ObjectRef instructionScreen;
     ObjectRef gameScreen;
@@ -27,9 +32,14 @@ public:
     ObjectRef wonScreen;
     ObjectRef rankingTablePanel;
     ObjectRef shopScreen;
+    AssetPath playerFlagSprite;
     std::string playerNickName;
 
     void DescribeFields(FieldVisitor& visitor) override;
+    void DescribeOperations(OperationList& operations) override;
+    void ValidateContent(ContentFaultReport& report) const override;
+    /// Shows the instructions on the first launch.
+    void Start() override { ShowInstructions(); }
 
     void ShowCurrentLevelNumber(int levelCount);
     void ShowTotalDiamondCount(int count);
@@ -41,10 +51,22 @@ public:
     void OpenAgain();
     void OpenOptionsScreen();
     void CloseOptionsScreen();
+    /// Goes to the shop scene; while there is none, logs a line and stays.
     void OpenShopScene();
 
-    /// Settles the player's nickname at the start of play: the stored one, or "You".
+    /// Fills the start screen from the store: the stored nickname (or "You") as the field's
+    /// placeholder, the stored flag as the dropdown's choice.
+    void GetInitialNicknameAndFlag();
+    /// Fixes the player's flag and nickname at the start of play and stores them: a typed
+    /// nickname replaces the stored one, an empty field keeps it (or "You").
     void SetFlagAndNicknameOfPlayer();
+
+    /// Multiplies the diamonds earned in the level, stores the balance, shows the new count
+    /// with "X" and the multiplier, then shows `closeBtn`.
+    void SetSpinWheelFunc(int multiplier, SceneObject* closeBtn);
+    /// Hides the button that called it; nothing else.
+    void GiveRewardWithAd(SceneObject& clickedBtn) { clickedBtn.SetActive(false); }
+    int AdRewardMultiplier() const { return adRewardMultiplier; }
 
     Routine WaitForWonScreen();
     Routine WaitForFailScreen();

@@ -1,6 +1,9 @@
 #include "platform/input/WebInput.h"
 
+#include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
+
+#include <nlohmann/json.hpp>
 
 #include "platform/input/PointerMapping.h"
 
@@ -21,6 +24,12 @@ Key KeyOf(const std::string& name) {
     }
     if (name == "m" || name == "M") {
         return Key::M;
+    }
+    if (name == "Backspace") {
+        return Key::Backspace;
+    }
+    if (name == "Enter") {
+        return Key::Return;
     }
     return Key::Other;
 }
@@ -72,8 +81,85 @@ EM_BOOL OnKey(int, const EmscriptenKeyboardEvent* event, void* data) {
     raw.kind = WebInput::Kind::Key;
     raw.keyName = event->key;
     raw.isRepeat = event->repeat != 0;
+    auto& input = *static_cast<WebInput*>(data);
+    input.Push(raw);
+    // While a field has the keyboard the keys are its typing: the browser must see them.
+    return !input.isTextInput && KeyOf(raw.keyName) != Key::Other ? EM_TRUE : EM_FALSE;
+}
+
+EM_BOOL OnWheel(int, const EmscriptenWheelEvent* event, void* data) {
+    WebInput::Raw raw;
+    raw.kind = WebInput::Kind::Wheel;
+    // DOM_DELTA_LINE counts lines, DOM_DELTA_PIXEL pixels: about 100 pixels or 3 lines a notch.
+    const double notch = event->deltaMode == DOM_DELTA_LINE ? 3.0 : event->deltaMode == DOM_DELTA_PAGE ? 1.0 : 100.0;
+    raw.wheel = -event->deltaY / notch;
     static_cast<WebInput*>(data)->Push(raw);
-    return KeyOf(raw.keyName) != Key::Other ? EM_TRUE : EM_FALSE;
+    return EM_TRUE;
+}
+
+// The hidden field that holds the keyboard: its typing goes to Module.textEdits as
+// [kind, text] pairs and never into the field itself, so it stays empty.
+EM_JS(void, ShowTextField, (double left, double top, double width, double height), {
+    let field = Module.textField;
+    if (!field) {
+        field = document.createElement('input');
+        field.type = 'text';
+        field.autocomplete = 'off';
+        field.setAttribute('autocapitalize', 'off');
+        field.setAttribute('aria-hidden', 'true');
+        // 16px: below it iOS zooms the page in on focus.
+        field.style.cssText = 'position:fixed;opacity:0;border:0;padding:0;margin:0;font-size:16px;z-index:-1;';
+        Module.textEdits = [];
+        field.addEventListener('beforeinput', (e) => {
+            e.preventDefault();
+            if (e.inputType.startsWith('insert') && e.data) Module.textEdits.push(['insert', e.data]);
+        });
+        field.addEventListener('keydown', (e) => {
+            if (e.key === 'Backspace') { e.preventDefault(); Module.textEdits.push(['backspace', '']); }
+            if (e.key === 'Enter' && !e.repeat) { e.preventDefault(); Module.textEdits.push(['submit', '']); }
+        });
+        document.body.appendChild(field);
+        Module.textField = field;
+    }
+    field.style.left = left + 'px';
+    field.style.top = top + 'px';
+    field.style.width = Math.max(1, width) + 'px';
+    field.style.height = Math.max(1, height) + 'px';
+    if (document.activeElement !== field) field.focus({preventScroll : true});
+});
+
+EM_JS(void, HideTextField, (), {
+    if (Module.textField) Module.textField.blur();
+});
+
+EM_JS(int, TextEditsLength, (), {
+    Module.textEditsText = JSON.stringify(Module.textEdits || []);
+    Module.textEdits = [];
+    return lengthBytesUTF8(Module.textEditsText) + 1;
+});
+EM_JS(void, TextEditsCopy, (char* buffer, int size), { stringToUTF8(Module.textEditsText, buffer, size); });
+
+void TakeTextEdits(std::vector<TextEdit>& edits) {
+    std::string text(static_cast<std::size_t>(TextEditsLength()), '\0');
+    TextEditsCopy(text.data(), static_cast<int>(text.size()));
+    text.resize(text.find('\0'));
+    const nlohmann::json list = nlohmann::json::parse(text, nullptr, false);
+    if (!list.is_array()) {
+        return;
+    }
+    for (const nlohmann::json& edit : list) {
+        if (!edit.is_array() || edit.size() != 2 || !edit[0].is_string() || !edit[1].is_string()) {
+            continue;
+        }
+        const std::string kind = edit[0].get<std::string>();
+        if (kind == "insert") {
+            edits.push_back({TextEdit::Kind::Insert, edit[1].get<std::string>()});
+        } else if (kind == "backspace") {
+            edits.push_back({TextEdit::Kind::Backspace, {}});
+        } else if (kind == "submit") {
+            edits.push_back({TextEdit::Kind::Submit, {}});
+        }
+    }
 }
 
 EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* event, void* data) {
@@ -108,6 +194,7 @@ WebInput::WebInput() {
     emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, this, EM_TRUE, OnMouse);
     emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, this, EM_TRUE, OnMouse);
     emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, OnKey);
+    emscripten_set_wheel_callback(canvasTarget, this, EM_TRUE, OnWheel);
     emscripten_set_visibilitychange_callback(this, EM_TRUE, OnVisibility);
 }
 
@@ -120,7 +207,28 @@ WebInput::~WebInput() {
     emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, nullptr, EM_TRUE, nullptr);
     emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, nullptr, EM_TRUE, nullptr);
     emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, nullptr);
+    emscripten_set_wheel_callback(canvasTarget, nullptr, EM_TRUE, nullptr);
     emscripten_set_visibilitychange_callback(nullptr, EM_TRUE, nullptr);
+}
+
+void WebInput::SetTextInput(bool isWanted, std::optional<Rect> fieldRect, int drawableHeight) {
+    if (isWanted) {
+        SurfaceSize size;
+        double left = 0.0, top = 0.0, width = 1.0, height = 1.0;
+        if (fieldRect && FindSurface(size)) {
+            // Drawable pixels from the bottom to the page's CSS pixels from the top.
+            const double toCssX = static_cast<double>(size.windowWidth) / size.drawableWidth;
+            const double toCssY = static_cast<double>(size.windowHeight) / size.drawableHeight;
+            left = fieldRect->min.x * toCssX;
+            top = (drawableHeight - fieldRect->max.y) * toCssY;
+            width = fieldRect->Width() * toCssX;
+            height = fieldRect->Height() * toCssY;
+        }
+        ShowTextField(left, top, width, height);
+    } else if (isTextInput) {
+        HideTextField();
+    }
+    isTextInput = isWanted;
 }
 
 void WebInput::PollEvents(InputEvents& events, PointerState& pointer) {
@@ -155,6 +263,9 @@ void WebInput::PollEvents(InputEvents& events, PointerState& pointer) {
             case Kind::Key:
                 events.keyPresses.push_back({KeyOf(raw.keyName), raw.keyName, raw.isRepeat});
                 break;
+            case Kind::Wheel:
+                events.wheel += static_cast<float>(raw.wheel);
+                break;
             case Kind::Hidden:
                 events.isMinimized = true;
                 break;
@@ -164,6 +275,9 @@ void WebInput::PollEvents(InputEvents& events, PointerState& pointer) {
         }
     }
     queue.clear();
+    if (isTextInput) {
+        TakeTextEdits(events.textEdits);
+    }
 }
 
 }  // namespace tt

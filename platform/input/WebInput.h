@@ -3,10 +3,12 @@
 // back between frames; PollEvents hands over what came since the last poll.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/core/PointerState.h"
+#include "platform/core/Rect.h"
 #include "platform/input/InputEvents.h"
 
 namespace tt {
@@ -24,7 +26,13 @@ public:
     /// and the mouse events a browser makes up after a touch, are ignored.
     void PollEvents(InputEvents& events, PointerState& pointer);
 
-    enum class Kind { Down, Move, Up, Key, Hidden, Shown };
+    /// Text input on or off as a text field takes or gives up the keyboard: a hidden input
+    /// element over `fieldRect` (drawable pixels from the bottom-left) takes the focus, which
+    /// raises a phone's keyboard, and its typing becomes the frame's text edits.
+    void SetTextInput(bool isWanted, std::optional<Rect> fieldRect, int drawableHeight);
+    bool IsTextInput() const { return isTextInput; }
+
+    enum class Kind { Down, Move, Up, Key, Wheel, Hidden, Shown };
     /// One browser event as the callbacks keep it: canvas CSS pixels from the top-left.
     struct Raw {
         Kind kind = Kind::Move;
@@ -34,12 +42,14 @@ public:
         double y = 0.0;
         std::string keyName;
         bool isRepeat = false;
+        double wheel = 0.0;  ///< steps, up positive
     };
     void Push(Raw raw) { queue.push_back(std::move(raw)); }
     /// When the last touch event came (ms on the page's clock): mouse events soon after are made up.
     double lastTouchMs = -1e9;
     enum class Source { None, Mouse, Finger };
     Source heldBy = Source::None;
+    bool isTextInput = false;
 
 private:
     std::vector<Raw> queue;

@@ -550,6 +550,47 @@ bool SqliteStore::HasKey(std::string_view key) const {
     }
 }
 
+std::vector<StoreEntry> SqliteStore::Entries() const {
+    sqlite3_stmt* raw = nullptr;
+    if (sqlite3_prepare_v2(database->db, "SELECT key, int_value, text_value FROM kv ORDER BY key", -1, &raw, nullptr) !=
+        SQLITE_OK) {
+        database->Fail("read");
+    }
+    const Statement statement(raw);
+    std::map<std::string, std::variant<int, std::string>, std::less<>> found;
+    int resultCode = SQLITE_ROW;
+    while ((resultCode = sqlite3_step(raw)) == SQLITE_ROW) {
+        const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(raw, 0));
+        std::variant<int, std::string>& value = found[key != nullptr ? key : ""];
+        if (sqlite3_column_type(raw, 2) == SQLITE_TEXT) {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(raw, 2));
+            value = std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(raw, 2)));
+        } else {
+            // As GetInt reads it: what does not fit reads as 0.
+            const sqlite3_int64 number = sqlite3_column_int64(raw, 1);
+            value = number >= INT_MIN && number <= INT_MAX ? static_cast<int>(number) : 0;
+        }
+    }
+    if (resultCode != SQLITE_DONE) {
+        database->Fail("read");
+    }
+    // Writes not yet on the file are what reads see.
+    for (const auto& [key, value] : pending) {
+        if (const int* number = std::get_if<int>(&value)) {
+            found[key] = *number;
+        } else if (const std::string* text = std::get_if<std::string>(&value)) {
+            found[key] = *text;
+        } else {
+            found.erase(key);
+        }
+    }
+    std::vector<StoreEntry> entries;
+    for (auto& [key, value] : found) {
+        entries.push_back({key, std::move(value)});
+    }
+    return entries;
+}
+
 void SqliteStore::SetInt(std::string_view key, int value) { Write(key, value); }
 
 void SqliteStore::SetString(std::string_view key, std::string_view value) { Write(key, std::string(value)); }
@@ -557,18 +598,33 @@ void SqliteStore::SetString(std::string_view key, std::string_view value) { Writ
 void SqliteStore::DeleteKey(std::string_view key) { Write(key, std::monostate{}); }
 
 void SqliteStore::Write(std::string_view key, Value value) {
+    if (IsInTransaction() || database->isReadOnly) {
+        pending.insert_or_assign(std::string(key), std::move(value));
+        return;
+    }
+    Writes before = pending;
     pending.insert_or_assign(std::string(key), std::move(value));
-    if (!IsInTransaction() && !database->isReadOnly) {
+    try {
         Flush(isWaitingForLock ? retryTimeoutMs : busyTimeoutMs);
+    } catch (...) {
+        pending = std::move(before);  // the failed write changes nothing, the waiting ones still wait
+        throw;
     }
 }
 
 void SqliteStore::BeginWrites() { pendingBeforeTransaction = pending; }
 
 void SqliteStore::CommitWrites() {
+    Writes before = std::move(pendingBeforeTransaction);
     pendingBeforeTransaction.clear();
-    if (!database->isReadOnly) {
+    if (database->isReadOnly) {
+        return;
+    }
+    try {
         Flush(isWaitingForLock ? retryTimeoutMs : busyTimeoutMs);
+    } catch (...) {
+        pending = std::move(before);
+        throw;
     }
 }
 
@@ -625,8 +681,6 @@ bool SqliteStore::Flush(int timeoutMs) {
         isWaitingForLock = true;
         return false;
     }
-    pending.clear();
-    isWaitingForLock = false;
     const std::string where = database->file.empty() ? std::string("the in-memory store")
                                                      : "the store " + Quoted(database->file);
     throw std::runtime_error("Could not write to " + where + ": " + message + " (SQLite code " +

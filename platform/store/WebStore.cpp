@@ -95,6 +95,14 @@ void WebStore::DeleteKey(std::string_view key) {
     Put({std::string(key), true, 0});
 }
 
+std::vector<StoreEntry> WebStore::Entries() const {
+    std::vector<StoreEntry> entries;
+    for (const auto& [key, value] : values) {
+        entries.push_back({key, value});
+    }
+    return entries;
+}
+
 void WebStore::CommitWrites() {
     beforeTransaction.clear();
     std::vector<Write> writes;

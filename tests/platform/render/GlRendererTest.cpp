@@ -340,6 +340,44 @@ TEST_F(GlRendererTest, ParticlesShowWhileTheBurstLivesAndThenVanish) {
     EXPECT_EQ(FindInk(Render(), isParticle).count, 0);
 }
 
+// Meshes of one kind share a draw: each must still show its own place and colour, whatever
+// the order they come in, and a mirrored one its outside.
+TEST_F(GlRendererTest, MeshesSharingADrawKeepTheirOwnPlaceAndColour) {
+    struct Placed {
+        MeshKind kind;
+        Vec3 position;
+        ColorRgba color;
+        Vec3 scale;
+    };
+    const Placed row[] = {
+        {MeshKind::Box, {-2.4f, 0.8f, 8}, {1, 0, 0, 1}, {1, 1, 1}},
+        {MeshKind::Sphere, {0, 0.8f, 8}, {0, 1, 0, 1}, {1, 1, 1}},
+        {MeshKind::Box, {2.4f, 0.8f, 8}, {0, 0, 1, 1}, {-1, 1, 1}},  // mirrored
+        {MeshKind::Capsule, {-2.4f, -1.6f, 8}, {1, 1, 0, 1}, {1, 0.5f, 1}},
+        {MeshKind::Box, {0, -1.6f, 8}, {1, 0, 1, 1}, {1, 1, 1}},
+        {MeshKind::Sphere, {2.4f, -1.6f, 8}, {0, 1, 1, 1}, {1, 1, 1}},
+    };
+    frame.light.direction = {0, 0, 1};  // straight from the camera: every front face lit
+    for (const Placed& placed : row) {
+        AddMesh(placed.kind, placed.position, placed.color, placed.scale);
+    }
+    const RgbaImage image = Render();
+    for (const Placed& placed : row) {
+        int x = 0, y = 0;
+        ProjectToPixel(frame.camera, placed.position, x, y);
+        const Rgb seen = PixelAt(image, x, y);
+        const Rgb wanted = ToRgb(placed.color);
+        for (const auto& [got, want] : {std::pair{seen.r, wanted.r}, {seen.g, wanted.g}, {seen.b, wanted.b}}) {
+            if (want > 0) {
+                EXPECT_GT(got, 200) << "lit from the front at " << placed.position << ": " << seen;
+            } else {
+                EXPECT_LT(got, 60) << "at " << placed.position << ": " << seen;
+            }
+        }
+    }
+    EXPECT_EQ(renderer->LastStats().drawCalls, 4) << "boxes, the mirrored box, spheres, the capsule";
+}
+
 TEST_F(GlRendererTest, EveryKindOfContentTogetherRaisesNoGlError) {
     frame.camera.isSkyClear = true;
     frame.camera.position = {0, 6, -12};
@@ -377,6 +415,77 @@ TEST(GlRendererCreateTest, MissingOrBrokenFontIsAClearError) {
         EXPECT_EQ(error.find('\n'), std::string::npos) << error;
     }
     std::remove(notAFont.c_str());
+}
+
+/// The pixel at (x, y) from the bottom-left, as the interface counts.
+Rgb UiPixel(const RgbaImage& image, int x, int y) { return PixelAt(image, x, frameHeight - 1 - y); }
+
+TEST_F(GlRendererTest, TheInterfaceDrawsRoundedShapesSpritesTextAndClipsInOneCall) {
+    // A sprite: left half green, right half blue.
+    RgbaImage picture;
+    picture.width = 8;
+    picture.height = 4;
+    for (int y = 0; y < 4; ++y) {
+        for (int x = 0; x < 8; ++x) {
+            picture.pixels.insert(picture.pixels.end(), {0, static_cast<std::uint8_t>(x < 4 ? 220 : 0),
+                                                         static_cast<std::uint8_t>(x < 4 ? 0 : 220), 255});
+        }
+    }
+    const std::string sprite = ::testing::TempDir() + "ui-sprite.png";
+    std::string error;
+    ASSERT_TRUE(WritePng(sprite, picture, &error)) << error;
+
+    RenderUiItem rounded;
+    rounded.rect = {{100, 100}, {300, 300}};
+    rounded.color = {0.9f, 0.1f, 0.1f, 1.0f};
+    rounded.cornerRadius = 60.0f;
+    frame.ui.push_back(rounded);
+    RenderUiItem flag;
+    flag.rect = {{320, 600}, {520, 700}};
+    flag.sprite = sprite;
+    frame.ui.push_back(flag);
+    RenderUiItem text;
+    text.kind = RenderUiItem::Kind::Text;
+    text.rect = {{40, 800}, {500, 900}};
+    text.text = "MMMM";
+    text.fontSize = 80.0f;
+    text.color = ColorRgba::White();
+    frame.ui.push_back(text);
+    RenderUiItem clipped = rounded;
+    clipped.rect = {{320, 100}, {520, 300}};
+    clipped.cornerRadius = 0.0f;
+    clipped.clip = Rect{{320, 100}, {420, 300}};
+    frame.ui.push_back(clipped);
+
+    const RgbaImage image = Render();
+    const Rgb background = ToRgb(frame.camera.background);
+    EXPECT_TRUE(IsRedish(UiPixel(image, 200, 200))) << UiPixel(image, 200, 200);
+    EXPECT_TRUE(IsRedish(UiPixel(image, 102, 200))) << "the straight edge";
+    EXPECT_TRUE(IsNear(UiPixel(image, 104, 104), background, 2)) << "the rounded corner is cut: " << UiPixel(image, 104, 104);
+    const Rgb left = UiPixel(image, 360, 650);
+    const Rgb right = UiPixel(image, 480, 650);
+    EXPECT_TRUE(left.g > 180 && left.b < 40) << left;
+    EXPECT_TRUE(right.b > 180 && right.g < 40) << right;
+    int white = 0;
+    for (int x = 40; x < 500; x += 2) {
+        const Rgb p = UiPixel(image, x, 850);
+        white += p.r > 230 && p.g > 230 && p.b > 230 ? 1 : 0;
+    }
+    EXPECT_GT(white, 20) << "the letters";
+    EXPECT_TRUE(IsRedish(UiPixel(image, 380, 200)));
+    EXPECT_TRUE(IsNear(UiPixel(image, 460, 200), background, 2)) << "outside the clip";
+    EXPECT_EQ(renderer->LastStats().uiDrawCalls, 1);
+    EXPECT_EQ(renderer->TakeSpriteErrors(), "");
+
+    // A picture that is not there is reported once and draws nothing.
+    frame.ui = {flag};
+    frame.ui[0].sprite = ::testing::TempDir() + "no-such-sprite.png";
+    const RgbaImage without = Render();
+    EXPECT_TRUE(IsNear(UiPixel(without, 360, 650), background, 2));
+    EXPECT_NE(renderer->TakeSpriteErrors().find("no-such-sprite.png"), std::string::npos);
+    Render();
+    EXPECT_EQ(renderer->TakeSpriteErrors(), "");
+    std::remove(sprite.c_str());
 }
 
 }  // namespace
