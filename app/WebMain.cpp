@@ -13,6 +13,7 @@
 #include "app/SimDump.h"
 #include "app/PageOptions.h"
 #include "platform/haptics/VibrationPattern.h"
+#include "platform/ui/UiInput.h"
 
 namespace tt {
 
@@ -81,6 +82,19 @@ EMSCRIPTEN_KEEPALIVE const char* tt_dump_run() {
     }
     SimSession& session = game->loop->Session();
     game->lastDump = DescribeRun(session.RunOf(*session.GetEngine().ActiveScene())).dump();
+    return game->lastDump.c_str();
+}
+
+/// The centre of the shown widget `name` ("PlayButton") in drawable pixels from the bottom-left,
+/// JSON [x, y], or null when none of that name is shown: where a test taps it.
+EMSCRIPTEN_KEEPALIVE const char* tt_widget_centre(const char* name) {
+    using namespace tt;
+    if (game == nullptr || game->loop == nullptr || game->loop->Session().GetEngine().ActiveScene() == nullptr) {
+        return "null";
+    }
+    SimSession& session = game->loop->Session();
+    const auto centre = UiInput::FindWidgetCentre(*session.GetEngine().ActiveScene(), session.Screen(), name);
+    game->lastDump = centre ? Json::array({centre->x, centre->y}).dump() : "null";
     return game->lastDump.c_str();
 }
 

@@ -31,6 +31,22 @@ foreach(file ${desktopOnly})
 endforeach()
 
 set(fontFile /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf)
+# Pictures content names by their place in the system (the flags package), packed at that place.
+set(systemPictures)
+file(GLOB_RECURSE contentJson CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/content/*.json)
+foreach(file ${contentJson})
+  file(READ ${file} text)
+  string(REGEX MATCHALL "/usr/share/[A-Za-z0-9_./-]+\\.png" found "${text}")
+  list(APPEND systemPictures ${found})
+endforeach()
+list(REMOVE_DUPLICATES systemPictures)
+set(pictureOptions)
+foreach(picture ${systemPictures})
+  if(NOT EXISTS ${picture})
+    message(FATAL_ERROR "content names ${picture}, which is not installed: run scripts/setup-web.sh")
+  endif()
+  list(APPEND pictureOptions "SHELL:--preload-file ${picture}@${picture}")
+endforeach()
 add_executable(tosstide_web ${sources})
 set_target_properties(tosstide_web PROPERTIES OUTPUT_NAME index SUFFIX ".js")
 target_include_directories(tosstide_web PRIVATE ${CMAKE_SOURCE_DIR})
@@ -45,9 +61,10 @@ target_link_options(tosstide_web PRIVATE
   -fexceptions -lopenal
   -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
   -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web
-  -sEXPORTED_FUNCTIONS=_main,_tt_dump_frame,_tt_dump_run,_tt_vibration_patterns -sEXPORTED_RUNTIME_METHODS=UTF8ToString
+  -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_tt_dump_frame,_tt_dump_run,_tt_vibration_patterns,_tt_widget_centre -sEXPORTED_RUNTIME_METHODS=UTF8ToString,stringToUTF8,lengthBytesUTF8
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/content@/content"
   "SHELL:--preload-file ${fontFile}@${fontFile}"
+  ${pictureOptions}
   "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/web/store.js")
 set_property(TARGET tosstide_web APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/web/store.js)
 # The page loads index.js itself, after checking for WebGL 2.

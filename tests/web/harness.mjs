@@ -171,3 +171,24 @@ export function ReadStore(session) {
     };
   })`);
 }
+
+/// Taps the shown widget `name` (a finger, or the mouse with `isMouse`); throws when it is not shown.
+export async function TapWidget(opened, name, { isMouse = false } = {}) {
+  const centre = await WaitFor(opened.session, `Module.widgetCentre(${JSON.stringify(name)})`, `${name} to be shown`, 10);
+  if (isMouse) {
+    await MouseDrag(opened.page, centre, centre, 1);
+  } else {
+    await Tap(opened.session, centre);
+  }
+}
+
+/// From the start screen into the race, as a player does: the first visit's instructions
+/// are tapped away, then PLAY.
+export async function StartRace(opened, { isMouse = false } = {}) {
+  if (await Probe(opened.session, 'Module.dumpFrame().screens.includes("instructionScreen")')) {
+    await TapWidget(opened, 'InstructionScreen', { isMouse });
+    await WaitFor(opened.session, '!Module.dumpFrame().screens.includes("instructionScreen")', 'the instructions to close', 10);
+  }
+  await TapWidget(opened, 'PlayButton', { isMouse });
+  await WaitFor(opened.session, 'Module.dumpFrame().game.isGameStarted', 'play to start after PLAY', 10);
+}

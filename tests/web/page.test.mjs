@@ -3,7 +3,7 @@
 // zooming, and says so plainly where WebGL 2 is missing.
 import { test, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { Serve, Launch, OpenPage, LoadGame, Probe, Drag, Screenshot, PixelAt, phone, desktop } from './harness.mjs';
+import { Serve, Launch, OpenPage, LoadGame, Probe, Drag, Screenshot, PixelAt, StartRace, phone, desktop } from './harness.mjs';
 
 const server = await Serve(process.env.TOSSTIDE_WEB_BUILD);
 const browser = await Launch();
@@ -25,6 +25,9 @@ for (const { name, viewport, backing } of viewports) {
     assert.equal(await Probe(opened.session, 'getComputedStyle(document.getElementById("cover")).display'), 'none',
                  'the loading cover is gone');
 
+    // The level under the start screen, in the open once play starts.
+    await StartRace(opened, { isMouse: !viewport.hasTouch });
+    await new Promise((done) => setTimeout(done, 1000));  // the start screen's fade
     const shot = await Screenshot(opened);
     assert.deepEqual([shot.width, shot.height], backing);
     // The sky at the top: light blue, as the camera's background colour.

@@ -1,9 +1,9 @@
-// Playing: on the phone a tap starts the race and an upward drag of one finger throws a
+// Playing: on the phone taps on the start screen start the race and an upward drag of one finger throws a
 // ball, which the game's own state shows; a second finger is not a second pointer. On a
 // desktop browser the mouse does the same.
 import { test, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { Serve, Launch, OpenPage, LoadGame, Probe, WaitFor, Drag, Tap, MouseDrag, phone, desktop } from './harness.mjs';
+import { Serve, Launch, OpenPage, LoadGame, Probe, WaitFor, Drag, MouseDrag, StartRace, phone, desktop } from './harness.mjs';
 
 const server = await Serve(process.env.TOSSTIDE_WEB_BUILD);
 const browser = await Launch();
@@ -12,13 +12,12 @@ after(async () => { await browser.close(); await server.close(); });
 // A ball of the player's in flight: thrown, moving.
 const isPlayerBallFlying = `Module.dumpFrame().balls.some((b) => b.ownerIndex === 0 && Math.hypot(...b.velocity) > 1)`;
 
-test('phone: a tap starts play and an upward drag throws a ball', async () => {
+test('phone: taps start play and an upward drag throws a ball', async () => {
   const opened = await OpenPage(browser, phone);
   await LoadGame(opened, server.url);
   assert.equal(await Probe(opened.session, 'Module.dumpFrame().game.isGameStarted'), false, 'waits for the tap');
-  await Tap(opened.session, [195, 500]);
-  await WaitFor(opened.session, 'Module.dumpFrame().game.isGameStarted', 'play to start after the tap', 10);
-  assert.equal(await Probe(opened.session, isPlayerBallFlying), false, 'the starting tap throws nothing');
+  await StartRace(opened);
+  assert.equal(await Probe(opened.session, isPlayerBallFlying), false, 'the starting taps throw nothing');
 
   await WaitFor(opened.session, 'Module.dumpFrame().player.canBallThrown', 'a ball ready in hand', 10);
   await Drag(opened.session, [195, 700], [195, 560], 8);
@@ -33,8 +32,7 @@ test('phone: a tap starts play and an upward drag throws a ball', async () => {
 test('phone: a second finger during a drag is not a second pointer', async () => {
   const opened = await OpenPage(browser, phone);
   await LoadGame(opened, server.url);
-  await Tap(opened.session, [195, 500]);
-  await WaitFor(opened.session, 'Module.dumpFrame().game.isGameStarted', 'play to start', 10);
+  await StartRace(opened);
   await WaitFor(opened.session, 'Module.dumpFrame().player.canBallThrown', 'a ball ready in hand', 10);
   const send = (type, points) => opened.session.send('Input.dispatchTouchEvent', { type, touchPoints: points });
   await send('touchStart', [{ x: 195, y: 700, id: 1 }]);
@@ -50,11 +48,10 @@ test('phone: a second finger during a drag is not a second pointer', async () =>
   await opened.page.close();
 });
 
-test('desktop: a click starts play and a mouse drag throws a ball', async () => {
+test('desktop: clicks start play and a mouse drag throws a ball', async () => {
   const opened = await OpenPage(browser, desktop);
   await LoadGame(opened, server.url);
-  await MouseDrag(opened.page, [640, 400], [640, 400], 1);
-  await WaitFor(opened.session, 'Module.dumpFrame().game.isGameStarted', 'play to start after the click', 10);
+  await StartRace(opened, { isMouse: true });
   await WaitFor(opened.session, 'Module.dumpFrame().player.canBallThrown', 'a ball ready in hand', 10);
   await MouseDrag(opened.page, [640, 700], [640, 600], 8);
   await WaitFor(opened.session, isPlayerBallFlying, 'the thrown ball in flight', 10);

@@ -4,7 +4,7 @@
 // as the game's patterns, and not at all with vibration switched off.
 import { test, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { Serve, Launch, OpenPage, LoadGame, Probe, WaitFor, Drag, Tap, phone } from './harness.mjs';
+import { Serve, Launch, OpenPage, LoadGame, Probe, WaitFor, Drag, StartRace, phone } from './harness.mjs';
 
 const server = await Serve(process.env.TOSSTIDE_WEB_BUILD);
 after(async () => { await server.close(); });
@@ -21,7 +21,8 @@ test('sound starts after the first touchend, not before', async () => {
     await opened.session.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
     await WaitFor(opened.session, 'Module.audioState() === "running"', 'the audio context to run after the touchend', 10);
 
-    // The tap started play; a throw plays its sound on the running context.
+    // Into the race: a throw plays its sound on the running context.
+    await StartRace(opened);
     await WaitFor(opened.session, 'Module.dumpFrame().player.canBallThrown', 'a ball ready in hand', 10);
     await Drag(opened.session, [195, 700], [195, 560], 8);
     await WaitFor(opened.session, 'Module.dumpFrame().sounds.some((s) => s.name === "Throw" && s.isPlaying)',
