@@ -7,10 +7,12 @@
 #include <thread>
 
 #include "game/audio/OptionsManager.h"
-#include "game/screens/ScreenTaps.h"
+#include "game/screens/UIManager.h"
+#include "platform/ui/Dropdown.h"
 #include "platform/input/SdlInput.h"
 #include "platform/render/PngWriter.h"
 #include "platform/render/SceneView.h"
+#include "platform/render/UiView.h"
 
 namespace tt {
 
@@ -28,6 +30,10 @@ PlayLoop::PlayLoop(PlayConfig config_, Window& window_) : config(std::move(confi
     }
     session = std::make_unique<SimSession>(config.session);
     session->SetLiveInput(this);
+    // The game's diagnostic lines (a button with nothing to call, the shop not there yet).
+    session->GetEngine().events.logSink = [](std::string_view line) {
+        std::fprintf(stderr, "tosstide play: %.*s\n", static_cast<int>(line.size()), line.data());
+    };
     UpdateTitle();
 }
 
@@ -37,8 +43,12 @@ PlayLoop::~PlayLoop() {
 }
 
 bool PlayLoop::HandleEvents() {
-    PointerState& pointer = session->GetEngine().pointer;
+    PointerState& pointer = session->ScreenPointer();
     input->PollEvents(events, pointer);
+    session->AddInput(events);
+    if (events.isResized && events.drawableWidth > 0 && events.drawableHeight > 0) {
+        session->SetScreenSize(events.drawableWidth, events.drawableHeight);
+    }
     if (events.isQuitRequested) {
         return false;
     }
@@ -54,7 +64,7 @@ bool PlayLoop::HandleEvents() {
     if (events.isFocusGained) {
         hasFocus = true;
     }
-    if (events.WasPressed(Key::Escape)) {
+    if (events.WasPressed(Key::Escape) && !CloseTopPanel()) {
         if (isUserPaused) {
             return false;
         }
@@ -80,12 +90,8 @@ bool PlayLoop::HandleEvents() {
 }
 
 void PlayLoop::ReadInput(Engine& engine) {
-    PointerState& pointer = engine.pointer;
-    Scene* scene = engine.ActiveScene();
-    if (config.session.isNoStart && scene != nullptr && pointer.isPressedThisFrame && !isSwallowingTap &&
-        (ContinueAfterRaceOnTap(*scene) || StartGameOnTap(*scene))) {
-        isSwallowingTap = true;
-    }
+    (void)engine;
+    PointerState& pointer = session->ScreenPointer();
     if (isSwallowingTap) {
         const bool isOver = pointer.isReleasedThisFrame || (!pointer.isHeld && !pointer.isPressedThisFrame);
         pointer.isPressedThisFrame = false;
@@ -93,6 +99,25 @@ void PlayLoop::ReadInput(Engine& engine) {
         pointer.isHeld = false;
         isSwallowingTap = !isOver;
     }
+}
+
+bool PlayLoop::CloseTopPanel() {
+    Scene* scene = session->GetEngine().ActiveScene();
+    if (scene == nullptr || isUserPaused) {
+        return false;
+    }
+    for (Dropdown* dropdown : scene->FindObjectsOfType<Dropdown>()) {
+        if (dropdown->IsOpen() && dropdown->Object().IsActiveInHierarchy()) {
+            dropdown->Hide();
+            return true;
+        }
+    }
+    UIManager* ui = scene->FindObjectOfType<UIManager>();
+    if (ui != nullptr && ui->optionsScreen && ui->optionsScreen->IsActiveInHierarchy()) {
+        ui->CloseOptionsScreen();
+        return true;
+    }
+    return false;
 }
 
 void PlayLoop::ToggleSound() {
@@ -109,9 +134,13 @@ void PlayLoop::Advance(float frameTime) {
     }
     if (IsPaused()) {
         session->GetEngine().SkipFrame();
+        session->ScreenPointer().EndFrame();
         return;
     }
     session->Step(frameTime);
+    // A focused text field raises the keyboard; SDL then sends typing as text input.
+    input->SetTextInput(session->Interface().WantsTextInput(), session->Interface().TextInputRect(),
+                        window.DrawableSize().height);
 }
 
 void PlayLoop::Draw() {
@@ -120,7 +149,15 @@ void PlayLoop::Draw() {
     SceneViewOptions options;
     options.aspect = size.height > 0 ? static_cast<float>(size.width) / static_cast<float>(size.height) : 1.0f;
     BuildSceneFrame(*session->GetEngine().ActiveScene(), options, frame);
+    // The interface is laid out on the drawable as it is now (it may have been resized).
+    UiScreen screen = session->Screen();
+    screen.width = size.width;
+    screen.height = size.height;
+    BuildUiFrame(*session->GetEngine().ActiveScene(), screen, frame);
     renderer->Draw(frame, size.width, size.height);
+    if (const std::string unreadable = renderer->TakeSpriteErrors(); !unreadable.empty()) {
+        std::fprintf(stderr, "tosstide play: %s\n", unreadable.c_str());
+    }
 }
 
 RgbaImage PlayLoop::ReadPixels() const { return renderer->ReadPixels(); }

@@ -28,7 +28,7 @@ Options PlayOptions() {
     help.store = "store file (default: the per-user data folder, or $TOSSTIDE_STORE; with --screenshot a fresh "
                  "in-memory store)";
     AddSessionOptions(options, help);
-    options.Add("no-start", "", "with --script or --autoplay: leave the start of play to the first tap");
+    options.Add("no-start", "", "with --script or --autoplay: leave the start of play to the play button");
     options.Add("audio", "MODE", "device (default; silent with --screenshot) or silent");
     options.Add("help", "", "show this help");
     return options;
@@ -68,7 +68,7 @@ PlayConfig ReadConfig(const Options& options, WindowOptions& window) {
     SimConfig& session = config.session;
     // A screenshot is a throwaway run: it must not move the player's own progress on.
     ReadSessionOptions(options, isScreenshot ? "" : DefaultStorePath().string(), session);
-    // A person starts play with a tap; a script or the bot starts at once, as in sim.
+    // A person starts play with the start screen's button; a script or the bot starts at once, as in sim.
     session.isNoStart = options.Has("no-start") || (!session.isAutoplay && session.scriptFile.empty());
     if (options.Has("no-start") && !session.isAutoplay && session.scriptFile.empty()) {
         throw OptionError("option '--no-start' goes with '--script' or '--autoplay'");
