@@ -11,6 +11,7 @@
 #include "game/levels/GameManager.h"
 #include "game/levels/LevelCreator.h"
 #include "game/levels/RaceRules.h"
+#include "game/screens/SpinWheel.h"
 #include "game/screens/UIManager.h"
 #include "platform/audio/OpenAlAudio.h"
 #include "platform/audio/SilentAudio.h"
@@ -286,7 +287,13 @@ void SimSession::Call(const std::string& operation) {
             ui->OpenShopScene();
         }
     }
+    if (operation == "Spin" || operation == "DisableSpinPanel") {
+        if (SpinWheel* wheel = scene.FindObjectOfType<SpinWheel>()) {
+            operation == "Spin" ? wheel->Spin() : wheel->DisableSpinPanel();
+        }
+    }
 }
+
 
 bool SimSession::IsDone() const {
     const long long frame = engine->FrameCount();

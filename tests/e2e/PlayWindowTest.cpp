@@ -493,6 +493,10 @@ TEST_F(PlayInputTest, AWonRaceGoesThroughTheRankingAndTheWonScreenToTheNextLevel
     ASSERT_TRUE(Manager().isPlayerWon);
     Frames(125);
     ASSERT_TRUE(Shown("RankingPanel"));
+    // The table runs its passes (at most 48 of about 0.25 s) before its next button shows.
+    for (int i = 0; i < 900 && !Shown("NextButton"); ++i) {
+        Frames(1);
+    }
     ClickWidget("NextButton");
     EXPECT_FALSE(Shown("RankingPanel"));
     ASSERT_TRUE(Shown("WonScreen"));

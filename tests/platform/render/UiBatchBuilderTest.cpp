@@ -198,3 +198,24 @@ TEST_F(UiBatchBuilderTest, SpritesKeepTheirProportionsWhenAskedAndCaretsFollowTh
 
 }  // namespace
 }  // namespace tt::test
+
+namespace tt::test {
+namespace {
+
+TEST_F(UiBatchBuilderTest, ATurnedItemTurnsItsCornersAboutItsCentre) {
+    RenderUiItem wheel = Shape({{100, 100}, {300, 200}});
+    wheel.rotation = 90.0f;
+    builder.Build({wheel}, *glyphs, sprites);
+    const Rect extent = Extent(UiMode::Shape);
+    // 200 x 100 about (200, 150) turned a quarter: 100 x 200, plus the smoothing border.
+    EXPECT_NEAR(extent.Width(), 100.0f + 2.0f, 1e-3f);
+    EXPECT_NEAR(extent.Height(), 200.0f + 2.0f, 1e-3f);
+    EXPECT_NEAR(extent.Center().x, 200.0f, 1e-3f);
+    EXPECT_NEAR(extent.Center().y, 150.0f, 1e-3f);
+    for (const UiVertex& v : builder.Vertices()) {
+        EXPECT_NEAR(std::fabs(v.localX), 101.0f, 1e-3f) << "the shape's own coordinates stay upright";
+    }
+}
+
+}  // namespace
+}  // namespace tt::test
