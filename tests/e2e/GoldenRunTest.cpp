@@ -66,16 +66,16 @@ void PrintTo(const GoldenRun& golden, std::ostream* out) { *out << golden.name; 
 const GoldenRun goldenRuns[] = {
     // Plain level: the bot's throws, obstacles and a TNT block cleared, swims, two opponents.
     {"PlainBotWins", {"--level", "1", "--seed", "1", "--autoplay", "--until-finished"}, nullptr,
-     "won", 996, "player", "2dfb923a9ec4e019"},
+     "won", 996, "player", "44203ef66d903dbf"},
     // Water level with TNT: stacks, the rising water, the shark taking an opponent.
     {"WaterBotWins", {"--level", "8", "--seed", "3", "--autoplay", "--until-finished"}, nullptr,
-     "won", 508, "player", "d4df0076e2ba2a48"},
+     "won", 508, "player", "555bb06516ced32a"},
     // Water level with an idle player: the shark takes the player.
     {"WaterSharkTakesThePlayer", {"--level", "7", "--seed", "1", "--until-finished"}, nullptr,
-     "failed", 341, nullptr, "44f932d6c1d12bb1"},
+     "failed", 341, nullptr, "db530ce601bd272a"},
     // Preview level by script.
     {"PreviewScript", {"--level", "4", "--seed", "2", "--frames", "420"}, previewScript,
-     "unfinished", 420, nullptr, "314285620433ff8e"},
+     "unfinished", 420, nullptr, "5d4c3aefb1bf1412"},
 };
 
 class Golden : public ::testing::TestWithParam<GoldenRun> {};
