@@ -9,7 +9,7 @@ Engine::SceneBuilder MakeSceneBuilder(ContentLibrary& content) {
     return [&content](Engine& engine, const std::string& name) {
         std::unique_ptr<Scene> scene = content.BuildScene(engine, name);
         // A fresh world per load keeps runs deterministic.
-        scene->SetPhysics(std::make_unique<PhysicsSystem>());
+        PhysicsSystem::AddTo(*scene);
         return scene;
     };
 }

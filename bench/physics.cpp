@@ -224,7 +224,7 @@ struct EngineWorld {
     tt::MemoryStore store;
     tt::Engine engine{store, [](tt::Engine& e, const std::string& name) {
                           auto scene = std::make_unique<tt::Scene>(e, name);
-                          scene->SetPhysics(std::make_unique<tt::PhysicsSystem>(fixedStep));
+                          tt::PhysicsSystem::AddTo(*scene, fixedStep);
                           return scene;
                       }};
     std::vector<tt::SceneObject*> balls;
@@ -307,7 +307,7 @@ void BM_EngineFrame(benchmark::State& state) {
     for (int step = 0; step < warmUpSteps; ++step) {
         world.Step();
     }
-    auto& system = static_cast<tt::PhysicsSystem&>(*world.engine.ActiveScene()->Physics());
+    auto& system = *tt::PhysicsSystem::Of(*world.engine.ActiveScene());
     const double bulletBefore = system.World().BulletSeconds();
     for (auto _ : state) {
         world.Step();

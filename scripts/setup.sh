@@ -10,7 +10,7 @@ packages=(
   libsdl2-dev libepoxy-dev libfreetype-dev libopenal-dev libpng-dev
   libgl1-mesa-dri libegl-mesa0 libglx-mesa0 fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth
+  xvfb xauth python3
 )
 
 missing=()

@@ -30,6 +30,15 @@ void DropObstacles(Scene& scene, const std::vector<ObjectRef>& column, std::size
 /// Tweens the box object down by `h` over 0.3 s; where it will arrive, in world coordinates.
 Vec3 SinkBox(Scene& scene, SceneObject& box, float h);
 
+/// Whether the character's current column takes hits: once the last box of a route has been
+/// cleared the character stays on it, but that column is then the previous box's and its box is
+/// gone, so a stray ball that hits it after the race changes nothing.
+template <class Character>
+bool IsCurrentColumnClearable(const Character& character) {
+    return character.currentBox != nullptr && character.currentBox != character.previousBox &&
+           character.currentBox->box;
+}
+
 /// A character's clearing lock (the player's or an opponent's): released once the dropping box
 /// object has arrived at its target, or has been cleared before it could.
 template <class Character>

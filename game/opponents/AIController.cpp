@@ -178,7 +178,7 @@ void AIController::SetThrowSpeedForStack() {
 
 void AIController::DecreaseObstacles(SceneObject& obstacle, SceneObject& ball) {
     const Ball* ballComponent = ball.GetComponent<Ball>();
-    if (currentBox == nullptr || !ColumnContains(currentBox->obstacles, obstacle) || isCollidedWithTNT ||
+    if (!IsCurrentColumnClearable(*this) || !ColumnContains(currentBox->obstacles, obstacle) || isCollidedWithTNT ||
         isCollidedWithObstacle || (ballComponent != nullptr && ballComponent->isCollected)) {
         return;
     }
@@ -198,7 +198,7 @@ void AIController::DecreaseObstacles(SceneObject& obstacle, SceneObject& ball) {
 
 void AIController::TNTExplosion(SceneObject& tnt, SceneObject& ball) {
     const Ball* ballComponent = ball.GetComponent<Ball>();
-    if (currentBox == nullptr || !ColumnContains(currentBox->obstacles, tnt) || isCollidedWithObstacle ||
+    if (!IsCurrentColumnClearable(*this) || !ColumnContains(currentBox->obstacles, tnt) || isCollidedWithObstacle ||
         isCollidedWithTNT || (ballComponent != nullptr && ballComponent->isCollected)) {
         return;
     }

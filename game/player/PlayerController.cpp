@@ -224,7 +224,7 @@ bool IsBallCollected(const SceneObject& ball) {
 }  // namespace
 
 void PlayerController::DecreaseObstacles(SceneObject& obstacle, SceneObject& ball) {
-    if (currentBox == nullptr || !ColumnContains(currentBox->obstacles, obstacle) || isCollidedWithTNT ||
+    if (!IsCurrentColumnClearable(*this) || !ColumnContains(currentBox->obstacles, obstacle) || isCollidedWithTNT ||
         isCollidedWithObstacle || IsBallCollected(ball)) {
         return;
     }
@@ -243,7 +243,7 @@ void PlayerController::DecreaseObstacles(SceneObject& obstacle, SceneObject& bal
 }
 
 void PlayerController::TNTExplosion(SceneObject& tnt, SceneObject& ball) {
-    if (currentBox == nullptr || !ColumnContains(currentBox->obstacles, tnt) || isCollidedWithObstacle ||
+    if (!IsCurrentColumnClearable(*this) || !ColumnContains(currentBox->obstacles, tnt) || isCollidedWithObstacle ||
         isCollidedWithTNT || IsBallCollected(ball)) {
         return;
     }

@@ -1,6 +1,6 @@
 // The facilities shared by every scene: the store, the pointer, random numbers, the frame's
-// events and the diagnostic log, and the active scene with loading by name at the end of a
-// frame. Scenes are built by a builder that the executable provides.
+// events and the diagnostic log, the platform's services, and the active scene with loading by
+// name at the end of a frame. Scenes are built by a builder that the executable provides.
 #pragma once
 
 #include <functional>
@@ -8,10 +8,11 @@
 #include <string>
 
 #include "platform/core/EventLog.h"
+#include "platform/core/KeyValueStore.h"
+#include "platform/core/PointerState.h"
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
-#include "platform/input/PointerState.h"
-#include "platform/store/KeyValueStore.h"
+#include "platform/core/ServiceRegistry.h"
 
 namespace tt {
 
@@ -28,10 +29,9 @@ public:
     PointerState pointer;
     Random random;
     EventLog events;
-    /// Services the platform offers beyond the core, looked up by the game through their
-    /// own headers (audio, haptics, ...); owned elsewhere.
-    void* audioDevice = nullptr;
-    void* hapticsDevice = nullptr;
+    /// The platform's services for the run (audio, haptics, ...), by interface.
+    ServiceRegistry& Services() { return services; }
+    const ServiceRegistry& Services() const { return services; }
 
     /// The active scene (null before the first load).
     Scene* ActiveScene() const { return scene.get(); }
@@ -50,6 +50,7 @@ private:
     void PerformLoad();
 
     KeyValueStore& store;
+    ServiceRegistry services;
     SceneBuilder builder;
     std::unique_ptr<Scene> scene;
     std::string pendingScene;

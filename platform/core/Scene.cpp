@@ -146,7 +146,7 @@ void Scene::RunFrame(float frameTime) {
         const double step = physics->FixedStep();
         physicsAccumulator += frameTime;
         while (physicsAccumulator + stepTolerance >= step) {
-            physics->Step(*this);
+            physics->Step();
             physicsAccumulator -= step;
         }
     }

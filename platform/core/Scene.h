@@ -11,6 +11,7 @@
 
 #include "platform/core/RoutineScheduler.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/ServiceRegistry.h"
 #include "platform/core/TweenSystem.h"
 
 namespace tt {
@@ -24,7 +25,7 @@ public:
     virtual float FixedStep() const = 0;
     virtual Vec3 Gravity() const = 0;
     /// One fixed step, followed by its trigger and collision reports.
-    virtual void Step(Scene& scene) = 0;
+    virtual void Step() = 0;
 };
 
 class Scene {
@@ -73,9 +74,13 @@ public:
         tweens.TweenLocalPosition(object, target, duration);
     }
 
-    // Physics
+    // Physics and other services of this scene
+    /// The physics the frame steps; the scene owns it.
     void SetPhysics(std::unique_ptr<ScenePhysics> newPhysics) { physics = std::move(newPhysics); }
     ScenePhysics* Physics() const { return physics.get(); }
+    /// Services that live as long as the scene (its physics system, for the colliders).
+    ServiceRegistry& Services() { return services; }
+    const ServiceRegistry& Services() const { return services; }
 
     // The frame
     /// Runs one frame of `frameTime` seconds of game time.
@@ -102,6 +107,7 @@ private:
     RoutineScheduler routines;
     TweenSystem tweens;
     std::unique_ptr<ScenePhysics> physics;
+    ServiceRegistry services;
     std::vector<ObjectRef> pendingDestroy;
     double time = 0.0;
     bool hasPendingStarts = true;

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "platform/input/InputEvents.h"
-#include "platform/input/PointerState.h"
+#include "platform/core/PointerState.h"
 
 namespace tt {
 

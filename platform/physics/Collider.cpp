@@ -1,6 +1,5 @@
 #include "platform/physics/Collider.h"
 
-#include "platform/core/Scene.h"
 #include "platform/physics/PhysicsSystem.h"
 
 namespace tt {
@@ -40,7 +39,7 @@ ColliderShape Collider::Shape() const {
 }
 
 void Collider::Start() {
-    if (auto* physics = dynamic_cast<PhysicsSystem*>(GetScene().Physics())) {
+    if (PhysicsSystem* physics = PhysicsSystem::Of(GetScene())) {
         physics->Register(*this);
     }
 }

@@ -9,6 +9,14 @@ namespace tt {
 
 PhysicsSystem::PhysicsSystem(float fixedStep, Vec3 gravity) : world(fixedStep, gravity) {}
 
+PhysicsSystem& PhysicsSystem::AddTo(Scene& scene, float fixedStep, Vec3 gravity) {
+    auto made = std::make_unique<PhysicsSystem>(fixedStep, gravity);
+    PhysicsSystem& system = *made;
+    scene.SetPhysics(std::move(made));
+    scene.Services().Provide<PhysicsSystem>(system);
+    return system;
+}
+
 PhysicsSystem::~PhysicsSystem() {
     // Objects may outlive the system while a scene is torn down: cut their links.
     for (Entry& entry : entries) {
@@ -154,8 +162,7 @@ void PhysicsSystem::SyncToWorld(Entry& entry) {
     }
 }
 
-void PhysicsSystem::Step(Scene& scene) {
-    (void)scene;
+void PhysicsSystem::Step() {
     for (Entry& entry : entries) {
         SyncToWorld(entry);
     }

@@ -20,11 +20,19 @@ public:
     explicit PhysicsSystem(float fixedStep = 0.02f, Vec3 gravity = {0.0f, -9.81f, 0.0f});
     ~PhysicsSystem() override;
 
+    /// Gives `scene` a fresh physics system, stepped by its frame and found by its colliders.
+    static PhysicsSystem& AddTo(Scene& scene, float fixedStep = 0.02f, Vec3 gravity = {0.0f, -9.81f, 0.0f});
+    /// The scene's physics system, or null for a scene without physics.
+    static PhysicsSystem* Of(const Scene& scene) { return scene.Services().Find<PhysicsSystem>(); }
+
     float FixedStep() const override { return world.FixedStep(); }
     Vec3 Gravity() const override { return world.Gravity(); }
-    void Step(Scene& scene) override;
+    void Step() override;
 
+    /// A collider takes part from the next step on (with the Rigidbody on its object, if any);
+    /// registering it again changes nothing.
     void Register(Collider& collider);
+    /// Its body leaves the world; an unknown collider is ignored.
     void Unregister(Collider& collider);
     PhysicsWorld& World() { return world; }
     std::size_t ColliderCount() const { return entries.size(); }

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <variant>
 
-#include "platform/store/KeyValueStore.h"
+#include "platform/core/KeyValueStore.h"
 
 namespace tt {
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/store/KeyValueStore.h"
+#include "platform/core/KeyValueStore.h"
 
 namespace tt {
 

@@ -51,6 +51,16 @@ TEST_P(EveryLevel, TheBotWinsThePlayersRouteAloneForSeveralSeeds) {
 
 INSTANTIATE_TEST_SUITE_P(Content, EveryLevel, ::testing::Range(1, LevelFileCount() + 1));
 
+TEST(Race, TheSceneRunsOnBehindTheResultScreensWhileStrayBallsHitAFinishedRoute) {
+    // Level 1, seed 1: a ball still in flight after the win hits the column of the last box,
+    // which is gone; the run goes on to its last frame.
+    const SimRun run = RunTosstide({"sim", "--level", "1", "--seed", "1", "--autoplay", "--frames", "1761"});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const json outcome = OutcomeLine(run.output);
+    EXPECT_EQ(outcome["outcome"], "won") << run.output;
+    EXPECT_EQ(outcome["frames"], 1761);
+}
+
 TEST(Race, WithNoInputAnOpponentWinsAndThePlayerAndTheOtherOpponentFail) {
     const auto dir = TempDir("idle-race");
     const SimRun run = RunTosstide({"sim", "--level", "1", "--until-finished", "--max-seconds", "120"},

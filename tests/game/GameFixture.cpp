@@ -113,7 +113,7 @@ void GameFixture::Play(const LevelSpec& level) {
 
 std::unique_ptr<Scene> GameFixture::BuildPlayScene(Engine& e, const std::string& name) {
     auto made = std::make_unique<Scene>(e, name);
-    made->SetPhysics(std::make_unique<PhysicsSystem>(frameTime, gravity));
+    PhysicsSystem::AddTo(*made, frameTime, gravity);
     Scene& s = *made;
 
     SceneObject& cameraObject = s.CreateObject("Main Camera");

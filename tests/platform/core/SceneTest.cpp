@@ -14,7 +14,7 @@ public:
     explicit StepRecorder(Log& log_) : log(log_) {}
     float FixedStep() const override { return 0.02f; }
     Vec3 Gravity() const override { return {0, -9.81f, 0}; }
-    void Step(Scene&) override { log.push_back("step"); }
+    void Step() override { log.push_back("step"); }
     Log& log;
 };
 

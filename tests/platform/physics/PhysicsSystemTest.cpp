@@ -21,7 +21,7 @@ public:
 };
 
 struct PhysicsFixture : CoreFixture {
-    PhysicsFixture() { scene().SetPhysics(std::make_unique<PhysicsSystem>()); }
+    PhysicsFixture() { PhysicsSystem::AddTo(scene()); }
 
     SceneObject& Ball(Vec3 position) {
         SceneObject& ball = scene().CreateObject("ball");
@@ -120,7 +120,7 @@ TEST_F(PhysicsFixture, ObjectsMovedByTheLogicPushBalls) {
 }
 
 TEST_F(PhysicsFixture, DeactivatedAndDestroyedObjectsLeaveTheWorld) {
-    auto* system = static_cast<PhysicsSystem*>(scene().Physics());
+    PhysicsSystem* system = PhysicsSystem::Of(scene());
     SceneObject& ball = Ball({0, 5, 0});
     SceneObject& block = Block("Block", {0, 0, 0}, {1, 1, 1});
     engine.RunFrame(0.02f);

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/store/KeyValueStore.h"
+#include "platform/core/KeyValueStore.h"
 
 namespace tt::test {
 

@@ -1,4 +1,5 @@
-// The persistent key-value store of integers and strings. An absent key reads as 0 or "";
+// The persistent key-value store of integers and strings, as the game sees it (the SQLite file
+// and the in-memory store of tests are in platform/store/). An absent key reads as 0 or "";
 // every write reaches its backing storage before the call returns.
 #pragma once
 
