@@ -80,7 +80,7 @@ void PlayLoop::StartOnFirstTap() {
     GameManager* manager = scene != nullptr ? scene->FindObjectOfType<GameManager>() : nullptr;
     if (config.session.isNoStart && manager != nullptr && !manager->isGameStarted && pointer.isPressedThisFrame &&
         !isSwallowingTap) {
-        manager->StartGame();
+        session->Call("StartGame");
         isSwallowingTap = true;
     }
     if (isSwallowingTap) {
@@ -103,9 +103,9 @@ bool PlayLoop::ContinueOnTapAfterRace() {
     }
     auto isShown = [](const ObjectRef& screen) { return screen && screen->IsActiveInHierarchy(); };
     if (isShown(ui->rankingTablePanel)) {
-        ui->WonScreenTransition();
+        session->Call("WonScreenTransition");
     } else if (isShown(ui->wonScreen) || isShown(ui->failScreen)) {
-        ui->OpenAgain();
+        session->Call("OpenAgain");
     } else {
         return false;
     }

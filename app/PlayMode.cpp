@@ -31,6 +31,10 @@ Options PlayOptions() {
                 "store file (default: the per-user data folder, or $TOSSTIDE_STORE; with --screenshot a fresh "
                 "in-memory store)");
     options.Add("content", "DIR", "content folder (default: the one built in)");
+    options.Add("record", "FILE",
+                "write what you did as a sim script (each frame's time step, the level file's content hash): "
+                "`tosstide sim --script FILE` replays the race");
+    options.Add("dump", "FILE", "write the JSON Lines dump of sim here");
     options.Add("help", "", "show this help");
     return options;
 }
@@ -93,6 +97,8 @@ PlayConfig ReadConfig(const Options& options, WindowOptions& window) {
         throw OptionError("option '--no-start' goes with '--script' or '--autoplay'");
     }
     session.contentDir = options.String("content", TT_CONTENT_DIR);
+    session.recordFile = options.String("record", "");
+    session.dumpFile = options.String("dump", "");
     return config;
 }
 
@@ -139,6 +145,8 @@ int RunPlay(int argc, char** argv) {
             std::fprintf(stderr, "tosstide play: %s\n", loop.Session().StoreWarning().c_str());
         }
         code = loop.Run();
+        loop.Session().Finish();
+        loop.Session().WriteRecording();
     } catch (const std::exception& failure) {
         std::fprintf(stderr, "tosstide play: %s\n", failure.what());
     }

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <exception>
 #include <string>
+#include <variant>
 
 #include "app/Options.h"
 #include "app/SimSession.h"
@@ -22,7 +23,9 @@ Options SimOptions() {
     options.Add("frames", "N", "run this many frames");
     options.Add("until-finished", "", "run until the race is over");
     options.Add("max-seconds", "T", "game-time limit for --until-finished (default 300)");
-    options.Add("script", "FILE", "JSON input script of pointer events and calls");
+    options.Add("script", "FILE",
+                "JSON input script of pointer events and calls; a recording (play --record) also gives the level, "
+                "seed, screen, store, frame times and length of its run, unless options say otherwise");
     options.Add("no-start", "", "do not call StartGame at frame 0 (leave it to the script)");
     options.Add("dump", "FILE", "write the JSON Lines dump here");
     options.Add("every", "K", "dump every K-th frame (default 1)");
@@ -83,9 +86,6 @@ SimConfig ReadConfig(const Options& options) {
     if (options.Has("max-seconds") && !config.isUntilFinished) {
         throw OptionError("option '--max-seconds' goes with '--until-finished'");
     }
-    if (!options.Has("frames") && !config.isUntilFinished) {
-        throw OptionError("say how long to run: '--frames N' or '--until-finished'");
-    }
     config.scriptFile = options.String("script", "");
     config.isNoStart = options.Has("no-start");
     config.dumpFile = options.String("dump", "");
@@ -97,6 +97,48 @@ SimConfig ReadConfig(const Options& options) {
     config.isSolo = options.Has("solo");
     config.contentDir = options.String("content", TT_CONTENT_DIR);
     return config;
+}
+
+/// A recorded script's run, where the command line leaves it open.
+void ApplyScriptRun(const Script& script, const Options& options, SimConfig& config) {
+    const ScriptRun& run = script.run;
+    config.script = script.events;
+    config.scriptFile.clear();
+    if (!options.Has("dt")) {
+        config.frameTimes = script.frameTimes;
+    }
+    if (run.level && !options.Has("level")) {
+        config.level = *run.level;
+    }
+    if (run.seed && !options.Has("seed")) {
+        config.seed = *run.seed;
+    }
+    if (run.screen && !options.Has("screen")) {
+        config.screenWidth = run.screen->first;
+        config.screenHeight = run.screen->second;
+    }
+    if (run.isSolo && !options.Has("solo")) {
+        config.isSolo = *run.isSolo;
+    }
+    if (run.isNoStart && !options.Has("no-start")) {
+        config.isNoStart = *run.isNoStart;
+    }
+    if (run.frames && !options.Has("frames") && !options.Has("until-finished")) {
+        config.frames = *run.frames;
+    }
+    // The recorded store comes first, so that --set and --level still have the last word.
+    std::vector<std::pair<std::string, std::string>> sets;
+    for (const auto& [key, value] : run.store) {
+        if (const int* number = std::get_if<int>(&value)) {
+            sets.emplace_back(key, std::to_string(*number));
+        } else {
+            config.stringSets.emplace_back(key, std::get<std::string>(value));
+        }
+    }
+    sets.insert(sets.end(), config.sets.begin(), config.sets.end());
+    config.sets = std::move(sets);
+    config.expectedLevelFile = run.levelFile;
+    config.expectedContentHash = run.contentHash;
 }
 
 }  // namespace
@@ -115,10 +157,27 @@ int RunSim(int argc, char** argv) {
         std::fprintf(stderr, "tosstide sim: %s\n%s", error.what(), options.Usage().c_str());
         return 2;
     }
+    if (!config.scriptFile.empty()) {
+        try {
+            ApplyScriptRun(LoadScriptFile(config.scriptFile), options, config);
+        } catch (const std::exception& error) {
+            std::fprintf(stderr, "tosstide sim: %s\n", error.what());
+            return 1;
+        }
+    }
+    if (config.frames < 0 && !config.isUntilFinished) {
+        std::fprintf(stderr, "tosstide sim: say how long to run: '--frames N' or '--until-finished'\n%s",
+                     options.Usage().c_str());
+        return 2;
+    }
     try {
         SimSession session(config);
         if (!session.StoreWarning().empty()) {
             std::fprintf(stderr, "tosstide sim: %s\n", session.StoreWarning().c_str());
+        }
+        if (!session.ContentWarning().empty()) {
+            std::fprintf(stderr, "tosstide sim: %s: %s\n", options.String("script", "").c_str(),
+                         session.ContentWarning().c_str());
         }
         const SimResult result = session.Run();
         std::printf("{\"outcome\": \"%s\", \"frames\": %lld, \"seconds\": %.3f, \"winner\": %s}\n",

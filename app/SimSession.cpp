@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "app/ComponentTypes.h"
+#include "app/ContentHash.h"
 #include "app/ContentScenes.h"
 #include "app/Options.h"
 #include "game/hazards/Shark.h"
@@ -34,6 +35,9 @@ SimSession::SimSession(SimConfig config_) : config(std::move(config_)) {
         storeWarning = opened.warning;
         store = std::move(opened.store);
     }
+    for (const auto& [key, value] : config.stringSets) {
+        store->SetString(key, value);
+    }
     for (const auto& [key, value] : config.sets) {
         if (const auto number = ParseInteger(value); number && *number >= INT32_MIN && *number <= INT32_MAX) {
             store->SetInt(key, static_cast<int>(*number));
@@ -63,6 +67,51 @@ SimSession::SimSession(SimConfig config_) : config(std::move(config_)) {
     engine = std::make_unique<Engine>(*store, MakeSceneBuilder(*content));
     engine->random.Seed(config.seed);
     engine->LoadScene("MainLevel");
+    if (const LevelCreator* creator = engine->ActiveScene()->FindObjectOfType<LevelCreator>(); creator && !creator->levels.empty()) {
+        const auto& levels = creator->levels;
+        levelFile = levels[static_cast<std::size_t>(levelNumber - 1 < static_cast<int>(levels.size()) ? levelNumber - 1 : 0)].name;
+    }
+    CheckRecordedContent();
+    if (!config.recordFile.empty()) {
+        ScriptRun run;
+        run.level = levelNumber;
+        run.seed = config.seed;
+        run.screen = std::pair{config.screenWidth, config.screenHeight};
+        run.isSolo = config.isSolo;
+        run.store = SnapshotGameKeys(*store);
+        run.levelFile = levelFile;
+        run.contentHash = ContentFileHash(config.contentDir / (levelFile + ".json"));
+        recorder.emplace(config.recordFile, std::move(run));
+    }
+}
+
+void SimSession::CheckRecordedContent() {
+    if (config.expectedContentHash.empty() && config.expectedLevelFile.empty()) {
+        return;
+    }
+    if (config.expectedLevelFile != levelFile) {
+        contentWarning = "the script was recorded on " + config.expectedLevelFile + ", but this run plays " + levelFile +
+                         ": the replay will not follow the recording";
+        return;
+    }
+    const std::string hash = ContentFileHash(config.contentDir / (levelFile + ".json"));
+    if (hash != config.expectedContentHash) {
+        contentWarning = "the script was recorded on other content: " + levelFile + " was " + config.expectedContentHash +
+                         " and is now " + (hash.empty() ? std::string("unreadable") : hash) +
+                         "; the replay will not follow the recording";
+    }
+}
+
+float SimSession::FrameTimeOf(long long index) const {
+    return index >= 0 && static_cast<std::size_t>(index) < config.frameTimes.size()
+               ? config.frameTimes[static_cast<std::size_t>(index)]
+               : config.frameTime;
+}
+
+void SimSession::WriteRecording() const {
+    if (recorder) {
+        recorder->Write();
+    }
 }
 
 SimSession::~SimSession() = default;
@@ -95,9 +144,14 @@ void SimSession::Step(float frameTime) {
         WriteLine(DescribeRun(run));
     }
     ApplyInput();
+    if (recorder) {
+        recorder->RecordFrame(frame, frameTime, engine->pointer);
+    }
     // A call outside the frame may have loaded the next try already.
     PrepareNewScene();
     engine->RunFrame(frameTime);
+    elapsed += frameTime;
+    isVariableClock = isVariableClock || frameTime != config.frameTime;
     if (config.every > 0 && frame % config.every == 0) {
         WriteLine(DescribeFrame(*engine, frame, dumpState));
     }
@@ -142,6 +196,9 @@ void SimSession::ApplyInput() {
 }
 
 void SimSession::Call(const std::string& operation) {
+    if (recorder) {
+        recorder->RecordCall(frame, operation);
+    }
     Scene& scene = *engine->ActiveScene();
     GameManager* manager = scene.FindObjectOfType<GameManager>();
     UIManager* ui = scene.FindObjectOfType<UIManager>();
@@ -250,7 +307,8 @@ SimResult SimSession::Result() const {
                      : manager->isPlayerFailed ? "failed"
                                                : "unfinished";
     result.frames = frame;
-    result.seconds = static_cast<double>(frame) * config.frameTime;
+    // A fixed clock keeps its exact count of frames; a real one its sum of frame times.
+    result.seconds = isVariableClock ? elapsed : static_cast<double>(frame) * config.frameTime;
     if (manager != nullptr && manager->isPlayerWon) {
         result.winner = 0;
     } else if (manager != nullptr && manager->levelController) {
@@ -276,6 +334,10 @@ SimResult SimSession::Run() {
     while (!IsDone()) {
         Step();
     }
+    return Finish();
+}
+
+SimResult SimSession::Finish() {
     const SimResult result = Result();
     Json summary;
     summary["outcome"] = result.outcome;

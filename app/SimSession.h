@@ -12,6 +12,7 @@
 
 #include "app/Autoplay.h"
 #include "app/SimDump.h"
+#include "app/ScriptRecorder.h"
 #include "app/SimScript.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Engine.h"
@@ -33,6 +34,12 @@ struct SimConfig {
     double maxSeconds = 300.0;                             ///< game-time limit with isUntilFinished
     std::string scriptFile;
     std::vector<ScriptEvent> script;                       ///< used when scriptFile is empty
+    std::vector<float> frameTimes;                         ///< frame i's time step; then frameTime
+    std::vector<std::pair<std::string, std::string>> stringSets;  ///< string keys, even "12"
+    std::string recordFile;                                ///< write the run's input here as a script
+    /// The level file and its content hash a replayed script was recorded on (empty: no check).
+    std::string expectedLevelFile;
+    std::string expectedContentHash;
     bool isNoStart = false;
     std::string dumpFile;
     int every = 1;
@@ -60,22 +67,34 @@ public:
     ~SimSession();
 
     /// One frame: its input, the frame itself, its dump line.
-    void Step() { Step(config.frameTime); }
+    void Step() { Step(FrameTimeOf(frame)); }
     /// The same with another frame time (the window's real clock).
     void Step(float frameTime);
     bool IsDone() const;
     /// Steps until done and writes the summary line.
     SimResult Run();
+    /// Writes the summary line (the last of the dump) and returns the result.
+    SimResult Finish();
     SimResult Result() const;
 
     Engine& GetEngine() { return *engine; }
     long long FrameCount() const { return frame; }
     /// Messages about the store (a bad file kept aside), for the caller to show.
     const std::string& StoreWarning() const { return storeWarning; }
+    /// Says when a replayed script was recorded on other content than this; empty otherwise.
+    const std::string& ContentWarning() const { return contentWarning; }
+    /// The level template the run began on, like "levels/04".
+    const std::string& LevelFile() const { return levelFile; }
+
+    /// Runs an operation as the user interface would (a script's "call"), before the next frame.
+    void Call(const std::string& operation);
+    /// Writes the recording (with `recordFile`); throws with a clear message when it cannot.
+    void WriteRecording() const;
 
 private:
+    float FrameTimeOf(long long index) const;
+    void CheckRecordedContent();
     void ApplyInput();
-    void Call(const std::string& operation);
     void PrepareNewScene();
     void RemoveOpponents();
     void HoldOtherOpponents(int keep);
@@ -84,6 +103,9 @@ private:
     SimConfig config;
     std::unique_ptr<KeyValueStore> store;
     std::string storeWarning;
+    std::string contentWarning;
+    std::string levelFile;
+    std::optional<ScriptRecorder> recorder;
     ComponentRegistry registry;
     std::unique_ptr<ContentLibrary> content;
     std::unique_ptr<Engine> engine;
@@ -93,6 +115,8 @@ private:
     std::ofstream dump;
     DumpState dumpState;
     long long frame = 0;
+    double elapsed = 0.0;           ///< game time stepped, frame by frame
+    bool isVariableClock = false;   ///< some frame took another time than frameTime
     bool hasStartedLevel = false;
     /// The scene the level rules (solo, held opponents) were last applied to.
     const Scene* preparedScene = nullptr;

@@ -75,7 +75,7 @@ TEST(SimMode, AnUpwardDragThrowsForwardAtTheBoxSpeedAndANewBallFollowsASecondLat
 TEST(SimMode, APreviewLevelDrawsTwentyPointsWhileHeldAndHidesThemOnRelease) {
     const auto dir = TempDir("preview");
     WriteFile(dir / "aim.json", ThrowScript(10, 500, 300, 500, 420));
-    const SimRun run = RunTosstide({"sim", "--level", "4", "--frames", "30", "--script", (dir / "aim.json").string()},
+    const SimRun run = RunTosstide({"sim", "--level", "3", "--frames", "30", "--script", (dir / "aim.json").string()},
                                    dir / "dump.jsonl");
     ASSERT_EQ(run.exitCode, 0) << run.output;
     EXPECT_EQ(run.Header()["levelType"], 2);
@@ -135,6 +135,11 @@ TEST(SimMode, BadInputIsRefusedWithAClearMessage) {
     const auto dir = TempDir("errors");
     WriteFile(dir / "broken.json", "[{\"frame\": 1, \"type\": \"press\", \"x\": 1}]");
     WriteFile(dir / "notjson.json", "[{\"frame\": ");
+    WriteFile(dir / "noevents.json", "{\"frames\": 10}");
+    WriteFile(dir / "badtime.json", "{\"events\": [], \"frameTimes\": [0.016, -1]}");
+    WriteFile(dir / "badkey.json", "{\"events\": [], \"speed\": 2}");
+    WriteFile(dir / "badstore.json", "{\"events\": [], \"store\": {\"LevelCount\": 1.5}}");
+    WriteFile(dir / "badevent.json", "{\"events\": [{\"frame\": 1, \"type\": \"jump\"}]}");
     struct Case { std::vector<std::string> args; int exitCode; std::string message; };
     const Case cases[] = {
         {{"sim", "--frames", "1", "--bogus"}, 2, "unknown option '--bogus'"},
@@ -144,7 +149,13 @@ TEST(SimMode, BadInputIsRefusedWithAClearMessage) {
         {{"sim", "--frames", "1", "--script", (dir / "missing.json").string()}, 1, "cannot read the script file"},
         {{"sim", "--frames", "1", "--script", (dir / "broken.json").string()}, 1, "broken.json: /0/y: a pointer event needs y"},
         {{"sim", "--frames", "1", "--script", (dir / "notjson.json").string()}, 1, "notjson.json: not valid JSON"},
-        {{"sim", "--frames", "1", "--level", "9"}, 1, "\"LevelCount\" is 9"},
+        {{"sim", "--frames", "1", "--level", "99"}, 1, "\"LevelCount\" is 99"},
+        // Recorded scripts (the object form).
+        {{"sim", "--script", (dir / "noevents.json").string()}, 1, "noevents.json: /events: needs the list of events"},
+        {{"sim", "--script", (dir / "badtime.json").string()}, 1, "badtime.json: /frameTimes/1: needs a frame time"},
+        {{"sim", "--script", (dir / "badkey.json").string()}, 1, "badkey.json: /speed: unknown key"},
+        {{"sim", "--script", (dir / "badstore.json").string()}, 1, "badstore.json: /store/LevelCount: needs a 32-bit"},
+        {{"sim", "--script", (dir / "badevent.json").string()}, 1, "badevent.json: /events/0/type: unknown type"},
         {{"nonsense"}, 2, "unknown mode 'nonsense'"},
     };
     for (const Case& c : cases) {
