@@ -6,9 +6,14 @@
 #include <stdexcept>
 #include <thread>
 
+#include "app/ComponentTypes.h"
+#include "game/audio/OptionsManager.h"
 #include "game/levels/GameManager.h"
 #include "game/screens/UIManager.h"
+#include "platform/content/ContentFault.h"
+#include "platform/content/ContentLibrary.h"
 #include "platform/input/SdlInput.h"
+#include "platform/store/MemoryStore.h"
 #include "platform/render/PngWriter.h"
 #include "platform/render/SceneView.h"
 
@@ -59,8 +64,14 @@ bool PlayLoop::HandleEvents() {
         }
         isUserPaused = true;
     }
+    if (events.WasPressed(Key::F5)) {
+        ReloadContent();
+    }
     if (events.WasPressed(Key::F11)) {
         window.ToggleFullscreen();
+    }
+    if (events.WasPressed(Key::M)) {
+        ToggleSound();
     }
     if (isUserPaused && pointer.isPressedThisFrame) {
         // The tap that resumes is not a throw.
@@ -69,6 +80,7 @@ bool PlayLoop::HandleEvents() {
     }
     if (IsPaused() != wasPaused) {
         wasPaused = IsPaused();
+        session->Audio().SetPaused(wasPaused);
         UpdateTitle();
     }
     return true;
@@ -113,7 +125,18 @@ bool PlayLoop::ContinueOnTapAfterRace() {
     return true;
 }
 
+void PlayLoop::ToggleSound() {
+    Scene* scene = session->GetEngine().ActiveScene();
+    if (OptionsManager* options = scene != nullptr ? scene->FindObjectOfType<OptionsManager>() : nullptr) {
+        options->ChangeStatusOfSoundEffects();
+        UpdateTitle();
+    }
+}
+
 void PlayLoop::Advance(float frameTime) {
+    if (HapticsDevice* haptics = session->Haptics()) {
+        haptics->Pump();
+    }
     PointerState& pointer = session->GetEngine().pointer;
     if (IsPaused()) {
         pointer.EndFrame();
@@ -135,15 +158,86 @@ void PlayLoop::Draw() {
     SceneViewOptions options;
     options.aspect = size.height > 0 ? static_cast<float>(size.width) / static_cast<float>(size.height) : 1.0f;
     BuildSceneFrame(*session->GetEngine().ActiveScene(), options, frame);
+    AddReloadMessage(frame);
     renderer->Draw(frame, size.width, size.height);
+}
+
+bool PlayLoop::ReloadContent() {
+    std::vector<ContentFault> faults;
+    try {
+        ComponentRegistry registry;
+        RegisterAllComponents(registry);
+        ContentLibrary library(config.session.contentDir, registry);
+        MemoryStore scratch;  // building a scene to check it needs an engine; nothing is kept
+        Engine checker(scratch, nullptr);
+        faults = library.ValidateAll(checker);
+    } catch (const std::exception& failure) {
+        faults.push_back({config.session.contentDir.string(), "", failure.what()});
+    }
+    if (!faults.empty()) {
+        reloadMessage = "Content not reloaded: " + faults.front().ToString() +
+                        (faults.size() > 1 ? " (and " + std::to_string(faults.size() - 1) + " more)" : "");
+        std::fprintf(stderr, "tosstide play: content not reloaded, the game goes on with what it had:\n");
+        for (const ContentFault& fault : faults) {
+            std::fprintf(stderr, "%s\n", fault.ToString().c_str());
+        }
+        return false;
+    }
+    // The level being played starts again, from what the store says now.
+    SimConfig restart = config.session;
+    restart.level = session->GetEngine().Store().GetInt("LevelCount");
+    session = std::make_unique<SimSession>(restart);
+    reloadMessage.clear();
+    isSwallowingTap = false;
+    std::fprintf(stderr, "tosstide play: content reloaded from %s\n", config.session.contentDir.string().c_str());
+    UpdateTitle();
+    return true;
+}
+
+void PlayLoop::AddReloadMessage(RenderFrame& into) const {
+    if (reloadMessage.empty()) {
+        return;
+    }
+    constexpr std::size_t lineLength = 44;
+    constexpr float distance = 2.0f;
+    constexpr float letterHeight = 0.035f;
+    std::vector<std::string> lines;
+    std::string line;
+    std::size_t start = 0;
+    while (start < reloadMessage.size()) {
+        // Break at the last space (or slash) that keeps the line short.
+        std::size_t end = std::min(reloadMessage.size(), start + lineLength);
+        if (end < reloadMessage.size()) {
+            const std::size_t breakAt = reloadMessage.find_last_of(" /", end);
+            if (breakAt != std::string::npos && breakAt > start) {
+                end = breakAt + 1;
+            }
+        }
+        lines.push_back(reloadMessage.substr(start, end - start));
+        start = end;
+    }
+    const RenderCamera& camera = into.camera;
+    const Vec3 forward = camera.rotation * Vec3{0.0f, 0.0f, 1.0f};
+    const Vec3 up = camera.rotation * Vec3{0.0f, 1.0f, 0.0f};
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        RenderLabel label;
+        label.text = lines[i];
+        label.rotation = camera.rotation;
+        label.height = letterHeight;
+        label.color = {1.0f, 0.35f, 0.3f, 1.0f};
+        label.position = camera.position + forward * distance + up * (0.4f - static_cast<float>(i) * letterHeight * 2.0f);
+        into.labels.push_back(label);
+    }
 }
 
 RgbaImage PlayLoop::ReadPixels() const { return renderer->ReadPixels(); }
 
 void PlayLoop::UpdateTitle() {
-    window.SetTitle(isUserPaused ? "Tosstide (paused: tap to go on, Esc to quit)"
-                    : IsPaused() ? "Tosstide (paused)"
-                                 : "Tosstide");
+    const bool isSoundOff = session->GetEngine().Store().GetInt("SoundEffectsStatusCount") == 1;
+    window.SetTitle(std::string(isUserPaused ? "Tosstide (paused: tap to go on, Esc to quit)"
+                                : IsPaused() ? "Tosstide (paused)"
+                                             : "Tosstide") +
+                    (isSoundOff ? " - sound off (M)" : ""));
 }
 
 int PlayLoop::Run() {

@@ -36,7 +36,8 @@ public:
     PlayLoop& operator=(const PlayLoop&) = delete;
 
     /// Drains SDL's events into the pointer and handles keys and the window's life (Escape
-    /// pauses, again quits; F11 fullscreen). False once the player asked to quit.
+    /// pauses, again quits; F5 reloads the content; F11 fullscreen; M switches sound off and
+    /// on). False once the player asked to quit.
     bool HandleEvents();
     /// One frame of `frameTime` seconds of game time, unless paused. Before play has begun
     /// (with `isNoStart`) a press starts it and is not passed on as a throw.
@@ -49,6 +50,13 @@ public:
     /// screenshot. Returns the exit code.
     int Run();
 
+    /// F5: checks the content folder afresh as `validate` does. Sound content restarts the level
+    /// on it; a fault keeps the running content and shows the first fault on screen and every
+    /// fault in the terminal. Whether it reloaded.
+    bool ReloadContent();
+    /// The fault shown over the game since the last reload failed; empty when none.
+    const std::string& ReloadMessage() const { return reloadMessage; }
+
     bool IsPaused() const { return isUserPaused || isMinimized || !hasFocus; }
     SimSession& Session() { return *session; }
     const RenderFrame& LastFrame() const { return frame; }
@@ -58,7 +66,11 @@ private:
     /// Until the screens have buttons, a tap on a result screen goes on: from the ranking to
     /// the won screen, from the won or fail screen to the next try. Whether it went on.
     bool ContinueOnTapAfterRace();
+    /// M: the options' sound switch, flipped and stored as its button would.
+    void ToggleSound();
     void UpdateTitle();
+    /// The reload message as lines of text just in front of the camera.
+    void AddReloadMessage(RenderFrame& into) const;
 
     PlayConfig config;
     Window& window;
@@ -72,6 +84,7 @@ private:
     bool hasFocus = true;  // offscreen windows never hear of focus: assume it
     bool isSwallowingTap = false;
     bool wasPaused = false;
+    std::string reloadMessage;
 };
 
 }  // namespace tt

@@ -35,6 +35,7 @@ Options PlayOptions() {
                 "write what you did as a sim script (each frame's time step, the level file's content hash): "
                 "`tosstide sim --script FILE` replays the race");
     options.Add("dump", "FILE", "write the JSON Lines dump of sim here");
+    options.Add("audio", "MODE", "device (default; silent with --screenshot) or silent");
     options.Add("help", "", "show this help");
     return options;
 }
@@ -99,6 +100,13 @@ PlayConfig ReadConfig(const Options& options, WindowOptions& window) {
     session.contentDir = options.String("content", TT_CONTENT_DIR);
     session.recordFile = options.String("record", "");
     session.dumpFile = options.String("dump", "");
+    const std::string audio = options.String("audio", isScreenshot ? "silent" : "device");
+    if (audio == "device") {
+        session.audio = AudioOutput::Device;
+    } else if (audio != "silent") {
+        throw OptionError("option '--audio' needs device or silent, not '" + audio + "'");
+    }
+    session.isRumble = !isScreenshot;
     return config;
 }
 
@@ -143,6 +151,9 @@ int RunPlay(int argc, char** argv) {
         PlayLoop loop(config, *window);
         if (!loop.Session().StoreWarning().empty()) {
             std::fprintf(stderr, "tosstide play: %s\n", loop.Session().StoreWarning().c_str());
+        }
+        if (!loop.Session().AudioWarning().empty()) {
+            std::fprintf(stderr, "tosstide play: %s\n", loop.Session().AudioWarning().c_str());
         }
         code = loop.Run();
         loop.Session().Finish();
