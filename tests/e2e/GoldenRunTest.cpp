@@ -65,17 +65,17 @@ void PrintTo(const GoldenRun& golden, std::ostream* out) { *out << golden.name; 
 
 const GoldenRun goldenRuns[] = {
     // Plain level: the bot's throws, obstacles and a TNT block cleared, swims, two opponents.
-    {"PlainBotWins", {"--level", "1", "--seed", "1", "--autoplay", "--until-finished"}, nullptr,
-     "won", 996, "player", "3bdec93ee43af376"},
+    {"PlainBotWins", {"--level", "4", "--seed", "1", "--autoplay", "--until-finished"}, nullptr,
+     "won", 1316, "player", "2e47e0d232ffe9ff"},
     // Water level with TNT: stacks, the rising water, the shark taking an opponent.
     {"WaterBotWins", {"--level", "8", "--seed", "3", "--autoplay", "--until-finished"}, nullptr,
-     "won", 508, "player", "28d25f981a53137f"},
+     "won", 1505, "player", "f190d649c196149a"},
     // Water level with an idle player: the shark takes the player.
-    {"WaterSharkTakesThePlayer", {"--level", "7", "--seed", "1", "--until-finished"}, nullptr,
-     "failed", 341, nullptr, "fe74b92fae6f561a"},
+    {"WaterSharkTakesThePlayer", {"--level", "2", "--seed", "1", "--until-finished"}, nullptr,
+     "failed", 804, nullptr, "b143a79d7bb67870"},
     // Preview level by script.
-    {"PreviewScript", {"--level", "4", "--seed", "2", "--frames", "420"}, previewScript,
-     "unfinished", 420, nullptr, "cf8ce3d7fa92a465"},
+    {"PreviewScript", {"--level", "3", "--seed", "2", "--frames", "420"}, previewScript,
+     "unfinished", 420, nullptr, "7c0e93a2d47830ea"},
 };
 
 class Golden : public ::testing::TestWithParam<GoldenRun> {};

@@ -140,8 +140,8 @@ TEST_P(PlayScreenshotTest, ShowsTheBackgroundTheBoxesTheCharacterAndTheBall) {
 
 INSTANTIATE_TEST_SUITE_P(Levels, PlayScreenshotTest,
                          ::testing::Values(ScreenshotCase{"plain, first palette colour", 1, false},
-                                           ScreenshotCase{"plain, second palette colour", 2, false},
-                                           ScreenshotCase{"preview level under the sky", 4, true}),
+                                           ScreenshotCase{"plain, second palette colour", 4, false},
+                                           ScreenshotCase{"preview level under the sky", 3, true}),
                          [](const auto& info) { return "Level" + std::to_string(info.param.level); });
 
 TEST(PlayModeTest, NoDisplayIsOneLineThatSaysWhatToRunAndBadOptionsAreRefused) {
