@@ -8,8 +8,7 @@
 
 #include "app/ComponentTypes.h"
 #include "game/audio/OptionsManager.h"
-#include "game/levels/GameManager.h"
-#include "game/screens/UIManager.h"
+#include "game/screens/ScreenTaps.h"
 #include "platform/content/ContentFault.h"
 #include "platform/content/ContentLibrary.h"
 #include "platform/input/SdlInput.h"
@@ -32,6 +31,7 @@ PlayLoop::PlayLoop(PlayConfig config_, Window& window_) : config(std::move(confi
         throw std::runtime_error("cannot draw: " + error);
     }
     session = std::make_unique<SimSession>(config.session);
+    session->SetLiveInput(this);
     UpdateTitle();
 }
 
@@ -86,14 +86,15 @@ bool PlayLoop::HandleEvents() {
     return true;
 }
 
-void PlayLoop::StartOnFirstTap() {
-    PointerState& pointer = session->GetEngine().pointer;
-    Scene* scene = session->GetEngine().ActiveScene();
-    GameManager* manager = scene != nullptr ? scene->FindObjectOfType<GameManager>() : nullptr;
-    if (config.session.isNoStart && manager != nullptr && !manager->isGameStarted && pointer.isPressedThisFrame &&
-        !isSwallowingTap) {
-        session->Call("StartGame");
-        isSwallowingTap = true;
+void PlayLoop::ReadInput(Engine& engine) {
+    PointerState& pointer = engine.pointer;
+    Scene* scene = engine.ActiveScene();
+    if (config.session.isNoStart && scene != nullptr && pointer.isPressedThisFrame && !isSwallowingTap) {
+        // Through the session, so that a recording replays the tap's call.
+        if (const char* operation = TapOperation(*scene)) {
+            session->Call(operation);
+            isSwallowingTap = true;
+        }
     }
     if (isSwallowingTap) {
         const bool isOver = pointer.isReleasedThisFrame || (!pointer.isHeld && !pointer.isPressedThisFrame);
@@ -102,27 +103,6 @@ void PlayLoop::StartOnFirstTap() {
         pointer.isHeld = false;
         isSwallowingTap = !isOver;
     }
-}
-
-bool PlayLoop::ContinueOnTapAfterRace() {
-    PointerState& pointer = session->GetEngine().pointer;
-    Scene* scene = session->GetEngine().ActiveScene();
-    const GameManager* manager = scene != nullptr ? scene->FindObjectOfType<GameManager>() : nullptr;
-    UIManager* ui = scene != nullptr ? scene->FindObjectOfType<UIManager>() : nullptr;
-    if (!config.session.isNoStart || manager == nullptr || ui == nullptr || !manager->isGameFinished ||
-        !pointer.isPressedThisFrame || isSwallowingTap) {
-        return false;
-    }
-    auto isShown = [](const ObjectRef& screen) { return screen && screen->IsActiveInHierarchy(); };
-    if (isShown(ui->rankingTablePanel)) {
-        session->Call("WonScreenTransition");
-    } else if (isShown(ui->wonScreen) || isShown(ui->failScreen)) {
-        session->Call("OpenAgain");
-    } else {
-        return false;
-    }
-    isSwallowingTap = true;
-    return true;
 }
 
 void PlayLoop::ToggleSound() {
@@ -137,18 +117,10 @@ void PlayLoop::Advance(float frameTime) {
     if (HapticsDevice* haptics = session->Haptics()) {
         haptics->Pump();
     }
-    PointerState& pointer = session->GetEngine().pointer;
     if (IsPaused()) {
-        pointer.EndFrame();
+        session->GetEngine().SkipFrame();
         return;
     }
-    // Start-ups first, so that the first tap finds the level built.
-    session->GetEngine().ActiveScene()->StartPending();
-    if (ContinueOnTapAfterRace()) {
-        // Outside a frame the scene loads at once: its start-ups come before anything reads it.
-        session->GetEngine().ActiveScene()->StartPending();
-    }
-    StartOnFirstTap();
     session->Step(frameTime);
 }
 
@@ -187,6 +159,7 @@ bool PlayLoop::ReloadContent() {
     SimConfig restart = config.session;
     restart.level = session->GetEngine().Store().GetInt("LevelCount");
     session = std::make_unique<SimSession>(restart);
+    session->SetLiveInput(this);
     reloadMessage.clear();
     isSwallowingTap = false;
     std::fprintf(stderr, "tosstide play: content reloaded from %s\n", config.session.contentDir.string().c_str());

@@ -44,8 +44,9 @@ void ScriptRecorder::RecordCall(long long frame, const std::string& name) {
     events.push_back(event);
 }
 
-void ScriptRecorder::RecordFrame(long long frame, float frameTime, const PointerState& pointer) {
-    frameTimes.push_back(frameTime);
+void ScriptRecorder::RecordFrameTime(float frameTime) { frameTimes.push_back(frameTime); }
+
+void ScriptRecorder::RecordPointer(long long frame, const PointerState& pointer) {
     // A press and a release in one frame (a quick tap) replay as both, in that order.
     if (pointer.isPressedThisFrame) {
         AddPointer(events, frame, ScriptEvent::Kind::Press, pointer.position);

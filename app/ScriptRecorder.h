@@ -19,8 +19,10 @@ public:
 
     /// An operation called before frame `frame` reads its input.
     void RecordCall(long long frame, const std::string& name);
-    /// The pointer as frame `frame` reads it, and the frame's time step.
-    void RecordFrame(long long frame, float frameTime, const PointerState& pointer);
+    /// The pointer as frame `frame` reads it.
+    void RecordPointer(long long frame, const PointerState& pointer);
+    /// The time step of the frame just run.
+    void RecordFrameTime(float frameTime);
     /// Writes the script; throws std::runtime_error naming the file when it cannot.
     void Write() const;
 

@@ -1,5 +1,6 @@
 #include "app/SimSession.h"
 
+#include <cstdio>
 #include <stdexcept>
 
 #include "app/ComponentTypes.h"
@@ -7,9 +8,9 @@
 #include "app/ContentScenes.h"
 #include "app/Options.h"
 #include "game/audio/OptionsManager.h"
-#include "game/hazards/Shark.h"
 #include "game/levels/GameManager.h"
 #include "game/levels/LevelCreator.h"
+#include "game/levels/RaceRules.h"
 #include "game/screens/UIManager.h"
 #include "platform/audio/OpenAlAudio.h"
 #include "platform/audio/SilentAudio.h"
@@ -23,13 +24,6 @@ namespace tt {
 namespace {
 
 constexpr int loopbackSampleRate = 44100;
-
-/// An opponent taken out of the race is no prey either.
-void LeaveOutOfSharkTargets(Shark* shark, const SceneObject& opponent) {
-    if (shark != nullptr) {
-        std::erase_if(shark->targets, [&](const ObjectRef& target) { return target == &opponent; });
-    }
-}
 
 /// The switches of the options screen; whether `operation` was one of them.
 bool CallOptions(Scene& scene, const std::string& operation) {
@@ -55,6 +49,9 @@ SimSession::SimSession(SimConfig config_) : config(std::move(config_)) {
     } else {
         auto opened = SqliteStore::Open(config.storeFile);
         storeWarning = opened.warning;
+        opened.store->noticeSink = [](std::string_view line) {
+            std::fprintf(stderr, "tosstide: %.*s\n", static_cast<int>(line.size()), line.data());
+        };
         store = std::move(opened.store);
     }
     for (const auto& [key, value] : config.stringSets) {
@@ -89,10 +86,17 @@ SimSession::SimSession(SimConfig config_) : config(std::move(config_)) {
     engine = std::make_unique<Engine>(*store, MakeSceneBuilder(*content));
     engine->random.Seed(config.seed);
     OpenDevices();
+    engine->SetInput(this);
+    engine->SetOutput(this);
+    engine->SetSceneSetUp([this](Scene& scene) { SetUpScene(scene); });
     engine->LoadScene("MainLevel");
+    if (const LevelCreator* creator = engine->ActiveScene()->FindObjectOfType<LevelCreator>();
+        config.level && creator != nullptr && !creator->IsKnownLevelCount(*config.level)) {
+        throw std::runtime_error("option '--level' " + std::to_string(*config.level) + " is beyond the level list (" +
+                                 std::to_string(creator->levels.size()) + " levels)");
+    }
     if (const LevelCreator* creator = engine->ActiveScene()->FindObjectOfType<LevelCreator>(); creator && !creator->levels.empty()) {
-        const auto& levels = creator->levels;
-        levelFile = levels[static_cast<std::size_t>(levelNumber - 1 < static_cast<int>(levels.size()) ? levelNumber - 1 : 0)].name;
+        levelFile = creator->levels[creator->TemplateIndexFor(levelNumber)].name;
     }
     CheckRecordedContent();
     if (!config.recordFile.empty()) {
@@ -172,54 +176,62 @@ void SimSession::OpenDevices() {
     }
 }
 
-void SimSession::Step(float frameTime) {
-    Scene& scene = *engine->ActiveScene();
-    // Start-ups run before the frame's first input, as they do before a person can tap.
-    scene.StartPending();
-    PrepareNewScene();
-    if (!hasStartedLevel) {
-        hasStartedLevel = true;
-        RunDescription run;
-        run.level = levelNumber;
-        if (const LevelCreator* creator = scene.FindObjectOfType<LevelCreator>(); creator && creator->CreatedLevel()) {
-            const auto& levels = creator->levels;
-            run.templateName = levels[static_cast<std::size_t>(levelNumber - 1 < static_cast<int>(levels.size()) ? levelNumber - 1 : 0)].name;
-        }
-        if (const GameManager* manager = scene.FindObjectOfType<GameManager>(); manager && manager->levelController) {
-            run.levelType = static_cast<int>(manager->levelController->levelType);
-            run.hasProjectory = manager->levelController->hasProjectory;
-        }
-        run.screenWidth = config.screenWidth;
-        run.screenHeight = config.screenHeight;
-        run.frameTime = config.frameTime;
-        run.fixedStep = scene.FixedStep();
-        run.gravity = scene.Gravity();
-        run.seed = config.seed;
-        run.isSolo = config.isSolo;
-        run.isAutoplay = config.isAutoplay;
-        run.audio = audio->Kind();
-        WriteLine(DescribeRun(run));
+void SimSession::SetUpScene(Scene& scene) {
+    // Every fresh play scene (the first, and each try after a result screen) gets the same rules.
+    if (config.isSolo) {
+        RemoveOpponents(scene);
+    } else if (config.onlyOpponent) {
+        HoldOpponentsBut(scene, *config.onlyOpponent);
     }
-    ApplyInput();
-    if (recorder) {
-        recorder->RecordFrame(frame, frameTime, engine->pointer);
+    if (!hasWrittenRunLine && dump.is_open()) {
+        hasWrittenRunLine = true;
+        WriteRunLine(scene);
     }
-    // A call outside the frame may have loaded the next try already.
-    PrepareNewScene();
-    engine->RunFrame(frameTime);
-    elapsed += frameTime;
-    isVariableClock = isVariableClock || frameTime != config.frameTime;
-    audio->Advance(frameTime);
-    if (config.every > 0 && frame % config.every == 0) {
-        WriteLine(DescribeFrame(*engine, frame, dumpState));
-    }
-    engine->events.Clear();
-    engine->pointer.EndFrame();
-    ++frame;
 }
 
-void SimSession::ApplyInput() {
-    PointerState& pointer = engine->pointer;
+void SimSession::WriteRunLine(const Scene& scene) {
+    RunDescription run;
+    run.level = levelNumber;
+    if (const LevelCreator* creator = scene.FindObjectOfType<LevelCreator>(); creator && creator->CreatedLevel()) {
+        const auto& levels = creator->levels;
+        run.templateName = levels[creator->TemplateIndexFor(levelNumber)].name;
+    }
+    if (const GameManager* manager = scene.FindObjectOfType<GameManager>(); manager && manager->levelController) {
+        run.levelType = static_cast<int>(manager->levelController->levelType);
+        run.hasProjectory = manager->levelController->hasProjectory;
+    }
+    run.screenWidth = config.screenWidth;
+    run.screenHeight = config.screenHeight;
+    run.frameTime = config.frameTime;
+    run.fixedStep = scene.FixedStep();
+    run.gravity = scene.Gravity();
+    run.seed = config.seed;
+    run.isSolo = config.isSolo;
+    run.isAutoplay = config.isAutoplay;
+    run.audio = audio->Kind();
+    WriteLine(DescribeRun(run));
+}
+
+void SimSession::FrameDone(const Engine& e) {
+    audio->Advance(e.FrameTime());
+    elapsed += e.FrameTime();
+    isVariableClock = isVariableClock || e.FrameTime() != config.frameTime;
+    if (recorder) {
+        recorder->RecordFrameTime(e.FrameTime());
+    }
+    const long long frame = e.FrameCount();
+    // Describing a frame costs more than running it: only when someone reads the dump.
+    if (dump.is_open() && config.every > 0 && frame % config.every == 0) {
+        WriteLine(DescribeFrame(e, frame, dumpState));
+    }
+}
+
+void SimSession::ReadInput(Engine& e) {
+    if (liveInput != nullptr) {
+        liveInput->ReadInput(e);
+    }
+    PointerState& pointer = e.pointer;
+    const long long frame = e.FrameCount();
     if (frame == 0 && !config.isNoStart) {
         Call("StartGame");
     }
@@ -249,13 +261,16 @@ void SimSession::ApplyInput() {
         }
     }
     if (bot) {
-        bot->Step(*engine);
+        bot->Step(e);
+    }
+    if (recorder) {
+        recorder->RecordPointer(frame, pointer);
     }
 }
 
 void SimSession::Call(const std::string& operation) {
     if (recorder) {
-        recorder->RecordCall(frame, operation);
+        recorder->RecordCall(engine->FrameCount(), operation);
     }
     Scene& scene = *engine->ActiveScene();
     GameManager* manager = scene.FindObjectOfType<GameManager>();
@@ -279,76 +294,14 @@ void SimSession::Call(const std::string& operation) {
     }
 }
 
-void SimSession::RemoveOpponents() {
-    GameManager* manager = engine->ActiveScene()->FindObjectOfType<GameManager>();
-    if (manager == nullptr || !manager->levelController) {
-        return;
-    }
-    Shark* shark = engine->ActiveScene()->FindObjectOfType<Shark>();
-    auto& opponents = manager->levelController->opponents;
-    for (auto& ref : opponents) {
-        AIController* opponent = ref.Get();
-        if (opponent == nullptr) {
-            continue;
-        }
-        LeaveOutOfSharkTargets(shark, opponent->Object());
-        for (Box& box : opponent->boxes) {
-            for (ObjectRef& obstacle : box.obstacles) {
-                if (SceneObject* o = obstacle.Get()) {
-                    o->Destroy();
-                }
-            }
-            if (SceneObject* b = box.box.Get()) {
-                b->Destroy();
-            }
-        }
-        if (Rigidbody* ball = opponent->currentBall.Get()) {
-            ball->Object().Destroy();
-        }
-        opponent->Object().Destroy();
-    }
-    opponents.clear();
-}
-
-void SimSession::PrepareNewScene() {
-    Scene& scene = *engine->ActiveScene();
-    if (&scene == preparedScene) {
-        return;
-    }
-    // Every fresh play scene (the first, and each try after a result screen) gets the same rules.
-    preparedScene = &scene;
-    scene.StartPending();
-    if (config.isSolo) {
-        RemoveOpponents();
-    } else if (config.onlyOpponent) {
-        HoldOtherOpponents(*config.onlyOpponent);
-    }
-}
-
-void SimSession::HoldOtherOpponents(int keep) {
-    GameManager* manager = engine->ActiveScene()->FindObjectOfType<GameManager>();
-    if (manager == nullptr || !manager->levelController) {
-        return;
-    }
-    // They stay in the list, so every box still names its opponent; inactive, they never throw,
-    // and the shark leaves them be.
-    Shark* shark = engine->ActiveScene()->FindObjectOfType<Shark>();
-    const auto& opponents = manager->levelController->opponents;
-    for (std::size_t k = 0; k < opponents.size(); ++k) {
-        if (AIController* opponent = opponents[k].Get(); opponent != nullptr && static_cast<int>(k) != keep) {
-            opponent->Object().SetActive(false);
-            LeaveOutOfSharkTargets(shark, opponent->Object());
-        }
-    }
-}
-
 bool SimSession::IsDone() const {
+    const long long frame = engine->FrameCount();
     if (config.frames >= 0 && frame >= config.frames) {
         return true;
     }
     const Scene* scene = engine->ActiveScene();
     if (config.isUntilFinished) {
-        const GameManager* manager = scene->FindObjectOfType<GameManager>();
+        const GameManager* manager = managerLookup.Get(scene);
         if (manager != nullptr && manager->isGameFinished) {
             return true;
         }
@@ -366,21 +319,10 @@ SimResult SimSession::Result() const {
                      : manager->isPlayerWon ? "won"
                      : manager->isPlayerFailed ? "failed"
                                                : "unfinished";
-    result.frames = frame;
+    result.frames = engine->FrameCount();
     // A fixed clock keeps its exact count of frames; a real one its sum of frame times.
-    result.seconds = isVariableClock ? elapsed : static_cast<double>(frame) * config.frameTime;
-    if (manager != nullptr && manager->isPlayerWon) {
-        result.winner = 0;
-    } else if (manager != nullptr && manager->levelController) {
-        const auto& opponents = manager->levelController->opponents;
-        for (std::size_t k = 0; k < opponents.size(); ++k) {
-            const AIController* opponent = opponents[k].Get();
-            const Animator* animator = opponent != nullptr ? opponent->animator.Get() : nullptr;
-            if (animator != nullptr && animator->GetBool("isWon")) {
-                result.winner = static_cast<int>(k) + 1;
-            }
-        }
-    }
+    result.seconds = isVariableClock ? elapsed : static_cast<double>(result.frames) * config.frameTime;
+    result.winner = RaceWinner(*engine->ActiveScene());
     return result;
 }
 

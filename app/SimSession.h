@@ -12,6 +12,7 @@
 
 #include "app/Autoplay.h"
 #include "app/SimDump.h"
+#include "app/SceneLookup.h"
 #include "app/ScriptRecorder.h"
 #include "app/SimScript.h"
 #include "platform/core/ComponentRegistry.h"
@@ -22,6 +23,7 @@
 namespace tt {
 
 class ContentLibrary;
+class GameManager;
 
 /// Where the run's sound goes.
 enum class AudioOutput {
@@ -72,16 +74,19 @@ struct SimResult {
 /// The winner as the outcome line names it: "player", "opponent K", or null when nobody won.
 Json WinnerName(const SimResult& result);
 
-class SimSession {
+/// Wires a run to the engine: the store, the content and the play scene; the script, the bot
+/// and a live pointer as the frame's input; the dump as its output; the level's rules (solo,
+/// held opponents) on every fresh play scene.
+class SimSession : private InputSource, private FrameOutput {
 public:
     /// Opens the store, loads the content and the play scene; throws with a clear message.
     explicit SimSession(SimConfig config);
-    ~SimSession();
+    ~SimSession() override;
 
-    /// One frame: its input, the frame itself, its dump line.
-    void Step() { Step(FrameTimeOf(frame)); }
+    /// One frame of the engine at the configured frame time (a recording's, when it has them).
+    void Step() { Step(FrameTimeOf(FrameCount())); }
     /// The same with another frame time (the window's real clock).
-    void Step(float frameTime);
+    void Step(float frameTime) { engine->RunFrame(frameTime); }
     bool IsDone() const;
     /// Steps until done and writes the summary line.
     SimResult Run();
@@ -89,58 +94,62 @@ public:
     SimResult Finish();
     SimResult Result() const;
 
+    /// Input read in each frame before the script's and the bot's (a window's pointer and taps).
+    void SetLiveInput(InputSource* source) { liveInput = source; }
+
     Engine& GetEngine() { return *engine; }
-    long long FrameCount() const { return frame; }
+    long long FrameCount() const { return engine->FrameCount(); }
     /// Messages about the store (a bad file kept aside), for the caller to show.
     const std::string& StoreWarning() const { return storeWarning; }
+    /// A message when sound was asked for and the game goes on without it.
+    const std::string& AudioWarning() const { return audioWarning; }
+    AudioDevice& Audio() { return *audio; }
+    HapticsDevice* Haptics() { return haptics.get(); }
     /// Says when a replayed script was recorded on other content than this; empty otherwise.
     const std::string& ContentWarning() const { return contentWarning; }
     /// The level template the run began on, like "levels/04".
     const std::string& LevelFile() const { return levelFile; }
 
-    /// Runs an operation as the user interface would (a script's "call"), before the next frame.
+    /// Runs an operation as the user interface would (a script's "call"); recorded with
+    /// `recordFile`. From the live input it runs where a script's call would.
     void Call(const std::string& operation);
     /// Writes the recording (with `recordFile`); throws with a clear message when it cannot.
     void WriteRecording() const;
-    /// A message when sound was asked for and the game goes on without it.
-    const std::string& AudioWarning() const { return audioWarning; }
-    AudioDevice& Audio() { return *audio; }
-    HapticsDevice* Haptics() { return haptics.get(); }
 
 private:
+    void ReadInput(Engine& engine) override;
+    void FrameDone(const Engine& engine) override;
+    void SetUpScene(Scene& scene);
+    void WriteRunLine(const Scene& scene);
     float FrameTimeOf(long long index) const;
     void CheckRecordedContent();
-    void ApplyInput();
-    void PrepareNewScene();
-    void RemoveOpponents();
-    void HoldOtherOpponents(int keep);
     void WriteLine(const Json& line);
     void OpenDevices();
 
     SimConfig config;
     std::unique_ptr<KeyValueStore> store;
     std::string storeWarning;
+    std::string audioWarning;
     std::string contentWarning;
     std::string levelFile;
     std::optional<ScriptRecorder> recorder;
-    std::string audioWarning;
     std::unique_ptr<AudioDevice> audio;  // declared before the engine: it outlives every source
     std::unique_ptr<HapticsDevice> haptics;
     ComponentRegistry registry;
     std::unique_ptr<ContentLibrary> content;
     std::unique_ptr<Engine> engine;
     std::optional<AutoplayBot> bot;
+    InputSource* liveInput = nullptr;
     std::vector<ScriptEvent> script;
     std::size_t nextEvent = 0;
     std::ofstream dump;
     DumpState dumpState;
-    long long frame = 0;
-    double elapsed = 0.0;           ///< game time stepped, frame by frame
-    bool isVariableClock = false;   ///< some frame took another time than frameTime
-    bool hasStartedLevel = false;
-    /// The scene the level rules (solo, held opponents) were last applied to.
-    const Scene* preparedScene = nullptr;
+    bool hasWrittenRunLine = false;
+    double elapsed = 0.0;          ///< game time stepped, frame by frame
+    bool isVariableClock = false;  ///< some frame took another time than frameTime
     int levelNumber = 1;
+    // Asked for every frame.
+    mutable SceneLookup<GameManager> managerLookup;
 };
 
 }  // namespace tt

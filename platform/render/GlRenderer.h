@@ -14,6 +14,13 @@ namespace tt {
 struct GlRendererOptions {
     std::string fontPath;     ///< label font; empty finds DejaVu Sans Bold in the usual places
     int glyphPixelSize = 64;  ///< rasterised size of label glyphs
+    int roundSegments = 12;   ///< division of spheres and capsules around their axis, a multiple of 3
+};
+
+/// What the last Draw sent to the GPU.
+struct RenderStats {
+    int drawCalls = 0;
+    long long triangles = 0;
 };
 
 class GlRenderer {
@@ -29,8 +36,11 @@ public:
 
     /// Draws `frame` over the whole drawable (the viewport is `width` x `height` pixels). Order:
     /// clear or sky, opaque meshes, shadows, water, translucent meshes far to near, lines,
-    /// particles, labels. Nothing is drawn into an empty drawable.
+    /// particles, labels. Nothing is drawn into an empty drawable. Waits first until the GPU
+    /// has finished the frame before, so that the CPU never runs more than a frame ahead.
     void Draw(const RenderFrame& frame, int width, int height);
+
+    const RenderStats& LastStats() const;
 
     /// The pixels the last Draw produced, top row first; call before the window swaps.
     RgbaImage ReadPixels() const;

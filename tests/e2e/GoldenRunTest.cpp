@@ -66,16 +66,16 @@ void PrintTo(const GoldenRun& golden, std::ostream* out) { *out << golden.name; 
 const GoldenRun goldenRuns[] = {
     // Plain level: the bot's throws, obstacles and a TNT block cleared, swims, two opponents.
     {"PlainBotWins", {"--level", "4", "--seed", "1", "--autoplay", "--until-finished"}, nullptr,
-     "won", 1316, "player", "2e47e0d232ffe9ff"},
+     "won", 1316, "player", "8b266a169657b973"},
     // Water level with TNT: stacks, the rising water, the shark taking an opponent.
     {"WaterBotWins", {"--level", "8", "--seed", "3", "--autoplay", "--until-finished"}, nullptr,
-     "won", 1505, "player", "f190d649c196149a"},
+     "won", 1505, "player", "4d815f02bd7ef7db"},
     // Water level with an idle player: the shark takes the player.
     {"WaterSharkTakesThePlayer", {"--level", "2", "--seed", "1", "--until-finished"}, nullptr,
-     "failed", 804, nullptr, "b143a79d7bb67870"},
+     "failed", 804, nullptr, "d02c96701687fd06"},
     // Preview level by script.
     {"PreviewScript", {"--level", "3", "--seed", "2", "--frames", "420"}, previewScript,
-     "unfinished", 420, nullptr, "7c0e93a2d47830ea"},
+     "unfinished", 420, nullptr, "2d409cac02bd9c3b"},
 };
 
 class Golden : public ::testing::TestWithParam<GoldenRun> {};

@@ -59,12 +59,14 @@ TEST(RecordReplay, TheSimReplaysAWindowRunFrameForFrame) {
         ASSERT_EQ(replayed.lines[i], played.lines[i]) << "line " << i << " of the dump differs";
     }
     EXPECT_EQ(replayed.Outcome()["frames"], frames);
-    // Both throws flew: two player balls were thrown.
-    int thrown = 0;
-    for (const auto& ball : replayed.Frames().back()["balls"]) {
-        thrown += ball["ownerIndex"] == 0 && ball["isThrown"] == true ? 1 : 0;
+    // The recorded drag threw.
+    int throws = 0;
+    for (const auto& frame : replayed.Frames()) {
+        for (const auto& event : frame["events"]) {
+            throws += event["kind"] == "sound" && event["name"] == "Throw" ? 1 : 0;
+        }
     }
-    EXPECT_GE(thrown, 1);
+    EXPECT_GE(throws, 1);
 }
 
 TEST(RecordReplay, AReplayOnChangedContentSaysSo) {

@@ -131,6 +131,32 @@ TEST(SimMode, TheSameSeedAndInputGiveTheSameDump) {
     EXPECT_EQ(dumps[0], dumps[1]);
 }
 
+// The dump is only read from the game: a run without one, or with every seventh frame, plays
+// the same race to the same outcome line.
+TEST(SimMode, TheRaceIsTheSameWithOrWithoutADump) {
+    const auto dir = TempDir("dump-or-not");
+    const std::vector<std::vector<std::string>> runs = {
+        {"sim", "--level", "8", "--seed", "3", "--autoplay", "--until-finished"},  // the shark takes an opponent
+        {"sim", "--level", "7", "--seed", "1", "--until-finished"},                // the shark takes the idle player
+    };
+    for (const auto& args : runs) {
+        SCOPED_TRACE(args[2]);
+        const SimRun dumped = RunTosstide(args, dir / "dump.jsonl");
+        ASSERT_EQ(dumped.exitCode, 0) << dumped.output;
+        // The printed line rounds the seconds; the rest must match exactly.
+        auto race = [](const nlohmann::json& line) { return line["outcome"].dump() + line["frames"].dump() + line["winner"].dump(); };
+        const std::string outcome = race(dumped.Outcome());
+        const SimRun bare = RunTosstide(args);
+        ASSERT_EQ(bare.exitCode, 0) << bare.output;
+        EXPECT_EQ(race(nlohmann::json::parse(bare.output)), outcome);
+        std::vector<std::string> sparse = args;
+        sparse.insert(sparse.end(), {"--every", "7"});
+        const SimRun everySeventh = RunTosstide(sparse, dir / "sparse.jsonl");
+        ASSERT_EQ(everySeventh.exitCode, 0) << everySeventh.output;
+        EXPECT_EQ(race(everySeventh.Outcome()), outcome);
+    }
+}
+
 TEST(SimMode, BadInputIsRefusedWithAClearMessage) {
     const auto dir = TempDir("errors");
     WriteFile(dir / "broken.json", "[{\"frame\": 1, \"type\": \"press\", \"x\": 1}]");
@@ -140,16 +166,24 @@ TEST(SimMode, BadInputIsRefusedWithAClearMessage) {
     WriteFile(dir / "badkey.json", "{\"events\": [], \"speed\": 2}");
     WriteFile(dir / "badstore.json", "{\"events\": [], \"store\": {\"LevelCount\": 1.5}}");
     WriteFile(dir / "badevent.json", "{\"events\": [{\"frame\": 1, \"type\": \"jump\"}]}");
+    WriteFile(dir / "huge.json", "[{\"frame\": 1, \"type\": \"press\", \"x\": 1e400, \"y\": 1}]");
+    WriteFile(dir / "far.json", "[{\"frame\": 1, \"type\": \"press\", \"x\": 1e39, \"y\": 1}]");
+    WriteFile(dir / "deep.json", std::string(1'000'000, '[') + std::string(1'000'000, ']'));
     struct Case { std::vector<std::string> args; int exitCode; std::string message; };
     const Case cases[] = {
         {{"sim", "--frames", "1", "--bogus"}, 2, "unknown option '--bogus'"},
         {{"sim", "--frames", "many"}, 2, "option '--frames' needs a whole number, not 'many'"},
         {{"sim", "--frames", "1", "--screen", "1080"}, 2, "WIDTHxHEIGHT"},
         {{"sim"}, 2, "--until-finished"},
-        {{"sim", "--frames", "1", "--script", (dir / "missing.json").string()}, 1, "cannot read the script file"},
+        {{"sim", "--frames", "1", "--script", (dir / "missing.json").string()}, 1, "missing.json: cannot read the script: no such file"},
         {{"sim", "--frames", "1", "--script", (dir / "broken.json").string()}, 1, "broken.json: /0/y: a pointer event needs y"},
-        {{"sim", "--frames", "1", "--script", (dir / "notjson.json").string()}, 1, "notjson.json: not valid JSON"},
-        {{"sim", "--frames", "1", "--level", "99"}, 1, "\"LevelCount\" is 99"},
+        {{"sim", "--frames", "1", "--script", (dir / "notjson.json").string()}, 1, "notjson.json: bad JSON"},
+        {{"sim", "--frames", "1", "--script", (dir / "huge.json").string()}, 1, "huge.json: bad JSON: number overflow"},
+        {{"sim", "--frames", "1", "--script", (dir / "far.json").string()}, 1,
+         "far.json: /0/x: 1e+39 pixels is not a pointer position"},
+        {{"sim", "--frames", "1", "--script", (dir / "deep.json").string()}, 1,
+         "deep.json: /0/0/0/0: arrays and objects nest deeper than 4 levels here"},
+        {{"sim", "--frames", "1", "--level", "99"}, 1, "option '--level' 99 is beyond the level list ("},
         // Recorded scripts (the object form).
         {{"sim", "--script", (dir / "noevents.json").string()}, 1, "noevents.json: /events: needs the list of events"},
         {{"sim", "--script", (dir / "badtime.json").string()}, 1, "badtime.json: /frameTimes/1: needs a frame time"},
