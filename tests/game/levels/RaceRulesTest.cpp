@@ -122,5 +122,17 @@ TEST_F(RaceRules, ATapStartsPlayOnceAndGoesOnFromTheResultScreens) {
     EXPECT_FALSE(gameManager().isGameStarted);
 }
 
+TEST_F(RaceRules, AfterALostRaceATapOnTheFailScreenPlaysAgain) {
+    Play(ThreeRacers());
+    DropBallIntoOpponentBox(1, 0, 2);
+    ASSERT_TRUE(gameManager().isPlayerFailed);
+    ASSERT_TRUE(RunUntil([&] { return ui().failScreen->IsActiveInHierarchy(); }, 300));
+    const Scene* played = &scene();
+    EXPECT_TRUE(ContinueAfterRaceOnTap(scene()));
+    Frame();
+    EXPECT_NE(&scene(), played);
+    EXPECT_EQ(RaceWinner(scene()), -1) << "a fresh race";
+}
+
 }  // namespace
 }  // namespace tt::test
