@@ -14,6 +14,7 @@
 #include "game/player/DrawTrajectory.h"
 #include "game/player/PlayerController.h"
 #include "game/score/Score.h"
+#include "game/screens/Countries.h"
 #include "game/screens/UIManager.h"
 #include "platform/core/Animator.h"
 #include "platform/physics/Collider.h"
@@ -24,6 +25,13 @@
 #include "platform/render/scene/LineRenderer.h"
 #include "platform/render/scene/MeshRenderer.h"
 #include "platform/render/scene/ParticleEffect.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Dropdown.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/InputField.h"
+#include "platform/ui/Popup.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/TextLabel.h"
 
 namespace tt {
@@ -40,9 +48,18 @@ void RegisterAllComponents(ComponentRegistry& registry) {
     registry.Register<MeshRenderer>();
     registry.Register<ParticleEffect>();
     registry.Register<TextLabel>();
+    // Interface
+    registry.Register<Button>();
+    registry.Register<Canvas>();
+    registry.Register<Dropdown>();
+    registry.Register<Image>();
+    registry.Register<InputField>();
+    registry.Register<Popup>();
+    registry.Register<RectTransform>();
     // Game
     registry.Register<AIController>();
     registry.Register<AudioManager>();
+    registry.Register<Countries>();
     registry.Register<Ball>();
     registry.Register<DrawTrajectory>();
     registry.Register<GameManager>();

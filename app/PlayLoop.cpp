@@ -8,13 +8,13 @@
 
 #include "app/ComponentTypes.h"
 #include "game/audio/OptionsManager.h"
-#include "game/screens/ScreenTaps.h"
 #include "platform/content/ContentFault.h"
 #include "platform/content/ContentLibrary.h"
 #include "platform/input/SdlInput.h"
 #include "platform/store/MemoryStore.h"
 #include "platform/render/PngWriter.h"
 #include "platform/render/SceneView.h"
+#include "platform/render/UiView.h"
 
 namespace tt {
 
@@ -30,9 +30,17 @@ PlayLoop::PlayLoop(PlayConfig config_, Window& window_) : config(std::move(confi
     if (renderer == nullptr) {
         throw std::runtime_error("cannot draw: " + error);
     }
-    session = std::make_unique<SimSession>(config.session);
-    session->SetLiveInput(this);
+    OpenSession(config.session);
     UpdateTitle();
+}
+
+void PlayLoop::OpenSession(const SimConfig& sessionConfig) {
+    session = std::make_unique<SimSession>(sessionConfig);
+    session->SetLiveInput(this);
+    // The game's diagnostic lines (a button with nothing to call, the shop not there yet).
+    session->GetEngine().events.logSink = [](std::string_view line) {
+        std::fprintf(stderr, "tosstide play: %.*s\n", static_cast<int>(line.size()), line.data());
+    };
 }
 
 PlayLoop::~PlayLoop() {
@@ -41,8 +49,12 @@ PlayLoop::~PlayLoop() {
 }
 
 bool PlayLoop::HandleEvents() {
-    PointerState& pointer = session->GetEngine().pointer;
+    PointerState& pointer = session->ScreenPointer();
     input->PollEvents(events, pointer);
+    session->AddInput(events);
+    if (events.isResized && events.drawableWidth > 0 && events.drawableHeight > 0) {
+        session->SetScreenSize(events.drawableWidth, events.drawableHeight);
+    }
     if (events.isQuitRequested) {
         return false;
     }
@@ -87,15 +99,8 @@ bool PlayLoop::HandleEvents() {
 }
 
 void PlayLoop::ReadInput(Engine& engine) {
-    PointerState& pointer = engine.pointer;
-    Scene* scene = engine.ActiveScene();
-    if (config.session.isNoStart && scene != nullptr && pointer.isPressedThisFrame && !isSwallowingTap) {
-        // Through the session, so that a recording replays the tap's call.
-        if (const char* operation = TapOperation(*scene)) {
-            session->Call(operation);
-            isSwallowingTap = true;
-        }
-    }
+    (void)engine;
+    PointerState& pointer = session->ScreenPointer();
     if (isSwallowingTap) {
         const bool isOver = pointer.isReleasedThisFrame || (!pointer.isHeld && !pointer.isPressedThisFrame);
         pointer.isPressedThisFrame = false;
@@ -119,9 +124,13 @@ void PlayLoop::Advance(float frameTime) {
     }
     if (IsPaused()) {
         session->GetEngine().SkipFrame();
+        session->ScreenPointer().EndFrame();
         return;
     }
     session->Step(frameTime);
+    // A focused text field raises the keyboard; SDL then sends typing as text input.
+    input->SetTextInput(session->Interface().WantsTextInput(), session->Interface().TextInputRect(),
+                        window.DrawableSize().height);
 }
 
 void PlayLoop::Draw() {
@@ -130,8 +139,16 @@ void PlayLoop::Draw() {
     SceneViewOptions options;
     options.aspect = size.height > 0 ? static_cast<float>(size.width) / static_cast<float>(size.height) : 1.0f;
     BuildSceneFrame(*session->GetEngine().ActiveScene(), options, frame);
+    // The interface is laid out on the drawable as it is now (it may have been resized).
+    UiScreen screen = session->Screen();
+    screen.width = size.width;
+    screen.height = size.height;
+    BuildUiFrame(*session->GetEngine().ActiveScene(), screen, frame);
     AddReloadMessage(frame);
     renderer->Draw(frame, size.width, size.height);
+    if (const std::string unreadable = renderer->TakeSpriteErrors(); !unreadable.empty()) {
+        std::fprintf(stderr, "tosstide play: %s\n", unreadable.c_str());
+    }
 }
 
 bool PlayLoop::ReloadContent() {
@@ -158,8 +175,9 @@ bool PlayLoop::ReloadContent() {
     // The level being played starts again, from what the store says now.
     SimConfig restart = config.session;
     restart.level = session->GetEngine().Store().GetInt("LevelCount");
-    session = std::make_unique<SimSession>(restart);
-    session->SetLiveInput(this);
+    restart.screenWidth = session->Screen().width;
+    restart.screenHeight = session->Screen().height;
+    OpenSession(restart);
     reloadMessage.clear();
     isSwallowingTap = false;
     std::fprintf(stderr, "tosstide play: content reloaded from %s\n", config.session.contentDir.string().c_str());

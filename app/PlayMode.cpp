@@ -72,7 +72,7 @@ PlayConfig ReadConfig(const Options& options, WindowOptions& window) {
     SimConfig& session = config.session;
     // A screenshot is a throwaway run: it must not move the player's own progress on.
     ReadSessionOptions(options, isScreenshot ? "" : DefaultStorePath().string(), session);
-    // A person starts play with a tap; a script or the bot starts at once, as in sim.
+    // A person starts play with the start screen's button; a script or the bot starts at once, as in sim.
     session.isNoStart = options.Has("no-start") || (!session.isAutoplay && session.scriptFile.empty());
     if (options.Has("no-start") && !session.isAutoplay && session.scriptFile.empty()) {
         throw OptionError("option '--no-start' goes with '--script' or '--autoplay'");

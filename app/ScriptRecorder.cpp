@@ -28,6 +28,9 @@ const char* TypeName(ScriptEvent::Kind kind) {
         case ScriptEvent::Kind::Move: return "move";
         case ScriptEvent::Kind::Release: return "release";
         case ScriptEvent::Kind::Call: return "call";
+        case ScriptEvent::Kind::Tap: return "tap";
+        case ScriptEvent::Kind::Text: return "text";
+        case ScriptEvent::Kind::Key: return "key";
     }
     return "call";
 }
@@ -42,6 +45,21 @@ void ScriptRecorder::RecordCall(long long frame, const std::string& name) {
     event.kind = ScriptEvent::Kind::Call;
     event.name = name;
     events.push_back(event);
+}
+
+void ScriptRecorder::RecordTextEdits(long long frame, const std::vector<TextEdit>& edits) {
+    for (const TextEdit& edit : edits) {
+        ScriptEvent event;
+        event.frame = frame;
+        if (edit.kind == TextEdit::Kind::Insert) {
+            event.kind = ScriptEvent::Kind::Text;
+            event.text = edit.text;
+        } else {
+            event.kind = ScriptEvent::Kind::Key;
+            event.name = edit.kind == TextEdit::Kind::Backspace ? "Backspace" : "Return";
+        }
+        events.push_back(event);
+    }
 }
 
 void ScriptRecorder::RecordFrameTime(float frameTime) { frameTimes.push_back(frameTime); }
@@ -85,8 +103,10 @@ void ScriptRecorder::Write() const {
     Json list = Json::array();
     for (const ScriptEvent& event : events) {
         Json entry = {{"frame", event.frame}, {"type", TypeName(event.kind)}};
-        if (event.kind == ScriptEvent::Kind::Call) {
+        if (event.kind == ScriptEvent::Kind::Call || event.kind == ScriptEvent::Kind::Key) {
             entry["name"] = event.name;
+        } else if (event.kind == ScriptEvent::Kind::Text) {
+            entry["text"] = event.text;
         } else {
             entry["x"] = event.x;
             entry["y"] = event.y;

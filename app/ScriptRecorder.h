@@ -1,5 +1,6 @@
 // What a run's input was, frame by frame, kept as a script that `sim --script` replays: every
-// press, move and release as the frame read it, every operation called, each frame's time step,
+// press, move and release as the screen had it, what was typed, every operation called, each
+// frame's time step,
 // and how the run began (level, seed, screen, store, the level file's content hash).
 #pragma once
 
@@ -9,6 +10,7 @@
 
 #include "app/SimScript.h"
 #include "platform/core/PointerState.h"
+#include "platform/input/InputEvents.h"
 #include "platform/core/KeyValueStore.h"
 
 namespace tt {
@@ -21,6 +23,8 @@ public:
     void RecordCall(long long frame, const std::string& name);
     /// The pointer as frame `frame` reads it.
     void RecordPointer(long long frame, const PointerState& pointer);
+    /// What was typed before frame `frame`, in order.
+    void RecordTextEdits(long long frame, const std::vector<TextEdit>& edits);
     /// The time step of the frame just run.
     void RecordFrameTime(float frameTime);
     /// Writes the script; throws std::runtime_error naming the file when it cannot.

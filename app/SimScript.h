@@ -1,7 +1,7 @@
-// The input script of the headless mode: pointer events and named calls, each at a frame.
-// A script is a JSON list of events, or an object that also says how its run was made (what
-// `play --record` writes): the events, each frame's time step, the level, seed, screen and store
-// it began with, and the content hash of its level file.
+// The input script of the headless mode: pointer events, taps on widgets, typing and named
+// calls, each at a frame. A script is a JSON list of events, or an object that also says how its
+// run was made (what `play --record` writes): the events, each frame's time step, the level,
+// seed, screen and store it began with, and the content hash of its level file.
 #pragma once
 
 #include <filesystem>
@@ -14,12 +14,14 @@
 namespace tt {
 
 struct ScriptEvent {
-    enum class Kind { Press, Move, Release, Call };
+    enum class Kind { Press, Move, Release, Call, Tap, Text, Key };
     long long frame = 0;
     Kind kind = Kind::Press;
     float x = 0.0f;  ///< pixels from the left
     float y = 0.0f;  ///< pixels from the bottom
-    std::string name;  ///< the operation of a call
+    std::string name;  ///< the operation of a call, the widget of a tap, the key of a key
+    std::string text;  ///< what a text event types (UTF-8)
+    int option = -1;   ///< a tap on this option of an open dropdown's list; -1 for the widget
 };
 
 /// The run a recorded script came from; what is absent leaves the command line's choice be.
@@ -42,6 +44,9 @@ struct Script {
     ScriptRun run;
 };
 
+/// The keys a script may press: the ones that edit text.
+const std::vector<std::string>& ScriptKeys();
+
 /// The operations a script may call, as the user interface would.
 const std::vector<std::string>& ScriptCalls();
 
@@ -50,7 +55,7 @@ Script LoadScriptFile(const std::filesystem::path& file);
 /// The same, from text (`source` names it in errors).
 Script ParseScriptText(const std::string& text, const std::string& source);
 
-/// Only the events of a script file (either form).
+/// Only the events of a script file (either form), in frame order (stable for one frame).
 std::vector<ScriptEvent> LoadScript(const std::filesystem::path& file);
 std::vector<ScriptEvent> ParseScript(const std::string& text, const std::string& source);
 

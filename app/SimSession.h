@@ -19,6 +19,7 @@
 #include "platform/audio/AudioDevice.h"
 #include "platform/core/Engine.h"
 #include "platform/haptics/HapticsDevice.h"
+#include "platform/ui/UiInput.h"
 
 namespace tt {
 
@@ -37,6 +38,7 @@ struct SimConfig {
     unsigned long long seed = 1;
     int screenWidth = 1080;
     int screenHeight = 1920;
+    SafeAreaInset safeArea;                                ///< pixels the screens keep clear of
     std::string storeFile;                                 ///< empty: a fresh in-memory store
     std::vector<std::pair<std::string, std::string>> sets;  ///< KEY=VALUE written before loading
     std::optional<int> level;                              ///< "LevelCount" before loading
@@ -117,9 +119,21 @@ public:
     /// Writes the recording (with `recordFile`); throws with a clear message when it cannot.
     void WriteRecording() const;
 
+    /// The pointer as the screen reports it (pixels from the bottom-left), before the interface
+    /// takes what lands on it; the game's own pointer is in reference pixels.
+    PointerState& ScreenPointer() { return screenPointer; }
+    /// The next frame's typing and wheel, from the window.
+    void AddInput(const InputEvents& events);
+    /// The screen the interface is laid out on.
+    UiScreen Screen() const { return {config.screenWidth, config.screenHeight, config.safeArea}; }
+    /// Resizes the screen (the window's drawable changed).
+    void SetScreenSize(int width, int height);
+    const UiInput& Interface() const { return ui; }
+
 private:
     void ReadInput(Engine& engine) override;
     void FrameDone(const Engine& engine) override;
+    void Tap(const ScriptEvent& event, long long frame);
     void SetUpScene(Scene& scene);
     void WriteRunLine(const Scene& scene);
     float FrameTimeOf(long long index) const;
@@ -143,6 +157,9 @@ private:
     InputSource* liveInput = nullptr;
     std::vector<ScriptEvent> script;
     std::size_t nextEvent = 0;
+    PointerState screenPointer;
+    UiInputFrame pendingInput;
+    UiInput ui;
     std::ofstream dump;
     DumpState dumpState;
     bool hasWrittenRunLine = false;

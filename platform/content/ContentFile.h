@@ -32,10 +32,10 @@ struct RecordListValue {
 };
 
 /// One authored value; object and component references (single and lists) share PathRef.
-using FieldData = std::variant<bool, int, float, std::string, Vec3, ColorRgba, PathRef, TemplateRef,
+using FieldData = std::variant<bool, int, float, std::string, Vec2, Vec3, ColorRgba, PathRef, TemplateRef, AssetPath,
                                std::vector<int>, std::vector<float>, std::vector<std::string>,
                                std::vector<Vec3>, std::vector<ColorRgba>, std::vector<PathRef>,
-                               std::vector<TemplateRef>, RecordListValue>;
+                               std::vector<TemplateRef>, std::vector<AssetPath>, RecordListValue>;
 
 struct FieldValue {
     std::string name;

@@ -18,26 +18,22 @@ namespace {
 constexpr std::size_t maxTemplateChain = 32;
 const std::string sceneFolder = "scenes/";
 
-/// A name must stay inside the folder: '/'-separated names, without ".", ".." or ".json".
-bool IsGoodName(std::string_view name, std::string& why) {
+/// A relative name stays inside the folder: '/'-separated names without "." or "..";
+/// `example` shows a good one in the reason.
+bool IsInsideFolder(std::string_view name, std::string_view example, std::string& why) {
     if (name.empty()) {
         why = "it is empty";
-        return false;
-    }
-    if (name.ends_with(".json")) {
-        why = "name it without \".json\"";
         return false;
     }
     if (name.find('\\') != std::string_view::npos || name.find('\0') != std::string_view::npos) {
         why = "use '/' between folder names";
         return false;
     }
-    std::size_t start = 0;
-    while (true) {
+    for (std::size_t start = 0;;) {
         const std::size_t slash = name.find('/', start);
         const std::string_view part = name.substr(start, slash == std::string_view::npos ? slash : slash - start);
         if (part.empty() || part == "." || part == "..") {
-            why = "it must be a path inside the content folder, like \"templates/ball\"";
+            why = "it must be a path inside the content folder, like \"" + std::string(example) + "\"";
             return false;
         }
         if (slash == std::string_view::npos) {
@@ -45,6 +41,15 @@ bool IsGoodName(std::string_view name, std::string& why) {
         }
         start = slash + 1;
     }
+}
+
+/// A template or scene name: inside the folder, without ".json".
+bool IsGoodName(std::string_view name, std::string& why) {
+    if (name.ends_with(".json")) {
+        why = "name it without \".json\"";
+        return false;
+    }
+    return IsInsideFolder(name, "templates/ball", why);
 }
 
 void Append(std::vector<ContentFault>& to, const std::vector<ContentFault>& faults) {
@@ -103,6 +108,22 @@ public:
             return nullptr;
         }
         return entry.top;
+    }
+
+    std::string ResolveFile(const std::string& path, std::string& fault) override {
+        const fs::path given(path);
+        std::string why;
+        if (!given.is_absolute() && !IsInsideFolder(path, "images/diamond.png", why)) {
+            fault = "\"" + path + "\" is not a file name (" + why + ")";
+            return {};
+        }
+        const fs::path file = given.is_absolute() ? given : library.directory / given;
+        std::error_code error;
+        if (!fs::is_regular_file(file, error)) {
+            fault = "no file \"" + path + "\"" + (given.is_absolute() ? "" : " in " + library.displayRoot);
+            return {};
+        }
+        return file.lexically_normal().string();
     }
 
 private:

@@ -181,6 +181,40 @@ bool ReadTemplate(const Json& value, const std::string& pointer, ReadContext& co
     return true;
 }
 
+bool ReadVec2(const Json& value, const std::string& pointer, ReadContext& context, Vec2& out) {
+    if (!value.is_array() || value.size() != 2) {
+        context.Fault(pointer, "must be [x, y] (2 numbers), not " + DescribeJson(value));
+        return false;
+    }
+    Vec2 result;
+    bool isGood = ReadFloat(value[0], PointerTo(pointer, 0), context, result.x);
+    isGood = ReadFloat(value[1], PointerTo(pointer, 1), context, result.y) && isGood;
+    if (isGood) {
+        out = result;
+    }
+    return isGood;
+}
+
+bool ReadAsset(const Json& value, const std::string& pointer, ReadContext& context, AssetPath& out) {
+    if (value.is_null()) {
+        out = AssetPath{};
+        return true;
+    }
+    if (!value.is_string()) {
+        context.Fault(pointer, "must be a file name (a string) or null, not " + DescribeJson(value));
+        return false;
+    }
+    AssetPath asset{value.get<std::string>(), {}};
+    std::string fault;
+    asset.resolved = context.templates.ResolveFile(asset.path, fault);
+    if (asset.resolved.empty()) {
+        context.Fault(pointer, fault);
+        return false;
+    }
+    out = std::move(asset);
+    return true;
+}
+
 FieldReader::FieldReader(const Json& object_, std::string pointer_, ReadContext& context_, std::string owner_)
     : object(object_), pointer(std::move(pointer_)), context(context_), owner(std::move(owner_)) {}
 
@@ -214,10 +248,12 @@ void FieldReader::Field(const char* name, bool&) { ReadOne<bool>(name, ReadBool)
 void FieldReader::Field(const char* name, int&) { ReadOne<int>(name, ReadInt); }
 void FieldReader::Field(const char* name, float&) { ReadOne<float>(name, ReadFloat); }
 void FieldReader::Field(const char* name, std::string&) { ReadOne<std::string>(name, ReadString); }
+void FieldReader::Field(const char* name, Vec2&) { ReadOne<Vec2>(name, ReadVec2); }
 void FieldReader::Field(const char* name, Vec3&) { ReadOne<Vec3>(name, ReadVec3); }
 void FieldReader::Field(const char* name, ColorRgba&) { ReadOne<ColorRgba>(name, ReadColor); }
 void FieldReader::Field(const char* name, ObjectRef&) { ReadOne<PathRef>(name, ReadPath); }
 void FieldReader::Field(const char* name, TemplateRef&) { ReadOne<TemplateRef>(name, ReadTemplate); }
+void FieldReader::Field(const char* name, AssetPath&) { ReadOne<AssetPath>(name, ReadAsset); }
 void FieldReader::Field(const char* name, ComponentRefField&) { ReadOne<PathRef>(name, ReadPath); }
 void FieldReader::Field(const char* name, std::vector<int>&) { ReadList<int>(name, ReadInt); }
 void FieldReader::Field(const char* name, std::vector<float>&) { ReadList<float>(name, ReadFloat); }
@@ -226,6 +262,7 @@ void FieldReader::Field(const char* name, std::vector<Vec3>&) { ReadList<Vec3>(n
 void FieldReader::Field(const char* name, std::vector<ColorRgba>&) { ReadList<ColorRgba>(name, ReadColor); }
 void FieldReader::Field(const char* name, std::vector<ObjectRef>&) { ReadList<PathRef>(name, ReadPath); }
 void FieldReader::Field(const char* name, std::vector<TemplateRef>&) { ReadList<TemplateRef>(name, ReadTemplate); }
+void FieldReader::Field(const char* name, std::vector<AssetPath>&) { ReadList<AssetPath>(name, ReadAsset); }
 void FieldReader::Field(const char* name, ComponentRefListField&) { ReadList<PathRef>(name, ReadPath); }
 
 void FieldReader::Field(const char* name, RecordListField& list) {

@@ -13,7 +13,8 @@
 
 namespace tt {
 
-/// Finds the templates that template references name while a file is read.
+/// Finds the templates that template references name, and the files that asset paths name,
+/// while a file is read.
 class TemplateResolver {
 public:
     virtual ~TemplateResolver() = default;
@@ -22,6 +23,9 @@ public:
     virtual std::shared_ptr<const ObjectTemplate> Resolve(const std::string& name, const std::string& file,
                                                           const std::string& jsonPath,
                                                           std::vector<ContentFault>& faults) = 0;
+    /// The file on disk for `path` (relative to the content folder, or absolute), or "" with
+    /// the reason in `fault` when there is no such file.
+    virtual std::string ResolveFile(const std::string& path, std::string& fault) = 0;
 };
 
 /// What reading values needs: the file (for its object paths), templates, and where faults go.
@@ -44,6 +48,8 @@ bool ReadVec3(const Json& value, const std::string& pointer, ReadContext& contex
 bool ReadColor(const Json& value, const std::string& pointer, ReadContext& context, ColorRgba& out);
 bool ReadPath(const Json& value, const std::string& pointer, ReadContext& context, PathRef& out);
 bool ReadTemplate(const Json& value, const std::string& pointer, ReadContext& context, TemplateRef& out);
+bool ReadVec2(const Json& value, const std::string& pointer, ReadContext& context, Vec2& out);
+bool ReadAsset(const Json& value, const std::string& pointer, ReadContext& context, AssetPath& out);
 
 class FieldReader final : public FieldVisitor {
 public:
@@ -55,10 +61,12 @@ public:
     void Field(const char* name, int& value) override;
     void Field(const char* name, float& value) override;
     void Field(const char* name, std::string& value) override;
+    void Field(const char* name, Vec2& value) override;
     void Field(const char* name, Vec3& value) override;
     void Field(const char* name, ColorRgba& value) override;
     void Field(const char* name, ObjectRef& value) override;
     void Field(const char* name, TemplateRef& value) override;
+    void Field(const char* name, AssetPath& value) override;
     void Field(const char* name, ComponentRefField& value) override;
     void Field(const char* name, std::vector<int>& value) override;
     void Field(const char* name, std::vector<float>& value) override;
@@ -67,6 +75,7 @@ public:
     void Field(const char* name, std::vector<ColorRgba>& value) override;
     void Field(const char* name, std::vector<ObjectRef>& value) override;
     void Field(const char* name, std::vector<TemplateRef>& value) override;
+    void Field(const char* name, std::vector<AssetPath>& value) override;
     void Field(const char* name, ComponentRefListField& value) override;
     void Field(const char* name, RecordListField& value) override;
 

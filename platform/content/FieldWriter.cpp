@@ -45,15 +45,18 @@ void FieldWriter::Field(const char* name, bool& value) { Copy(name, value); }
 void FieldWriter::Field(const char* name, int& value) { Copy(name, value); }
 void FieldWriter::Field(const char* name, float& value) { Copy(name, value); }
 void FieldWriter::Field(const char* name, std::string& value) { Copy(name, value); }
+void FieldWriter::Field(const char* name, Vec2& value) { Copy(name, value); }
 void FieldWriter::Field(const char* name, Vec3& value) { Copy(name, value); }
 void FieldWriter::Field(const char* name, ColorRgba& value) { Copy(name, value); }
 void FieldWriter::Field(const char* name, TemplateRef& value) { Copy(name, value); }
+void FieldWriter::Field(const char* name, AssetPath& value) { Copy(name, value); }
 void FieldWriter::Field(const char* name, std::vector<int>& value) { Copy(name, value); }
 void FieldWriter::Field(const char* name, std::vector<float>& value) { Copy(name, value); }
 void FieldWriter::Field(const char* name, std::vector<std::string>& value) { Copy(name, value); }
 void FieldWriter::Field(const char* name, std::vector<Vec3>& value) { Copy(name, value); }
 void FieldWriter::Field(const char* name, std::vector<ColorRgba>& value) { Copy(name, value); }
 void FieldWriter::Field(const char* name, std::vector<TemplateRef>& value) { Copy(name, value); }
+void FieldWriter::Field(const char* name, std::vector<AssetPath>& value) { Copy(name, value); }
 
 void FieldWriter::Field(const char* name, ObjectRef& value) {
     if (const auto* given = Given<PathRef>(name)) {

@@ -25,10 +25,12 @@ public:
     void Field(const char* name, int& value) override;
     void Field(const char* name, float& value) override;
     void Field(const char* name, std::string& value) override;
+    void Field(const char* name, Vec2& value) override;
     void Field(const char* name, Vec3& value) override;
     void Field(const char* name, ColorRgba& value) override;
     void Field(const char* name, ObjectRef& value) override;
     void Field(const char* name, TemplateRef& value) override;
+    void Field(const char* name, AssetPath& value) override;
     void Field(const char* name, ComponentRefField& value) override;
     void Field(const char* name, std::vector<int>& value) override;
     void Field(const char* name, std::vector<float>& value) override;
@@ -37,6 +39,7 @@ public:
     void Field(const char* name, std::vector<ColorRgba>& value) override;
     void Field(const char* name, std::vector<ObjectRef>& value) override;
     void Field(const char* name, std::vector<TemplateRef>& value) override;
+    void Field(const char* name, std::vector<AssetPath>& value) override;
     void Field(const char* name, ComponentRefListField& value) override;
     void Field(const char* name, RecordListField& value) override;
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/core/Fields.h"
+#include "platform/core/Operations.h"
 #include "platform/core/Routine.h"
 
 namespace tt {
@@ -35,6 +36,9 @@ public:
     virtual const char* TypeName() const = 0;
     /// Declares the component's fields (names and storage); defaults are the members' own.
     virtual void DescribeFields(FieldVisitor& visitor) { (void)visitor; }
+
+    /// Lists the operations the user interface may call by name (a button's "Type.Operation").
+    virtual void DescribeOperations(OperationList& operations) { (void)operations; }
 
     /// Checks authored values once the file is built and its references resolved.
     virtual void ValidateContent(ContentFaultReport& report) const { (void)report; }

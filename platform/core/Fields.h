@@ -11,6 +11,7 @@
 #include "platform/core/ColorRgba.h"
 #include "platform/core/ObjectRef.h"
 #include "platform/core/Quat.h"
+#include "platform/core/Vec2.h"
 #include "platform/core/Vec3.h"
 
 namespace tt {
@@ -38,6 +39,15 @@ struct TemplateRef {
     std::string name;
     std::shared_ptr<const ObjectTemplate> resolved;
     explicit operator bool() const { return resolved != nullptr; }
+};
+
+/// A file that content names (an image, a sound): the name as written (relative to the content
+/// folder, or absolute) and the file on disk that the loader found for it.
+struct AssetPath {
+    std::string path;
+    std::string resolved;  ///< empty for none
+    explicit operator bool() const { return !resolved.empty(); }
+    bool operator==(const AssetPath& other) const { return resolved == other.resolved; }
 };
 
 /// A reference to a component of one type, bound from an object.
@@ -77,10 +87,12 @@ public:
     virtual void Field(const char* name, int& value) = 0;
     virtual void Field(const char* name, float& value) = 0;
     virtual void Field(const char* name, std::string& value) = 0;
+    virtual void Field(const char* name, Vec2& value) = 0;
     virtual void Field(const char* name, Vec3& value) = 0;
     virtual void Field(const char* name, ColorRgba& value) = 0;
     virtual void Field(const char* name, ObjectRef& value) = 0;
     virtual void Field(const char* name, TemplateRef& value) = 0;
+    virtual void Field(const char* name, AssetPath& value) = 0;
     virtual void Field(const char* name, ComponentRefField& value) = 0;
     virtual void Field(const char* name, std::vector<int>& value) = 0;
     virtual void Field(const char* name, std::vector<float>& value) = 0;
@@ -89,6 +101,7 @@ public:
     virtual void Field(const char* name, std::vector<ColorRgba>& value) = 0;
     virtual void Field(const char* name, std::vector<ObjectRef>& value) = 0;
     virtual void Field(const char* name, std::vector<TemplateRef>& value) = 0;
+    virtual void Field(const char* name, std::vector<AssetPath>& value) = 0;
     virtual void Field(const char* name, ComponentRefListField& value) = 0;
     virtual void Field(const char* name, RecordListField& value) = 0;
 };

@@ -13,6 +13,19 @@ enum class Key {
     F5,      ///< reload the content
     F11,     ///< fullscreen
     M,       ///< mute
+    Backspace,
+    Return,  ///< also the keypad's Enter
+};
+
+/// One change to the text being typed, in the order the keyboard made them.
+struct TextEdit {
+    enum class Kind {
+        Insert,     ///< `text` was typed (UTF-8)
+        Backspace,  ///< the last character goes
+        Submit,     ///< Return: typing is done
+    };
+    Kind kind = Kind::Insert;
+    std::string text;
 };
 
 struct KeyPress {
@@ -23,6 +36,8 @@ struct KeyPress {
 
 struct InputEvents {
     std::vector<KeyPress> keyPresses;  ///< in the order they came
+    std::vector<TextEdit> textEdits;   ///< typing, Backspace and Return, in order
+    float wheel = 0.0f;                ///< mouse wheel steps; up (away from the user) is positive
     bool isQuitRequested = false;      ///< window closed, Ctrl+C, or the system ends the app
     bool isFocusLost = false;
     bool isFocusGained = false;

@@ -14,6 +14,8 @@
 #include "platform/render/OverlayBuilder.h"
 #include "platform/render/ParticleBurst.h"
 #include "platform/render/RenderMath.h"
+#include "platform/render/SpriteAtlas.h"
+#include "platform/render/UiBatchBuilder.h"
 
 namespace tt {
 
@@ -21,6 +23,7 @@ namespace {
 
 static_assert(sizeof(MeshVertex) == 6 * sizeof(float), "mesh vertices are uploaded as packed floats");
 static_assert(sizeof(OverlayVertex) == 9 * sizeof(float), "overlay vertices are uploaded as packed floats");
+static_assert(sizeof(UiVertex) == 19 * sizeof(float), "interface vertices are uploaded as packed floats");
 
 constexpr std::array<MeshKind, 5> meshKinds{MeshKind::Box, MeshKind::Sphere, MeshKind::Capsule, MeshKind::Cylinder,
                                             MeshKind::Plane};
@@ -151,6 +154,7 @@ struct GlRenderer::Impl {
     GLuint waterProgram = 0;
     GLuint overlayProgram = 0;
     GLuint skyProgram = 0;
+    GLuint uiProgram = 0;
 
     SceneUniforms litScene;
     SceneUniforms waterScene;
@@ -158,6 +162,7 @@ struct GlRenderer::Impl {
     SceneUniforms overlayScene;
     GLint overlayMode = -1, overlaySoftness = -1, overlayFogFadesAlpha = -1, overlayAtlas = -1;
     GLint skyTop = -1, skyHorizon = -1;
+    GLint uiScreen = -1, uiGlyphs = -1, uiSprites = -1;
 
     std::array<GpuMesh, meshKinds.size()> meshes{};
     GpuMesh waterGrid;
@@ -165,8 +170,14 @@ struct GlRenderer::Impl {
     GLuint overlayBuffer = 0;
     GLuint emptyArray = 0;  // the sky needs no attributes, but core GL wants a vertex array bound
     GLuint atlasTexture = 0;
+    GLuint uiArray = 0;
+    GLuint uiBuffer = 0;
+    std::vector<GLuint> spriteTextures;  // one per sprite page
     GLuint instanceBuffer = 0;
-    GLsync frameFence = nullptr;  // the last frame's end: the next one waits for it
+    // The ends of the last two frames: a frame waits for the one two before it, so the GPU
+    // can work on one frame while the next is sent, but never falls further behind.
+    std::array<GLsync, 2> frameFences{};
+    std::size_t frameIndex = 0;
 
     RenderStats stats;
 
@@ -178,6 +189,8 @@ struct GlRenderer::Impl {
     std::vector<BlobShadow> shadows;
     std::vector<Particle> particles;
     std::vector<std::size_t> translucent;
+    SpriteAtlas sprites;
+    UiBatchBuilder ui;
     std::vector<MeshInstance> instances;
     std::vector<MeshBatch> batches;
 
@@ -190,11 +203,16 @@ struct GlRenderer::Impl {
         glDeleteBuffers(1, &overlayBuffer);
         glDeleteVertexArrays(1, &emptyArray);
         glDeleteTextures(1, &atlasTexture);
+        glDeleteVertexArrays(1, &uiArray);
+        glDeleteBuffers(1, &uiBuffer);
+        glDeleteTextures(static_cast<GLsizei>(spriteTextures.size()), spriteTextures.data());
         glDeleteBuffers(1, &instanceBuffer);
-        if (frameFence != nullptr) {
-            glDeleteSync(frameFence);
+        for (GLsync fence : frameFences) {
+            if (fence != nullptr) {
+                glDeleteSync(fence);
+            }
         }
-        for (GLuint program : {litProgram, waterProgram, overlayProgram, skyProgram}) {
+        for (GLuint program : {litProgram, waterProgram, overlayProgram, skyProgram, uiProgram}) {
             glDeleteProgram(program);  // 0 is ignored
         }
     }
@@ -226,6 +244,79 @@ struct GlRenderer::Impl {
         }
         instances.push_back(MakeInstance(mesh));
         ++batches.back().count;
+    }
+
+    /// Sends the glyph atlas again when glyphs were added; the atlas texture must be bound.
+    void UploadGlyphsIfChanged() {
+        if (atlas->IsChanged()) {
+            glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, atlas->Size(), atlas->Size(), 0, GL_RED, GL_UNSIGNED_BYTE,
+                         atlas->Pixels().data());
+            glGenerateMipmap(GL_TEXTURE_2D);
+            atlas->MarkUploaded();
+        }
+    }
+
+    void UploadSprites() {
+        for (int page = 0; page < sprites.PageCount(); ++page) {
+            if (static_cast<std::size_t>(page) >= spriteTextures.size()) {
+                GLuint texture = 0;
+                glGenTextures(1, &texture);
+                glBindTexture(GL_TEXTURE_2D, texture);
+                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+                spriteTextures.push_back(texture);
+            }
+            if (sprites.IsChanged(page)) {
+                glBindTexture(GL_TEXTURE_2D, spriteTextures[static_cast<std::size_t>(page)]);
+                glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+                glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, SpriteAtlas::pageSize, SpriteAtlas::pageSize, 0, GL_RGBA,
+                             GL_UNSIGNED_BYTE, sprites.Pixels(page).data());
+                glGenerateMipmap(GL_TEXTURE_2D);
+                sprites.MarkUploaded(page);
+            }
+        }
+    }
+
+    /// The interface over everything: one upload, a draw call per sprite page it uses.
+    void DrawUi(const RenderFrame& frame) {
+        if (frame.ui.empty()) {
+            return;
+        }
+        ui.Build(frame.ui, *atlas, sprites);
+        stats.labelsLaidOut = ui.LaidOutCount();
+        const std::vector<UiVertex>& vertices = ui.Vertices();
+        if (vertices.empty()) {
+            return;
+        }
+        UploadSprites();
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, atlasTexture);
+        UploadGlyphsIfChanged();
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_CULL_FACE);
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glUseProgram(uiProgram);
+        glUniform2f(uiScreen, static_cast<float>(width), static_cast<float>(height));
+        glUniform1i(uiGlyphs, 0);
+        glUniform1i(uiSprites, 1);
+        glBindVertexArray(uiArray);
+        glBindBuffer(GL_ARRAY_BUFFER, uiBuffer);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(UiVertex)), vertices.data(),
+                     GL_STREAM_DRAW);
+        glActiveTexture(GL_TEXTURE1);
+        for (const UiBatch& batch : ui.Batches()) {
+            if (batch.spritePage >= 0) {
+                glBindTexture(GL_TEXTURE_2D, spriteTextures[static_cast<std::size_t>(batch.spritePage)]);
+            }
+            glDrawArrays(GL_TRIANGLES, static_cast<GLint>(batch.first), static_cast<GLsizei>(batch.count));
+            ++stats.uiDrawCalls;
+            Count(static_cast<long long>(batch.count / 3));
+        }
+        glActiveTexture(GL_TEXTURE0);
     }
 
     /// Draws batches `first` to `last` (not included); their instances are in the buffer.
@@ -284,7 +375,8 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(const GlRendererOptions& options,
         return nullptr;
     }
     for (auto [program, sources] : {std::pair{&impl->litProgram, &litShader}, std::pair{&impl->waterProgram, &waterShader},
-                                    std::pair{&impl->overlayProgram, &overlayShader}, std::pair{&impl->skyProgram, &skyShader}}) {
+                                    std::pair{&impl->overlayProgram, &overlayShader}, std::pair{&impl->skyProgram, &skyShader},
+                                    std::pair{&impl->uiProgram, &uiShader}}) {
         *program = BuildProgram(*sources, error);
         if (*program == 0) {
             return nullptr;
@@ -303,6 +395,9 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(const GlRendererOptions& options,
     impl->overlayAtlas = glGetUniformLocation(impl->overlayProgram, "uAtlas");
     impl->skyTop = glGetUniformLocation(impl->skyProgram, "uTop");
     impl->skyHorizon = glGetUniformLocation(impl->skyProgram, "uHorizon");
+    impl->uiScreen = glGetUniformLocation(impl->uiProgram, "uScreen");
+    impl->uiGlyphs = glGetUniformLocation(impl->uiProgram, "uGlyphs");
+    impl->uiSprites = glGetUniformLocation(impl->uiProgram, "uSprites");
 
     glGenBuffers(1, &impl->instanceBuffer);
     for (MeshKind kind : meshKinds) {
@@ -326,6 +421,24 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(const GlRendererOptions& options,
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(OverlayVertex), reinterpret_cast<const void*>(offsetof(OverlayVertex, color)));
     glBindVertexArray(0);
     glGenVertexArrays(1, &impl->emptyArray);
+
+    glGenVertexArrays(1, &impl->uiArray);
+    glGenBuffers(1, &impl->uiBuffer);
+    glBindVertexArray(impl->uiArray);
+    glBindBuffer(GL_ARRAY_BUFFER, impl->uiBuffer);
+    const struct {
+        GLuint location;
+        GLint size;
+        std::size_t offset;
+    } uiAttributes[] = {{0, 2, offsetof(UiVertex, x)},      {1, 2, offsetof(UiVertex, u)},
+                        {2, 4, offsetof(UiVertex, color)},  {3, 4, offsetof(UiVertex, localX)},
+                        {4, 3, offsetof(UiVertex, radius)}, {5, 4, offsetof(UiVertex, clipX0)}};
+    for (const auto& attribute : uiAttributes) {
+        glEnableVertexAttribArray(attribute.location);
+        glVertexAttribPointer(attribute.location, attribute.size, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
+                              reinterpret_cast<const void*>(attribute.offset));
+    }
+    glBindVertexArray(0);
 
     glGenTextures(1, &impl->atlasTexture);
     glBindTexture(GL_TEXTURE_2D, impl->atlasTexture);
@@ -351,12 +464,13 @@ void GlRenderer::Draw(const RenderFrame& frame, int width, int height) {
     if (width <= 0 || height <= 0) {
         return;
     }
-    if (r.frameFence != nullptr) {
-        // One frame in flight at most: a driver that never blocks (a software one offscreen)
-        // would otherwise queue frames without bound.
-        glClientWaitSync(r.frameFence, GL_SYNC_FLUSH_COMMANDS_BIT, GL_TIMEOUT_IGNORED);
-        glDeleteSync(r.frameFence);
-        r.frameFence = nullptr;
+    GLsync& fence = r.frameFences[r.frameIndex % r.frameFences.size()];
+    if (fence != nullptr) {
+        // A driver that never blocks (a software one offscreen) would otherwise let the CPU
+        // queue frames without bound.
+        glClientWaitSync(fence, GL_SYNC_FLUSH_COMMANDS_BIT, GL_TIMEOUT_IGNORED);
+        glDeleteSync(fence);
+        fence = nullptr;
     }
     const RenderCamera& camera = frame.camera;
     const Mat4 viewProjection =
@@ -456,13 +570,7 @@ void GlRenderer::Draw(const RenderFrame& frame, int width, int height) {
     }
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, r.atlasTexture);
-    if (r.atlas->IsChanged()) {
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, r.atlas->Size(), r.atlas->Size(), 0, GL_RED, GL_UNSIGNED_BYTE,
-                     r.atlas->Pixels().data());
-        glGenerateMipmap(GL_TEXTURE_2D);
-        r.atlas->MarkUploaded();
-    }
+    r.UploadGlyphsIfChanged();
 
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -502,12 +610,14 @@ void GlRenderer::Draw(const RenderFrame& frame, int width, int height) {
     glUseProgram(r.overlayProgram);
     r.DrawOverlay(OverlayLayer::Top);
 
+    r.DrawUi(frame);
+
     glFrontFace(GL_CW);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glBindVertexArray(0);
     glUseProgram(0);
-    r.frameFence = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    r.frameFences[r.frameIndex++ % r.frameFences.size()] = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
 }
 
 const RenderStats& GlRenderer::LastStats() const { return impl->stats; }
@@ -531,6 +641,8 @@ RgbaImage GlRenderer::ReadPixels() const {
     }
     return image;
 }
+
+std::string GlRenderer::TakeSpriteErrors() { return impl->sprites.TakeErrors(); }
 
 std::string GlRenderer::TakeGlErrors() {
     std::string errors;

@@ -17,10 +17,12 @@ struct GlRendererOptions {
     int roundSegments = 12;   ///< division of spheres and capsules around their axis, a multiple of 3
 };
 
-/// What the last Draw sent to the GPU.
+/// What the last Draw sent to the GPU, for tests and benchmarks.
 struct RenderStats {
     int drawCalls = 0;
     long long triangles = 0;
+    int uiDrawCalls = 0;    ///< draw calls of the interface (counted in drawCalls too)
+    int labelsLaidOut = 0;  ///< interface labels laid out afresh (the rest kept their layout)
 };
 
 class GlRenderer {
@@ -36,8 +38,9 @@ public:
 
     /// Draws `frame` over the whole drawable (the viewport is `width` x `height` pixels). Order:
     /// clear or sky, opaque meshes, shadows, water, translucent meshes far to near, lines,
-    /// particles, labels. Nothing is drawn into an empty drawable. Waits first until the GPU
-    /// has finished the frame before, so that the CPU never runs more than a frame ahead.
+    /// particles, labels, then the interface over it all. Nothing is drawn into an empty
+    /// drawable. Waits first until the GPU has finished the frame before the last, so that the
+    /// CPU never runs more than two frames ahead.
     void Draw(const RenderFrame& frame, int width, int height);
 
     const RenderStats& LastStats() const;
@@ -47,6 +50,8 @@ public:
 
     /// GL errors raised since the last call, as text ("" when none): for logs and tests.
     std::string TakeGlErrors();
+    /// Interface pictures that could not be read since the last call, one a line ("" when none).
+    std::string TakeSpriteErrors();
 
 private:
     struct Impl;

@@ -154,6 +154,69 @@ void main() {
 )",
 };
 
+const ShaderSources uiShader{
+    "ui",
+    R"(
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec4 aShape;   // place from the shape's centre, half size (pixels)
+layout(location = 4) in vec3 aParams;  // corner radius, softness, mode
+layout(location = 5) in vec4 aClip;    // x0, y0, x1, y1 (pixels)
+uniform vec2 uScreen;
+out vec2 vUv;
+out vec4 vColor;
+out vec4 vShape;
+out vec3 vParams;
+out vec4 vClip;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    vShape = aShape;
+    vParams = aParams;
+    vClip = aClip;
+    gl_Position = vec4(aPosition / uScreen * 2.0 - 1.0, 0.0, 1.0);
+}
+)",
+    R"(precision highp float;
+uniform sampler2D uGlyphs;
+uniform sampler2D uSprites;
+in vec2 vUv;
+in vec4 vColor;
+in vec4 vShape;
+in vec3 vParams;
+in vec4 vClip;
+layout(location = 0) out vec4 outColor;
+// Distance from the edge of a box of half size b with corners of radius r (negative inside).
+float RoundBox(vec2 p, vec2 b, float r) {
+    vec2 q = abs(p) - b + r;
+    return length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
+}
+void main() {
+    if (gl_FragCoord.x < vClip.x || gl_FragCoord.y < vClip.y || gl_FragCoord.x > vClip.z || gl_FragCoord.y > vClip.w) {
+        discard;
+    }
+    int mode = int(vParams.z + 0.5);
+    vec4 color = vColor;
+    if (mode == 1) {
+        color.a *= texture(uGlyphs, vUv, vParams.y).r;
+    } else {
+        float d = RoundBox(vShape.xy, vShape.zw, min(vParams.x, min(vShape.z, vShape.w)));
+        float edge = max(vParams.y, 1.0);
+        color.a *= clamp(0.5 - d / edge, 0.0, 1.0);
+        if (mode == 2) {
+            vec4 texel = texture(uSprites, vUv);  // premultiplied
+            color *= vec4(texel.rgb / max(texel.a, 1e-4), texel.a);
+        }
+    }
+    if (color.a < 0.002) {
+        discard;
+    }
+    outColor = color;
+}
+)",
+};
+
 const ShaderSources skyShader{
     "sky",
     R"(

@@ -16,6 +16,7 @@ struct ShaderSources {
 extern const ShaderSources litShader;      ///< unit meshes: Lambert, ambient, a little rim and specular highlight, fog
 extern const ShaderSources waterShader;    ///< moving translucent surface
 extern const ShaderSources overlayShader;  ///< flat, text and disc modes for blended geometry
+extern const ShaderSources uiShader;       ///< the flat interface: rounded and soft shapes, sprites, text, clipped
 extern const ShaderSources skyShader;      ///< full-screen vertical gradient
 
 /// The version line for the GL context that is current.

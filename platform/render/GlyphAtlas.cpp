@@ -8,6 +8,8 @@
 #include <cmath>
 #include <unordered_map>
 
+#include "platform/core/Utf8.h"
+
 namespace tt {
 
 namespace {
@@ -15,47 +17,14 @@ namespace {
 constexpr int atlasSize = 1024;
 constexpr int padding = 4;  // keeps neighbours apart in the smaller mipmap levels
 
+/// Formatting characters that take no room (zero-width space, joiners, word joiner, BOM).
+bool IsZeroWidth(char32_t code) {
+    return (code >= 0x200B && code <= 0x200D) || code == 0x2060 || code == 0xFEFF;
+}
+
 std::string FreeTypeFault(FT_Error code) {
     const char* text = FT_Error_String(code);
     return text != nullptr ? std::string(text) : "FreeType error " + std::to_string(code);
-}
-
-/// Next code point of UTF-8 `text` from `i`; malformed bytes give U+FFFD and move on by one.
-char32_t NextCodePoint(const std::string& text, std::size_t& i) {
-    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
-    const unsigned char lead = byte(i);
-    int length = 0;
-    char32_t code = 0;
-    if (lead < 0x80) {
-        ++i;
-        return lead;
-    } else if ((lead & 0xE0) == 0xC0) {
-        length = 2;
-        code = lead & 0x1F;
-    } else if ((lead & 0xF0) == 0xE0) {
-        length = 3;
-        code = lead & 0x0F;
-    } else if ((lead & 0xF8) == 0xF0) {
-        length = 4;
-        code = lead & 0x07;
-    } else {
-        ++i;
-        return 0xFFFD;
-    }
-    if (i + static_cast<std::size_t>(length) > text.size()) {
-        ++i;
-        return 0xFFFD;
-    }
-    for (int k = 1; k < length; ++k) {
-        const unsigned char next = byte(i + static_cast<std::size_t>(k));
-        if ((next & 0xC0) != 0x80) {
-            ++i;
-            return 0xFFFD;
-        }
-        code = (code << 6) | (next & 0x3F);
-    }
-    i += static_cast<std::size_t>(length);
-    return code;
 }
 
 }  // namespace
@@ -95,8 +64,11 @@ struct GlyphAtlas::Impl {
     std::vector<std::uint8_t> pixels = std::vector<std::uint8_t>(static_cast<std::size_t>(atlasSize) * atlasSize, 0);
     std::unordered_map<char32_t, Glyph> glyphs;
     int shelfX = padding, shelfY = padding, shelfHeight = 0;
+    int pixelSize = 0;
     float capHeight = 0.0f;
     float lineHeight = 0.0f;
+    float ascender = 0.0f;
+    float descender = 0.0f;
     bool isChanged = true;
 
     ~Impl() {
@@ -181,7 +153,10 @@ std::unique_ptr<GlyphAtlas> GlyphAtlas::Create(const std::string& fontPath, int 
     if (FT_Error code = FT_Set_Pixel_Sizes(impl->face, 0, static_cast<FT_UInt>(pixelSize)); code != 0) {
         return fail("cannot size font " + fontPath + " to " + std::to_string(pixelSize) + " px: " + FreeTypeFault(code));
     }
+    impl->pixelSize = pixelSize;
     impl->lineHeight = static_cast<float>(impl->face->size->metrics.height) / 64.0f;
+    impl->ascender = static_cast<float>(impl->face->size->metrics.ascender) / 64.0f;
+    impl->descender = -static_cast<float>(impl->face->size->metrics.descender) / 64.0f;
     const Impl::Glyph& capital = impl->Get(U'H');
     impl->capHeight = capital.isInAtlas ? capital.top : 0.7f * static_cast<float>(pixelSize);
     // Printable ASCII up front: most labels need nothing else.
@@ -207,6 +182,9 @@ TextLayout GlyphAtlas::Layout(const std::string& text) {
     };
     for (std::size_t i = 0; i < text.size();) {
         const char32_t code = NextCodePoint(text, i);
+        if (IsZeroWidth(code)) {
+            continue;
+        }
         if (code == U'\n') {
             endLine();
             lineStarts.push_back(layout.quads.size());
@@ -261,7 +239,115 @@ TextLayout GlyphAtlas::Layout(const std::string& text) {
     return layout;
 }
 
+TextBlock GlyphAtlas::LayoutBlock(const std::string& text, float maxWidth) {
+    // Code points with their pen advance (kerning included) and glyph.
+    struct Placed {
+        char32_t code;
+        float advance;
+        const Impl::Glyph* glyph;
+    };
+    std::vector<Placed> placed;
+    FT_UInt previous = 0;
+    const bool hasKerning = FT_HAS_KERNING(impl->face);
+    for (std::size_t i = 0; i < text.size();) {
+        const char32_t code = NextCodePoint(text, i);
+        if (IsZeroWidth(code)) {
+            continue;
+        }
+        if (code == U'\n') {
+            placed.push_back({code, 0.0f, nullptr});
+            previous = 0;
+            continue;
+        }
+        const FT_UInt index = FT_Get_Char_Index(impl->face, code);
+        float kerning = 0.0f;
+        if (hasKerning && previous != 0 && index != 0) {
+            FT_Vector delta;
+            if (FT_Get_Kerning(impl->face, previous, index, FT_KERNING_DEFAULT, &delta) == 0) {
+                kerning = static_cast<float>(delta.x) / 64.0f;
+            }
+        }
+        previous = index;
+        const Impl::Glyph& glyph = impl->Get(code);
+        // Kerning belongs before the glyph: carry it on the previous advance.
+        if (!placed.empty() && placed.back().code != U'\n') {
+            placed.back().advance += kerning;
+        }
+        placed.push_back({code, glyph.advance, &glyph});
+    }
+
+    // Line breaks: at '\n', and before the word (or the character) that would pass maxWidth.
+    std::vector<std::size_t> breaks;  // index of each line's first placed code point
+    breaks.push_back(0);
+    float lineWidth = 0.0f;
+    std::size_t lastSpace = std::string::npos;  // a space on the current line
+    for (std::size_t k = 0; k < placed.size(); ++k) {
+        if (placed[k].code == U'\n') {
+            breaks.push_back(k + 1);
+            lineWidth = 0.0f;
+            lastSpace = std::string::npos;
+            continue;
+        }
+        const bool isSpace = placed[k].code == U' ';
+        if (maxWidth > 0.0f && !isSpace && k > breaks.back() && lineWidth + placed[k].advance > maxWidth) {
+            const std::size_t start = lastSpace != std::string::npos ? lastSpace + 1 : k;
+            breaks.push_back(start);
+            lineWidth = 0.0f;
+            for (std::size_t j = start; j < k; ++j) {
+                lineWidth += placed[j].advance;
+            }
+            lastSpace = std::string::npos;
+        }
+        if (isSpace) {
+            lastSpace = k;
+        }
+        lineWidth += placed[k].advance;
+    }
+
+    TextBlock block;
+    for (std::size_t line = 0; line < breaks.size(); ++line) {
+        const std::size_t begin = breaks[line];
+        const std::size_t end = line + 1 < breaks.size() ? breaks[line + 1] : placed.size();
+        TextBlock::Line out;
+        out.firstQuad = block.quads.size();
+        const float baseline = -impl->lineHeight * static_cast<float>(line);
+        float penX = 0.0f;
+        float inkedWidth = 0.0f;  // the pen after the last character that is not a space
+        for (std::size_t k = begin; k < end; ++k) {
+            const Placed& p = placed[k];
+            if (p.code == U'\n') {
+                continue;
+            }
+            if (p.glyph->isInAtlas) {
+                GlyphQuad quad;
+                quad.x0 = penX + p.glyph->left;
+                quad.x1 = quad.x0 + p.glyph->width;
+                quad.y1 = baseline + p.glyph->top;
+                quad.y0 = quad.y1 - p.glyph->height;
+                quad.u0 = p.glyph->u0;
+                quad.u1 = p.glyph->u1;
+                quad.v0 = p.glyph->v1;
+                quad.v1 = p.glyph->v0;
+                block.quads.push_back(quad);
+            }
+            penX += p.advance;
+            if (p.code != U' ') {
+                inkedWidth = penX;
+            }
+        }
+        out.quadCount = block.quads.size() - out.firstQuad;
+        out.width = inkedWidth;
+        block.lines.push_back(out);
+        block.caretX = penX;
+    }
+    return block;
+}
+
 float GlyphAtlas::CapHeight() const { return impl->capHeight; }
+int GlyphAtlas::PixelSize() const { return impl->pixelSize; }
+float GlyphAtlas::LineHeight() const { return impl->lineHeight; }
+float GlyphAtlas::Ascender() const { return impl->ascender; }
+float GlyphAtlas::Descender() const { return impl->descender; }
 int GlyphAtlas::Size() const { return atlasSize; }
 const std::vector<std::uint8_t>& GlyphAtlas::Pixels() const { return impl->pixels; }
 bool GlyphAtlas::IsChanged() const { return impl->isChanged; }

@@ -23,6 +23,20 @@ struct TextLayout {
     float height = 0.0f;  ///< first line's capital top to the last line's baseline, pixels
 };
 
+/// A laid-out block of text for a rectangle: quads in pixels with x from their line's start and
+/// y up from the first line's baseline (lines go down by the line height); aligning the lines
+/// in a rectangle is the caller's.
+struct TextBlock {
+    struct Line {
+        std::size_t firstQuad = 0;
+        std::size_t quadCount = 0;
+        float width = 0.0f;  ///< the pen's advance over the line, trailing spaces left out
+    };
+    std::vector<GlyphQuad> quads;
+    std::vector<Line> lines;  ///< at least one
+    float caretX = 0.0f;      ///< where the pen ends on the last line
+};
+
 /// The bold DejaVu Sans from the usual font folders; empty, with `error` naming the places
 /// looked in, when none is there.
 std::string FindDefaultFont(std::string* error);
@@ -39,9 +53,17 @@ public:
     /// Lays out UTF-8 `text` (lines split at '\n', each centred), centred on the origin.
     /// Glyphs that no longer fit in the atlas are left out of the quads.
     TextLayout Layout(const std::string& text);
+    /// Lays out UTF-8 `text` in lines split at '\n' and, when `maxWidth` is above 0, broken at
+    /// spaces (inside a word too long for a line) to stay within `maxWidth` pixels.
+    /// Zero-width characters take no room and draw nothing.
+    TextBlock LayoutBlock(const std::string& text, float maxWidth);
 
     /// Height of a capital letter in pixels: the unit that labels are sized by.
     float CapHeight() const;
+    int PixelSize() const;       ///< pixels per em, as rasterised
+    float LineHeight() const;    ///< baseline to baseline, pixels
+    float Ascender() const;      ///< above the baseline, pixels
+    float Descender() const;     ///< below the baseline (positive), pixels
     int Size() const;  ///< the atlas is Size() x Size() texels
     const std::vector<std::uint8_t>& Pixels() const;  ///< coverage, row by row
     bool IsChanged() const;  ///< glyphs were added since the last MarkUploaded()

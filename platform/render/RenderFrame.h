@@ -2,11 +2,15 @@
 // frame; no scene type appears here, so the renderer can be tested on its own.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/core/ColorRgba.h"
 #include "platform/core/Quat.h"
+#include "platform/core/Rect.h"
+#include "platform/core/TextAlignment.h"
 #include "platform/core/Vec3.h"
 
 namespace tt {
@@ -83,6 +87,32 @@ struct RenderLight {
     float fogEnd = 160.0f;
 };
 
+/// A piece of the flat interface over the view, in screen pixels from the bottom-left: a shape
+/// (a rectangle, rounded or soft, plain or with a sprite) or a text in a rectangle.
+struct RenderUiItem {
+    enum class Kind { Shape, Text };
+    Kind kind = Kind::Shape;
+    Rect rect;
+    ColorRgba color = ColorRgba::White();
+    std::optional<Rect> clip;  ///< drawn only inside it
+    // Shapes
+    float cornerRadius = 0.0f;  ///< pixels
+    float softness = 0.0f;      ///< pixels of blurred edge
+    std::string sprite;         ///< a PNG file; empty for a plain shape
+    bool isPreservingAspect = false;
+    // Texts
+    std::string text;
+    float fontSize = 0.0f;  ///< pixels per em
+    TextAlign align = TextAlign::Center;
+    TextVerticalAlign verticalAlign = TextVerticalAlign::Middle;
+    bool isWrapping = false;
+    ColorRgba shadowColor{0.0f, 0.0f, 0.0f, 0.0f};
+    bool hasCaret = false;  ///< a caret after the text (a focused text field)
+    ColorRgba caretColor = ColorRgba::White();
+    /// The label it comes from: its layout is kept while its text, size and width stay.
+    std::uintptr_t key = 0;
+};
+
 struct RenderFrame {
     RenderCamera camera;
     RenderLight light;
@@ -91,6 +121,8 @@ struct RenderFrame {
     std::vector<RenderLabel> labels;
     std::vector<RenderParticles> particles;
     std::vector<RenderWater> waters;
+    /// The interface, in drawing order (later items on top), over everything else.
+    std::vector<RenderUiItem> ui;
     float time = 0.0f;  ///< game time, for moving water
     /// Where blob shadows fall when no mesh lies below the caster (meshes below catch them).
     float shadowGroundY = 0.0f;

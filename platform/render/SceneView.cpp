@@ -13,6 +13,7 @@
 #include "platform/render/scene/LineRenderer.h"
 #include "platform/render/scene/MeshRenderer.h"
 #include "platform/render/scene/ParticleEffect.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/TextLabel.h"
 
 namespace tt {
@@ -148,7 +149,8 @@ private:
     }
 
     void AddLabel(const TextLabel& label, const Placement& at) {
-        if (label.text.empty() || label.height <= 0.0f) {
+        // A label in a rectangle is the interface's.
+        if (label.text.empty() || label.height <= 0.0f || label.Object().GetComponent<RectTransform>() != nullptr) {
             return;
         }
         if (label.isOnScreen) {

@@ -66,16 +66,16 @@ void PrintTo(const GoldenRun& golden, std::ostream* out) { *out << golden.name; 
 const GoldenRun goldenRuns[] = {
     // Plain level: the bot's throws, obstacles and a TNT block cleared, swims, two opponents.
     {"PlainBotWins", {"--level", "4", "--seed", "1", "--autoplay", "--until-finished"}, nullptr,
-     "won", 1316, "player", "a31cb3ef643e5421"},
+     "won", 1316, "player", "d7d33151d99f8368"},
     // Water level with TNT: stacks, the rising water, the shark taking an opponent.
     {"WaterBotWins", {"--level", "8", "--seed", "3", "--autoplay", "--until-finished"}, nullptr,
-     "won", 1505, "player", "d3a3619f018ab6cd"},
+     "won", 1505, "player", "2780ef239dfc30f8"},
     // Water level with an idle player: the shark takes the player.
     {"WaterSharkTakesThePlayer", {"--level", "2", "--seed", "1", "--until-finished"}, nullptr,
-     "failed", 804, nullptr, "4acc5bbbbda44d9f"},
+     "failed", 804, nullptr, "d9dfd06baf4e83fe"},
     // Preview level by script.
     {"PreviewScript", {"--level", "3", "--seed", "2", "--frames", "420"}, previewScript,
-     "unfinished", 420, nullptr, "85adec7e5f174fd5"},
+     "unfinished", 420, nullptr, "221e1711d9173081"},
 };
 
 class Golden : public ::testing::TestWithParam<GoldenRun> {};

@@ -15,7 +15,8 @@ const char* const everyKind = R"({
   "name": "Top", "tag": "Thing", "position": [1, 2, 3], "rotation": [0, 90, 0], "scale": [2, 2, 2],
   "components": [
     {"type": "Everything", "isOn": true, "count": -42, "speed": 2.25, "label": "hello",
-     "offset": [4, 5, 6], "tint": [0.25, 0.5, 0.75], "target": "Kids/B", "spawn": "templates/other",
+     "offset": [4, 5, 6], "anchor": [0, 1], "picture": "images/a.png", "pictures": [null, "images/a.png"],
+     "tint": [0.25, 0.5, 0.75], "target": "Kids/B", "spawn": "templates/other",
      "marker": "Kids/A", "numbers": [1, 2, 3.0], "weights": [0.5, -1], "words": ["a", "b"],
      "points": [[1, 1, 1], [2, 2, 2]], "colors": [[1, 0, 0, 0.5]], "targets": ["", "Kids", null],
      "spawns": ["templates/other", null], "markers": ["Kids/A", "", null],
@@ -37,6 +38,7 @@ protected:
     ContentBuildTest() {
         Write("templates/every.json", everyKind);
         Write("templates/other.json", R"({"name": "Other", "components": [{"type": "Marker", "id": 8}]})");
+        Write("images/a.png", "not read by the loader");
     }
 
     static Everything& First(const SceneObject& object) {
@@ -69,6 +71,12 @@ TEST_F(ContentBuildTest, EveryFieldKindArrives) {
     EXPECT_FLOAT_EQ(e.speed, 2.25f);
     EXPECT_EQ(e.label, "hello");
     EXPECT_TRUE(e.offset.IsIdentical({4, 5, 6}));
+    EXPECT_EQ(e.anchor, (Vec2{0.0f, 1.0f}));
+    EXPECT_EQ(e.picture.path, "images/a.png");
+    EXPECT_EQ(e.picture.resolved, (contentDir / "images/a.png").lexically_normal().string());
+    ASSERT_EQ(e.pictures.size(), 2u);
+    EXPECT_FALSE(e.pictures[0]);
+    EXPECT_EQ(e.pictures[1], e.picture);
     EXPECT_EQ(e.tint, (ColorRgba{0.25f, 0.5f, 0.75f, 1.0f}));
     EXPECT_EQ(e.target.Get(), b);
     EXPECT_EQ(e.spawn.name, "templates/other");
@@ -110,6 +118,8 @@ TEST_F(ContentBuildTest, EveryFieldKindArrives) {
     ASSERT_NE(plain, nullptr);
     EXPECT_EQ(plain->count, 7);
     EXPECT_EQ(plain->label, "default");
+    EXPECT_EQ(plain->anchor, (Vec2{0.5f, 0.25f}));
+    EXPECT_FALSE(plain->picture);
     EXPECT_EQ(plain->numbers, std::vector<int>{9});
     ASSERT_EQ(plain->slots.size(), 1u);
     EXPECT_EQ(plain->slots[0].capacity, 5);

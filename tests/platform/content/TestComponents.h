@@ -49,6 +49,9 @@ public:
         visitor.Field("speed", speed);
         visitor.Field("label", label);
         visitor.Field("offset", offset);
+        visitor.Field("anchor", anchor);
+        visitor.Field("picture", picture);
+        visitor.Field("pictures", pictures);
         visitor.Field("tint", tint);
         visitor.Field("target", target);
         visitor.Field("spawn", spawn);
@@ -78,6 +81,9 @@ public:
     float speed = 1.5f;
     std::string label = "default";
     Vec3 offset{1.0f, 2.0f, 3.0f};
+    Vec2 anchor{0.5f, 0.25f};
+    AssetPath picture;
+    std::vector<AssetPath> pictures;
     ColorRgba tint = ColorRgba::White();
     ObjectRef target;
     TemplateRef spawn;

@@ -417,5 +417,76 @@ TEST(GlRendererCreateTest, MissingOrBrokenFontIsAClearError) {
     std::remove(notAFont.c_str());
 }
 
+/// The pixel at (x, y) from the bottom-left, as the interface counts.
+Rgb UiPixel(const RgbaImage& image, int x, int y) { return PixelAt(image, x, frameHeight - 1 - y); }
+
+TEST_F(GlRendererTest, TheInterfaceDrawsRoundedShapesSpritesTextAndClipsInOneCall) {
+    // A sprite: left half green, right half blue.
+    RgbaImage picture;
+    picture.width = 8;
+    picture.height = 4;
+    for (int y = 0; y < 4; ++y) {
+        for (int x = 0; x < 8; ++x) {
+            picture.pixels.insert(picture.pixels.end(), {0, static_cast<std::uint8_t>(x < 4 ? 220 : 0),
+                                                         static_cast<std::uint8_t>(x < 4 ? 0 : 220), 255});
+        }
+    }
+    const std::string sprite = ::testing::TempDir() + "ui-sprite.png";
+    std::string error;
+    ASSERT_TRUE(WritePng(sprite, picture, &error)) << error;
+
+    RenderUiItem rounded;
+    rounded.rect = {{100, 100}, {300, 300}};
+    rounded.color = {0.9f, 0.1f, 0.1f, 1.0f};
+    rounded.cornerRadius = 60.0f;
+    frame.ui.push_back(rounded);
+    RenderUiItem flag;
+    flag.rect = {{320, 600}, {520, 700}};
+    flag.sprite = sprite;
+    frame.ui.push_back(flag);
+    RenderUiItem text;
+    text.kind = RenderUiItem::Kind::Text;
+    text.rect = {{40, 800}, {500, 900}};
+    text.text = "MMMM";
+    text.fontSize = 80.0f;
+    text.color = ColorRgba::White();
+    frame.ui.push_back(text);
+    RenderUiItem clipped = rounded;
+    clipped.rect = {{320, 100}, {520, 300}};
+    clipped.cornerRadius = 0.0f;
+    clipped.clip = Rect{{320, 100}, {420, 300}};
+    frame.ui.push_back(clipped);
+
+    const RgbaImage image = Render();
+    const Rgb background = ToRgb(frame.camera.background);
+    EXPECT_TRUE(IsRedish(UiPixel(image, 200, 200))) << UiPixel(image, 200, 200);
+    EXPECT_TRUE(IsRedish(UiPixel(image, 102, 200))) << "the straight edge";
+    EXPECT_TRUE(IsNear(UiPixel(image, 104, 104), background, 2)) << "the rounded corner is cut: " << UiPixel(image, 104, 104);
+    const Rgb left = UiPixel(image, 360, 650);
+    const Rgb right = UiPixel(image, 480, 650);
+    EXPECT_TRUE(left.g > 180 && left.b < 40) << left;
+    EXPECT_TRUE(right.b > 180 && right.g < 40) << right;
+    int white = 0;
+    for (int x = 40; x < 500; x += 2) {
+        const Rgb p = UiPixel(image, x, 850);
+        white += p.r > 230 && p.g > 230 && p.b > 230 ? 1 : 0;
+    }
+    EXPECT_GT(white, 20) << "the letters";
+    EXPECT_TRUE(IsRedish(UiPixel(image, 380, 200)));
+    EXPECT_TRUE(IsNear(UiPixel(image, 460, 200), background, 2)) << "outside the clip";
+    EXPECT_EQ(renderer->LastStats().uiDrawCalls, 1);
+    EXPECT_EQ(renderer->TakeSpriteErrors(), "");
+
+    // A picture that is not there is reported once and draws nothing.
+    frame.ui = {flag};
+    frame.ui[0].sprite = ::testing::TempDir() + "no-such-sprite.png";
+    const RgbaImage without = Render();
+    EXPECT_TRUE(IsNear(UiPixel(without, 360, 650), background, 2));
+    EXPECT_NE(renderer->TakeSpriteErrors().find("no-such-sprite.png"), std::string::npos);
+    Render();
+    EXPECT_EQ(renderer->TakeSpriteErrors(), "");
+    std::remove(sprite.c_str());
+}
+
 }  // namespace
 }  // namespace tt::test

@@ -65,5 +65,58 @@ TEST_F(GlyphAtlasTest, NewGlyphsAreAddedOnDemandAndBadUtf8IsSurvived) {
     EXPECT_GE(atlas->Layout(broken).quads.size(), 1u);
 }
 
+TEST_F(GlyphAtlasTest, BlocksBreakAtSpacesWithinTheWidthAndZeroWidthCharactersTakeNoRoom) {
+    const TextBlock one = atlas->LayoutBlock("Drag up and release", 0.0f);
+    ASSERT_EQ(one.lines.size(), 1u);
+    const float full = one.lines[0].width;
+    EXPECT_NEAR(one.caretX, full, 0.01f);
+
+    const float firstThree = atlas->LayoutBlock("Drag up and", 0.0f).lines[0].width;
+    struct Case {
+        const char* text;
+        float maxWidth;  // pixels; 0 for no wrapping
+        std::vector<std::size_t> quadsPerLine;  // empty: more than one line, not counted
+    };
+    const Case cases[] = {
+        {"Drag up and release", full + 0.5f, {16}},
+        {"Drag up and release", firstThree + 0.5f, {9, 7}},  // "Drag up and" / "release"
+        {"Drag up and release", firstThree - 0.5f, {}},      // "and" goes down too
+        {"Drag\nup", 0.0f, {4, 2}},
+        {"Supercalifragilistic", full * 0.25f, {}},         // broken inside the word
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const TextBlock block = atlas->LayoutBlock(c.text, c.maxWidth);
+        if (c.quadsPerLine.empty()) {
+            EXPECT_GT(block.lines.size(), 1u);
+        } else {
+            ASSERT_EQ(block.lines.size(), c.quadsPerLine.size());
+            for (std::size_t i = 0; i < block.lines.size(); ++i) {
+                EXPECT_EQ(block.lines[i].quadCount, c.quadsPerLine[i]) << "line " << i;
+            }
+        }
+        for (std::size_t i = 0; i < block.lines.size(); ++i) {
+            const TextBlock::Line& line = block.lines[i];
+            if (c.maxWidth > 0.0f) {
+                EXPECT_LE(line.width, c.maxWidth + 0.01f) << "line " << i;
+            }
+            for (std::size_t q = line.firstQuad; q < line.firstQuad + line.quadCount; ++q) {
+                // Each line's baseline is a line height below the one before.
+                EXPECT_GT(block.quads[q].y1, -atlas->LineHeight() * static_cast<float>(i) - 1.0f);
+                EXPECT_LT(block.quads[q].y0, -atlas->LineHeight() * static_cast<float>(i) + atlas->Ascender());
+            }
+        }
+    }
+
+    const TextBlock plain = atlas->LayoutBlock("Kim", 0.0f);
+    const TextBlock marked = atlas->LayoutBlock("K\u200bim\u200b", 0.0f);
+    EXPECT_EQ(marked.quads.size(), plain.quads.size());
+    EXPECT_FLOAT_EQ(marked.caretX, plain.caretX);
+    EXPECT_FLOAT_EQ(marked.lines[0].width, plain.lines[0].width);
+    EXPECT_EQ(atlas->LayoutBlock("", 0.0f).lines.size(), 1u);
+    EXPECT_GT(atlas->LayoutBlock("a ", 0.0f).caretX, atlas->LayoutBlock("a ", 0.0f).lines[0].width)
+        << "the caret goes past a typed space";
+}
+
 }  // namespace
 }  // namespace tt::test

@@ -1,0 +1,213 @@
+#include "platform/render/UiView.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/Scene.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Dropdown.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/InputField.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/TextLabel.h"
+#include "platform/ui/UiLayout.h"
+
+namespace tt {
+
+namespace {
+
+constexpr float caretPeriod = 1.0f;  // seconds: shown for the first half
+constexpr float listRadius = 28.0f;  // reference pixels
+constexpr float listPadding = 28.0f;
+
+ColorRgba Tinted(ColorRgba color, ColorRgba tint) { return {color.r * tint.r, color.g * tint.g, color.b * tint.b, color.a * tint.a}; }
+
+/// How a subtree is drawn: pressed buttons scale it about their centre and tint it.
+struct Look {
+    Vec2 centre;
+    float scale = 1.0f;
+    ColorRgba tint = ColorRgba::White();
+
+    Rect Apply(const Rect& r) const { return {centre + (r.min - centre) * scale, centre + (r.max - centre) * scale}; }
+};
+
+class Builder {
+public:
+    Builder(const Scene& scene_, RenderFrame& frame_) : scene(scene_), frame(frame_) {}
+
+    void Run(const UiScreen& screen) {
+        for (const LaidOutCanvas& laid : LayOutCanvases(scene, screen)) {
+            canvas = &laid.frame;
+            openList = nullptr;
+            const SceneObject& top = laid.canvas->Object();
+            if (top.IsActiveSelf() && !top.IsDestroyed()) {
+                Visit(top, Look{{0.0f, 0.0f}, 1.0f, ColorRgba::White()});
+            }
+            if (openList != nullptr) {
+                AddList(*openList);
+            }
+        }
+    }
+
+private:
+    void Visit(const SceneObject& object, Look look) {
+        if (!object.IsActiveSelf() || object.IsDestroyed()) {
+            return;
+        }
+        const RectTransform* transform = object.GetComponent<RectTransform>();
+        if (transform != nullptr) {
+            const Rect screenRect = canvas->ToScreen(transform->rect);
+            if (const auto* button = object.GetComponent<Button>(); button != nullptr && button->IsPressed()) {
+                const Rect drawn = look.Apply(screenRect);
+                look = {drawn.Center(), look.scale * button->pressedScale, Tinted(look.tint, button->pressedTint)};
+            }
+            if (const auto* field = object.GetComponent<InputField>(); field != nullptr && field->IsFocused() &&
+                                                                        std::fmod(scene.Time(), caretPeriod) < caretPeriod * 0.5) {
+                caretLabel = field->textComponent.Get();
+                caretField = field;
+            }
+            if (const auto* dropdown = object.GetComponent<Dropdown>(); dropdown != nullptr && dropdown->IsOpen()) {
+                openList = dropdown;
+            }
+            const Rect rect = look.Apply(screenRect);
+            if (const auto* image = object.GetComponent<Image>()) {
+                AddImage(*image, rect, look);
+            }
+            if (const auto* label = object.GetComponent<TextLabel>()) {
+                AddLabel(*label, rect, look);
+            }
+        }
+        for (const auto& child : object.Children()) {
+            Visit(*child, look);
+        }
+    }
+
+    float Pixels(float referencePixels, const Look& look) const { return referencePixels * canvas->scale * look.scale; }
+
+    void AddImage(const Image& image, const Rect& rect, const Look& look) {
+        RenderUiItem item;
+        item.kind = RenderUiItem::Kind::Shape;
+        item.rect = rect;
+        item.color = Tinted(image.color, look.tint);
+        item.cornerRadius = Pixels(image.cornerRadius, look);
+        item.softness = Pixels(image.softness, look);
+        item.sprite = image.sprite.resolved;
+        item.isPreservingAspect = image.isPreservingAspect;
+        frame.ui.push_back(std::move(item));
+    }
+
+    void AddLabel(const TextLabel& label, const Rect& rect, const Look& look) {
+        const bool hasCaret = &label == caretLabel;
+        if (label.ShownText().empty() && !hasCaret) {
+            return;
+        }
+        RenderUiItem item;
+        item.kind = RenderUiItem::Kind::Text;
+        item.rect = rect;
+        item.color = Tinted(label.color, look.tint);
+        item.text = label.ShownText();
+        item.fontSize = Pixels(label.fontSize, look);
+        item.align = label.Align();
+        item.verticalAlign = label.VerticalAlign();
+        item.isWrapping = label.isWrapping;
+        item.shadowColor = label.shadowColor;
+        item.hasCaret = hasCaret;
+        if (hasCaret) {
+            item.caretColor = caretField->caretColor;
+        }
+        item.key = reinterpret_cast<std::uintptr_t>(&label);
+        frame.ui.push_back(std::move(item));
+    }
+
+    /// The open list: a rounded panel with a soft shadow, a row per option (its image at the
+    /// left, its text after it, the selected one marked), clipped to the panel, and a thumb
+    /// that shows where the rows are scrolled to.
+    void AddList(const Dropdown& dropdown) {
+        const Rect bounds = canvas->Bounds();
+        const Rect list = canvas->ToScreen(dropdown.ListRect(bounds));
+        const float scale = canvas->scale;
+        RenderUiItem shadow;
+        shadow.rect = {list.min + Vec2{0.0f, -14.0f * scale}, list.max + Vec2{0.0f, -14.0f * scale}};
+        shadow.color = {0.0f, 0.0f, 0.0f, 0.35f};
+        shadow.cornerRadius = listRadius * scale;
+        shadow.softness = 36.0f * scale;
+        frame.ui.push_back(shadow);
+        RenderUiItem panel;
+        panel.rect = list;
+        panel.color = dropdown.listColor;
+        panel.cornerRadius = listRadius * scale;
+        frame.ui.push_back(panel);
+
+        const Rect clip = list;
+        const float rowHeight = dropdown.itemHeight * scale;
+        for (int i = 0; i < static_cast<int>(dropdown.options.size()); ++i) {
+            const Rect row = canvas->ToScreen(dropdown.ItemRect(bounds, i));
+            if (row.max.y < list.min.y || row.min.y > list.max.y) {
+                continue;
+            }
+            const DropdownOption& option = dropdown.options[static_cast<std::size_t>(i)];
+            const bool isSelected = i == dropdown.Value();
+            if (isSelected) {
+                RenderUiItem mark;
+                mark.rect = {row.min + Vec2{12.0f * scale, 8.0f * scale}, row.max - Vec2{12.0f * scale, 8.0f * scale}};
+                mark.color = {dropdown.selectedColor.r, dropdown.selectedColor.g, dropdown.selectedColor.b, 0.28f};
+                mark.cornerRadius = 20.0f * scale;
+                mark.clip = clip;
+                frame.ui.push_back(mark);
+            }
+            float textLeft = row.min.x + listPadding * scale;
+            if (!option.image.resolved.empty()) {
+                const float h = rowHeight * 0.58f;
+                RenderUiItem picture;
+                picture.rect = {{textLeft, row.Center().y - h * 0.5f}, {textLeft + h * 4.0f / 3.0f, row.Center().y + h * 0.5f}};
+                picture.sprite = option.image.resolved;
+                picture.isPreservingAspect = true;
+                picture.cornerRadius = 8.0f * scale;
+                picture.clip = clip;
+                frame.ui.push_back(picture);
+                textLeft = picture.rect.max.x + 24.0f * scale;
+            }
+            RenderUiItem text;
+            text.kind = RenderUiItem::Kind::Text;
+            text.rect = {{textLeft, row.min.y}, {row.max.x - listPadding * scale, row.max.y}};
+            text.text = option.text;
+            text.color = isSelected ? dropdown.selectedColor : dropdown.itemTextColor;
+            text.fontSize = dropdown.fontSize * scale;
+            text.align = TextAlign::Left;
+            text.clip = clip;
+            text.key = reinterpret_cast<std::uintptr_t>(&option);
+            frame.ui.push_back(std::move(text));
+        }
+
+        const float content = dropdown.itemHeight * static_cast<float>(dropdown.options.size());
+        const float visible = dropdown.ListRect(bounds).Height();
+        if (content > visible + 0.5f) {
+            const float trackHeight = list.Height() - 2.0f * listRadius * scale;
+            const float thumbHeight = std::max(trackHeight * visible / content, 40.0f * scale);
+            const float travel = trackHeight - thumbHeight;
+            const float at = dropdown.ScrollOffset() / (content - visible);
+            const float top = list.max.y - listRadius * scale - travel * at;
+            RenderUiItem thumb;
+            thumb.rect = {{list.max.x - 18.0f * scale, top - thumbHeight}, {list.max.x - 8.0f * scale, top}};
+            thumb.color = {1.0f, 1.0f, 1.0f, 0.45f};
+            thumb.cornerRadius = 5.0f * scale;
+            frame.ui.push_back(thumb);
+        }
+    }
+
+    const Scene& scene;
+    RenderFrame& frame;
+    const CanvasFrame* canvas = nullptr;
+    const TextLabel* caretLabel = nullptr;
+    const InputField* caretField = nullptr;
+    const Dropdown* openList = nullptr;
+};
+
+}  // namespace
+
+void BuildUiFrame(const Scene& scene, const UiScreen& screen, RenderFrame& frame) {
+    frame.ui.clear();
+    Builder(scene, frame).Run(screen);
+}
+
+}  // namespace tt

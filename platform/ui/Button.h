@@ -1,0 +1,29 @@
+// A button: a press released on it calls the operation it names in content, "Type.Operation",
+// on its target object or on the one component of that type in the scene. While pressed it is
+// drawn a little smaller and darker.
+#pragma once
+
+#include <string>
+
+#include "platform/core/ColorRgba.h"
+#include "platform/ui/Selectable.h"
+
+namespace tt {
+
+class Button : public Selectable {
+public:
+    static constexpr const char* typeName = "Button";
+    const char* TypeName() const override { return typeName; }
+
+    std::string onClick;  ///< "UIManager.OpenAgain"
+    ObjectRef target;     ///< the object whose component is called; none: the one in the scene
+    float pressedScale = 0.94f;
+    ColorRgba pressedTint{0.8f, 0.8f, 0.8f, 1.0f};
+
+    void DescribeFields(FieldVisitor& visitor) override;
+    void ValidateContent(ContentFaultReport& report) const override;
+    /// Calls the operation; logs a line when there is nothing to call.
+    void OnClick() override;
+};
+
+}  // namespace tt

@@ -1,0 +1,106 @@
+// The layout model: one authored layout fitted to portrait, landscape and narrow screens, with
+// and without a safe-area inset.
+#include <gtest/gtest.h>
+
+#include "platform/core/Engine.h"
+#include "platform/store/MemoryStore.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UiLayout.h"
+
+namespace tt::test {
+namespace {
+
+RectTransform& Widget(Scene& scene, SceneObject& parent, const char* name, Vec2 anchorMin, Vec2 anchorMax, Vec2 pivot,
+                      Vec2 position, Vec2 size) {
+    auto& widget = scene.CreateObject(name, &parent).AddComponent<RectTransform>();
+    widget.anchorMin = anchorMin;
+    widget.anchorMax = anchorMax;
+    widget.pivot = pivot;
+    widget.anchoredPosition = position;
+    widget.sizeDelta = size;
+    return widget;
+}
+
+struct LayoutCase {
+    const char* what;
+    UiScreen screen;
+    // Screen pixels (x0, y0, x1, y1) of each widget.
+    Rect topLeftLabel;
+    Rect centredButton;
+    Rect insetPanel;
+    Rect cornerBadge;  // inside the panel, at its bottom-right
+};
+
+class LayoutTest : public ::testing::TestWithParam<LayoutCase> {};
+
+TEST_P(LayoutTest, EveryWidgetLandsWhereItsAnchorsPivotAndSizeSay) {
+    const LayoutCase& c = GetParam();
+    MemoryStore store;
+    Engine engine(store, [](Engine&, const std::string&) { return std::unique_ptr<Scene>(); });
+    Scene scene(engine, "Layout");
+    SceneObject& ui = scene.CreateObject("UI");
+    ui.AddComponent<Canvas>();
+    // A group without a rect of its own passes its parent's on.
+    SceneObject& group = scene.CreateObject("Group", &ui);
+    RectTransform& label = Widget(scene, group, "Level", {0, 1}, {0, 1}, {0, 1}, {40, -40}, {300, 100});
+    RectTransform& button = Widget(scene, ui, "Play", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -300}, {600, 160});
+    RectTransform& panel = Widget(scene, ui, "Panel", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-80, -80});
+    RectTransform& badge = Widget(scene, panel.Object(), "Badge", {1, 0}, {1, 0}, {1, 0}, {-20, 20}, {200, 100});
+    RectTransform& backdrop = Widget(scene, ui, "PopupBackground", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {}, {10, 10});
+    backdrop.isCoveringScreen = true;
+    group.SetActive(false);  // hidden widgets are laid out too
+
+    const std::vector<LaidOutCanvas> canvases = LayOutCanvases(scene, c.screen);
+    ASSERT_EQ(canvases.size(), 1u);
+    const CanvasFrame& frame = canvases[0].frame;
+    const auto expectRect = [&](const char* what, const RectTransform& widget, const Rect& expected) {
+        const Rect got = frame.ToScreen(widget.rect);
+        EXPECT_NEAR(got.min.x, expected.min.x, 0.01f) << what << " " << got;
+        EXPECT_NEAR(got.min.y, expected.min.y, 0.01f) << what << " " << got;
+        EXPECT_NEAR(got.max.x, expected.max.x, 0.01f) << what << " " << got;
+        EXPECT_NEAR(got.max.y, expected.max.y, 0.01f) << what << " " << got;
+    };
+    expectRect("label", label, c.topLeftLabel);
+    expectRect("button", button, c.centredButton);
+    expectRect("panel", panel, c.insetPanel);
+    expectRect("badge", badge, c.cornerBadge);
+    expectRect("backdrop", backdrop, c.screen.Full());
+    EXPECT_EQ(CanvasOf(canvases, badge.Object()), &canvases[0]);
+    EXPECT_EQ(CanvasOf(canvases, ui), &canvases[0]);
+
+    // Canvas units come back from screen pixels: the point a pointer hits.
+    const Vec2 centre = frame.ToScreen(button.rect.Center());
+    EXPECT_TRUE(button.rect.Contains(frame.ToCanvas(centre)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Screens, LayoutTest,
+    ::testing::Values(
+        // Half the reference: everything at half size.
+        LayoutCase{"540x960", {540, 960, {}}, {{20, 890}, {170, 940}}, {{120, 290}, {420, 370}}, {{20, 20}, {520, 940}},
+                   {{410, 30}, {510, 80}}},
+        LayoutCase{"1080x1920", {1080, 1920, {}}, {{40, 1780}, {340, 1880}}, {{240, 580}, {840, 740}},
+                   {{40, 40}, {1040, 1880}}, {{820, 60}, {1020, 160}}},
+        // Landscape: the portrait layout at the window's height, centred, the view on both sides.
+        LayoutCase{"1280x720", {1280, 720, {}}, {{452.5f, 667.5f}, {565, 705}}, {{527.5f, 217.5f}, {752.5f, 277.5f}},
+                   {{452.5f, 15}, {827.5f, 705}}, {{745, 22.5f}, {820, 60}}},
+        // A phone narrower than 9:16: the height still fills, the canvas is narrower and
+        // stretched widgets follow.
+        LayoutCase{"1080x2340", {1080, 2340, {}}, {{48.75f, 2169.375f}, {414.375f, 2291.25f}},
+                   {{174.375f, 706.875f}, {905.625f, 901.875f}}, {{48.75f, 48.75f}, {1031.25f, 2291.25f}},
+                   {{763.125f, 73.125f}, {1006.875f, 195}}},
+        // A notch and a home bar: the canvas fits between them; the backdrop still covers all.
+        LayoutCase{"1080x2340 inset", {1080, 2340, {0, 0, 100, 60}}, {{45.417f, 2081.042f}, {386.042f, 2194.583f}},
+                   {{199.375f, 718.542f}, {880.625f, 900.208f}}, {{45.417f, 105.417f}, {1034.583f, 2194.583f}},
+                   {{784.792f, 128.125f}, {1011.875f, 241.667f}}}),
+    [](const auto& info) {
+        std::string name = info.param.what;
+        for (char& ch : name) {
+            ch = std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
+        }
+        return name;
+    });
+
+}  // namespace
+}  // namespace tt::test
