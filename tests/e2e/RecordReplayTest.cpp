@@ -12,8 +12,11 @@
 namespace tt::test {
 namespace {
 
-// Two throws at the first box of a plain level, the second as a quick tap-and-flick.
+// Two throws at the first box of a plain level, the second as a quick tap-and-flick, and some
+// typing that no field takes.
 constexpr const char* aimScript = R"([
+  {"frame": 30, "type": "text", "text": "Ann"},
+  {"frame": 31, "type": "key", "name": "Backspace"},
   {"frame": 40, "type": "press", "x": 270, "y": 300},
   {"frame": 43, "type": "move", "x": 272, "y": 380},
   {"frame": 46, "type": "release", "x": 275, "y": 470},
@@ -49,6 +52,8 @@ TEST(RecordReplay, TheSimReplaysAWindowRunFrameForFrame) {
     EXPECT_EQ(recording["content"]["hash"].get<std::string>().rfind("fnv1a64:", 0), 0u);
     EXPECT_EQ(recording["store"]["LevelCount"], 4);
     EXPECT_EQ(recording["events"][0]["name"], "StartGame");
+    EXPECT_EQ(recording["events"][1], (nlohmann::json{{"frame", 30}, {"type", "text"}, {"text", "Ann"}}));
+    EXPECT_EQ(recording["events"][2], (nlohmann::json{{"frame", 31}, {"type", "key"}, {"name", "Backspace"}}));
 
     const SimRun replayed = RunTosstide({"sim", "--script", (dir / "recording.json").string()}, dir / "sim.jsonl");
     ASSERT_EQ(replayed.exitCode, 0) << replayed.output;
