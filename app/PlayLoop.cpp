@@ -8,6 +8,8 @@
 
 #include "app/ComponentTypes.h"
 #include "game/audio/OptionsManager.h"
+#include "game/screens/UIManager.h"
+#include "platform/ui/Dropdown.h"
 #include "platform/content/ContentFault.h"
 #include "platform/content/ContentLibrary.h"
 #include "platform/input/SdlInput.h"
@@ -70,7 +72,7 @@ bool PlayLoop::HandleEvents() {
     if (events.isFocusGained) {
         hasFocus = true;
     }
-    if (events.WasPressed(Key::Escape)) {
+    if (events.WasPressed(Key::Escape) && !CloseTopPanel()) {
         if (isUserPaused) {
             return false;
         }
@@ -108,6 +110,25 @@ void PlayLoop::ReadInput(Engine& engine) {
         pointer.isHeld = false;
         isSwallowingTap = !isOver;
     }
+}
+
+bool PlayLoop::CloseTopPanel() {
+    Scene* scene = session->GetEngine().ActiveScene();
+    if (scene == nullptr || isUserPaused) {
+        return false;
+    }
+    for (Dropdown* dropdown : scene->FindObjectsOfType<Dropdown>()) {
+        if (dropdown->IsOpen() && dropdown->Object().IsActiveInHierarchy()) {
+            dropdown->Hide();
+            return true;
+        }
+    }
+    UIManager* ui = scene->FindObjectOfType<UIManager>();
+    if (ui != nullptr && ui->optionsScreen && ui->optionsScreen->IsActiveInHierarchy()) {
+        ui->CloseOptionsScreen();
+        return true;
+    }
+    return false;
 }
 
 void PlayLoop::ToggleSound() {

@@ -1,5 +1,6 @@
 #include "app/SimDump.h"
 
+#include "app/RewardsDump.h"
 #include "app/SoundDump.h"
 
 #include "game/balls/Ball.h"
@@ -358,6 +359,10 @@ Json DescribeFrame(const Engine& engine, long long frame, DumpState& state) {
     out["store"] = StoreContents(engine.Store());
     out["sounds"] = DescribeSounds(engine);
     out["mix"] = DescribeMix(engine);
+
+    out["ranking"] = DescribeRanking(scene);
+    out["wheel"] = DescribeWheel(scene);
+    out["popups"] = DescribePopups(scene);
 
     Json events = Json::array();
     for (const FrameEvent& event : engine.events.Events()) {

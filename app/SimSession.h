@@ -23,6 +23,8 @@
 
 namespace tt {
 
+class SqliteStore;
+
 class ContentLibrary;
 class GameManager;
 
@@ -143,6 +145,8 @@ private:
 
     SimConfig config;
     std::unique_ptr<KeyValueStore> store;
+    SqliteStore* fileStore = nullptr;  // the same store when it is a file
+    static constexpr long long pendingRetryFrames = 60;
     std::string storeWarning;
     std::string audioWarning;
     std::string contentWarning;

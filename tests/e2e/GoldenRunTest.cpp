@@ -66,16 +66,16 @@ void PrintTo(const GoldenRun& golden, std::ostream* out) { *out << golden.name; 
 const GoldenRun goldenRuns[] = {
     // Plain level: the bot's throws, obstacles and a TNT block cleared, swims, two opponents.
     {"PlainBotWins", {"--level", "4", "--seed", "1", "--autoplay", "--until-finished"}, nullptr,
-     "won", 1316, "player", "d7d33151d99f8368"},
+     "won", 1316, "player", "24c1c308d878bb19"},
     // Water level with TNT: stacks, the rising water, the shark taking an opponent.
     {"WaterBotWins", {"--level", "8", "--seed", "3", "--autoplay", "--until-finished"}, nullptr,
-     "won", 1505, "player", "2780ef239dfc30f8"},
+     "won", 1505, "player", "2a6dd95a31bb94c6"},
     // Water level with an idle player: the shark takes the player.
     {"WaterSharkTakesThePlayer", {"--level", "2", "--seed", "1", "--until-finished"}, nullptr,
-     "failed", 804, nullptr, "d9dfd06baf4e83fe"},
+     "failed", 804, nullptr, "4fbcebc4af652bfe"},
     // Preview level by script.
     {"PreviewScript", {"--level", "3", "--seed", "2", "--frames", "420"}, previewScript,
-     "unfinished", 420, nullptr, "221e1711d9173081"},
+     "unfinished", 420, nullptr, "a87a8ac17d3bd96d"},
 };
 
 class Golden : public ::testing::TestWithParam<GoldenRun> {};
