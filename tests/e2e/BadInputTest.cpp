@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -48,8 +49,9 @@ TEST(BadInput, EachGetsAClearErrorOrASafeValueAndNothingIsLost) {
         {"a level beyond the list", {"--frames", "1", "--level", "99"}, 1, "option '--level' 99 is beyond"},
         {"a set without a key", {"--frames", "1", "--set", "=3"}, 2, "option '--set' needs KEY=VALUE"},
         // Scripts: refused with the file, the place and the fault
-        {"a script that is no list", {frames[0], frames[1], script, (dir / "object.json").string()}, 1,
-         "object.json: : a script is a JSON list of events"},
+        // An object is a recorded script, whose keys are few and known.
+        {"a script that is one event, not a list", {frames[0], frames[1], script, (dir / "object.json").string()}, 1,
+         "object.json: /frame: unknown key (a script object has events,"},
         {"a negative frame", {frames[0], frames[1], script, (dir / "negative.json").string()}, 1,
          "negative.json: /0/frame: needs a frame number, 0 or more"},
         {"an unknown call", {frames[0], frames[1], script, (dir / "unknown.json").string()}, 1,
@@ -60,7 +62,7 @@ TEST(BadInput, EachGetsAClearErrorOrASafeValueAndNothingIsLost) {
          "big.json: cannot read the script: is 17825794 bytes; a JSON file may have at most 16777216"},
         // Store values: the game plays on with a safe value and says so
         {"a level counter beyond the list", {frames[0], frames[1], "--set", "LevelCount=99"}, 0,
-         "The stored \\\"LevelCount\\\" 99 is beyond the 8 levels here; playing the first level."},
+         "The stored \\\"LevelCount\\\" 99 is beyond the 15 levels here; playing the first level."},
         {"a negative level counter", {frames[0], frames[1], "--set", "LevelCount=-5"}, 0,
          "The stored \\\"LevelCount\\\" -5 is beyond"},
         {"a level counter stored as text", {frames[0], frames[1], "--set", "LevelCount=abc"}, 0,
@@ -96,6 +98,51 @@ TEST(BadInput, EachGetsAClearErrorOrASafeValueAndNothingIsLost) {
         if (c.exitCode != 0) {
             EXPECT_FALSE(reopened.store->HasKey("LevelCount"));
         }
+    }
+}
+
+struct StoreFileCase {
+    const char* name;
+    std::function<fs::path(const fs::path& dir)> make;  // returns the store path
+    int exitCode;
+    std::string message;
+    bool isKeptAside;
+};
+
+TEST(BadInput, AStoreFileThatCannotBeUsedIsReportedAndNeverThrownAway) {
+    const StoreFileCase cases[] = {
+        {"a folder in the store's place",
+         [](const fs::path& dir) {
+             fs::create_directories(dir / "store.sqlite3" / "mine");
+             return dir / "store.sqlite3";
+         },
+         1, "store.sqlite3' cannot be used: it is not a regular file. It was left as it is", false},
+        {"a dangling link",
+         [](const fs::path& dir) {
+             fs::create_symlink(dir / "gone" / "store.sqlite3", dir / "store.sqlite3");
+             return dir / "store.sqlite3";
+         },
+         1, "which does not exist. It was left as it is", false},
+        {"a file that is no database",
+         [](const fs::path& dir) {
+             WriteFile(dir / "store.sqlite3", std::string(5000, 'x'));
+             return dir / "store.sqlite3";
+         },
+         0, "is damaged: SQLite says: file is not a database. The bad file was kept as", true},
+    };
+    int index = 0;
+    for (const StoreFileCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path dir = TempDir("bad-store-" + std::to_string(index++));
+        const fs::path store = c.make(dir);
+        const SimRun run = RunTosstide({"sim", "--store", store.string(), "--frames", "2"});
+        EXPECT_EQ(run.exitCode, c.exitCode) << run.output;
+        EXPECT_NE(run.output.find(c.message), std::string::npos) << run.output;
+        bool hasAside = false;
+        for (const fs::directory_entry& entry : fs::directory_iterator(dir)) {
+            hasAside = hasAside || entry.path().filename().string().find(".corrupt-") != std::string::npos;
+        }
+        EXPECT_EQ(hasAside, c.isKeptAside);
     }
 }
 

@@ -65,17 +65,17 @@ void PrintTo(const GoldenRun& golden, std::ostream* out) { *out << golden.name; 
 
 const GoldenRun goldenRuns[] = {
     // Plain level: the bot's throws, obstacles and a TNT block cleared, swims, two opponents.
-    {"PlainBotWins", {"--level", "1", "--seed", "1", "--autoplay", "--until-finished"}, nullptr,
-     "won", 996, "player", "44203ef66d903dbf"},
+    {"PlainBotWins", {"--level", "4", "--seed", "1", "--autoplay", "--until-finished"}, nullptr,
+     "won", 1316, "player", "f7d4630077bbb8a9"},
     // Water level with TNT: stacks, the rising water, the shark taking an opponent.
     {"WaterBotWins", {"--level", "8", "--seed", "3", "--autoplay", "--until-finished"}, nullptr,
-     "won", 508, "player", "555bb06516ced32a"},
+     "won", 1505, "player", "8fc3a46bf01bdf4a"},
     // Water level with an idle player: the shark takes the player.
-    {"WaterSharkTakesThePlayer", {"--level", "7", "--seed", "1", "--until-finished"}, nullptr,
-     "failed", 341, nullptr, "db530ce601bd272a"},
+    {"WaterSharkTakesThePlayer", {"--level", "2", "--seed", "1", "--until-finished"}, nullptr,
+     "failed", 804, nullptr, "7aef1c7062db99f9"},
     // Preview level by script.
-    {"PreviewScript", {"--level", "4", "--seed", "2", "--frames", "420"}, previewScript,
-     "unfinished", 420, nullptr, "5d4c3aefb1bf1412"},
+    {"PreviewScript", {"--level", "3", "--seed", "2", "--frames", "420"}, previewScript,
+     "unfinished", 420, nullptr, "774eaa8fa1258365"},
 };
 
 class Golden : public ::testing::TestWithParam<GoldenRun> {};
