@@ -156,6 +156,13 @@ void PlayLoop::Advance(float frameTime) {
 
 void PlayLoop::Draw() {
     window.MakeCurrent();
+    if (window.TakeContextRestored()) {
+        // The old context's objects are gone with it: a renderer of the new one takes over.
+        std::string error;
+        if (std::unique_ptr<GlRenderer> fresh = GlRenderer::Create({}, &error)) {
+            renderer = std::move(fresh);
+        }
+    }
     const PixelSize size = window.DrawableSize();
     SceneViewOptions options;
     options.aspect = size.height > 0 ? static_cast<float>(size.width) / static_cast<float>(size.height) : 1.0f;

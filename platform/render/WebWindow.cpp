@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "platform/render/Window.h"
 
@@ -21,8 +22,11 @@ constexpr const char* canvasTarget = "#canvas";
 struct Window::Impl {
     EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = 0;
     bool isFullscreen = false;
+    bool isContextRestored = false;
 
     ~Impl() {
+        emscripten_set_webglcontextlost_callback(canvasTarget, nullptr, EM_TRUE, nullptr);
+        emscripten_set_webglcontextrestored_callback(canvasTarget, nullptr, EM_TRUE, nullptr);
         if (context > 0) {
             emscripten_webgl_destroy_context(context);
         }
@@ -66,6 +70,14 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options, std::string
         return nullptr;
     }
     emscripten_webgl_make_context_current(impl->context);
+    // Kept from the default action, a lost context can be given back; the loop then makes
+    // every GL object again.
+    emscripten_set_webglcontextlost_callback(canvasTarget, impl.get(), EM_TRUE,
+                                             [](int, const void*, void*) -> EM_BOOL { return EM_TRUE; });
+    emscripten_set_webglcontextrestored_callback(canvasTarget, impl.get(), EM_TRUE, [](int, const void*, void* data) -> EM_BOOL {
+        static_cast<Impl*>(data)->isContextRestored = true;
+        return EM_TRUE;
+    });
     return std::unique_ptr<Window>(new Window(std::move(impl)));
 }
 
@@ -111,6 +123,8 @@ bool Window::IsMinimized() const {
 }
 
 bool Window::HasFocus() const { return true; }
+
+bool Window::TakeContextRestored() { return std::exchange(impl->isContextRestored, false); }
 
 std::string Window::Description() const {
     const auto text = [](GLenum name) {

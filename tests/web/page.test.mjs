@@ -3,11 +3,22 @@
 // zooming, and says so plainly where WebGL 2 is missing.
 import { test, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { Serve, Launch, OpenPage, LoadGame, Probe, Drag, Screenshot, PixelAt, StartRace, phone, desktop } from './harness.mjs';
+import { Serve, Launch, OpenPage, LoadGame, Probe, WaitFor, Drag, Screenshot, PixelAt, StartRace, phone, desktop } from './harness.mjs';
 
 const server = await Serve(process.env.TOSSTIDE_WEB_BUILD);
 const browser = await Launch();
 after(async () => { await browser.close(); await server.close(); });
+
+/// The level as it stands at the start: sky above, the columns' coloured blocks across the middle.
+function ExpectLevelDrawn(shot) {
+  // The sky at the top: light blue, as the camera's background colour.
+  const [r, g, b] = PixelAt(shot, shot.width / 2, 4);
+  assert.ok(b > 180 && b > r + 40 && g > r, `sky at the top, not rgb(${r}, ${g}, ${b})`);
+  // Across the middle many distinct colours, not one fill.
+  const colours = new Set();
+  for (let x = 0; x < shot.width; x += 8) colours.add(PixelAt(shot, x, shot.height * 0.55).map((c) => c >> 5).join());
+  assert.ok(colours.size >= 5, `the level's columns across the middle (${colours.size} colours)`);
+}
 
 const viewports = [
   { name: 'phone', viewport: phone, backing: [1170, 2532] },
@@ -30,17 +41,28 @@ for (const { name, viewport, backing } of viewports) {
     await new Promise((done) => setTimeout(done, 1000));  // the start screen's fade
     const shot = await Screenshot(opened);
     assert.deepEqual([shot.width, shot.height], backing);
-    // The sky at the top: light blue, as the camera's background colour.
-    const [r, g, b] = PixelAt(shot, shot.width / 2, 4);
-    assert.ok(b > 180 && b > r + 40 && g > r, `sky at the top, not rgb(${r}, ${g}, ${b})`);
-    // Across the middle the columns' coloured blocks: many distinct colours, not one fill.
-    const colours = new Set();
-    for (let x = 0; x < shot.width; x += 8) colours.add(PixelAt(shot, x, shot.height * 0.55).map((c) => c >> 5).join());
-    assert.ok(colours.size >= 5, `the level's columns across the middle (${colours.size} colours)`);
+    ExpectLevelDrawn(shot);
     assert.deepEqual(opened.faults, []);
     await opened.page.close();
   });
 }
+
+test('phone: a lost WebGL context comes back and the level is drawn again', async () => {
+  const opened = await OpenPage(browser, phone);
+  await LoadGame(opened, server.url);
+  await StartRace(opened);
+  const gl = 'Module.canvas.getContext("webgl2")';
+  await Probe(opened.session, `(Module.contextSwitch = ${gl}.getExtension('WEBGL_lose_context')).loseContext(), true`);
+  await WaitFor(opened.session, `${gl}.isContextLost()`, 'the context to be lost', 10);
+  await new Promise((done) => setTimeout(done, 300));
+  await Probe(opened.session, 'Module.contextSwitch.restoreContext(), true');
+  await WaitFor(opened.session, `!${gl}.isContextLost()`, 'the context to come back', 10);
+  const drawn = await Probe(opened.session, 'Module.framesDrawn');
+  await WaitFor(opened.session, `Module.framesDrawn > ${drawn + 20}`, 'frames on the new context', 20);
+  ExpectLevelDrawn(await Screenshot(opened));
+  assert.deepEqual(opened.faults, []);
+  await opened.page.close();
+});
 
 test('phone: the loading bar follows the download to its end', async () => {
   const opened = await OpenPage(browser, phone);
