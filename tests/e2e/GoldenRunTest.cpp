@@ -66,16 +66,16 @@ void PrintTo(const GoldenRun& golden, std::ostream* out) { *out << golden.name; 
 const GoldenRun goldenRuns[] = {
     // Plain level: the bot's throws, obstacles and a TNT block cleared, swims, two opponents.
     {"PlainBotWins", {"--level", "4", "--seed", "1", "--autoplay", "--until-finished"}, nullptr,
-     "won", 1316, "player", "24c1c308d878bb19"},
+     "won", 1316, "player", "f7d4630077bbb8a9"},
     // Water level with TNT: stacks, the rising water, the shark taking an opponent.
     {"WaterBotWins", {"--level", "8", "--seed", "3", "--autoplay", "--until-finished"}, nullptr,
-     "won", 1505, "player", "2a6dd95a31bb94c6"},
+     "won", 1505, "player", "8fc3a46bf01bdf4a"},
     // Water level with an idle player: the shark takes the player.
     {"WaterSharkTakesThePlayer", {"--level", "2", "--seed", "1", "--until-finished"}, nullptr,
-     "failed", 804, nullptr, "4fbcebc4af652bfe"},
+     "failed", 804, nullptr, "7aef1c7062db99f9"},
     // Preview level by script.
     {"PreviewScript", {"--level", "3", "--seed", "2", "--frames", "420"}, previewScript,
-     "unfinished", 420, nullptr, "a87a8ac17d3bd96d"},
+     "unfinished", 420, nullptr, "774eaa8fa1258365"},
 };
 
 class Golden : public ::testing::TestWithParam<GoldenRun> {};
