@@ -162,7 +162,7 @@ struct GlRenderer::Impl {
     SceneUniforms overlayScene;
     GLint overlayMode = -1, overlaySoftness = -1, overlayFogFadesAlpha = -1, overlayAtlas = -1;
     GLint skyTop = -1, skyHorizon = -1;
-    GLint uiScreen = -1, uiGlyphs = -1, uiSprites = -1;
+    GLint uiScreen = -1, uiGlyphs = -1, uiSprites = -1, uiSpriteRows = -1;
 
     std::array<GpuMesh, meshKinds.size()> meshes{};
     GpuMesh waterGrid;
@@ -272,7 +272,7 @@ struct GlRenderer::Impl {
             if (sprites.IsChanged(page)) {
                 glBindTexture(GL_TEXTURE_2D, spriteTextures[static_cast<std::size_t>(page)]);
                 glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-                glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, SpriteAtlas::pageSize, SpriteAtlas::pageSize, 0, GL_RGBA,
+                glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, SpriteAtlas::pageSize, sprites.Rows(page), 0, GL_RGBA,
                              GL_UNSIGNED_BYTE, sprites.Pixels(page).data());
                 glGenerateMipmap(GL_TEXTURE_2D);
                 sprites.MarkUploaded(page);
@@ -311,6 +311,7 @@ struct GlRenderer::Impl {
         for (const UiBatch& batch : ui.Batches()) {
             if (batch.spritePage >= 0) {
                 glBindTexture(GL_TEXTURE_2D, spriteTextures[static_cast<std::size_t>(batch.spritePage)]);
+                glUniform1f(uiSpriteRows, static_cast<float>(SpriteAtlas::pageSize) / static_cast<float>(sprites.Rows(batch.spritePage)));
             }
             glDrawArrays(GL_TRIANGLES, static_cast<GLint>(batch.first), static_cast<GLsizei>(batch.count));
             ++stats.uiDrawCalls;
@@ -398,6 +399,7 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(const GlRendererOptions& options,
     impl->uiScreen = glGetUniformLocation(impl->uiProgram, "uScreen");
     impl->uiGlyphs = glGetUniformLocation(impl->uiProgram, "uGlyphs");
     impl->uiSprites = glGetUniformLocation(impl->uiProgram, "uSprites");
+    impl->uiSpriteRows = glGetUniformLocation(impl->uiProgram, "uSpriteRows");
 
     glGenBuffers(1, &impl->instanceBuffer);
     for (MeshKind kind : meshKinds) {

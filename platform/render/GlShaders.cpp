@@ -181,6 +181,7 @@ void main() {
     R"(precision highp float;
 uniform sampler2D uGlyphs;
 uniform sampler2D uSprites;
+uniform float uSpriteRows;  // the sprite page's side over its rows: its texture holds only those
 in vec2 vUv;
 in vec4 vColor;
 in vec4 vShape;
@@ -205,7 +206,7 @@ void main() {
         float edge = max(vParams.y, 1.0);
         color.a *= clamp(0.5 - d / edge, 0.0, 1.0);
         if (mode == 2) {
-            vec4 texel = texture(uSprites, vUv);  // premultiplied
+            vec4 texel = texture(uSprites, vec2(vUv.x, vUv.y * uSpriteRows));  // premultiplied
             color *= vec4(texel.rgb / max(texel.a, 1e-4), texel.a);
         }
     }

@@ -6,6 +6,7 @@
 #include "RenderTestWindow.h"
 #include "platform/render/GlRenderer.h"
 #include "platform/render/PngWriter.h"
+#include "platform/render/SpriteAtlas.h"
 
 namespace tt::test {
 namespace {
@@ -486,6 +487,54 @@ TEST_F(GlRendererTest, TheInterfaceDrawsRoundedShapesSpritesTextAndClipsInOneCal
     Render();
     EXPECT_EQ(renderer->TakeSpriteErrors(), "");
     std::remove(sprite.c_str());
+}
+
+// Pictures added frame after frame fill the sprite page downwards (its texture grows with its
+// shelves): the first picture is still drawn from where it was packed, and every later one in
+// its own colour, whether it came in an earlier frame or in the one that grew the page.
+TEST_F(GlRendererTest, SpritesKeepTheirPicturesAsTheirPageGrows) {
+    constexpr int count = 14;  // four shelves of full-size pictures, past half a page
+    std::vector<std::string> paths;
+    std::vector<Rgb> colours;
+    for (int i = 0; i < count; ++i) {
+        RgbaImage picture;
+        picture.width = SpriteAtlas::maxSide;
+        picture.height = SpriteAtlas::maxSide * 3 / 4;
+        const Rgb colour{40 + 15 * i, 230 - 12 * i, i % 2 == 0 ? 30 : 200};
+        for (int p = 0; p < picture.width * picture.height; ++p) {
+            picture.pixels.insert(picture.pixels.end(), {static_cast<std::uint8_t>(colour.r), static_cast<std::uint8_t>(colour.g),
+                                                         static_cast<std::uint8_t>(colour.b), 255});
+        }
+        paths.push_back(::testing::TempDir() + "grow-sprite-" + std::to_string(i) + ".png");
+        colours.push_back(colour);
+        std::string error;
+        ASSERT_TRUE(WritePng(paths.back(), picture, &error)) << error;
+    }
+    const auto tile = [&](int i) {
+        RenderUiItem item;
+        const float x = static_cast<float>(20 + (i % 4) * 130);
+        const float y = static_cast<float>(40 + (i / 4) * 130);
+        item.rect = {{x, y}, {x + 100, y + 75}};
+        item.sprite = paths[static_cast<std::size_t>(i)];
+        return item;
+    };
+    // One picture, then two more, then the rest in a single frame.
+    for (int shown : {1, 3, count}) {
+        frame.ui.clear();
+        for (int i = 0; i < shown; ++i) {
+            frame.ui.push_back(tile(i));
+        }
+        const RgbaImage image = Render();
+        for (int i = 0; i < shown; ++i) {
+            const Rgb centre = UiPixel(image, 20 + (i % 4) * 130 + 50, 40 + (i / 4) * 130 + 37);
+            EXPECT_TRUE(IsNear(centre, colours[static_cast<std::size_t>(i)], 3))
+                << "picture " << i << " of " << shown << ": " << centre << " for " << colours[static_cast<std::size_t>(i)];
+        }
+    }
+    EXPECT_EQ(renderer->TakeSpriteErrors(), "");
+    for (const std::string& path : paths) {
+        std::remove(path.c_str());
+    }
 }
 
 }  // namespace
