@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "RenderTestWindow.h"
+#include "platform/core/Utf8.h"
 #include "platform/render/GlRenderer.h"
 #include "platform/render/PngWriter.h"
 #include "platform/render/SpriteAtlas.h"
@@ -487,6 +488,51 @@ TEST_F(GlRendererTest, TheInterfaceDrawsRoundedShapesSpritesTextAndClipsInOneCal
     Render();
     EXPECT_EQ(renderer->TakeSpriteErrors(), "");
     std::remove(sprite.c_str());
+}
+
+// The glyph atlas grows its rows as text needs new glyphs: a label and an interface text drawn
+// before and after hundreds of other glyphs came in look the same, whether their layout was
+// kept (the interface's, by key) or made again (the scene's labels).
+TEST_F(GlRendererTest, TextLooksTheSameAfterTheGlyphAtlasGrew) {
+    RenderUiItem text;
+    text.kind = RenderUiItem::Kind::Text;
+    text.rect = {{40, 700}, {500, 800}};
+    text.text = "Wave 7";
+    text.fontSize = 70.0f;
+    text.color = ColorRgba::White();
+    text.key = 1;
+    frame.ui = {text};
+    frame.labels = {{"Kg", {0, 0.5f, 6}, Quat::Identity(), 0.6f, ColorRgba::White()}};
+    const RgbaImage before = Render();
+
+    // Latin, Greek and Cyrillic letters in both cases: far more rows than the first text took.
+    std::string many;
+    for (char32_t code : {U'A', U'a', U'\u0391', U'\u03B1', U'\u0410', U'\u0430'}) {
+        for (char32_t c = code; c < code + 24; ++c) {
+            AppendCodePoint(many, c);
+        }
+    }
+    RenderUiItem filler = text;
+    filler.rect = {{0, 0}, {540, 400}};
+    filler.text = many;
+    filler.fontSize = 90.0f;
+    filler.key = 2;
+    frame.ui = {text, filler};
+    Render();
+
+    frame.ui = {text};
+    const RgbaImage after = Render();
+    int differing = 0;
+    int lit = 0;
+    for (int y = 0; y < frameHeight; ++y) {
+        for (int x = 0; x < frameWidth; ++x) {
+            const Rgb a = PixelAt(before, x, y);
+            differing += IsNear(a, PixelAt(after, x, y), 2) ? 0 : 1;
+            lit += a.r > 200 && a.g > 200 && a.b > 200 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(lit, 500) << "both texts are drawn";
+    EXPECT_EQ(differing, 0);
 }
 
 // Pictures added frame after frame fill the sprite page downwards (its texture grows with its
