@@ -13,8 +13,11 @@
 #include "game/opponents/AIController.h"
 #include "game/player/DrawTrajectory.h"
 #include "game/player/PlayerController.h"
+#include "game/score/ComboPopup.h"
 #include "game/score/Score.h"
 #include "game/screens/Countries.h"
+#include "game/screens/PlayerRanker.h"
+#include "game/screens/SpinWheel.h"
 #include "game/screens/UIManager.h"
 #include "platform/core/Animator.h"
 #include "platform/physics/Collider.h"
@@ -25,12 +28,14 @@
 #include "platform/render/scene/LineRenderer.h"
 #include "platform/render/scene/MeshRenderer.h"
 #include "platform/render/scene/ParticleEffect.h"
+#include "platform/render/scene/SpriteRenderer.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Dropdown.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/Popup.h"
+#include "platform/ui/RectMask.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/TextLabel.h"
 
@@ -47,6 +52,7 @@ void RegisterAllComponents(ComponentRegistry& registry) {
     registry.Register<LineRenderer>();
     registry.Register<MeshRenderer>();
     registry.Register<ParticleEffect>();
+    registry.Register<SpriteRenderer>();
     registry.Register<TextLabel>();
     // Interface
     registry.Register<Button>();
@@ -55,12 +61,14 @@ void RegisterAllComponents(ComponentRegistry& registry) {
     registry.Register<Image>();
     registry.Register<InputField>();
     registry.Register<Popup>();
+    registry.Register<RectMask>();
     registry.Register<RectTransform>();
     // Game
     registry.Register<AIController>();
     registry.Register<AudioManager>();
-    registry.Register<Countries>();
     registry.Register<Ball>();
+    registry.Register<ComboPopup>();
+    registry.Register<Countries>();
     registry.Register<DrawTrajectory>();
     registry.Register<GameManager>();
     registry.Register<LevelController>();
@@ -68,8 +76,10 @@ void RegisterAllComponents(ComponentRegistry& registry) {
     registry.Register<OptionsManager>();
     registry.Register<PlayerController>();
     registry.Register<PlayerParent>();
+    registry.Register<PlayerRanker>();
     registry.Register<Score>();
     registry.Register<Shark>();
+    registry.Register<SpinWheel>();
     registry.Register<UIManager>();
     registry.Register<Vibrations>();
     registry.Register<ZombieLocator>();

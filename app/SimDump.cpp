@@ -1,5 +1,6 @@
 #include "app/SimDump.h"
 
+#include "app/RewardsDump.h"
 #include "app/SoundDump.h"
 
 #include "game/balls/Ball.h"
@@ -191,10 +192,10 @@ Json ShownScreens(const UIManager* ui) {
     return shown;
 }
 
-/// Every shown label of the interface, by its path from the canvas ("UI/GameScreen/LevelText"),
-/// with the text it shows.
-void AddShownLabels(const SceneObject& object, const std::string& path, Json& labels) {
-    if (!object.IsActiveSelf() || object.IsDestroyed()) {
+/// Every label of the interface, shown or not, by its path from the canvas
+/// ("UI/GameScreen/LevelText"), with the text it shows; `screens` says which are shown.
+void AddLabels(const SceneObject& object, const std::string& path, Json& labels) {
+    if (object.IsDestroyed()) {
         return;
     }
     const std::string here = path.empty() ? object.name : path + "/" + object.name;
@@ -202,7 +203,7 @@ void AddShownLabels(const SceneObject& object, const std::string& path, Json& la
         labels[here] = label->ShownText();
     }
     for (const auto& child : object.Children()) {
-        AddShownLabels(*child, here, labels);
+        AddLabels(*child, here, labels);
     }
 }
 
@@ -344,7 +345,7 @@ Json DescribeFrame(const Engine& engine, long long frame, DumpState& state) {
     Json labels = Json::object();
     for (const auto& top : scene.Root().Children()) {
         if (top->GetComponent<Canvas>() != nullptr) {
-            AddShownLabels(*top, "", labels);
+            AddLabels(*top, "", labels);
         }
     }
     out["labels"] = labels;
@@ -358,6 +359,10 @@ Json DescribeFrame(const Engine& engine, long long frame, DumpState& state) {
     out["store"] = StoreContents(engine.Store());
     out["sounds"] = DescribeSounds(engine);
     out["mix"] = DescribeMix(engine);
+
+    out["ranking"] = DescribeRanking(scene);
+    out["wheel"] = DescribeWheel(scene);
+    out["popups"] = DescribePopups(scene);
 
     Json events = Json::array();
     for (const FrameEvent& event : engine.events.Events()) {

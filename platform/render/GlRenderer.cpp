@@ -16,6 +16,7 @@
 #include "platform/render/RenderMath.h"
 #include "platform/render/SpriteAtlas.h"
 #include "platform/render/UiBatchBuilder.h"
+#include "platform/render/WorldSprites.h"
 
 namespace tt {
 
@@ -191,6 +192,7 @@ struct GlRenderer::Impl {
     std::vector<std::size_t> translucent;
     SpriteAtlas sprites;
     UiBatchBuilder ui;
+    std::vector<RenderUiItem> withSprites;  // this frame's world pictures and interface
     std::vector<MeshInstance> instances;
     std::vector<MeshBatch> batches;
 
@@ -284,11 +286,19 @@ struct GlRenderer::Impl {
     }
 
     /// The interface over everything: one upload, a draw call per sprite page it uses.
+    /// World pictures first (under the interface), then the interface.
     void DrawUi(const RenderFrame& frame) {
-        if (frame.ui.empty()) {
+        const std::vector<RenderUiItem>* items = &frame.ui;
+        if (!frame.sprites.empty()) {
+            withSprites.clear();
+            ProjectWorldSprites(frame, width, height, withSprites);
+            withSprites.insert(withSprites.end(), frame.ui.begin(), frame.ui.end());
+            items = &withSprites;
+        }
+        if (items->empty()) {
             return;
         }
-        ui.Build(frame.ui, *atlas, sprites);
+        ui.Build(*items, *atlas, sprites);
         stats.labelsLaidOut = ui.LaidOutCount();
         const std::vector<UiVertex>& vertices = ui.Vertices();
         if (vertices.empty()) {

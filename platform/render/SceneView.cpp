@@ -14,6 +14,7 @@
 #include "platform/render/scene/MeshRenderer.h"
 #include "platform/render/scene/ParticleEffect.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/render/scene/SpriteRenderer.h"
 #include "platform/ui/TextLabel.h"
 
 namespace tt {
@@ -96,6 +97,10 @@ private:
                 AddLine(*line);
             } else if (const auto* label = dynamic_cast<const TextLabel*>(component.get())) {
                 AddLabel(*label, actual);
+            } else if (const auto* picture = dynamic_cast<const SpriteRenderer*>(component.get())) {
+                if (picture->sprite) {
+                    frame.sprites.push_back({picture->sprite.resolved, actual.position, picture->size, picture->color});
+                }
             } else if (const auto* burst = dynamic_cast<const ParticleEffect*>(component.get())) {
                 AddBurst(*burst, actual);
             }
@@ -253,6 +258,7 @@ void BuildSceneFrame(const Scene& scene, const SceneViewOptions& options, Render
     frame.meshes.clear();
     frame.lines.clear();
     frame.labels.clear();
+    frame.sprites.clear();
     frame.particles.clear();
     frame.waters.clear();
     frame.time = static_cast<float>(std::fmod(scene.Time(), 3600.0));

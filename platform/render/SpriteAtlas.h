@@ -1,8 +1,9 @@
 // Interface pictures: PNG files read on first use, scaled down to at most `maxSide` pixels a
-// side, and packed onto texture pages with premultiplied alpha, so that most frames draw every
-// sprite from one texture. The GL side uploads a page again when it has changed. A page is
-// `pageSize` square for its texture coordinates, but holds only the rows its shelves have
-// reached (a power of two from `minRows`): a few pictures cost a strip, not 4 MB.
+// side (pictures authored above `largeSide`, meant to be drawn large, keep up to a page), and
+// packed onto texture pages with premultiplied alpha, so that most frames draw every sprite from
+// one texture. The GL side uploads a page again when it has changed. A page is `pageSize`
+// square for its texture coordinates, but holds only the rows its shelves have reached (a
+// power of two from `minRows`): a few pictures cost a strip, not 4 MB.
 #pragma once
 
 #include <cstdint>
@@ -31,6 +32,7 @@ class SpriteAtlas final : public SpriteSource {
 public:
     static constexpr int pageSize = 1024;
     static constexpr int maxSide = 192;
+    static constexpr int largeSide = 512;
     static constexpr int minRows = 128;
 
     /// Reads and packs `path` the first time; null when it does not read as a PNG (the fault is

@@ -66,16 +66,16 @@ void PrintTo(const GoldenRun& golden, std::ostream* out) { *out << golden.name; 
 const GoldenRun goldenRuns[] = {
     // Plain level: the bot's throws, obstacles and a TNT block cleared, swims, two opponents.
     {"PlainBotWins", {"--level", "1", "--seed", "1", "--autoplay", "--until-finished"}, nullptr,
-     "won", 996, "player", "7fcc2e24d7c51215"},
+     "won", 996, "player", "44203ef66d903dbf"},
     // Water level with TNT: stacks, the rising water, the shark taking an opponent.
     {"WaterBotWins", {"--level", "8", "--seed", "3", "--autoplay", "--until-finished"}, nullptr,
-     "won", 508, "player", "7dfd5d04e856f683"},
+     "won", 508, "player", "555bb06516ced32a"},
     // Water level with an idle player: the shark takes the player.
     {"WaterSharkTakesThePlayer", {"--level", "7", "--seed", "1", "--until-finished"}, nullptr,
-     "failed", 341, nullptr, "a5cb0796bf59d533"},
+     "failed", 341, nullptr, "db530ce601bd272a"},
     // Preview level by script.
     {"PreviewScript", {"--level", "4", "--seed", "2", "--frames", "420"}, previewScript,
-     "unfinished", 420, nullptr, "f29f431c19e99bee"},
+     "unfinished", 420, nullptr, "5d4c3aefb1bf1412"},
 };
 
 class Golden : public ::testing::TestWithParam<GoldenRun> {};
