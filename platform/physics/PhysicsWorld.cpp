@@ -81,7 +81,7 @@ void CheckMass(const BodyDesc& desc, BodyKind kind) {
 }
 
 /// Bullet's pools start at 4096 contact manifolds and pair algorithms (4.4 MB, all touched at
-/// start); a race has under 100 bodies and at most a few dozen touching pairs. Beyond the
+/// start); a race has under 100 bodies and at most a few dozen pairs in contact. Beyond the
 /// pools Bullet takes memory from the heap, so more contacts still work.
 btDefaultCollisionConstructionInfo PoolSizes() {
     btDefaultCollisionConstructionInfo info;
