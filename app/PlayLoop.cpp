@@ -215,7 +215,6 @@ void PlayLoop::AddReloadMessage(RenderFrame& into) const {
     constexpr float distance = 2.0f;
     constexpr float letterHeight = 0.035f;
     std::vector<std::string> lines;
-    std::string line;
     std::size_t start = 0;
     while (start < reloadMessage.size()) {
         // Break at the last space (or slash) that keeps the line short.

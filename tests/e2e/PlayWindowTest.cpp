@@ -707,9 +707,16 @@ TEST_F(HotReloadTest, F5RestartsTheLevelOnEditedContentAndABrokenFileKeepsTheOld
     loop->Draw();
     std::string shown;
     for (const RenderLabel& label : loop->LastFrame().labels) {
-        shown += label.text;
+        if (label.text.rfind("Content not reloaded", 0) == 0 || !shown.empty()) {
+            // In view: every line of the message lands inside the picture.
+            int x = -1;
+            int y = -1;
+            ProjectToPixel(loop->LastFrame().camera, label.position, x, y);
+            EXPECT_TRUE(x >= 0 && x < frameWidth && y >= 0 && y < frameHeight) << label.text << " at " << x << ", " << y;
+            shown += label.text;
+        }
     }
-    EXPECT_NE(shown.find(loop->ReloadMessage()), std::string::npos) << shown;
+    EXPECT_EQ(shown, loop->ReloadMessage());
 
     // A sound edit: the player swims faster. F5 starts the level afresh on it.
     std::string edited = original;
