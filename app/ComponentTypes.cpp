@@ -12,6 +12,9 @@
 #include "game/opponents/AIController.h"
 #include "game/player/DrawTrajectory.h"
 #include "game/player/PlayerController.h"
+#include "game/presentation/CameraManager.h"
+#include "game/presentation/DecalPreProcessor.h"
+#include "game/presentation/LevelAppearance.h"
 #include "game/score/Score.h"
 #include "game/screens/UIManager.h"
 #include "platform/core/Animator.h"
@@ -20,6 +23,8 @@
 #include "platform/render/scene/Camera.h"
 #include "platform/render/scene/CameraRig.h"
 #include "platform/render/scene/CharacterPose.h"
+#include "platform/render/scene/DecalProjector.h"
+#include "platform/render/scene/GradientBackground.h"
 #include "platform/render/scene/LineRenderer.h"
 #include "platform/render/scene/MeshRenderer.h"
 #include "platform/render/scene/ParticleEffect.h"
@@ -35,6 +40,8 @@ void RegisterAllComponents(ComponentRegistry& registry) {
     registry.Register<Camera>();
     registry.Register<CameraRig>();
     registry.Register<CharacterPose>();
+    registry.Register<DecalProjector>();
+    registry.Register<GradientBackground>();
     registry.Register<LineRenderer>();
     registry.Register<MeshRenderer>();
     registry.Register<ParticleEffect>();
@@ -43,9 +50,12 @@ void RegisterAllComponents(ComponentRegistry& registry) {
     registry.Register<AIController>();
     registry.Register<AudioManager>();
     registry.Register<Ball>();
+    registry.Register<CameraManager>();
+    registry.Register<DecalPreProcessor>();
     registry.Register<DrawTrajectory>();
     registry.Register<GameManager>();
     registry.Register<LevelController>();
+    registry.Register<LevelAppearance>();
     registry.Register<LevelCreator>();
     registry.Register<PlayerController>();
     registry.Register<PlayerParent>();

@@ -8,6 +8,8 @@
 #include <limits>
 
 #include "platform/render/BlobShadows.h"
+#include "platform/render/GlBackgroundPass.h"
+#include "platform/render/GlDecalPass.h"
 #include "platform/render/GlShaders.h"
 #include "platform/render/GlyphAtlas.h"
 #include "platform/render/MeshBuilder.h"
@@ -129,6 +131,8 @@ struct GlRenderer::Impl {
     std::vector<std::size_t> translucent;
     SpriteAtlas sprites;
     UiBatchBuilder ui;
+    GlBackgroundPass background;
+    GlDecalPass decals;
     RenderStats stats;
 
     ~Impl() {
@@ -295,6 +299,9 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(const GlRendererOptions& options,
             return nullptr;
         }
     }
+    if (!impl->background.Create(error) || !impl->decals.Create(error)) {
+        return nullptr;
+    }
     impl->litScene.Find(impl->litProgram);
     impl->litModel = glGetUniformLocation(impl->litProgram, "uModel");
     impl->litNormalMatrix = glGetUniformLocation(impl->litProgram, "uNormalMatrix");
@@ -402,6 +409,7 @@ void GlRenderer::Draw(const RenderFrame& frame, int width, int height) {
         glClearColor(camera.background.r, camera.background.g, camera.background.b, camera.background.a);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
+    r.background.Draw(frame.background);
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
@@ -425,6 +433,10 @@ void GlRenderer::Draw(const RenderFrame& frame, int width, int height) {
             r.translucent.push_back(i);
         }
     }
+
+    r.decals.Draw(frame, viewProjection);
+    glEnable(GL_CULL_FACE);
+    glUseProgram(r.litProgram);
 
     // Blended geometry, built on the CPU and sent in one upload.
     const Vec3 eye = camera.position;
@@ -526,7 +538,14 @@ RgbaImage GlRenderer::ReadPixels() const {
     return image;
 }
 
-std::string GlRenderer::TakeSpriteErrors() { return impl->sprites.TakeErrors(); }
+std::string GlRenderer::TakeSpriteErrors() {
+    std::string errors = impl->sprites.TakeErrors();
+    const std::string decalErrors = impl->decals.TakeErrors();
+    if (!decalErrors.empty()) {
+        errors += (errors.empty() ? "" : "\n") + decalErrors;
+    }
+    return errors;
+}
 
 const RenderStats& GlRenderer::LastStats() const { return impl->stats; }
 

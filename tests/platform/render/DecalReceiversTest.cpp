@@ -1,0 +1,59 @@
+#include <gtest/gtest.h>
+
+#include "platform/render/DecalReceivers.h"
+
+namespace tt::test {
+namespace {
+
+RenderMesh Mesh(MeshKind kind, Vec3 position, Vec3 scale = Vec3::One(), float alpha = 1.0f) {
+    RenderMesh mesh;
+    mesh.kind = kind;
+    mesh.position = position;
+    mesh.scale = scale;
+    mesh.color.a = alpha;
+    return mesh;
+}
+
+struct ReceiverCase {
+    const char* what;
+    RenderMesh mesh;
+    bool isReceiver;
+};
+
+TEST(DecalReceiversTest, MeshesWhoseBoundsReachIntoTheBoxReceiveTheDecal) {
+    // A box 2 wide, 2 high and 1 deep at (0, 0, 5), turned a quarter about y: 1 deep along x.
+    RenderDecal decal;
+    decal.position = {0.0f, 0.0f, 5.0f};
+    decal.rotation = Quat::Euler(0.0f, 90.0f, 0.0f);
+    decal.size = {2.0f, 2.0f, 1.0f};
+    const ReceiverCase cases[] = {
+        {"a box at the centre", Mesh(MeshKind::Box, {0, 0, 5}), true},
+        {"a unit box just reaching along the shallow axis", Mesh(MeshKind::Box, {1.3f, 0, 5}), true},
+        {"a unit box beyond the shallow axis", Mesh(MeshKind::Box, {1.4f, 0, 5}), false},
+        {"a unit sphere along the wide axis", Mesh(MeshKind::Sphere, {0, 0, 6.4f}), true},
+        {"a unit sphere past the wide axis", Mesh(MeshKind::Sphere, {0, 0, 6.6f}), false},
+        {"a large ground plane far below", Mesh(MeshKind::Plane, {0, -5, 5}, {2, 1, 2}), true},
+        {"a tall capsule below", Mesh(MeshKind::Capsule, {0, -2.5f, 5}, {1, 2, 1}), true},
+        {"a short cylinder below", Mesh(MeshKind::Cylinder, {0, -2.5f, 5}, {1, 0.5f, 1}), false},
+        {"a translucent box at the centre", Mesh(MeshKind::Box, {0, 0, 5}, Vec3::One(), 0.5f), false},
+    };
+    std::vector<RenderMesh> meshes;
+    for (const ReceiverCase& c : cases) {
+        meshes.push_back(c.mesh);
+        if (c.mesh.color.a >= 1.0f) {
+            EXPECT_EQ(IsDecalReceiver(decal, c.mesh), c.isReceiver) << c.what;
+        }
+    }
+    std::vector<std::size_t> found;
+    FindDecalReceivers(decal, meshes, found);
+    std::vector<std::size_t> expected;
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        if (cases[i].isReceiver) {
+            expected.push_back(i);
+        }
+    }
+    EXPECT_EQ(found, expected);
+}
+
+}  // namespace
+}  // namespace tt::test
