@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "game/levels/GameManager.h"
+#include "game/player/CharacterRules.h"
 #include "game/player/PlayerController.h"
 
 namespace tt {
@@ -38,7 +39,7 @@ std::optional<Vec3> AutoplayBot::AimDrag(const PlayerController& player, Vec3 ta
     // The drag length sets the speed: solve the arc through the target.
     const float k = player.throwForce * scene.FixedStep() / ball->Mass();
     const float g = -scene.Gravity().y;
-    const float c = 2.85f / std::sqrt(1.0f + r * r);  // rise per unit of horizontal speed
+    const float c = playerThrowLift / std::sqrt(1.0f + r * r);  // rise per unit of horizontal speed
     const float lift = c * horizontal - delta.y;
     if (k <= 0.0f || g <= 0.0f || lift <= 0.0f) {
         return std::nullopt;

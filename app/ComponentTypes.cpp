@@ -1,6 +1,7 @@
 #include "app/ComponentTypes.h"
 
 #include "game/audio/AudioManager.h"
+#include "game/audio/OptionsManager.h"
 #include "game/audio/Vibrations.h"
 #include "game/balls/Ball.h"
 #include "game/hazards/Shark.h"
@@ -57,6 +58,7 @@ void RegisterAllComponents(ComponentRegistry& registry) {
     registry.Register<LevelController>();
     registry.Register<LevelAppearance>();
     registry.Register<LevelCreator>();
+    registry.Register<OptionsManager>();
     registry.Register<PlayerController>();
     registry.Register<PlayerParent>();
     registry.Register<Score>();

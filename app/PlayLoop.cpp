@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "game/audio/OptionsManager.h"
 #include "game/levels/GameManager.h"
 #include "game/screens/UIManager.h"
 #include "platform/input/SdlInput.h"
@@ -62,6 +63,9 @@ bool PlayLoop::HandleEvents() {
     if (events.WasPressed(Key::F11)) {
         window.ToggleFullscreen();
     }
+    if (events.WasPressed(Key::M)) {
+        ToggleSound();
+    }
     if (isUserPaused && pointer.isPressedThisFrame) {
         // The tap that resumes is not a throw.
         isUserPaused = false;
@@ -69,6 +73,7 @@ bool PlayLoop::HandleEvents() {
     }
     if (IsPaused() != wasPaused) {
         wasPaused = IsPaused();
+        session->Audio().SetPaused(wasPaused);
         UpdateTitle();
     }
     return true;
@@ -113,7 +118,18 @@ bool PlayLoop::ContinueOnTapAfterRace() {
     return true;
 }
 
+void PlayLoop::ToggleSound() {
+    Scene* scene = session->GetEngine().ActiveScene();
+    if (OptionsManager* options = scene != nullptr ? scene->FindObjectOfType<OptionsManager>() : nullptr) {
+        options->ChangeStatusOfSoundEffects();
+        UpdateTitle();
+    }
+}
+
 void PlayLoop::Advance(float frameTime) {
+    if (HapticsDevice* haptics = session->Haptics()) {
+        haptics->Pump();
+    }
     PointerState& pointer = session->GetEngine().pointer;
     if (IsPaused()) {
         pointer.EndFrame();
@@ -141,9 +157,11 @@ void PlayLoop::Draw() {
 RgbaImage PlayLoop::ReadPixels() const { return renderer->ReadPixels(); }
 
 void PlayLoop::UpdateTitle() {
-    window.SetTitle(isUserPaused ? "Tosstide (paused: tap to go on, Esc to quit)"
-                    : IsPaused() ? "Tosstide (paused)"
-                                 : "Tosstide");
+    const bool isSoundOff = session->GetEngine().Store().GetInt("SoundEffectsStatusCount") == 1;
+    window.SetTitle(std::string(isUserPaused ? "Tosstide (paused: tap to go on, Esc to quit)"
+                                : IsPaused() ? "Tosstide (paused)"
+                                             : "Tosstide") +
+                    (isSoundOff ? " - sound off (M)" : ""));
 }
 
 int PlayLoop::Run() {

@@ -36,7 +36,8 @@ public:
     PlayLoop& operator=(const PlayLoop&) = delete;
 
     /// Drains SDL's events into the pointer and handles keys and the window's life (Escape
-    /// pauses, again quits; F11 fullscreen). False once the player asked to quit.
+    /// pauses, again quits; F11 fullscreen; M switches sound off and on). False once the player
+    /// asked to quit.
     bool HandleEvents();
     /// One frame of `frameTime` seconds of game time, unless paused. Before play has begun
     /// (with `isNoStart`) a press starts it and is not passed on as a throw.
@@ -58,6 +59,8 @@ private:
     /// Until the screens have buttons, a tap on a result screen goes on: from the ranking to
     /// the won screen, from the won or fail screen to the next try. Whether it went on.
     bool ContinueOnTapAfterRace();
+    /// M: the options' sound switch, flipped and stored as its button would.
+    void ToggleSound();
     void UpdateTitle();
 
     PlayConfig config;

@@ -31,6 +31,7 @@ Options PlayOptions() {
                 "store file (default: the per-user data folder, or $TOSSTIDE_STORE; with --screenshot a fresh "
                 "in-memory store)");
     options.Add("content", "DIR", "content folder (default: the one built in)");
+    options.Add("audio", "MODE", "device (default; silent with --screenshot) or silent");
     options.Add("help", "", "show this help");
     return options;
 }
@@ -93,6 +94,13 @@ PlayConfig ReadConfig(const Options& options, WindowOptions& window) {
         throw OptionError("option '--no-start' goes with '--script' or '--autoplay'");
     }
     session.contentDir = options.String("content", TT_CONTENT_DIR);
+    const std::string audio = options.String("audio", isScreenshot ? "silent" : "device");
+    if (audio == "device") {
+        session.audio = AudioOutput::Device;
+    } else if (audio != "silent") {
+        throw OptionError("option '--audio' needs device or silent, not '" + audio + "'");
+    }
+    session.isRumble = !isScreenshot;
     return config;
 }
 
@@ -137,6 +145,9 @@ int RunPlay(int argc, char** argv) {
         PlayLoop loop(config, *window);
         if (!loop.Session().StoreWarning().empty()) {
             std::fprintf(stderr, "tosstide play: %s\n", loop.Session().StoreWarning().c_str());
+        }
+        if (!loop.Session().AudioWarning().empty()) {
+            std::fprintf(stderr, "tosstide play: %s\n", loop.Session().AudioWarning().c_str());
         }
         code = loop.Run();
     } catch (const std::exception& failure) {

@@ -1,8 +1,9 @@
 #include "app/SimDump.h"
 
+#include "app/SoundDump.h"
+
 #include "game/balls/Ball.h"
 #include "game/levels/GameManager.h"
-#include "game/levels/PlayerParent.h"
 #include "game/hazards/Shark.h"
 #include "game/opponents/AIController.h"
 #include "game/player/DrawTrajectory.h"
@@ -52,15 +53,6 @@ int CountNamed(const SceneObject& parent, const std::string& name) {
     return count;
 }
 
-int IndexInRoute(const std::vector<Box>& route, const Box* box) {
-    for (std::size_t i = 0; i < route.size(); ++i) {
-        if (&route[i] == box) {
-            return static_cast<int>(i);
-        }
-    }
-    return -1;
-}
-
 Json Nickname(const SceneObject& self) {
     const SceneObject* canvas = self.FindChild("NickCanvas");
     const TextLabel* label = canvas != nullptr && canvas->ChildCount() > 0 ? canvas->Child(0).GetComponent<TextLabel>() : nullptr;
@@ -68,8 +60,7 @@ Json Nickname(const SceneObject& self) {
 }
 
 /// What the player and the opponents have in common.
-template <typename Character>
-Json DescribeCharacter(const Character& character, const std::vector<Box>* route) {
+Json DescribeCharacter(const CharacterCore& character) {
     Json out;
     const SceneObject& self = character.Object();
     out["position"] = ToJson(self.Position());
@@ -89,7 +80,7 @@ Json DescribeCharacter(const Character& character, const std::vector<Box>* route
     out["obstacleTargetPos"] = ToJson(character.obstacleTargetPos);
     out["isCollidedWithTNT"] = character.isCollidedWithTNT;
     out["tntTargetPos"] = ToJson(character.tntTargetPos);
-    out["previousBoxIndex"] = route != nullptr ? IndexInRoute(*route, character.previousBox) : -1;
+    out["previousBoxIndex"] = character.IndexInRoute(character.previousBox);
     const SceneObject* block = character.currentStackBlock.Get();
     out["stackBlocks"] = block != nullptr && block->Parent() != nullptr ? CountNamed(*block->Parent(), block->name) : 0;
     out["nickname"] = Nickname(self);
@@ -98,15 +89,14 @@ Json DescribeCharacter(const Character& character, const std::vector<Box>* route
 }
 
 Json DescribePlayer(const PlayerController& player) {
-    const PlayerParent* parent = player.playerParent.Get();
-    Json out = DescribeCharacter(player, parent != nullptr ? &parent->boxes : nullptr);
+    Json out = DescribeCharacter(player);
     out["comboCount"] = player.comboCount;
     out["isSwimming"] = player.isSwimming;
     return out;
 }
 
 Json DescribeOpponent(const AIController& opponent) {
-    Json out = DescribeCharacter(opponent, &opponent.boxes);
+    Json out = DescribeCharacter(opponent);
     out["opponentIndex"] = opponent.opponentIndex;
     out["isInputEntered"] = opponent.isInputEntered;
     out["isSuper"] = opponent.isSuper;
@@ -161,6 +151,7 @@ Json DescribeRun(const RunDescription& run) {
     out["seed"] = run.seed;
     out["solo"] = run.isSolo;
     out["autoplay"] = run.isAutoplay;
+    out["audio"] = run.audio;
     return out;
 }
 
@@ -215,8 +206,8 @@ Json DescribeFrame(const Engine& engine, long long frame, DumpState& state) {
     out["balls"] = balls;
 
     Json boxes = Json::array();
-    if (player != nullptr && player->playerParent) {
-        const auto& route = player->playerParent->boxes;
+    if (player != nullptr) {
+        const auto& route = player->Route();
         for (std::size_t i = 0; i < route.size(); ++i) {
             boxes.push_back(DescribeBox(0, i, route[i]));
         }
@@ -225,8 +216,9 @@ Json DescribeFrame(const Engine& engine, long long frame, DumpState& state) {
         const auto& opponents = manager->levelController->opponents;
         for (std::size_t k = 0; k < opponents.size(); ++k) {
             if (const AIController* opponent = opponents[k].Get()) {
-                for (std::size_t i = 0; i < opponent->boxes.size(); ++i) {
-                    boxes.push_back(DescribeBox(static_cast<int>(k) + 1, i, opponent->boxes[i]));
+                const auto& route = opponent->Route();
+                for (std::size_t i = 0; i < route.size(); ++i) {
+                    boxes.push_back(DescribeBox(static_cast<int>(k) + 1, i, route[i]));
                 }
             }
         }
@@ -256,6 +248,8 @@ Json DescribeFrame(const Engine& engine, long long frame, DumpState& state) {
         effects.push_back({{"name", effect->Object().name}, {"position", ToJson(effect->Object().Position())}});
     }
     out["effects"] = effects;
+    out["sounds"] = DescribeSounds(engine);
+    out["mix"] = DescribeMix(engine);
 
     Json events = Json::array();
     for (const FrameEvent& event : engine.events.Events()) {

@@ -46,6 +46,7 @@ struct RunDescription {
     unsigned long long seed = 0;
     bool isSolo = false;
     bool isAutoplay = false;
+    std::string audio;  ///< the audio device's kind
 };
 
 Json ToJson(Vec3 v);

@@ -29,6 +29,7 @@ Options SimOptions() {
     options.Add("autoplay", "", "a bot plays the player's side with the pointer");
     options.Add("solo", "", "remove the opponents before the level starts");
     options.Add("content", "DIR", "content folder (default: the one built in)");
+    options.Add("audio", "MODE", "silent (default) or loopback: OpenAL renders the mix, and the dump has its level");
     options.Add("help", "", "show this help");
     return options;
 }
@@ -96,6 +97,12 @@ SimConfig ReadConfig(const Options& options) {
     config.isAutoplay = options.Has("autoplay");
     config.isSolo = options.Has("solo");
     config.contentDir = options.String("content", TT_CONTENT_DIR);
+    const std::string audio = options.String("audio", "silent");
+    if (audio == "loopback") {
+        config.audio = AudioOutput::Loopback;
+    } else if (audio != "silent") {
+        throw OptionError("option '--audio' needs silent or loopback, not '" + audio + "'");
+    }
     return config;
 }
 

@@ -11,7 +11,8 @@ namespace tt {
 
 const std::vector<std::string>& ScriptCalls() {
     static const std::vector<std::string> calls = {"StartGame", "OpenAgain", "WonScreenTransition",
-                                                   "OpenOptionsScreen", "CloseOptionsScreen", "OpenShopScene"};
+                                                   "OpenOptionsScreen", "CloseOptionsScreen", "OpenShopScene",
+                                                   "ChangeStatusOfSoundEffects", "ChangeStatusOfVibrationEffects"};
     return calls;
 }
 

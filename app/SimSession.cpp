@@ -5,11 +5,15 @@
 #include "app/ComponentTypes.h"
 #include "app/ContentScenes.h"
 #include "app/Options.h"
+#include "game/audio/OptionsManager.h"
 #include "game/hazards/Shark.h"
 #include "game/levels/GameManager.h"
 #include "game/levels/LevelCreator.h"
 #include "game/screens/UIManager.h"
+#include "platform/audio/OpenAlAudio.h"
+#include "platform/audio/SilentAudio.h"
 #include "platform/content/ContentLibrary.h"
+#include "platform/haptics/SdlRumble.h"
 #include "platform/store/MemoryStore.h"
 #include "platform/store/SqliteStore.h"
 
@@ -17,11 +21,29 @@ namespace tt {
 
 namespace {
 
+constexpr int loopbackSampleRate = 44100;
+
 /// An opponent taken out of the race is no prey either.
 void LeaveOutOfSharkTargets(Shark* shark, const SceneObject& opponent) {
     if (shark != nullptr) {
         std::erase_if(shark->targets, [&](const ObjectRef& target) { return target == &opponent; });
     }
+}
+
+/// The switches of the options screen; whether `operation` was one of them.
+bool CallOptions(Scene& scene, const std::string& operation) {
+    OptionsManager* options = scene.FindObjectOfType<OptionsManager>();
+    if (options == nullptr) {
+        return false;
+    }
+    if (operation == "ChangeStatusOfSoundEffects") {
+        options->ChangeStatusOfSoundEffects();
+    } else if (operation == "ChangeStatusOfVibrationEffects") {
+        options->ChangeStatusOfVibrationEffects();
+    } else {
+        return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -62,10 +84,44 @@ SimSession::SimSession(SimConfig config_) : config(std::move(config_)) {
     content = std::make_unique<ContentLibrary>(config.contentDir, registry);
     engine = std::make_unique<Engine>(*store, MakeSceneBuilder(*content));
     engine->random.Seed(config.seed);
+    OpenDevices();
     engine->LoadScene("MainLevel");
 }
 
 SimSession::~SimSession() = default;
+
+void SimSession::OpenDevices() {
+    std::string error;
+    switch (config.audio) {
+        case AudioOutput::Loopback:
+            audio = OpenAlAudio::OpenLoopback(config.contentDir, loopbackSampleRate, &error);
+            if (audio == nullptr) {
+                throw std::runtime_error("--audio loopback: " + error);
+            }
+            break;
+        case AudioOutput::Device:
+            audio = OpenAlAudio::OpenDefault(config.contentDir, &error);
+            if (audio == nullptr) {
+                audioWarning = error + "; the game goes on without sound";
+            }
+            break;
+        case AudioOutput::Silent:
+            break;
+    }
+    if (audio == nullptr) {
+        audio = std::make_unique<SilentAudio>(config.contentDir);
+    }
+    if (config.isRumble) {
+        // Without SDL's controllers the presets go nowhere; the game is the same without them.
+        haptics = SdlRumble::Create(&error);
+    } else {
+        haptics = std::make_unique<RecordingHaptics>();
+    }
+    engine->Services().Provide<AudioDevice>(*audio);
+    if (haptics != nullptr) {
+        engine->Services().Provide<HapticsDevice>(*haptics);
+    }
+}
 
 void SimSession::Step(float frameTime) {
     Scene& scene = *engine->ActiveScene();
@@ -92,12 +148,14 @@ void SimSession::Step(float frameTime) {
         run.seed = config.seed;
         run.isSolo = config.isSolo;
         run.isAutoplay = config.isAutoplay;
+        run.audio = audio->Kind();
         WriteLine(DescribeRun(run));
     }
     ApplyInput();
     // A call outside the frame may have loaded the next try already.
     PrepareNewScene();
     engine->RunFrame(frameTime);
+    audio->Advance(frameTime);
     if (config.every > 0 && frame % config.every == 0) {
         WriteLine(DescribeFrame(*engine, frame, dumpState));
     }
@@ -147,6 +205,8 @@ void SimSession::Call(const std::string& operation) {
     UIManager* ui = scene.FindObjectOfType<UIManager>();
     if (operation == "StartGame" && manager != nullptr) {
         manager->StartGame();
+    } else if (CallOptions(scene, operation)) {
+        return;
     } else if (ui != nullptr) {
         if (operation == "OpenAgain") {
             ui->OpenAgain();

@@ -14,11 +14,20 @@
 #include "app/SimDump.h"
 #include "app/SimScript.h"
 #include "platform/core/ComponentRegistry.h"
+#include "platform/audio/AudioDevice.h"
 #include "platform/core/Engine.h"
+#include "platform/haptics/HapticsDevice.h"
 
 namespace tt {
 
 class ContentLibrary;
+
+/// Where the run's sound goes.
+enum class AudioOutput {
+    Silent,    ///< sources keep their state, nothing is rendered
+    Loopback,  ///< OpenAL renders the mix into memory, frame by frame
+    Device,    ///< the system's output device; silent, with a warning, when there is none
+};
 
 struct SimConfig {
     float frameTime = 1.0f / 60.0f;
@@ -40,6 +49,9 @@ struct SimConfig {
     bool isSolo = false;
     std::optional<int> onlyOpponent;                       ///< the other opponents stand still
     std::filesystem::path contentDir;
+    AudioOutput audio = AudioOutput::Silent;
+    /// Haptic presets on a game controller's rumble; otherwise they are recorded.
+    bool isRumble = false;
 };
 
 struct SimResult {
@@ -72,6 +84,10 @@ public:
     long long FrameCount() const { return frame; }
     /// Messages about the store (a bad file kept aside), for the caller to show.
     const std::string& StoreWarning() const { return storeWarning; }
+    /// A message when sound was asked for and the game goes on without it.
+    const std::string& AudioWarning() const { return audioWarning; }
+    AudioDevice& Audio() { return *audio; }
+    HapticsDevice* Haptics() { return haptics.get(); }
 
 private:
     void ApplyInput();
@@ -80,10 +96,14 @@ private:
     void RemoveOpponents();
     void HoldOtherOpponents(int keep);
     void WriteLine(const Json& line);
+    void OpenDevices();
 
     SimConfig config;
     std::unique_ptr<KeyValueStore> store;
     std::string storeWarning;
+    std::string audioWarning;
+    std::unique_ptr<AudioDevice> audio;  // declared before the engine: it outlives every source
+    std::unique_ptr<HapticsDevice> haptics;
     ComponentRegistry registry;
     std::unique_ptr<ContentLibrary> content;
     std::unique_ptr<Engine> engine;

@@ -1,26 +1,153 @@
 #include "game/audio/AudioManager.h"
 
-#include <algorithm>
+#include <exception>
+#include <set>
 
+#include "platform/audio/AudioDevice.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
 
 namespace tt {
 
-void AudioManager::Play(std::string_view sound) {
-    const bool isKnown = std::any_of(sounds.begin(), sounds.end(), [&](const Sound& s) { return s.name == sound; });
-    if (isKnown) {
-        GetEngine().events.Add("sound", sound);
+namespace {
+// The sounds draw from a stream of their own, so that a sound more or less never changes how
+// a race goes for a seed.
+constexpr std::uint64_t soundStreamSalt = 0x50D5'0D5A'17D1'0000ULL;
+}  // namespace
+
+ComponentRef<AudioManager> AudioManager::instance;
+
+void AudioManager::ValidateContent(ContentFaultReport& report) const {
+    if (Object().Parent() != nullptr) {
+        report.Fault("", "the sound manager must sit on a top-level object, which is what scene loads keep");
+    }
+    AudioDevice* device = GetEngine().Services().Find<AudioDevice>();
+    std::set<std::string_view> names;
+    for (std::size_t i = 0; i < sounds.size(); ++i) {
+        const Sound& sound = sounds[i];
+        const std::string at = "sounds/" + std::to_string(i) + "/";
+        if (sound.name.empty()) {
+            report.Fault(at + "name", "a sound needs a name");
+        } else if (!names.insert(sound.name).second) {
+            report.Fault(at + "name", "'" + sound.name + "' names an earlier sound too");
+        }
+        if (!(sound.volume >= 0.0f && sound.volume <= 1.0f)) {
+            report.Fault(at + "volume", "must be 0 to 1");
+        }
+        if (!(sound.volumeVariance >= 0.0f && sound.volumeVariance <= 2.0f)) {
+            report.Fault(at + "volumeVariance", "must be 0 to 2 (a fraction of the volume)");
+        }
+        if (!(sound.pitch > 0.0f)) {
+            report.Fault(at + "pitch", "must be above 0");
+        }
+        if (!(sound.pitchVariance >= 0.0f && sound.pitchVariance < 2.0f)) {
+            report.Fault(at + "pitchVariance", "must be 0 or more and below 2 (a fraction of the pitch)");
+        }
+        if (const std::string fault = AudioDevice::ClipNameFault(sound.clip); !fault.empty()) {
+            report.Fault(at + "clip", fault);
+        } else if (device != nullptr) {
+            try {
+                device->Clip(sound.clip);
+            } catch (const std::exception& error) {
+                report.Fault(at + "clip", error.what());
+            }
+        }
+    }
+    for (std::string_view name : gameSoundNames) {
+        if (!names.contains(name)) {
+            report.Fault("sounds", "the game plays '" + std::string(name) + "', which no sound names");
+        }
     }
 }
 
-void AudioManager::Stop(std::string_view sound) {
-    const bool isKnown = std::any_of(sounds.begin(), sounds.end(), [&](const Sound& s) { return s.name == sound; });
-    if (isKnown) {
-        GetEngine().events.Add("soundStop", sound);
+void AudioManager::Create() {
+    if (isCreated) {
+        return;
+    }
+    isCreated = true;
+    const AudioManager* kept = instance.Get();
+    if (kept != nullptr && kept != this && &kept->GetEngine() == &GetEngine()) {
+        Object().Destroy();
+    } else {
+        instance = ComponentRef<AudioManager>(this);
+        Object().KeepAcrossSceneLoads();
+        Random seeded = GetEngine().random;  // a copy: the game's own stream does not move
+        random.Seed(seeded.NextBits() ^ soundStreamSalt);
+    }
+    AudioDevice* device = GetEngine().Services().Find<AudioDevice>();
+    if (device == nullptr) {
+        return;
+    }
+    for (Sound& sound : sounds) {
+        sound.source = device->CreateSource();
+        sound.source->SetClip(device->Clip(sound.clip));
+        sound.source->SetGain(sound.volume);
+        sound.source->SetPitch(sound.pitch);
+        sound.source->SetLoop(sound.loop);
+        sound.source->SetOutputGroup(mixerGroup);
     }
 }
 
-AudioManager* AudioManager::Find(const Scene& scene) { return scene.FindObjectOfType<AudioManager>(); }
+void AudioManager::Play(std::string_view name) {
+    Sound* sound = FindSound(name);
+    if (sound == nullptr) {
+        return;
+    }
+    const float a = random.Range(-sound->volumeVariance / 2.0f, sound->volumeVariance / 2.0f);
+    const float b = random.Range(-sound->pitchVariance / 2.0f, sound->pitchVariance / 2.0f);
+    if (sound->source) {
+        sound->source->SetGain(sound->volume * (1.0f + a));
+        sound->source->SetPitch(sound->pitch * (1.0f + b));
+        sound->source->Play();
+    }
+    GetEngine().events.Add("sound", name);
+}
+
+void AudioManager::Stop(std::string_view name) {
+    Sound* sound = FindSound(name);
+    if (sound == nullptr) {
+        return;
+    }
+    if (sound->source) {
+        sound->source->Stop();
+    }
+    GetEngine().events.Add("soundStop", name);
+}
+
+void AudioManager::MuteSound() { SetMuted(true); }
+
+void AudioManager::MuteSoundFalse() { SetMuted(false); }
+
+void AudioManager::SetMuted(bool isMuted) {
+    for (Sound& sound : sounds) {
+        if (sound.source) {
+            sound.source->SetMute(isMuted);
+        }
+    }
+}
+
+const Sound* AudioManager::FindSound(std::string_view name) const {
+    for (const Sound& sound : sounds) {
+        if (sound.name == name) {
+            return &sound;
+        }
+    }
+    return nullptr;
+}
+
+Sound* AudioManager::FindSound(std::string_view name) {
+    return const_cast<Sound*>(static_cast<const AudioManager*>(this)->FindSound(name));
+}
+
+AudioManager* AudioManager::Find(const Scene& scene) {
+    // A copy that comes with a reloaded scene removes itself on creation; the search then goes on.
+    while (AudioManager* found = scene.FindObjectOfType<AudioManager>()) {
+        found->Create();
+        if (!found->Object().IsDestroyed()) {
+            return found;
+        }
+    }
+    return nullptr;
+}
 
 }  // namespace tt

@@ -1,23 +1,36 @@
-// The game's named sounds. One manager lasts the whole run; playing and stopping a sound is
-// reported as a frame event (the sound output itself joins later).
+// The game's named sounds. The first manager of a run is kept across scene loads; one that
+// comes with a newly loaded scene removes itself. Every sound has a source of its own, so a
+// sound played again while it plays starts over, and each play varies volume and pitch a
+// little at random.
 #pragma once
 
+#include <array>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/audio/AudioSource.h"
 #include "platform/core/Component.h"
+#include "platform/core/ObjectRef.h"
+#include "platform/core/Random.h"
 
 namespace tt {
 
 struct Sound {
     std::string name;
-    std::string clip;
+    std::string clip;  ///< a WAV file in the content folder ("sounds/Throw.wav")
     float volume = 0.75f;
+    /// Full width of the random spread around `volume`, as a fraction of it.
     float volumeVariance = 0.1f;
     float pitch = 1.0f;
+    /// Full width of the random spread around `pitch`, as a fraction of it.
     float pitchVariance = 0.1f;
     bool loop = false;
+    /// Kept for the record; every source goes to the manager's group.
+    std::string mixerGroup;
+    /// Made at the manager's creation; null without an audio device.
+    std::shared_ptr<AudioSource> source;
 
     void DescribeFields(FieldVisitor& visitor) {
         visitor.Field("name", name);
@@ -27,6 +40,7 @@ struct Sound {
         visitor.Field("pitch", pitch);
         visitor.Field("pitchVariance", pitchVariance);
         visitor.Field("loop", loop);
+        visitor.Field("mixerGroup", mixerGroup);
     }
 };
 
@@ -35,17 +49,44 @@ public:
     static constexpr const char* typeName = "AudioManager";
     const char* TypeName() const override { return typeName; }
 
+    /// The output group of every source the manager makes.
+    std::string mixerGroup;
+    /// Names are unique; the first match wins.
     std::vector<Sound> sounds;
+    /// The manager that is kept across scene loads.
+    static ComponentRef<AudioManager> instance;
+    /// The names the game plays and stops; the list must have a sound for each.
+    static constexpr std::array<std::string_view, 8> gameSoundNames{
+        "Throw", "Point", "Block", "TNT_Sound", "Victory", "Defeat", "Scream", "WaterTheme"};
 
-    void DescribeFields(FieldVisitor& visitor) override { FieldRecords(visitor, "sounds", sounds); }
+    void DescribeFields(FieldVisitor& visitor) override {
+        visitor.Field("mixerGroup", mixerGroup);
+        FieldRecords(visitor, "sounds", sounds);
+    }
+    void ValidateContent(ContentFaultReport& report) const override;
+    void Start() override { Create(); }
 
-    /// Plays the named sound; a name no sound has is ignored.
+    /// Plays the named sound with a fresh random volume and pitch; a name no sound has is ignored.
     void Play(std::string_view sound);
-    /// Stops the named sound.
+    /// Stops the named sound; a name no sound has is ignored.
     void Stop(std::string_view sound);
+    /// Mutes every sound's source; each keeps its volume for when it is unmuted.
+    void MuteSound();
+    void MuteSoundFalse();
 
-    /// The scene's manager, or null.
+    /// The sound of that name, or null.
+    const Sound* FindSound(std::string_view name) const;
+    /// The scene's live manager, made ready for its first caller (it may not have started yet).
     static AudioManager* Find(const class Scene& scene);
+
+private:
+    /// Registers the manager, or removes this copy, and makes every sound's source; once.
+    void Create();
+    Sound* FindSound(std::string_view name);
+    void SetMuted(bool isMuted);
+
+    Random random;
+    bool isCreated = false;
 };
 
 }  // namespace tt

@@ -1,8 +1,9 @@
-// Haptic presets of the game, reported as frame events (the device output joins later).
+// Haptic feedback for game events. Each operation asks the haptics device for one preset,
+// unless the player switched vibration off: the stored switch is read at every call.
 #pragma once
 
 #include "platform/core/Component.h"
-#include "platform/core/Engine.h"
+#include "platform/haptics/HapticPreset.h"
 
 namespace tt {
 
@@ -11,14 +12,17 @@ public:
     static constexpr const char* typeName = "Vibrations";
     const char* TypeName() const override { return typeName; }
 
-    void ShakePhoneLightImpact() { Emit("lightImpact"); }
-    void ShakePhoneMediumImpact() { Emit("mediumImpact"); }
-    void ShakePhoneSuccess() { Emit("success"); }
-    void ShakePhoneFailure() { Emit("failure"); }
-    void ShakePhoneWarning() { Emit("warning"); }
+    /// The plain vibration of the device.
+    void ShakePhoneClassic() { Request(HapticPreset::Vibrate); }
+    void ShakePhoneSelectionImpact() { Request(HapticPreset::Selection); }
+    void ShakePhoneLightImpact() { Request(HapticPreset::LightImpact); }
+    void ShakePhoneMediumImpact() { Request(HapticPreset::MediumImpact); }
+    void ShakePhoneWarningImpact() { Request(HapticPreset::Warning); }
+    void ShakePhoneSuccess() { Request(HapticPreset::Success); }
+    void ShakePhoneFailure() { Request(HapticPreset::Failure); }
 
 private:
-    void Emit(const char* preset) { GetEngine().events.Add("haptic", preset); }
+    void Request(HapticPreset preset);
 };
 
 }  // namespace tt

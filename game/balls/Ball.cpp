@@ -34,14 +34,24 @@ AIController* OpponentByBoxName(const Scene& scene, const std::string& name) {
     return level->opponents[static_cast<std::size_t>(index)].Get();
 }
 
-/// Opponent i for owner index i + 1, or null.
-AIController* OpponentByOwner(const Scene& scene, int ownerIndex) {
+/// The character whose balls carry this owner index: 0 the player, i + 1 opponent i; null for
+/// any other.
+CharacterCore* ThrowerOf(const Scene& scene, int ownerIndex) {
+    if (ownerIndex == 0) {
+        return Player(scene);
+    }
     LevelController* level = Level(scene);
     if (level == nullptr || ownerIndex < 1 || ownerIndex > 2 ||
         static_cast<std::size_t>(ownerIndex) > level->opponents.size()) {
         return nullptr;
     }
     return level->opponents[static_cast<std::size_t>(ownerIndex - 1)].Get();
+}
+
+/// The opponent whose box holds the trigger `other`, or null.
+AIController* OpponentOfBox(const Scene& scene, const SceneObject& other) {
+    const SceneObject* box = other.Parent();
+    return box != nullptr ? OpponentByBoxName(scene, box->name) : nullptr;
 }
 
 }  // namespace
@@ -68,35 +78,23 @@ void Ball::OnTriggerEnter(SceneObject& other) {
     if (other.tag == "OpponentBox") {
         isCollected = true;
         SetOpponentLevelAction(other);
-        const SceneObject* box = other.Parent();
-        if (AIController* opponent = box != nullptr ? OpponentByBoxName(scene, box->name) : nullptr) {
+        if (AIController* opponent = OpponentOfBox(scene, other)) {
             opponent->SetVictoryCase();
         }
     }
 }
 
-void Ball::SetPlayerLevelAction(SceneObject& other) {
-    PlayerController* player = Player(GetScene());
-    LevelController* level = Level(GetScene());
-    if (player != nullptr && level != nullptr) {
-        if (level->levelType == LevelType::Type_2) {
-            player->RiseStack(other);
-        } else {
-            player->MoveAhead(other);
-        }
-    }
-    ParentUnderBox(other);
-}
+void Ball::SetPlayerLevelAction(SceneObject& other) { CountFor(Player(GetScene()), other); }
 
-void Ball::SetOpponentLevelAction(SceneObject& other) {
-    const SceneObject* box = other.Parent();
-    AIController* opponent = box != nullptr ? OpponentByBoxName(GetScene(), box->name) : nullptr;
+void Ball::SetOpponentLevelAction(SceneObject& other) { CountFor(OpponentOfBox(GetScene(), other), other); }
+
+void Ball::CountFor(CharacterCore* owner, SceneObject& other) {
     LevelController* level = Level(GetScene());
-    if (opponent != nullptr && level != nullptr) {
+    if (owner != nullptr && level != nullptr) {
         if (level->levelType == LevelType::Type_2) {
-            opponent->RiseStack(other);
+            owner->RiseStack(other);
         } else {
-            opponent->MoveAhead(other);
+            owner->MoveAhead(other);
         }
     }
     ParentUnderBox(other);
@@ -127,20 +125,12 @@ void Ball::OnCollisionEnter(SceneObject& other) {
             isComboCountResetted = true;
         }
     } else if (other.tag == "ObstacleCube") {
-        if (ownerIndex == 0) {
-            if (PlayerController* player = Player(scene)) {
-                player->DecreaseObstacles(other, Object());
-            }
-        } else if (AIController* opponent = OpponentByOwner(scene, ownerIndex)) {
-            opponent->DecreaseObstacles(other, Object());
+        if (CharacterCore* thrower = ThrowerOf(scene, ownerIndex)) {
+            thrower->DecreaseObstacles(other, Object());
         }
     } else if (other.tag == "TNT") {
-        if (ownerIndex == 0) {
-            if (PlayerController* player = Player(scene)) {
-                player->TNTExplosion(other, Object());
-            }
-        } else if (AIController* opponent = OpponentByOwner(scene, ownerIndex)) {
-            opponent->TNTExplosion(other, Object());
+        if (CharacterCore* thrower = ThrowerOf(scene, ownerIndex)) {
+            thrower->TNTExplosion(other, Object());
         }
     }
 }

@@ -7,6 +7,8 @@
 
 namespace tt {
 
+class CharacterCore;
+
 class Ball : public Component {
 public:
     static constexpr const char* typeName = "Ball";
@@ -31,6 +33,8 @@ public:
 private:
     void SetPlayerLevelAction(SceneObject& other);
     void SetOpponentLevelAction(SceneObject& other);
+    /// The ball counts for `owner` (MoveAhead or RiseStack by the level's type) and lies in the box.
+    void CountFor(CharacterCore* owner, SceneObject& other);
     void ParentUnderBox(SceneObject& other);
 
     bool isBlockedOnce = false;

@@ -30,35 +30,6 @@ void DropObstacles(Scene& scene, const std::vector<ObjectRef>& column, std::size
 /// Tweens the box object down by `h` over 0.3 s; where it will arrive, in world coordinates.
 Vec3 SinkBox(Scene& scene, SceneObject& box, float h);
 
-/// Whether the character's current column takes hits: once the last box of a route has been
-/// cleared the character stays on it, but that column is then the previous box's and its box is
-/// gone, so a stray ball that hits it after the race changes nothing.
-template <class Character>
-bool IsCurrentColumnClearable(const Character& character) {
-    return character.currentBox != nullptr && character.currentBox != character.previousBox &&
-           character.currentBox->box;
-}
-
-/// A character's clearing lock (the player's or an opponent's): released once the dropping box
-/// object has arrived at its target, or has been cleared before it could.
-template <class Character>
-void ReleaseClearingLock(Character& character) {
-    if ((character.isCollidedWithTNT || character.isCollidedWithObstacle) && !character.lockedBox) {
-        character.isCollidedWithTNT = false;
-        character.isCollidedWithObstacle = false;
-    }
-    if (character.currentBox == nullptr || !character.currentBox->box) {
-        return;
-    }
-    const Vec3 boxWorld = character.currentBox->box->Position();
-    if (boxWorld == character.tntTargetPos) {
-        character.isCollidedWithTNT = false;
-    }
-    if (boxWorld == character.obstacleTargetPos) {
-        character.isCollidedWithObstacle = false;
-    }
-}
-
 /// What a TNT block takes with it: its height with its neighbours', and the first obstacle
 /// above the group (null when none).
 struct TntBlast {

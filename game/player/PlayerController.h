@@ -1,57 +1,29 @@
-// The player's character: pointer aiming and throwing, the camera target, obstacle clearing,
-// box-to-box progression or stack rising, and the outcome of the race.
+// The player's character: pointer aiming and throwing, the camera target, the water's rise, and
+// the outcome of the race. The route, clearing and progression rules it shares with the
+// opponents are in CharacterCore; here are the player's own: the combo, the swimming mirror, the
+// TNT's sound and haptic, and a ball used up by the TNT it sets off.
 #pragma once
 
+#include <string>
 #include <vector>
 
-#include "game/levels/Box.h"
-#include "platform/core/Animator.h"
-#include "platform/core/Component.h"
-#include "platform/physics/Rigidbody.h"
+#include "game/player/CharacterCore.h"
 
 namespace tt {
 
-class Ball;
-class GameManager;
 class PlayerParent;
 
-class PlayerController : public Component {
+class PlayerController : public CharacterCore {
 public:
     static constexpr const char* typeName = "PlayerController";
     const char* TypeName() const override { return typeName; }
 
-    ObjectRef ballThrowStartPoint;
-    float throwForce = 0.0f;
-    bool isWon = false;
     ComponentRef<PlayerParent> playerParent;
-    ComponentRef<Rigidbody> currentBall;
-    ComponentRef<GameManager> gameManager;
-    Vec3 firstPoint;
-    Vec3 lastPoint;
-    Vec3 initialBallPosition;
-    ComponentRef<Animator> animator;
-    bool isBallThrown = false;
-    bool canBallThrown = false;
-    bool isNewBallReady = false;
     std::vector<ComponentRef<Ball>> allThrownBalls;
-    int ballCount = 0;
     int comboCount = 0;
-    Box* currentBox = nullptr;  ///< an entry of the route in `playerParent`
-    int currentBoxIndex = 0;
-    bool moveToNextBox = false;
-    bool isBallThrowingValidated = false;
     bool isSwimming = false;
-    bool hasReachedToNextBox = false;
-    Vec3 nextBoxThrowPos;
-    Box* previousBox = nullptr;
-    ObjectRef currentStackBlock;
-    int stackCount = 0;
-    bool isCollidedWithTNT = false;
-    Vec3 tntTargetPos;
-    bool isCollidedWithObstacle = false;
-    Vec3 obstacleTargetPos;
-    /// The box object whose drop holds the lock; a box cleared mid-drop never arrives.
-    ObjectRef lockedBox;
+
+    PlayerController() : CharacterCore({DropX::World, true}) {}
 
     void DescribeFields(FieldVisitor& visitor) override;
     void ValidateContent(ContentFaultReport& report) const override;
@@ -62,26 +34,25 @@ public:
     void ThrowBall();
     void SetNickname(const std::string& nickName);
 
-    // Obstacle clearing
-    void DecreaseObstacles(SceneObject& obstacle, SceneObject& ball);
-    void TNTExplosion(SceneObject& tnt, SceneObject& ball);
-    // Progression
-    void MoveAhead(SceneObject& other);
-    void RiseStack(SceneObject& other);
     // Outcome
     void SetVictoryCase();
     void SetFailCase();
 
-    Routine WaitForIdle();
-    Routine CreateNewBall();
+    std::vector<Box>& Route() override;
+    using CharacterCore::Route;
 
 private:
     void ControlInput();
     void FollowPlayerWithCam();
-    void SetThrowSpeedForStack();
-    void MoveToNextBox();
-    void SetExplosionStatus();
-    void FaceNicknameToCamera();
+
+    float SwimSpeed() const override;
+    const std::vector<float>& StackForces() const override;
+    const TemplateRef& BallTemplate() const override;
+    int OwnerIndex() const override { return 0; }
+    void OnBallCollected() override { ++comboCount; }
+    void SetSwimming(bool isOn) override;
+    void OnTntExploded() override;
+    void OnNewBall(Ball& ball) override;
 };
 
 }  // namespace tt

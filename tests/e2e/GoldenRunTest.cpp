@@ -66,16 +66,16 @@ void PrintTo(const GoldenRun& golden, std::ostream* out) { *out << golden.name; 
 const GoldenRun goldenRuns[] = {
     // Plain level: the bot's throws, obstacles and a TNT block cleared, swims, two opponents.
     {"PlainBotWins", {"--level", "1", "--seed", "1", "--autoplay", "--until-finished"}, nullptr,
-     "won", 996, "player", "c175154df22508ac"},
+     "won", 996, "player", "3bdec93ee43af376"},
     // Water level with TNT: stacks, the rising water, the shark taking an opponent.
     {"WaterBotWins", {"--level", "8", "--seed", "3", "--autoplay", "--until-finished"}, nullptr,
-     "won", 508, "player", "9518113c16a2a920"},
+     "won", 508, "player", "28d25f981a53137f"},
     // Water level with an idle player: the shark takes the player.
     {"WaterSharkTakesThePlayer", {"--level", "7", "--seed", "1", "--until-finished"}, nullptr,
-     "failed", 341, nullptr, "c2426657118ae0b5"},
+     "failed", 341, nullptr, "fe74b92fae6f561a"},
     // Preview level by script.
     {"PreviewScript", {"--level", "4", "--seed", "2", "--frames", "420"}, previewScript,
-     "unfinished", 420, nullptr, "383f16038226ce2f"},
+     "unfinished", 420, nullptr, "cf8ce3d7fa92a465"},
 };
 
 class Golden : public ::testing::TestWithParam<GoldenRun> {};

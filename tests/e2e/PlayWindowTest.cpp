@@ -12,6 +12,7 @@
 #include "SimRunner.h"
 #include "app/PlayLoop.h"
 #include "app/SimSession.h"
+#include "game/audio/AudioManager.h"
 #include "game/levels/GameManager.h"
 #include "game/player/PlayerController.h"
 #include "platform/core/Animator.h"
@@ -399,6 +400,56 @@ TEST_F(PlayInputTest, EscapeAndLosingFocusPauseGameTimeAndEscapeAgainQuits) {
     ASSERT_TRUE(loop->HandleEvents());
     Key(SDLK_ESCAPE);
     EXPECT_FALSE(loop->HandleEvents());
+}
+
+TEST_F(PlayInputTest, TheMKeyTurnsSoundOffAndOnAsTheOptionsSwitchDoes) {
+    const KeyValueStore& store = loop->Session().GetEngine().Store();
+    auto mutedSources = [&] {
+        const AudioManager* audio = loop->Session().GetEngine().ActiveScene()->FindObjectOfType<AudioManager>();
+        int muted = 0;
+        for (const Sound& sound : audio->sounds) {
+            muted += sound.source->IsMuted() ? 1 : 0;
+        }
+        return muted;
+    };
+    const int soundCount = static_cast<int>(
+        loop->Session().GetEngine().ActiveScene()->FindObjectOfType<AudioManager>()->sounds.size());
+    ASSERT_GT(soundCount, 0);
+    ASSERT_EQ(mutedSources(), 0);
+
+    struct Case {
+        const char* what;
+        int stored;
+        int muted;
+    };
+    const Case cases[] = {
+        {"M: sound off, stored", 1, soundCount},
+        {"M again: back on", 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Key(SDLK_m);
+        Frames(1);
+        EXPECT_EQ(store.GetInt("SoundEffectsStatusCount"), c.stored);
+        EXPECT_EQ(mutedSources(), c.muted);
+    }
+
+    // A held key repeats; the switch does not flicker with it.
+    SDL_Event repeat{};
+    repeat.type = SDL_KEYDOWN;
+    repeat.key.windowID = windowId;
+    repeat.key.keysym.sym = SDLK_m;
+    repeat.key.repeat = 1;
+    Push(repeat);
+    Frames(1);
+    EXPECT_EQ(store.GetInt("SoundEffectsStatusCount"), 0);
+
+    // The next try starts with sound still off.
+    Key(SDLK_m);
+    Frames(1);
+    loop->Session().GetEngine().LoadScene("MainLevel");
+    Frames(2);
+    EXPECT_EQ(mutedSources(), soundCount);
 }
 
 }  // namespace

@@ -4,16 +4,21 @@
 #include <sstream>
 
 #include "game/audio/AudioManager.h"
+#include "game/audio/OptionsManager.h"
 #include "game/audio/Vibrations.h"
 #include "game/balls/Ball.h"
 #include "game/levels/LevelController.h"
 #include "game/levels/LevelCreator.h"
 #include "game/levels/PlayerParent.h"
+#include "game/opponents/AIController.h"
 #include "game/player/DrawTrajectory.h"
 #include "game/player/PlayerController.h"
 #include "game/score/Score.h"
 #include "game/screens/UIManager.h"
+#include "platform/audio/AudioDevice.h"
+#include "platform/audio/SilentAudio.h"
 #include "platform/core/Animator.h"
+#include "platform/haptics/HapticsDevice.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/physics/Rigidbody.h"
@@ -69,7 +74,10 @@ TextLabel& AddLabel(Scene& scene, SceneObject& parent, std::string name, std::st
 }  // namespace
 
 GameFixture::GameFixture()
-    : engine(store, [this](Engine& e, const std::string& name) { return BuildPlayScene(e, name); }) {
+    : audioDevice(std::make_unique<SilentAudio>(TT_CONTENT_DIR)),
+      engine(store, [this](Engine& e, const std::string& name) { return BuildPlayScene(e, name); }) {
+    engine.Services().Provide<AudioDevice>(*audioDevice);
+    engine.Services().Provide<HapticsDevice>(haptics);
     ballPrefab = MakeTemplate("templates/ball", [](Scene& scene, SceneObject* parent) -> SceneObject& {
         SceneObject& ball = scene.CreateObject("Ball", parent);
         ball.localScale = {0.5f, 0.5f, 0.5f};
@@ -116,6 +124,19 @@ std::unique_ptr<Scene> GameFixture::BuildPlayScene(Engine& e, const std::string&
     PhysicsSystem::AddTo(*made, frameTime, gravity);
     Scene& s = *made;
 
+    // Sound first, as in the content: the sources and the stored sound switch are there before
+    // the level's start-up plays anything.
+    SceneObject& audioObject = s.CreateObject("AudioManager");
+    AudioManager& sounds = audioObject.AddComponent<AudioManager>();
+    for (const std::string& sound : GameSoundNames()) {
+        Sound entry;
+        entry.name = sound;
+        entry.clip = "sounds/" + sound + ".wav";
+        entry.loop = sound == "WaterTheme";
+        sounds.sounds.push_back(entry);
+    }
+    OptionsManager& options = s.CreateObject("OptionsManager").AddComponent<OptionsManager>();
+
     SceneObject& cameraObject = s.CreateObject("Main Camera");
     cameraObject.localPosition = {0.0f, 10.0f, -10.0f};
     Camera& mainCamera = cameraObject.AddComponent<Camera>();
@@ -149,16 +170,6 @@ std::unique_ptr<Scene> GameFixture::BuildPlayScene(Engine& e, const std::string&
         preview.lineRenderer = ComponentRef<LineRenderer>(&lineRenderer);
     }
 
-    SceneObject& audioObject = s.CreateObject("AudioManager");
-    AudioManager& sounds = audioObject.AddComponent<AudioManager>();
-    for (const std::string& sound : GameSoundNames()) {
-        Sound entry;
-        entry.name = sound;
-        entry.clip = "sounds/" + sound + ".wav";
-        entry.loop = sound == "WaterTheme";
-        sounds.sounds.push_back(entry);
-    }
-
     SceneObject& uiObject = s.CreateObject("UI");
     UIManager& screens = uiObject.AddComponent<UIManager>();
     SceneObject& startScreen = Child(s, uiObject, "StartScreen", Vec3::Zero());
@@ -176,6 +187,12 @@ std::unique_ptr<Scene> GameFixture::BuildPlayScene(Engine& e, const std::string&
     wonScreen.SetActive(false);
     SceneObject& rankingPanel = Child(s, uiObject, "RankingPanel", Vec3::Zero());
     rankingPanel.SetActive(false);
+    SceneObject& optionsScreen = Child(s, uiObject, "OptionsScreen", Vec3::Zero());
+    optionsScreen.SetActive(false);
+    options.audioTickBtn = ObjectRef(Child(s, optionsScreen, "SoundTick", Vec3::Zero()));
+    options.audioCloseBtn = ObjectRef(Child(s, optionsScreen, "SoundClose", Vec3::Zero()));
+    options.vibrationTickBtn = ObjectRef(Child(s, optionsScreen, "VibrationTick", Vec3::Zero()));
+    options.vibrationCloseBtn = ObjectRef(Child(s, optionsScreen, "VibrationClose", Vec3::Zero()));
     SceneObject& diamondContent = Child(s, uiObject, "DiamondContent", Vec3::Zero());
     AddLabel(s, diamondContent, "Title", "Earned");
     AddLabel(s, diamondContent, "Amount", "-");
@@ -183,6 +200,7 @@ std::unique_ptr<Scene> GameFixture::BuildPlayScene(Engine& e, const std::string&
     screens.gameScreen = ObjectRef(gameScreen);
     screens.failScreen = ObjectRef(failScreen);
     screens.wonScreen = ObjectRef(wonScreen);
+    screens.optionsScreen = ObjectRef(optionsScreen);
     screens.rankingTablePanel = ObjectRef(rankingPanel);
     screens.diamondContent = ObjectRef(diamondContent);
     screens.waterRisingText = ComponentRef<TextLabel>(&waterNotice);
@@ -418,7 +436,9 @@ Score& GameFixture::score() const { return *scene().FindObjectOfType<Score>(); }
 
 UIManager& GameFixture::ui() const { return *scene().FindObjectOfType<UIManager>(); }
 
-AudioManager& GameFixture::audio() const { return *scene().FindObjectOfType<AudioManager>(); }
+AudioManager& GameFixture::audio() const { return *AudioManager::Find(scene()); }
+
+OptionsManager& GameFixture::options() const { return *scene().FindObjectOfType<OptionsManager>(); }
 
 DrawTrajectory& GameFixture::trajectory() const { return *DrawTrajectory::instance; }
 
@@ -469,6 +489,57 @@ SceneObject& GameFixture::opponentObstacle(int index, int box, int obstacle) con
 SceneObject& GameFixture::opponentStackBlock(int index) const {
     return *Find("Opp" + std::to_string(index) + "StackBlock");
 }
+
+CharacterCore& GameFixture::racer(int owner) const {
+    return owner == 0 ? static_cast<CharacterCore&>(player()) : opponent(owner - 1);
+}
+
+SceneObject& GameFixture::racerObject(int owner) const { return racer(owner).Object(); }
+
+Animator& GameFixture::racerAnimator(int owner) const { return *racerObject(owner).GetComponent<Animator>(); }
+
+Box& GameFixture::racerBox(int owner, int box) const { return racer(owner).Route().at(static_cast<std::size_t>(box)); }
+
+SceneObject& GameFixture::racerBoxObject(int owner, int box) const { return *racerBox(owner, box).box; }
+
+SceneObject& GameFixture::racerObstacle(int owner, int box, int obstacle) const {
+    return owner == 0 ? this->obstacle(box, obstacle) : opponentObstacle(owner - 1, box, obstacle);
+}
+
+SceneObject& GameFixture::racerStackBlock(int owner) const {
+    return owner == 0 ? stackBlock() : opponentStackBlock(owner - 1);
+}
+
+SceneObject& GameFixture::DropBallIntoRacerBox(int owner, int box, Vec3 offset) {
+    return DropBallAbove(racerBoxObject(owner, box), owner, offset,
+                         "box " + std::to_string(box) + " of " + RacerName(owner));
+}
+
+LevelSpec WithRoute(int owner, std::vector<BoxSpec> boxes) {
+    LevelSpec layout;
+    for (int k = 0; k < owner; ++k) {
+        OpponentSpec opponent;
+        opponent.laneX = 6.0f * static_cast<float>(k + 1);
+        opponent.attackWaitingTimeOffset = 100.0f;
+        layout.opponents.push_back(opponent);
+    }
+    BoxesOf(layout, owner) = std::move(boxes);
+    return layout;
+}
+
+std::vector<BoxSpec>& BoxesOf(LevelSpec& layout, int owner) {
+    return owner == 0 ? layout.boxes : layout.opponents.at(static_cast<std::size_t>(owner - 1)).boxes;
+}
+
+float& RunningSpeedOf(LevelSpec& layout, int owner) {
+    return owner == 0 ? layout.runningSpeed : layout.opponents.at(static_cast<std::size_t>(owner - 1)).runningSpeed;
+}
+
+std::vector<float>& StackForcesOf(LevelSpec& layout, int owner) {
+    return owner == 0 ? layout.stackForces : layout.opponents.at(static_cast<std::size_t>(owner - 1)).stackForces;
+}
+
+std::string RacerName(int owner) { return owner == 0 ? "Player" : "Opponent" + std::to_string(owner - 1); }
 
 bool ContactRecorder::HasTouched(const SceneObject& other) const {
     for (const ObjectRef& entry : touched) {

@@ -1,5 +1,6 @@
 // A play scene built in C++ the way the content builds it: camera and follow target, game
-// manager with level creator, score, haptics and trajectory preview, screens, sound list, and
+// manager with level creator, score, haptics and trajectory preview, screens, sound list (the
+// content's clips on a silent device; haptics recorded), and
 // level templates made from a small description (level type, boxes on columns of obstacles,
 // capacities, throw and stack forces, preview). Real physics, real store, nothing registered.
 #pragma once
@@ -14,7 +15,9 @@
 
 #include "game/levels/GameManager.h"
 #include "game/levels/LevelType.h"
+#include "platform/audio/AudioDevice.h"
 #include "platform/core/Engine.h"
+#include "platform/haptics/HapticsDevice.h"
 #include "platform/store/MemoryStore.h"
 
 namespace tt {
@@ -25,10 +28,12 @@ class Rigidbody;
 class Score;
 class UIManager;
 class AudioManager;
+class OptionsManager;
 class DrawTrajectory;
 class LineRenderer;
 class Animator;
 class AIController;
+class CharacterCore;
 struct Box;
 }  // namespace tt
 
@@ -133,6 +138,9 @@ struct GameFixture : ::testing::Test {
     ~GameFixture() override;
 
     MemoryStore store;
+    /// Sources keep their state without output; a test may put another device here before Load.
+    std::unique_ptr<AudioDevice> audioDevice;
+    RecordingHaptics haptics;
     Engine engine;
     /// Gravity of the scene's physics; set before Load.
     Vec3 gravity{0.0f, -9.81f, 0.0f};
@@ -172,6 +180,7 @@ struct GameFixture : ::testing::Test {
     Score& score() const;
     UIManager& ui() const;
     AudioManager& audio() const;
+    OptionsManager& options() const;
     DrawTrajectory& trajectory() const;
     LineRenderer& line() const;
     Camera& camera() const;
@@ -195,6 +204,16 @@ struct GameFixture : ::testing::Test {
     SceneObject& opponentBoxObject(int index, int box) const;
     SceneObject& opponentObstacle(int index, int box, int obstacle) const;
     SceneObject& opponentStackBlock(int index) const;
+    // Either character by the owner index of its balls (0 the player, k + 1 opponent k), for the
+    // rules they share
+    CharacterCore& racer(int owner) const;
+    SceneObject& racerObject(int owner) const;
+    Animator& racerAnimator(int owner) const;
+    Box& racerBox(int owner, int box) const;
+    SceneObject& racerBoxObject(int owner, int box) const;
+    SceneObject& racerObstacle(int owner, int box, int obstacle) const;
+    SceneObject& racerStackBlock(int owner) const;
+    SceneObject& DropBallIntoRacerBox(int owner, int box, Vec3 offset = {});
     /// The water body, and the notice shown while it rises.
     SceneObject& ocean() const;
     SceneObject& waterRisingText() const;
@@ -238,6 +257,16 @@ private:
     TemplateRef boxClearPrefab;
     TemplateRef explosionPrefab;
 };
+
+/// A level in which the character of `owner` (0 the player, k + 1 opponent k) has the route
+/// `boxes`; opponents stand in lanes of their own and never throw within a test. The setters
+/// below reach that character's part of the layout.
+LevelSpec WithRoute(int owner, std::vector<BoxSpec> boxes);
+std::vector<BoxSpec>& BoxesOf(LevelSpec& layout, int owner);
+float& RunningSpeedOf(LevelSpec& layout, int owner);
+std::vector<float>& StackForcesOf(LevelSpec& layout, int owner);
+/// "Player" or "Opponent0", for the names of tests run for either character.
+std::string RacerName(int owner);
 
 /// The velocity a force added once gives a body of `mass` at rest, over one step of `step`
 /// under `gravity` (when the body's gravity is on).

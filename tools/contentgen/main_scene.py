@@ -4,6 +4,22 @@ companions, the sound list and the screens."""
 from .common import mesh, obj
 
 
+# The options' two switches: a tick (on) and a close mark (off) each, on the options screen,
+# and the manager that flips them (reached through the sim's calls until the screen has buttons).
+OPTION_MARKS = [("SoundTick", "Sound: on", 0.54), ("SoundClose", "Sound: off", 0.54),
+                ("VibrationTick", "Vibration: on", 0.48), ("VibrationClose", "Vibration: off", 0.48)]
+
+
+def option_marks(label):
+    return [label(name, text, [0.5, y], height=0.25) for name, text, y in OPTION_MARKS]
+
+
+def options_manager():
+    marks = ["audioTickBtn", "audioCloseBtn", "vibrationTickBtn", "vibrationCloseBtn"]
+    fields = {field: f"UI/OptionsScreen/{name}" for field, (name, _, _) in zip(marks, OPTION_MARKS)}
+    return obj("OptionsManager", [0, 0, 0], [{"type": "OptionsManager", **fields}])
+
+
 def scene(level_names):
     sounds = [{"name": n, "clip": f"sounds/{n}.wav", "loop": n == "WaterTheme"}
               for n in ["Throw", "Point", "Block", "TNT_Sound", "Victory", "Defeat", "Scream", "WaterTheme"]]
@@ -28,7 +44,7 @@ def scene(level_names):
             obj("DiamondObject", [0, 0, 0], [], [obj("Icon", [0, 0, 0], [], [label("Count", "0", [0.85, 0.95], height=0.35)])]),
             label("WaterRisingText", "The water is rising!", [0.5, 0.84], active=False, height=0.3),
         ], active=False),
-        label("OptionsScreen", "Options", [0.5, 0.6], active=False),
+        label("OptionsScreen", "Options", [0.5, 0.6], active=False, children=option_marks(label)),
         label("FailScreen", "Try again", [0.5, 0.6], active=False, height=0.5, children=[
             label("Hint", "Tap to play again", [0.5, 0.52], height=0.25)]),
         # The earned diamonds show with the won screen.
@@ -40,6 +56,10 @@ def scene(level_names):
             label("Hint", "Tap to go on", [0.5, 0.52], height=0.25)]),
     ])
     objects = [
+        # Sound first: its sources exist, and the stored sound switch applies to them, before the
+        # level's start-up plays anything.
+        obj("AudioManager", [0, 0, 0], [{"type": "AudioManager", "mixerGroup": "Effects", "sounds": sounds}]),
+        options_manager(),
         obj("Main Camera", [0, 10, -10], [
             {"type": "Camera", "backgroundColor": palette[0], "fieldOfView": 60},
             {"type": "CameraRig", "target": "CameraFollower", "offset": [0, 0, 0], "smoothTime": 0.15,
@@ -60,7 +80,6 @@ def scene(level_names):
             {"type": "Vibrations"},
             {"type": "DrawTrajectory", "lineRenderer": "TrajectoryLine"},
         ]),
-        obj("AudioManager", [0, 0, 0], [{"type": "AudioManager", "sounds": sounds}]),
         ui,
     ]
     return {"scene": "MainLevel", "objects": objects}

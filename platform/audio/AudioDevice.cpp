@@ -1,0 +1,40 @@
+#include "platform/audio/AudioDevice.h"
+
+#include <stdexcept>
+
+namespace tt {
+
+AudioDevice::AudioDevice(std::filesystem::path clipFolder_) : clipFolder(std::move(clipFolder_)) {}
+
+AudioDevice::~AudioDevice() = default;
+
+std::shared_ptr<const AudioClip> AudioDevice::Clip(std::string_view name) {
+    if (const auto found = clips.find(name); found != clips.end()) {
+        return found->second;
+    }
+    if (const std::string fault = ClipNameFault(name); !fault.empty()) {
+        throw std::runtime_error("clip '" + std::string(name) + "': " + fault);
+    }
+    auto clip = std::make_shared<const AudioClip>(LoadWavClip(clipFolder / std::string(name), std::string(name)));
+    OnClipLoaded(*clip);
+    clips.emplace(std::string(name), clip);
+    return clip;
+}
+
+std::string AudioDevice::ClipNameFault(std::string_view name) {
+    if (name.empty()) {
+        return "names no file";
+    }
+    const std::filesystem::path path{std::string(name)};
+    if (path.is_absolute() || path.has_root_name() || path.has_root_directory()) {
+        return "must be a path inside the content folder, not an absolute one";
+    }
+    for (const auto& part : path) {
+        if (part == "..") {
+            return "must stay inside the content folder (no '..')";
+        }
+    }
+    return {};
+}
+
+}  // namespace tt

@@ -1,0 +1,150 @@
+// Sound end to end: `sim --audio loopback` renders the real mix of the real content, and the
+// dump shows each sound's source and the mix's level; the options switches reached by script
+// calls and by the store; a missing output device is one line and the game goes on silent.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+
+#include "SimRunner.h"
+
+namespace tt::test {
+namespace {
+
+using nlohmann::json;
+
+/// The dumped state of the named sound's source in one frame.
+const json& SoundIn(const json& frame, const std::string& name) {
+    for (const json& sound : frame["sounds"]) {
+        if (sound["name"] == name) {
+            return sound;
+        }
+    }
+    ADD_FAILURE() << "no sound " << name << " in frame " << frame["frame"];
+    static const json none;
+    return none;
+}
+
+/// A throw from frame `frame` on, then a call of `call` at `callFrame` (none when empty).
+std::string ThrowScript(int frame, const std::string& call = {}, int callFrame = 0) {
+    json script = json::array();
+    if (!call.empty()) {
+        script.push_back({{"frame", callFrame}, {"type", "call"}, {"name", call}});
+    }
+    script.push_back({{"frame", frame}, {"type", "press"}, {"x", 500}, {"y", 300}});
+    script.push_back({{"frame", frame + 2}, {"type", "move"}, {"x", 500}, {"y", 350}});
+    script.push_back({{"frame", frame + 4}, {"type", "release"}, {"x", 500}, {"y", 400}});
+    return script.dump();
+}
+
+TEST(SoundMode, TheLoopbackMixHearsTheThrowAndTheSwitchesSilenceIt) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> extra;  // options besides the level, frames and script
+        std::string call;                // a script call at frame 5
+        bool isHeard;
+        bool isMuted;
+    };
+    const Case cases[] = {
+        {"sound on: the throw is heard", {}, "", true, false},
+        {"sound stored off at start-up", {"--set", "SoundEffectsStatusCount=1"}, "", false, true},
+        {"sound switched off by the options' call", {}, "ChangeStatusOfSoundEffects", false, true},
+        {"stored off, switched back on", {"--set", "SoundEffectsStatusCount=1"}, "ChangeStatusOfSoundEffects", true,
+         false},
+    };
+    constexpr int throwFrame = 20;
+    constexpr int releaseFrame = throwFrame + 4;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto dir = TempDir("loopback");
+        WriteFile(dir / "script.json", ThrowScript(throwFrame, c.call, 5));
+        std::vector<std::string> arguments = {"sim", "--level", "1", "--frames", "60", "--audio", "loopback",
+                                              "--script", (dir / "script.json").string()};
+        arguments.insert(arguments.end(), c.extra.begin(), c.extra.end());
+        const SimRun run = RunTosstide(arguments, dir / "dump.jsonl");
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+        EXPECT_EQ(run.Header()["audio"], "loopback");
+        const auto frames = run.Frames();
+        ASSERT_EQ(frames.size(), 60u);
+
+        EXPECT_EQ(frames[10]["mix"]["peak"], 0.0) << "a plain level is quiet before the throw";
+        const json& thrown = frames[releaseFrame + 1];
+        const json& throwSound = SoundIn(thrown, "Throw");
+        EXPECT_TRUE(throwSound["isPlaying"].get<bool>()) << "muted or not, the source plays";
+        EXPECT_EQ(throwSound["isMuted"].get<bool>(), c.isMuted);
+        EXPECT_NEAR(throwSound["gain"].get<float>(), 0.75f, 0.0375f + 1e-6f);
+        EXPECT_NEAR(throwSound["pitch"].get<float>(), 1.0f, 0.05f + 1e-6f);
+        for (const json& sound : thrown["sounds"]) {
+            EXPECT_EQ(sound["isMuted"].get<bool>(), c.isMuted) << sound["name"];
+        }
+        // The whoosh swells and fades over about a third of a second.
+        float loudest = 0.0f;
+        for (std::size_t i = releaseFrame; i < releaseFrame + 20; ++i) {
+            loudest = std::max(loudest, frames[i]["mix"]["peak"].get<float>());
+        }
+        if (c.isHeard) {
+            EXPECT_GT(loudest, 0.1f);
+        } else {
+            EXPECT_EQ(loudest, 0.0f);
+        }
+    }
+}
+
+TEST(SoundMode, TheSilentDefaultKeepsTheSourcesStateWithoutAMixAndTheWaterThemePlays) {
+    const auto dir = TempDir("silent");
+    const SimRun run = RunTosstide({"sim", "--level", "7", "--frames", "30"}, dir / "dump.jsonl");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(run.Header()["audio"], "silent");
+    const json& frame = run.Frames()[29];
+    EXPECT_TRUE(frame["mix"].is_null());
+    ASSERT_EQ(frame["sounds"].size(), 8u);
+    EXPECT_TRUE(SoundIn(frame, "WaterTheme")["isPlaying"].get<bool>()) << "a water level's theme";
+    EXPECT_FALSE(SoundIn(frame, "Victory")["isPlaying"].get<bool>());
+}
+
+TEST(SoundMode, AnAudioModeThatIsNoneOfTheChoicesIsRefused) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string message;
+    };
+    const Case cases[] = {
+        {{"sim", "--frames", "1", "--audio", "device"}, "option '--audio' needs silent or loopback, not 'device'"},
+        {{"sim", "--frames", "1", "--audio", ""}, "option '--audio' needs silent or loopback"},
+        {{"play", "--frames", "1", "--audio", "loopback"}, "option '--audio' needs device or silent, not 'loopback'"},
+    };
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    for (const Case& c : cases) {
+        const SimRun run = RunTosstide(c.args);
+        EXPECT_EQ(run.exitCode, 2) << run.output;
+        EXPECT_NE(run.output.find(c.message), std::string::npos) << "wanted: " << c.message << "\ngot: " << run.output;
+    }
+}
+
+TEST(SoundMode, PlayWithoutAnOutputDeviceSaysSoInOneLineAndGoesOnSilent) {
+    struct Case {
+        const char* what;
+        const char* drivers;  // OpenAL Soft's backends to try
+        bool isWarned;
+    };
+    const Case cases[] = {
+        {"no backend that opens a device", "none-such", true},
+        {"OpenAL's null backend: a device that plays nowhere", "null", false},
+    };
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        setenv("ALSOFT_DRIVERS", c.drivers, 1);
+        const auto dir = TempDir("nodevice");
+        const SimRun run = RunTosstide(
+            {"play", "--screenshot", (dir / "shot.png").string(), "--frames", "5", "--audio", "device", "--level", "7"});
+        unsetenv("ALSOFT_DRIVERS");
+        EXPECT_EQ(run.exitCode, 0) << run.output;
+        EXPECT_TRUE(std::filesystem::exists(dir / "shot.png"));
+        const std::string warning = "tosstide play: no audio output device; the game goes on without sound\n";
+        EXPECT_EQ(run.output, c.isWarned ? warning : "") << "one line, and nothing from the libraries";
+    }
+}
+
+}  // namespace
+}  // namespace tt::test
