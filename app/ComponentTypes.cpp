@@ -17,6 +17,8 @@
 #include "game/presentation/DecalPreProcessor.h"
 #include "game/presentation/LevelAppearance.h"
 #include "game/score/Score.h"
+#include "game/shop/ShopManager.h"
+#include "game/shop/Turntable.h"
 #include "game/screens/UIManager.h"
 #include "platform/core/Animator.h"
 #include "platform/physics/Collider.h"
@@ -29,6 +31,10 @@
 #include "platform/render/scene/LineRenderer.h"
 #include "platform/render/scene/MeshRenderer.h"
 #include "platform/render/scene/ParticleEffect.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/TextLabel.h"
 
 namespace tt {
@@ -47,6 +53,11 @@ void RegisterAllComponents(ComponentRegistry& registry) {
     registry.Register<MeshRenderer>();
     registry.Register<ParticleEffect>();
     registry.Register<TextLabel>();
+    // Interface
+    registry.Register<Button>();
+    registry.Register<Canvas>();
+    registry.Register<Image>();
+    registry.Register<RectTransform>();
     // Game
     registry.Register<AIController>();
     registry.Register<AudioManager>();
@@ -63,6 +74,8 @@ void RegisterAllComponents(ComponentRegistry& registry) {
     registry.Register<PlayerParent>();
     registry.Register<Score>();
     registry.Register<Shark>();
+    registry.Register<ShopManager>();
+    registry.Register<Turntable>();
     registry.Register<UIManager>();
     registry.Register<Vibrations>();
     registry.Register<ZombieLocator>();
