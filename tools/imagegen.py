@@ -112,22 +112,25 @@ SEGMENTS = {"0": "abcdef", "1": "bc", "2": "abdeg", "3": "abcdg", "4": "bcfg", "
 
 
 def segment_polygon(name, x0, y0, w, h, t):
-    """The lit segment as a hexagon with pointed ends, in a digit box at (x0, y0) of w x h."""
+    """The lit segment as a hexagon with pointed ends, in a digit box at (x0, y0) of w x h; the
+    segments meet at the centre lines of the box's edges and middle, a hair apart."""
     half = t / 2
-    mid = y0 + h / 2
+    gap = 0.012
+    left, right = x0 + half, x0 + w - half
+    top, mid, bottom = y0 + half, y0 + h / 2, y0 + h - half
 
     def horizontal(y):
-        return [(x0 + half, y), (x0 + t, y - half), (x0 + w - t, y - half), (x0 + w - half, y),
-                (x0 + w - t, y + half), (x0 + t, y + half)]
+        xa, xb = left + gap, right - gap
+        return [(xa, y), (xa + half, y - half), (xb - half, y - half), (xb, y), (xb - half, y + half), (xa + half, y + half)]
 
     def vertical(x, ya, yb):
-        return [(x, ya + half), (x + half, ya + t), (x + half, yb - t), (x, yb - half), (x - half, yb - t),
-                (x - half, ya + t)]
+        ya, yb = ya + gap, yb - gap
+        return [(x, ya), (x + half, ya + half), (x + half, yb - half), (x, yb), (x - half, yb - half), (x - half, ya + half)]
 
     return {
-        "a": horizontal(y0 + half), "g": horizontal(mid), "d": horizontal(y0 + h - half),
-        "f": vertical(x0 + half, y0 + half, mid), "b": vertical(x0 + w - half, y0 + half, mid),
-        "e": vertical(x0 + half, mid, y0 + h - half), "c": vertical(x0 + w - half, mid, y0 + h - half),
+        "a": horizontal(top), "g": horizontal(mid), "d": horizontal(bottom),
+        "f": vertical(left, top, mid), "b": vertical(right, top, mid),
+        "e": vertical(left, mid, bottom), "c": vertical(right, mid, bottom),
     }[name]
 
 
@@ -136,9 +139,11 @@ def number(digit):
     c = Canvas(128)
     c.circle(0.5, 0.5, 0.47, (0.12, 0.16, 0.22, 1.0))
     c.circle(0.5, 0.5, 0.41, (0.98, 0.97, 0.92, 1.0))
-    w, h, t = 0.36, 0.6, 0.08
+    w, h, t = 0.36, 0.56, 0.09
+    # A one is only the right-hand segments: centre those.
+    x0 = 0.5 - w + t / 2 if digit == "1" else 0.5 - w / 2
     for segment in SEGMENTS[digit]:
-        c.polygon(segment_polygon(segment, 0.5 - w / 2, 0.5 - h / 2, w, h, t), (0.12, 0.16, 0.22, 1.0))
+        c.polygon(segment_polygon(segment, x0, 0.5 - h / 2, w, h, t), (0.12, 0.16, 0.22, 1.0))
     return c
 
 

@@ -1,7 +1,8 @@
 """The level templates: routes of boxes on columns, opponents, and the water levels' timetable and shark."""
 import math
 
-from .common import CHARACTER_COLORS, OPPONENT_COLORS, character, column, box_object, mesh, obj, solid_block
+from .characters import CHARACTERS
+from .common import OPPONENT_COLORS, character, column, box_object, mesh, obj, solid_block
 from .templates import ball_template
 
 
@@ -15,7 +16,7 @@ def route_objects(holder, lane_x, boxes, number, box_name, trigger_tag, slots):
         kinds = entry["column"]
         obstacles, names = column(f"{holder}{b}", x, z, kinds, b + number)
         objects.extend(obstacles)
-        box = box_object(box_name(b), [x, len(kinds), z], trigger_tag)
+        box = box_object(box_name(b), [x, len(kinds), z], trigger_tag, number=b + 1)
         if slots:
             objects.append(obj(f"Slot{b}", [0, 0, 0], [], [box]))
             box_path = f"{holder}/Slot{b}/{box['name']}"
@@ -62,9 +63,10 @@ def level(number, level_type, boxes, bg_color_index=0, running_speed=6.0, has_pr
     children.extend(docks("", lane_x, boxes))
 
     characters = []
-    for i, color in enumerate(CHARACTER_COLORS):
+    for i, (_, color, accessory, _) in enumerate(CHARACTERS):
         controller = {"type": "PlayerController", "ballThrowStartPoint": f"Players/Character{i}/Hand"}
-        characters.append(character(f"Character{i}", [lane_x, 2.5, first_z], [0.0, 1.5, 0.6], color, controller))
+        characters.append(character(f"Character{i}", [lane_x, 2.5, first_z], [0.0, 1.5, 0.6], color, controller,
+                                    accessory=accessory()))
     parent = {"type": "PlayerParent", "currentBall": "FirstBall", "camFollower": None,
               "currentStackBlock": None, "runningSpeed": running_speed, "boxes": route,
               "stackForces": stack_forces or []}
