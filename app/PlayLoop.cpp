@@ -7,8 +7,7 @@
 #include <thread>
 
 #include "game/audio/OptionsManager.h"
-#include "game/levels/GameManager.h"
-#include "game/screens/UIManager.h"
+#include "game/screens/ScreenTaps.h"
 #include "platform/input/SdlInput.h"
 #include "platform/render/PngWriter.h"
 #include "platform/render/SceneView.h"
@@ -28,6 +27,7 @@ PlayLoop::PlayLoop(PlayConfig config_, Window& window_) : config(std::move(confi
         throw std::runtime_error("cannot draw: " + error);
     }
     session = std::make_unique<SimSession>(config.session);
+    session->SetLiveInput(this);
     UpdateTitle();
 }
 
@@ -79,13 +79,11 @@ bool PlayLoop::HandleEvents() {
     return true;
 }
 
-void PlayLoop::StartOnFirstTap() {
-    PointerState& pointer = session->GetEngine().pointer;
-    Scene* scene = session->GetEngine().ActiveScene();
-    GameManager* manager = scene != nullptr ? scene->FindObjectOfType<GameManager>() : nullptr;
-    if (config.session.isNoStart && manager != nullptr && !manager->isGameStarted && pointer.isPressedThisFrame &&
-        !isSwallowingTap) {
-        manager->StartGame();
+void PlayLoop::ReadInput(Engine& engine) {
+    PointerState& pointer = engine.pointer;
+    Scene* scene = engine.ActiveScene();
+    if (config.session.isNoStart && scene != nullptr && pointer.isPressedThisFrame && !isSwallowingTap &&
+        (ContinueAfterRaceOnTap(*scene) || StartGameOnTap(*scene))) {
         isSwallowingTap = true;
     }
     if (isSwallowingTap) {
@@ -95,27 +93,6 @@ void PlayLoop::StartOnFirstTap() {
         pointer.isHeld = false;
         isSwallowingTap = !isOver;
     }
-}
-
-bool PlayLoop::ContinueOnTapAfterRace() {
-    PointerState& pointer = session->GetEngine().pointer;
-    Scene* scene = session->GetEngine().ActiveScene();
-    const GameManager* manager = scene != nullptr ? scene->FindObjectOfType<GameManager>() : nullptr;
-    UIManager* ui = scene != nullptr ? scene->FindObjectOfType<UIManager>() : nullptr;
-    if (!config.session.isNoStart || manager == nullptr || ui == nullptr || !manager->isGameFinished ||
-        !pointer.isPressedThisFrame || isSwallowingTap) {
-        return false;
-    }
-    auto isShown = [](const ObjectRef& screen) { return screen && screen->IsActiveInHierarchy(); };
-    if (isShown(ui->rankingTablePanel)) {
-        ui->WonScreenTransition();
-    } else if (isShown(ui->wonScreen) || isShown(ui->failScreen)) {
-        ui->OpenAgain();
-    } else {
-        return false;
-    }
-    isSwallowingTap = true;
-    return true;
 }
 
 void PlayLoop::ToggleSound() {
@@ -130,18 +107,10 @@ void PlayLoop::Advance(float frameTime) {
     if (HapticsDevice* haptics = session->Haptics()) {
         haptics->Pump();
     }
-    PointerState& pointer = session->GetEngine().pointer;
     if (IsPaused()) {
-        pointer.EndFrame();
+        session->GetEngine().SkipFrame();
         return;
     }
-    // Start-ups first, so that the first tap finds the level built.
-    session->GetEngine().ActiveScene()->StartPending();
-    if (ContinueOnTapAfterRace()) {
-        // Outside a frame the scene loads at once: its start-ups come before anything reads it.
-        session->GetEngine().ActiveScene()->StartPending();
-    }
-    StartOnFirstTap();
     session->Step(frameTime);
 }
 

@@ -27,11 +27,11 @@ struct PlayConfig {
     float maxFrameTime = 0.1f;      ///< a longer real frame (a stall, a breakpoint) counts as this
 };
 
-class PlayLoop {
+class PlayLoop : private InputSource {
 public:
     /// Builds the session and the renderer in `window`'s GL context; throws with a clear message.
     PlayLoop(PlayConfig config, Window& window);
-    ~PlayLoop();
+    ~PlayLoop() override;
     PlayLoop(const PlayLoop&) = delete;
     PlayLoop& operator=(const PlayLoop&) = delete;
 
@@ -39,8 +39,8 @@ public:
     /// pauses, again quits; F11 fullscreen; M switches sound off and on). False once the player
     /// asked to quit.
     bool HandleEvents();
-    /// One frame of `frameTime` seconds of game time, unless paused. Before play has begun
-    /// (with `isNoStart`) a press starts it and is not passed on as a throw.
+    /// One frame of `frameTime` seconds of game time, unless paused. With `isNoStart` a tap
+    /// that starts play or goes on from a result screen is not passed on as a throw.
     void Advance(float frameTime);
     /// Draws the scene as it stands into the window's drawable.
     void Draw();
@@ -55,10 +55,8 @@ public:
     const RenderFrame& LastFrame() const { return frame; }
 
 private:
-    void StartOnFirstTap();
-    /// Until the screens have buttons, a tap on a result screen goes on: from the ranking to
-    /// the won screen, from the won or fail screen to the next try. Whether it went on.
-    bool ContinueOnTapAfterRace();
+    /// The taps the screens take, read in the frame before the script and the bot.
+    void ReadInput(Engine& engine) override;
     /// M: the options' sound switch, flipped and stored as its button would.
     void ToggleSound();
     void UpdateTitle();

@@ -5,14 +5,11 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
+#include "platform/content/Json.h"
 #include "platform/core/Engine.h"
 #include "platform/core/ObjectRef.h"
 
 namespace tt {
-
-using Json = nlohmann::ordered_json;
 
 /// Gives every ball a number that stays its own for the whole run.
 class BallIds {

@@ -1,13 +1,21 @@
 #include "app/SimScript.h"
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
+#include <cmath>
 #include <stdexcept>
 
-#include <nlohmann/json.hpp>
+#include "platform/content/JsonInput.h"
 
 namespace tt {
+
+namespace {
+
+// A script is a list of flat events: anything deeper is not a script.
+constexpr int maxScriptJsonDepth = 4;
+// Far outside any screen, still well inside a float's range for the math behind a throw.
+constexpr double maxPointerPixels = 1.0e6;
+
+}  // namespace
 
 const std::vector<std::string>& ScriptCalls() {
     static const std::vector<std::string> calls = {"StartGame", "OpenAgain", "WonScreenTransition",
@@ -17,11 +25,9 @@ const std::vector<std::string>& ScriptCalls() {
 }
 
 std::vector<ScriptEvent> ParseScript(const std::string& text, const std::string& source) {
-    nlohmann::json document;
-    try {
-        document = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& error) {
-        throw std::runtime_error(source + ": not valid JSON: " + error.what());
+    Json document;
+    if (std::vector<ContentFault> faults; !ParseJson(text, source, maxScriptJsonDepth, document, faults)) {
+        throw std::runtime_error(faults.front().ToString());
     }
     auto fault = [&](const std::string& path, const std::string& message) {
         return std::runtime_error(source + ": " + path + ": " + message);
@@ -32,7 +38,7 @@ std::vector<ScriptEvent> ParseScript(const std::string& text, const std::string&
     std::vector<ScriptEvent> events;
     for (std::size_t i = 0; i < document.size(); ++i) {
         const std::string at = "/" + std::to_string(i);
-        const nlohmann::json& entry = document[i];
+        const Json& entry = document[i];
         if (!entry.is_object()) {
             throw fault(at, "an event is an object with \"frame\" and \"type\"");
         }
@@ -73,9 +79,13 @@ std::vector<ScriptEvent> ParseScript(const std::string& text, const std::string&
                 if (!entry.contains(axis) || !entry[axis].is_number()) {
                     throw fault(at + "/" + axis, std::string("a pointer event needs ") + axis + " in pixels");
                 }
+                if (const double pixels = entry[axis].get<double>(); !(std::abs(pixels) <= maxPointerPixels)) {
+                    throw fault(at + "/" + axis, entry[axis].dump() + " pixels is not a pointer position (at most " +
+                                                     Json(maxPointerPixels).dump() + " either way)");
+                }
             }
-            event.x = entry["x"].get<float>();
-            event.y = entry["y"].get<float>();
+            event.x = static_cast<float>(entry["x"].get<double>());
+            event.y = static_cast<float>(entry["y"].get<double>());
         } else {
             throw fault(at + "/type", "unknown type \"" + type + "\" (press, move, release or call)");
         }
@@ -87,13 +97,11 @@ std::vector<ScriptEvent> ParseScript(const std::string& text, const std::string&
 }
 
 std::vector<ScriptEvent> LoadScript(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        throw std::runtime_error(file.string() + ": cannot read the script file");
+    std::string text;
+    if (std::string why; !ReadJsonFile(file, text, why)) {
+        throw std::runtime_error(file.string() + ": cannot read the script: " + why);
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return ParseScript(text.str(), file.string());
+    return ParseScript(text, file.string());
 }
 
 }  // namespace tt

@@ -1,14 +1,15 @@
 #include "app/SimSession.h"
 
+#include <cstdio>
 #include <stdexcept>
 
 #include "app/ComponentTypes.h"
 #include "app/ContentScenes.h"
 #include "app/Options.h"
 #include "game/audio/OptionsManager.h"
-#include "game/hazards/Shark.h"
 #include "game/levels/GameManager.h"
 #include "game/levels/LevelCreator.h"
+#include "game/levels/RaceRules.h"
 #include "game/screens/UIManager.h"
 #include "platform/audio/OpenAlAudio.h"
 #include "platform/audio/SilentAudio.h"
@@ -22,13 +23,6 @@ namespace tt {
 namespace {
 
 constexpr int loopbackSampleRate = 44100;
-
-/// An opponent taken out of the race is no prey either.
-void LeaveOutOfSharkTargets(Shark* shark, const SceneObject& opponent) {
-    if (shark != nullptr) {
-        std::erase_if(shark->targets, [&](const ObjectRef& target) { return target == &opponent; });
-    }
-}
 
 /// The switches of the options screen; whether `operation` was one of them.
 bool CallOptions(Scene& scene, const std::string& operation) {
@@ -54,6 +48,9 @@ SimSession::SimSession(SimConfig config_) : config(std::move(config_)) {
     } else {
         auto opened = SqliteStore::Open(config.storeFile);
         storeWarning = opened.warning;
+        opened.store->noticeSink = [](std::string_view line) {
+            std::fprintf(stderr, "tosstide: %.*s\n", static_cast<int>(line.size()), line.data());
+        };
         store = std::move(opened.store);
     }
     for (const auto& [key, value] : config.sets) {
@@ -85,7 +82,15 @@ SimSession::SimSession(SimConfig config_) : config(std::move(config_)) {
     engine = std::make_unique<Engine>(*store, MakeSceneBuilder(*content));
     engine->random.Seed(config.seed);
     OpenDevices();
+    engine->SetInput(this);
+    engine->SetOutput(this);
+    engine->SetSceneSetUp([this](Scene& scene) { SetUpScene(scene); });
     engine->LoadScene("MainLevel");
+    if (const LevelCreator* creator = engine->ActiveScene()->FindObjectOfType<LevelCreator>();
+        config.level && creator != nullptr && !creator->IsKnownLevelCount(*config.level)) {
+        throw std::runtime_error("option '--level' " + std::to_string(*config.level) + " is beyond the level list (" +
+                                 std::to_string(creator->levels.size()) + " levels)");
+    }
 }
 
 SimSession::~SimSession() = default;
@@ -123,49 +128,56 @@ void SimSession::OpenDevices() {
     }
 }
 
-void SimSession::Step(float frameTime) {
-    Scene& scene = *engine->ActiveScene();
-    // Start-ups run before the frame's first input, as they do before a person can tap.
-    scene.StartPending();
-    PrepareNewScene();
-    if (!hasStartedLevel) {
-        hasStartedLevel = true;
-        RunDescription run;
-        run.level = levelNumber;
-        if (const LevelCreator* creator = scene.FindObjectOfType<LevelCreator>(); creator && creator->CreatedLevel()) {
-            const auto& levels = creator->levels;
-            run.templateName = levels[static_cast<std::size_t>(levelNumber - 1 < static_cast<int>(levels.size()) ? levelNumber - 1 : 0)].name;
-        }
-        if (const GameManager* manager = scene.FindObjectOfType<GameManager>(); manager && manager->levelController) {
-            run.levelType = static_cast<int>(manager->levelController->levelType);
-            run.hasProjectory = manager->levelController->hasProjectory;
-        }
-        run.screenWidth = config.screenWidth;
-        run.screenHeight = config.screenHeight;
-        run.frameTime = config.frameTime;
-        run.fixedStep = scene.FixedStep();
-        run.gravity = scene.Gravity();
-        run.seed = config.seed;
-        run.isSolo = config.isSolo;
-        run.isAutoplay = config.isAutoplay;
-        run.audio = audio->Kind();
-        WriteLine(DescribeRun(run));
+void SimSession::SetUpScene(Scene& scene) {
+    // Every fresh play scene (the first, and each try after a result screen) gets the same rules.
+    if (config.isSolo) {
+        RemoveOpponents(scene);
+    } else if (config.onlyOpponent) {
+        HoldOpponentsBut(scene, *config.onlyOpponent);
     }
-    ApplyInput();
-    // A call outside the frame may have loaded the next try already.
-    PrepareNewScene();
-    engine->RunFrame(frameTime);
-    audio->Advance(frameTime);
-    if (config.every > 0 && frame % config.every == 0) {
-        WriteLine(DescribeFrame(*engine, frame, dumpState));
+    if (!hasWrittenRunLine) {
+        hasWrittenRunLine = true;
+        WriteRunLine(scene);
     }
-    engine->events.Clear();
-    engine->pointer.EndFrame();
-    ++frame;
 }
 
-void SimSession::ApplyInput() {
-    PointerState& pointer = engine->pointer;
+void SimSession::WriteRunLine(const Scene& scene) {
+    RunDescription run;
+    run.level = levelNumber;
+    if (const LevelCreator* creator = scene.FindObjectOfType<LevelCreator>(); creator && creator->CreatedLevel()) {
+        const auto& levels = creator->levels;
+        run.templateName = levels[creator->TemplateIndexFor(levelNumber)].name;
+    }
+    if (const GameManager* manager = scene.FindObjectOfType<GameManager>(); manager && manager->levelController) {
+        run.levelType = static_cast<int>(manager->levelController->levelType);
+        run.hasProjectory = manager->levelController->hasProjectory;
+    }
+    run.screenWidth = config.screenWidth;
+    run.screenHeight = config.screenHeight;
+    run.frameTime = config.frameTime;
+    run.fixedStep = scene.FixedStep();
+    run.gravity = scene.Gravity();
+    run.seed = config.seed;
+    run.isSolo = config.isSolo;
+    run.isAutoplay = config.isAutoplay;
+    run.audio = audio->Kind();
+    WriteLine(DescribeRun(run));
+}
+
+void SimSession::FrameDone(const Engine& e) {
+    audio->Advance(e.FrameTime());
+    const long long frame = e.FrameCount();
+    if (config.every > 0 && frame % config.every == 0) {
+        WriteLine(DescribeFrame(e, frame, dumpState));
+    }
+}
+
+void SimSession::ReadInput(Engine& e) {
+    if (liveInput != nullptr) {
+        liveInput->ReadInput(e);
+    }
+    PointerState& pointer = e.pointer;
+    const long long frame = e.FrameCount();
     if (frame == 0 && !config.isNoStart) {
         Call("StartGame");
     }
@@ -195,7 +207,7 @@ void SimSession::ApplyInput() {
         }
     }
     if (bot) {
-        bot->Step(*engine);
+        bot->Step(e);
     }
 }
 
@@ -222,70 +234,8 @@ void SimSession::Call(const std::string& operation) {
     }
 }
 
-void SimSession::RemoveOpponents() {
-    GameManager* manager = engine->ActiveScene()->FindObjectOfType<GameManager>();
-    if (manager == nullptr || !manager->levelController) {
-        return;
-    }
-    Shark* shark = engine->ActiveScene()->FindObjectOfType<Shark>();
-    auto& opponents = manager->levelController->opponents;
-    for (auto& ref : opponents) {
-        AIController* opponent = ref.Get();
-        if (opponent == nullptr) {
-            continue;
-        }
-        LeaveOutOfSharkTargets(shark, opponent->Object());
-        for (Box& box : opponent->boxes) {
-            for (ObjectRef& obstacle : box.obstacles) {
-                if (SceneObject* o = obstacle.Get()) {
-                    o->Destroy();
-                }
-            }
-            if (SceneObject* b = box.box.Get()) {
-                b->Destroy();
-            }
-        }
-        if (Rigidbody* ball = opponent->currentBall.Get()) {
-            ball->Object().Destroy();
-        }
-        opponent->Object().Destroy();
-    }
-    opponents.clear();
-}
-
-void SimSession::PrepareNewScene() {
-    Scene& scene = *engine->ActiveScene();
-    if (&scene == preparedScene) {
-        return;
-    }
-    // Every fresh play scene (the first, and each try after a result screen) gets the same rules.
-    preparedScene = &scene;
-    scene.StartPending();
-    if (config.isSolo) {
-        RemoveOpponents();
-    } else if (config.onlyOpponent) {
-        HoldOtherOpponents(*config.onlyOpponent);
-    }
-}
-
-void SimSession::HoldOtherOpponents(int keep) {
-    GameManager* manager = engine->ActiveScene()->FindObjectOfType<GameManager>();
-    if (manager == nullptr || !manager->levelController) {
-        return;
-    }
-    // They stay in the list, so every box still names its opponent; inactive, they never throw,
-    // and the shark leaves them be.
-    Shark* shark = engine->ActiveScene()->FindObjectOfType<Shark>();
-    const auto& opponents = manager->levelController->opponents;
-    for (std::size_t k = 0; k < opponents.size(); ++k) {
-        if (AIController* opponent = opponents[k].Get(); opponent != nullptr && static_cast<int>(k) != keep) {
-            opponent->Object().SetActive(false);
-            LeaveOutOfSharkTargets(shark, opponent->Object());
-        }
-    }
-}
-
 bool SimSession::IsDone() const {
+    const long long frame = engine->FrameCount();
     if (config.frames >= 0 && frame >= config.frames) {
         return true;
     }
@@ -309,20 +259,9 @@ SimResult SimSession::Result() const {
                      : manager->isPlayerWon ? "won"
                      : manager->isPlayerFailed ? "failed"
                                                : "unfinished";
-    result.frames = frame;
-    result.seconds = static_cast<double>(frame) * config.frameTime;
-    if (manager != nullptr && manager->isPlayerWon) {
-        result.winner = 0;
-    } else if (manager != nullptr && manager->levelController) {
-        const auto& opponents = manager->levelController->opponents;
-        for (std::size_t k = 0; k < opponents.size(); ++k) {
-            const AIController* opponent = opponents[k].Get();
-            const Animator* animator = opponent != nullptr ? opponent->animator.Get() : nullptr;
-            if (animator != nullptr && animator->GetBool("isWon")) {
-                result.winner = static_cast<int>(k) + 1;
-            }
-        }
-    }
+    result.frames = engine->FrameCount();
+    result.seconds = static_cast<double>(result.frames) * config.frameTime;
+    result.winner = RaceWinner(*engine->ActiveScene());
     return result;
 }
 

@@ -65,23 +65,29 @@ struct SimResult {
 /// The winner as the outcome line names it: "player", "opponent K", or null when nobody won.
 Json WinnerName(const SimResult& result);
 
-class SimSession {
+/// Wires a run to the engine: the store, the content and the play scene; the script, the bot
+/// and a live pointer as the frame's input; the dump as its output; the level's rules (solo,
+/// held opponents) on every fresh play scene.
+class SimSession : private InputSource, private FrameOutput {
 public:
     /// Opens the store, loads the content and the play scene; throws with a clear message.
     explicit SimSession(SimConfig config);
-    ~SimSession();
+    ~SimSession() override;
 
-    /// One frame: its input, the frame itself, its dump line.
+    /// One frame of the engine at the configured frame time.
     void Step() { Step(config.frameTime); }
     /// The same with another frame time (the window's real clock).
-    void Step(float frameTime);
+    void Step(float frameTime) { engine->RunFrame(frameTime); }
     bool IsDone() const;
     /// Steps until done and writes the summary line.
     SimResult Run();
     SimResult Result() const;
 
+    /// Input read in each frame before the script's and the bot's (a window's pointer and taps).
+    void SetLiveInput(InputSource* source) { liveInput = source; }
+
     Engine& GetEngine() { return *engine; }
-    long long FrameCount() const { return frame; }
+    long long FrameCount() const { return engine->FrameCount(); }
     /// Messages about the store (a bad file kept aside), for the caller to show.
     const std::string& StoreWarning() const { return storeWarning; }
     /// A message when sound was asked for and the game goes on without it.
@@ -90,11 +96,11 @@ public:
     HapticsDevice* Haptics() { return haptics.get(); }
 
 private:
-    void ApplyInput();
+    void ReadInput(Engine& engine) override;
+    void FrameDone(const Engine& engine) override;
+    void SetUpScene(Scene& scene);
+    void WriteRunLine(const Scene& scene);
     void Call(const std::string& operation);
-    void PrepareNewScene();
-    void RemoveOpponents();
-    void HoldOtherOpponents(int keep);
     void WriteLine(const Json& line);
     void OpenDevices();
 
@@ -108,14 +114,12 @@ private:
     std::unique_ptr<ContentLibrary> content;
     std::unique_ptr<Engine> engine;
     std::optional<AutoplayBot> bot;
+    InputSource* liveInput = nullptr;
     std::vector<ScriptEvent> script;
     std::size_t nextEvent = 0;
     std::ofstream dump;
     DumpState dumpState;
-    long long frame = 0;
-    bool hasStartedLevel = false;
-    /// The scene the level rules (solo, held opponents) were last applied to.
-    const Scene* preparedScene = nullptr;
+    bool hasWrittenRunLine = false;
     int levelNumber = 1;
 };
 

@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "app/Options.h"
+#include "platform/audio/SilentAudio.h"
 #include "platform/content/ContentLibrary.h"
 #include "platform/core/Engine.h"
 #include "platform/store/MemoryStore.h"
@@ -25,10 +26,14 @@ int RunValidate(int argc, char** argv, const ComponentRegistry& registry) {
         return 0;
     }
     try {
-        ContentLibrary library(options.String("content", TT_CONTENT_DIR), registry);
-        // Building a scene needs an engine; nothing it builds is kept or stored.
+        const std::string contentDir = options.String("content", TT_CONTENT_DIR);
+        ContentLibrary library(contentDir, registry);
+        // Building a scene needs an engine; nothing it builds is kept or stored. The silent
+        // device decodes every clip the sound list names, as a real one would.
         MemoryStore store;
+        SilentAudio audio(contentDir);
         Engine engine(store, nullptr);
+        engine.Services().Provide<AudioDevice>(audio);
         const std::vector<ContentFault> faults = library.ValidateAll(engine);
         for (const ContentFault& fault : faults) {
             std::printf("%s\n", fault.ToString().c_str());

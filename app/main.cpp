@@ -1,3 +1,3 @@
-#include "app/Main.h"
+#include "app/Modes.h"
 
 int main(int argc, char** argv) { return tt::RunMain(argc, argv); }

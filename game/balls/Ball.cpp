@@ -11,6 +11,17 @@
 
 namespace tt {
 
+void ValidateBallTemplate(const TemplateRef& ball, const char* field, ContentFaultReport& report) {
+    if (!ball) {
+        return;
+    }
+    for (const char* type : {"Rigidbody", "Collider", Ball::typeName}) {
+        if (!ball.resolved->HasTopComponent(type)) {
+            report.Fault(field, "the ball template \"" + ball.name + "\" needs a " + type + " on its top object");
+        }
+    }
+}
+
 namespace {
 
 PlayerController* Player(const Scene& scene) { return scene.FindObjectOfType<PlayerController>(); }

@@ -9,6 +9,9 @@ namespace tt {
 
 class CharacterCore;
 
+/// A thrown ball is made from `ball`: its top object needs a Rigidbody, a Collider and a Ball.
+void ValidateBallTemplate(const TemplateRef& ball, const char* field, ContentFaultReport& report);
+
 class Ball : public Component {
 public:
     static constexpr const char* typeName = "Ball";

@@ -44,6 +44,14 @@ void GameManager::Start() {
     selectedCharacterIndex = GetEngine().Store().GetInt("SelectedCharIndex");
     levelController = ComponentRef<LevelController>(scene.FindObjectOfType<LevelController>());
     LevelController& level = *levelController;
+    if (const std::size_t characters = level.playerCharsParent->ChildCount();
+        selectedCharacterIndex < 0 || static_cast<std::size_t>(selectedCharacterIndex) >= characters) {
+        // A store from a version with more characters: play the first one, keep the stored choice.
+        GetEngine().events.Log("The stored \"SelectedCharIndex\" " + std::to_string(selectedCharacterIndex) +
+                               " is beyond the " + std::to_string(characters) +
+                               " characters here; playing the first character.");
+        selectedCharacterIndex = 0;
+    }
 
     if (level.levelType == LevelType::Type_3) {
         if (LineRenderer* line = linePrefab.Get()) {
@@ -62,12 +70,7 @@ void GameManager::Start() {
 }
 
 SceneObject& GameManager::SelectedCharacter() const {
-    SceneObject& parent = *levelController->playerCharsParent;
-    if (selectedCharacterIndex < 0 || static_cast<std::size_t>(selectedCharacterIndex) >= parent.ChildCount()) {
-        throw std::runtime_error("the stored \"SelectedCharIndex\" is " + std::to_string(selectedCharacterIndex) +
-                                 " but the level has " + std::to_string(parent.ChildCount()) + " characters");
-    }
-    return parent.Child(static_cast<std::size_t>(selectedCharacterIndex));
+    return levelController->playerCharsParent->Child(static_cast<std::size_t>(selectedCharacterIndex));
 }
 
 void GameManager::StartGame() {

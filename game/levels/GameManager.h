@@ -31,6 +31,9 @@ public:
     bool isGameFinished = false;
     bool isPlayerWon = false;
     bool isPlayerFailed = false;
+    /// The character whose victory decided the race: 0 the player, k + 1 the opponent at
+    /// position k of the level's opponents, -1 none (yet).
+    int winnerIndex = -1;
     ComponentRef<LevelController> levelController;
     std::vector<std::string> feedbacks;
     std::vector<std::string> emojiSprites;

@@ -4,8 +4,10 @@
 #include <string>
 
 #include "game/audio/AudioManager.h"
+#include "game/balls/Ball.h"
 #include "game/hazards/Shark.h"
 #include "game/levels/PlayerParent.h"
+#include "game/player/PlayerController.h"
 #include "game/screens/UIManager.h"
 #include "platform/core/Scene.h"
 
@@ -35,8 +37,20 @@ void LevelController::ValidateContent(ContentFaultReport& report) const {
     if (!currentBallPrefab) {
         report.Fault("currentBallPrefab", "the level needs a ball template");
     }
+    ValidateBallTemplate(currentBallPrefab, "currentBallPrefab", report);
     if (!playerCharsParent || playerCharsParent->GetComponent<PlayerParent>() == nullptr) {
         report.Fault("playerCharsParent", "must name the object that carries the PlayerParent");
+    } else if (playerCharsParent->ChildCount() == 0) {
+        report.Fault("playerCharsParent", "the characters' parent needs at least one character");
+    } else {
+        // Any of them may be the one chosen in the shop.
+        for (std::size_t i = 0; i < playerCharsParent->ChildCount(); ++i) {
+            if (const SceneObject& character = playerCharsParent->Child(i);
+                character.GetComponent<PlayerController>() == nullptr) {
+                report.Fault("playerCharsParent", "the character \"" + character.name + "\" (child " +
+                                                      std::to_string(i) + ") needs a PlayerController");
+            }
+        }
     }
     if (bgColorIndex < 0) {
         report.Fault("bgColorIndex", "must not be negative");

@@ -1,6 +1,7 @@
 // Instantiates the level template chosen by the stored level counter.
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -15,14 +16,15 @@ public:
     std::vector<TemplateRef> levels;
 
     void DescribeFields(FieldVisitor& visitor) override { visitor.Field("levels", levels); }
-    void ValidateContent(ContentFaultReport& report) const override {
-        if (levels.empty()) {
-            report.Fault("levels", "the level list needs at least one level template");
-        }
-    }
+    void ValidateContent(ContentFaultReport& report) const override;
 
-    /// Instantiates the template for the stored "LevelCount" at the origin.
+    /// Instantiates the template for the stored "LevelCount" at the origin; a count beyond the
+    /// list (left by a version with more levels) plays the first template and logs a line.
     void CreateLevel();
+    /// Whether "LevelCount" = `levelCount` names a template here (0 and 1..size).
+    bool IsKnownLevelCount(int levelCount) const;
+    /// The template "LevelCount" = `levelCount` plays: the first one for 0 and for unknown counts.
+    std::size_t TemplateIndexFor(int levelCount) const;
     SceneObject* CreatedLevel() const { return createdLevel.Get(); }
 
 private:

@@ -37,6 +37,7 @@ void AIController::ValidateContent(ContentFaultReport& report) const {
     if (!ballPrefab) {
         report.Fault("ballPrefab", "an opponent needs a ball template");
     }
+    ValidateBallTemplate(ballPrefab, "ballPrefab", report);
     if (!ballThrowStartPoint) {
         report.Fault("ballThrowStartPoint", "an opponent needs a throw start point");
     }
@@ -123,6 +124,12 @@ void AIController::SetVictoryCase() {
     GameManager* manager = gameManager.Get();
     if (manager == nullptr || manager->isGameFinished || !isWon) {
         return;
+    }
+    const auto& opponents = manager->levelController->opponents;
+    for (std::size_t k = 0; k < opponents.size(); ++k) {
+        if (opponents[k].Get() == this) {
+            manager->winnerIndex = static_cast<int>(k) + 1;
+        }
     }
     TakeEndPose("isWon");
     if (PlayerController* player = GetScene().FindObjectOfType<PlayerController>()) {

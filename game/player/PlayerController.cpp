@@ -194,6 +194,7 @@ void PlayerController::SetVictoryCase() {
     }
     PlaySound(scene, "Victory");
     manager.isPlayerWon = true;
+    manager.winnerIndex = 0;
     if (Score* score = scene.FindObjectOfType<Score>()) {
         score->SetLevelCount();
     }

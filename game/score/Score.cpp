@@ -1,6 +1,7 @@
 #include "game/score/Score.h"
 
 #include "game/levels/LevelCreator.h"
+#include "game/score/Saturating.h"
 #include "game/screens/UIManager.h"
 #include "platform/core/Engine.h"
 
@@ -33,21 +34,24 @@ void Score::SetLevelCount() {
         return;
     }
     KeyValueStore& store = GetEngine().Store();
+    // A win's counters and diamonds are stored together or not at all.
+    StoreTransaction win(store);
     const LevelCreator* creator = GetScene().FindObjectOfType<LevelCreator>();
     const int templates = creator != nullptr ? static_cast<int>(creator->levels.size()) : 0;
     levelCounter = levelCounter < templates ? levelCounter + 1 : 0;
     store.SetInt("LevelCount", levelCounter);
-    ++UILevelCounter;
+    UILevelCounter = SaturatingAdd(UILevelCounter, 1);
     store.SetInt("UI_LevelCount", UILevelCounter);
     SetLevelMaterialCounter();
     SetTotalDiamondCount();
+    win.Commit();
     isLevelCountUpdated = true;
 }
 
 void Score::SetLevelMaterialCounter() {
     if (levelMaterialCounter < 2) {
         ++levelMaterialCounter;
-        cameraGradientCounter += 2;
+        cameraGradientCounter = SaturatingAdd(cameraGradientCounter, 2);
     } else {
         levelMaterialCounter = 0;
         cameraGradientCounter = 0;
@@ -57,13 +61,13 @@ void Score::SetLevelMaterialCounter() {
 }
 
 void Score::SetTotalDiamondCount() {
-    GetEngine().Store().SetInt("DiamondCount", sumDiamondCounter + currentDiamondCounter * prizeMultiplier);
+    GetEngine().Store().SetInt("DiamondCount", BalanceAfter(sumDiamondCounter, currentDiamondCounter, prizeMultiplier));
 }
 
 void Score::IncrementDiamondCount(int count) {
-    currentDiamondCounter += count;
+    currentDiamondCounter = SaturatingAdd(currentDiamondCounter, count);
     if (UIManager* ui = GetScene().FindObjectOfType<UIManager>()) {
-        ui->ShowTotalDiamondCount(sumDiamondCounter + currentDiamondCounter);
+        ui->ShowTotalDiamondCount(BalanceAfter(sumDiamondCounter, currentDiamondCounter, 1));
     }
 }
 

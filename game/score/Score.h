@@ -2,6 +2,8 @@
 // diamond balance and two cycling counters; diamonds earned during play.
 #pragma once
 
+#include <climits>
+
 #include "platform/core/Component.h"
 
 namespace tt {
@@ -25,7 +27,7 @@ public:
     void SetLevelCount();
     void SetTotalDiamondCount();
     void IncrementDiamondCount(int count);
-    void IncrementPrizeMultiplier() { ++prizeMultiplier; }
+    void IncrementPrizeMultiplier() { prizeMultiplier = prizeMultiplier < INT_MAX ? prizeMultiplier + 1 : prizeMultiplier; }
     bool IsLevelCountUpdated() const { return isLevelCountUpdated; }
 
 private:

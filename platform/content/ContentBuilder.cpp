@@ -1,5 +1,7 @@
 #include "platform/content/ContentBuilder.h"
 
+#include <algorithm>
+
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Scene.h"
 
@@ -116,5 +118,11 @@ SceneObject& ContentTemplate::Build(Scene& scene, SceneObject* parent) const {
 }
 
 const std::string& ContentTemplate::Name() const { return file->nodes[At(node)].templateName; }
+
+bool ContentTemplate::HasTopComponent(std::string_view typeName) const {
+    const auto& components = file->nodes[At(node)].components;
+    return std::any_of(components.begin(), components.end(),
+                       [&](const ComponentSpec& component) { return component.type == typeName; });
+}
 
 }  // namespace tt

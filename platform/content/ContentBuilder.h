@@ -40,6 +40,7 @@ public:
     /// component of its type.
     SceneObject& Build(Scene& scene, SceneObject* parent) const override;
     const std::string& Name() const override;
+    bool HasTopComponent(std::string_view typeName) const override;
 
 private:
     std::shared_ptr<const ContentFile> file;

@@ -1,12 +1,10 @@
 #include "platform/content/ContentLibrary.h"
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
-#include <sstream>
 
 #include "platform/content/ContentBuilder.h"
 #include "platform/content/ContentParser.h"
+#include "platform/content/JsonInput.h"
 #include "platform/core/Scene.h"
 
 namespace tt {
@@ -52,20 +50,6 @@ bool IsGoodName(std::string_view name, std::string& why) {
         return false;
     }
     return IsInsideFolder(name, "templates/ball", why);
-}
-
-bool ReadText(const fs::path& path, std::string& text) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        return false;
-    }
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    if (in.bad()) {
-        return false;
-    }
-    text = std::move(buffer).str();
-    return true;
 }
 
 void Append(std::vector<ContentFault>& to, const std::vector<ContentFault>& faults) {
@@ -183,14 +167,10 @@ ContentLibrary::Entry& ContentLibrary::Load(const std::string& key, const std::s
     const std::string shown = DisplayName(relative);
     const fs::path path = directory / relative;
     std::error_code error;
-    if (!fs::is_regular_file(path, error)) {
-        entry.isMissing = true;
-        entry.faults.push_back({shown, "", fs::exists(path, error) ? "is not a file" : "no such file"});
-        return entry;
-    }
     std::string text;
-    if (!ReadText(path, text)) {
-        entry.faults.push_back({shown, "", "cannot be read"});
+    if (std::string why; !ReadJsonFile(path, text, why)) {
+        entry.isMissing = !fs::is_regular_file(path, error);
+        entry.faults.push_back({shown, "", why});
         return entry;
     }
     if (!isScene) {

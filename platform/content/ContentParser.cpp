@@ -1,5 +1,7 @@
 #include "platform/content/ContentParser.h"
 
+#include <cmath>
+
 #include "platform/core/ComponentRegistry.h"
 
 namespace tt {
@@ -60,6 +62,18 @@ private:
 
     NodeSpec& Node(int index) { return file.nodes[static_cast<std::size_t>(index)]; }
 
+    // Physics and drawing need a scale well away from zero and from the float's limits.
+    void CheckScale(const Vec3& scale, const std::string& pointer) {
+        const float axes[] = {scale.x, scale.y, scale.z};
+        for (std::size_t i = 0; i < 3; ++i) {
+            if (const double size = std::abs(static_cast<double>(axes[i])); !(size >= minObjectScale && size <= maxObjectScale)) {
+                context.Fault(PointerTo(pointer, i), "a scale must be between " + Json(minObjectScale).dump() +
+                                                         " and " + Json(maxObjectScale).dump() +
+                                                         " (either sign), not " + Json(axes[i]).dump());
+            }
+        }
+    }
+
     void ReadObject(const Json& value, const std::string& pointer, int parent, int depth) {
         if (!value.is_object()) {
             context.Fault(pointer, "must be an object, not " + DescribeJson(value));
@@ -89,7 +103,9 @@ private:
                     Node(index).rotation = Quat::Euler(degrees);
                 }
             } else if (key == "scale") {
-                ReadVec3(item, place, context, Node(index).scale);
+                if (ReadVec3(item, place, context, Node(index).scale)) {
+                    CheckScale(Node(index).scale, place);
+                }
             } else if (key == "components") {
                 if (!item.is_array()) {
                     context.Fault(place, "must be an array of components, not " + DescribeJson(item));
@@ -173,7 +189,7 @@ std::shared_ptr<const ContentFile> ReadContentFile(std::string_view text, const 
                                                    std::vector<ContentFault>& faults) {
     const std::size_t faultsBefore = faults.size();
     Json root;
-    if (!ParseJson(text, identity.file, root, faults)) {
+    if (!ParseJson(text, identity.file, maxContentJsonDepth, root, faults)) {
         return nullptr;
     }
     auto file = std::make_shared<ContentFile>();

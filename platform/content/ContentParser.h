@@ -17,6 +17,12 @@ class ComponentRegistry;
 
 /// Objects may nest this deep in one file.
 constexpr int maxObjectDepth = 64;
+/// The scale of an object on each axis (either sign) lies within these.
+constexpr double minObjectScale = 1.0e-3;
+constexpr double maxObjectScale = 1.0e4;
+/// JSON may nest this deep in a content file: two levels per object (the object and its
+/// children), with room for the components and their fields in the deepest one.
+constexpr int maxContentJsonDepth = 2 * maxObjectDepth + 16;
 
 /// What a file is: its name ("templates/ball", or the scene's "MainLevel"), the file as faults
 /// name it, and whether it is a scene.

@@ -1,10 +1,17 @@
 #include "platform/content/JsonInput.h"
 
+#include <fstream>
 #include <set>
+#include <system_error>
 
 namespace tt {
 
 namespace {
+
+// Ends the parse at the first container past the limit, before it is built.
+struct TooDeep {
+    std::string pointer;
+};
 
 // Where the parser is, to name the place of a repeated key.
 struct Frame {
@@ -28,7 +35,44 @@ std::string WithoutExceptionPrefix(const std::string& what) {
 
 }  // namespace
 
-bool ParseJson(std::string_view text, const std::string& file, Json& out, std::vector<ContentFault>& faults) {
+bool ReadJsonFile(const std::filesystem::path& path, std::string& text, std::string& why) {
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(path, error);
+    if (!std::filesystem::exists(status)) {
+        why = "no such file";
+        return false;
+    }
+    if (std::filesystem::is_directory(status)) {
+        why = "is a folder, not a file";
+        return false;
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        why = "cannot be read";
+        return false;
+    }
+    // Read in pieces and stop past the cap: a file that grows meanwhile is still refused.
+    std::string read;
+    char piece[64 * 1024];
+    while (in.read(piece, sizeof piece) || in.gcount() > 0) {
+        read.append(piece, static_cast<std::size_t>(in.gcount()));
+        if (read.size() > maxJsonFileBytes) {
+            const auto size = std::filesystem::file_size(path, error);
+            why = "is " + (error ? "more than " + std::to_string(maxJsonFileBytes) : std::to_string(size)) +
+                  " bytes; a JSON file may have at most " + std::to_string(maxJsonFileBytes);
+            return false;
+        }
+    }
+    if (in.bad()) {
+        why = "cannot be read";
+        return false;
+    }
+    text = std::move(read);
+    return true;
+}
+
+bool ParseJson(std::string_view text, const std::string& file, int maxDepth, Json& out,
+               std::vector<ContentFault>& faults) {
     std::vector<Frame> frames;
     std::vector<ContentFault> repeated;
     auto placeOfNextValue = [&frames]() -> std::string {
@@ -41,12 +85,16 @@ bool ParseJson(std::string_view text, const std::string& file, Json& out, std::v
         }
         return PointerTo(top.pointer, top.lastKey);
     };
-    auto track = [&](int /*depth*/, Json::parse_event_t event, Json& parsed) {
+    // `depth` counts the containers already open around the one that starts.
+    auto track = [&](int depth, Json::parse_event_t event, Json& parsed) {
         switch (event) {
             case Json::parse_event_t::object_start:
             case Json::parse_event_t::array_start: {
                 Frame frame;
                 frame.pointer = placeOfNextValue();
+                if (depth >= maxDepth) {
+                    throw TooDeep{std::move(frame.pointer)};
+                }
                 frame.isArray = event == Json::parse_event_t::array_start;
                 frames.push_back(std::move(frame));
                 break;
@@ -83,6 +131,10 @@ bool ParseJson(std::string_view text, const std::string& file, Json& out, std::v
         return false;
     } catch (const Json::exception& error) {  // a number too large for a double
         faults.push_back({file, "", "bad JSON: " + WithoutExceptionPrefix(error.what())});
+        return false;
+    } catch (const TooDeep& tooDeep) {
+        faults.push_back({file, tooDeep.pointer,
+                          "arrays and objects nest deeper than " + std::to_string(maxDepth) + " levels here"});
         return false;
     }
     if (!repeated.empty()) {

@@ -19,15 +19,39 @@ void Engine::LoadScene(std::string name) {
 }
 
 void Engine::RunFrame(float frameTime) {
+    PrepareScene();
+    if (input != nullptr) {
+        input->ReadInput(*this);
+        PrepareScene();  // an operation called by the input may have loaded the next scene
+    }
     isInFrame = true;
     time += frameTime;
-    ++frameCount;
+    lastFrameTime = frameTime;
     if (scene) {
         scene->RunFrame(frameTime);
     }
     isInFrame = false;
     if (!pendingScene.empty()) {
         PerformLoad();
+    }
+    if (output != nullptr) {
+        output->FrameDone(*this);
+    }
+    events.Clear();
+    pointer.EndFrame();
+    ++frameCount;
+}
+
+void Engine::PrepareScene() {
+    if (!scene) {
+        return;
+    }
+    scene->StartPending();
+    if (scene.get() != preparedScene) {
+        preparedScene = scene.get();
+        if (sceneSetUp) {
+            sceneSetUp(*scene);
+        }
     }
 }
 
@@ -40,6 +64,7 @@ void Engine::PerformLoad() {
         scene->AdoptKeptObjects(*previous);
         previous.reset();
     }
+    preparedScene = nullptr;
 }
 
 }  // namespace tt

@@ -1,6 +1,8 @@
 // The facilities shared by every scene: the store, the pointer, random numbers, the frame's
 // events and the diagnostic log, the platform's services, and the active scene with loading by
 // name at the end of a frame. Scenes are built by a builder that the executable provides.
+// The engine owns the whole frame: start-ups, the run's input, the scene's frame, a scene load
+// asked for in it, the run's output, then the frame's events and the pointer's edges cleared.
 #pragma once
 
 #include <functional>
@@ -8,6 +10,7 @@
 #include <string>
 
 #include "platform/core/EventLog.h"
+#include "platform/core/FrameIo.h"
 #include "platform/core/KeyValueStore.h"
 #include "platform/core/PointerState.h"
 #include "platform/core/Random.h"
@@ -43,22 +46,44 @@ public:
     void LoadScene(std::string name);
     bool IsSceneLoadPending() const { return !pendingScene.empty(); }
 
-    /// One frame of the active scene, then any scene load asked for during it.
+    /// Where each frame's input comes from (none: the pointer as it stands).
+    void SetInput(InputSource* source) { input = source; }
+    /// What sees each frame once it is over (none: nobody).
+    void SetOutput(FrameOutput* sink) { output = sink; }
+    /// Runs once on each freshly loaded scene after its first start-ups, before any input reaches
+    /// it: the run's rules for the level (opponents left out or held back, ...).
+    void SetSceneSetUp(std::function<void(Scene&)> setUp) { sceneSetUp = std::move(setUp); }
+
+    /// One whole frame: start-ups (and a fresh scene's set-up), the input, the active scene's
+    /// frame, any scene load asked for during it, the output; then the frame's events and the
+    /// pointer's edges are cleared and the frame is counted.
     void RunFrame(float frameTime);
+    /// A frame that does not run (the game is paused): the pointer's edges are dropped.
+    void SkipFrame() { pointer.EndFrame(); }
     /// Game time since the engine started.
     double Time() const { return time; }
+    /// The game time of the frame running, or of the last one run.
+    float FrameTime() const { return lastFrameTime; }
+    /// Frames run so far; during a frame's input and output, the index of that frame.
     long long FrameCount() const { return frameCount; }
 
 private:
     void PerformLoad();
+    /// Start-ups due in the active scene, and the set-up of a scene that has not had it.
+    void PrepareScene();
 
     KeyValueStore& store;
     ServiceRegistry services;
     SceneBuilder builder;
     std::unique_ptr<Scene> scene;
     std::string pendingScene;
+    InputSource* input = nullptr;
+    FrameOutput* output = nullptr;
+    std::function<void(Scene&)> sceneSetUp;
+    const Scene* preparedScene = nullptr;
     bool isInFrame = false;
     double time = 0.0;
+    float lastFrameTime = 0.0f;
     long long frameCount = 0;
 };
 

@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/ColorRgba.h"
@@ -25,6 +26,12 @@ public:
     /// Builds the tree under `parent` (the scene's root when null) and returns its top object.
     virtual SceneObject& Build(Scene& scene, SceneObject* parent) const = 0;
     virtual const std::string& Name() const = 0;
+    /// Whether the top object it builds carries a component of this type, for content checks;
+    /// a template made by code (not read from a file) is taken on trust.
+    virtual bool HasTopComponent(std::string_view typeName) const {
+        (void)typeName;
+        return true;
+    }
 };
 
 /// A reference to a template by its name in the content folder ("templates/ball").

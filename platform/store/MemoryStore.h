@@ -6,6 +6,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
 
 #include "platform/core/KeyValueStore.h"
@@ -21,9 +22,16 @@ public:
     void SetString(std::string_view key, std::string_view value) override;
     void DeleteKey(std::string_view key) override;
 
+protected:
+    void BeginWrites() override { beforeTransaction = values; }
+    void CommitWrites() override { beforeTransaction.clear(); }
+    void AbandonWrites() override { values = std::move(beforeTransaction); }
+
 private:
     // One value per key: writing a string where an int was replaces it.
-    std::map<std::string, std::variant<int, std::string>, std::less<>> values;
+    using Values = std::map<std::string, std::variant<int, std::string>, std::less<>>;
+    Values values;
+    Values beforeTransaction;
 };
 
 }  // namespace tt

@@ -20,33 +20,42 @@ namespace {
 constexpr const char* createTableSql =
     "CREATE TABLE IF NOT EXISTS kv(key TEXT PRIMARY KEY NOT NULL, int_value INTEGER, text_value TEXT) "
     "WITHOUT ROWID";
+// A read-only file without our table reads as empty through a table of the connection's own.
+constexpr const char* createTempTableSql =
+    "CREATE TEMP TABLE kv(key TEXT PRIMARY KEY NOT NULL, int_value INTEGER, text_value TEXT) WITHOUT ROWID";
 constexpr const char* expectedColumns = "key TEXT PRIMARY KEY, int_value INTEGER, text_value TEXT";
-// Long enough to outlast another instance's single write; a longer lock is a real error.
+// Long enough to outlast another instance's single write; a longer lock leaves writes pending.
 constexpr int busyTimeoutMs = 2000;
+// Once writes wait for a lock, later writes try without waiting, so play never stalls on it.
+constexpr int retryTimeoutMs = 0;
+// At close the pending writes get a last, longer chance.
+constexpr int closeTimeoutMs = 10000;
 constexpr const char* sideFileSuffixes[] = {"-wal", "-shm", "-journal"};
 constexpr const char* inMemoryNotice = "Progress is kept in memory for this session only and will not be saved.";
 
-// What to do with a file that did not open.
+// What a file that did not open is.
 enum class Fault {
-    // Its content is wrong or it cannot be opened as our store: keep it aside, start afresh.
+    // SQLite says it is no database or that its content is damaged: keep it aside, start afresh.
+    Corrupt,
+    // A sound file that cannot be written: open it read-only.
+    ReadOnly,
+    // Anything else (no access, a dangling link, in use, I/O error): an error naming the file.
     Unusable,
-    // It may be fine but cannot be used now (in use, disk full, I/O error): leave it be.
-    Unavailable,
 };
 
 Fault FaultOf(int resultCode) {
     switch (resultCode & 0xff) {
     case SQLITE_NOTADB:
     case SQLITE_CORRUPT:
-    case SQLITE_CANTOPEN:
-    case SQLITE_PERM:
+        return Fault::Corrupt;
     case SQLITE_READONLY:
-    case SQLITE_FORMAT:
-        return Fault::Unusable;
+        return Fault::ReadOnly;
     default:
-        return Fault::Unavailable;
+        return Fault::Unusable;
     }
 }
+
+bool IsLocked(int resultCode) { return (resultCode & 0xff) == SQLITE_BUSY || (resultCode & 0xff) == SQLITE_LOCKED; }
 
 struct StatementDeleter {
     void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
@@ -131,13 +140,38 @@ std::string MoveAside(const fs::path& file, const fs::path& aside) {
     return {};
 }
 
+// A read-only "file:" URI for `file`, which SQLite reads without its WAL index: a WAL store in a
+// place we may not write can be read no other way.
+std::string ImmutableUri(const fs::path& file) {
+    std::string uri = "file:";
+    for (const char c : file.string()) {
+        if (c == '%' || c == '?' || c == '#') {
+            constexpr const char* hex = "0123456789ABCDEF";
+            uri += '%';
+            uri += hex[(static_cast<unsigned char>(c) >> 4) & 0xF];
+            uri += hex[static_cast<unsigned char>(c) & 0xF];
+        } else {
+            uri += c;
+        }
+    }
+    return uri + "?immutable=1";
+}
+
+// Whether a write-ahead log with content lies beside `file`: then reading without it would
+// miss committed values.
+bool HasWalContent(const fs::path& file) {
+    std::error_code error;
+    const fs::path wal = WithSuffix(file, "-wal");
+    return fs::exists(wal, error) && fs::file_size(wal, error) > 0;
+}
+
 }  // namespace
 
 // One open connection with its prepared statements.
 class SqliteStore::Database {
 public:
     struct Failure {
-        Fault fault = Fault::Unavailable;
+        Fault fault = Fault::Unusable;
         std::string problem;
     };
     struct Attempt {
@@ -146,8 +180,9 @@ public:
         std::string remark;  // for the log, when it opened with something worth saying
     };
 
-    /// Opens `file` (empty: in memory) and checks that it is a sound store of ours.
-    static Attempt Open(const fs::path& file);
+    /// Opens `file` (empty: in memory) and checks that it is a sound store of ours. With
+    /// `isImmutable` the file is only read, with no side files (a store we may not write).
+    static Attempt Open(const fs::path& file, bool isImmutable = false);
 
     ~Database() {
         get.reset();
@@ -161,9 +196,11 @@ public:
         throw std::runtime_error("Could not " + std::string(action) + " " + where + ": " + sqlite3_errmsg(db) +
                                  " (SQLite code " + std::to_string(sqlite3_extended_errcode(db)) + ")");
     }
+    int Exec(const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
 
     fs::path file;
     sqlite3* db = nullptr;
+    bool isReadOnly = false;
     Statement get;
     Statement set;
     Statement remove;
@@ -195,16 +232,16 @@ private:
     std::optional<Failure> Check(std::string& remark);
 };
 
-SqliteStore::Database::Attempt SqliteStore::Database::Open(const fs::path& file) {
+SqliteStore::Database::Attempt SqliteStore::Database::Open(const fs::path& file, bool isImmutable) {
     Attempt attempt;
     auto database = std::make_unique<Database>();
     database->file = file;
-    const std::string name = file.empty() ? std::string(":memory:") : file.string();
-    // An absolute path never reads as a "file:" URI.
-    const int resultCode =
-        sqlite3_open_v2(name.c_str(), &database->db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    // An absolute path never reads as a "file:" URI; the immutable one is a URI on purpose.
+    const std::string name = file.empty() ? std::string(":memory:") : isImmutable ? ImmutableUri(file) : file.string();
+    const int flags = isImmutable ? SQLITE_OPEN_READONLY | SQLITE_OPEN_URI : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+    const int resultCode = sqlite3_open_v2(name.c_str(), &database->db, flags, nullptr);
     if (!database->db) {
-        attempt.failure = Failed(Fault::Unavailable, sqlite3_errstr(resultCode));
+        attempt.failure = Failed(Fault::Unusable, sqlite3_errstr(resultCode));
     } else if (resultCode != SQLITE_OK) {
         attempt.failure = database->SqliteFailed(resultCode);
     } else if (std::optional<Failure> failure = database->Check(attempt.remark)) {
@@ -220,12 +257,10 @@ std::optional<SqliteStore::Database::Failure> SqliteStore::Database::Check(std::
     sqlite3_busy_timeout(db, busyTimeoutMs);
     // Until the file has passed, closing must not fold a WAL into it: a bad file is kept as it was.
     sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-    if (sqlite3_db_readonly(db, "main") == 1) {
-        return Failed(Fault::Unusable, "it cannot be written");
-    }
+    isReadOnly = sqlite3_db_readonly(db, "main") == 1;
 
     std::vector<std::string> rows;
-    if (int resultCode = Rows("PRAGMA integrity_check(5)", rows); resultCode != SQLITE_OK) {
+    if (int resultCode = Rows("PRAGMA quick_check(5)", rows); resultCode != SQLITE_OK) {
         return SqliteFailed(resultCode);
     }
     if (rows.size() != 1 || rows[0] != "ok") {
@@ -233,7 +268,20 @@ std::optional<SqliteStore::Database::Failure> SqliteStore::Database::Check(std::
         for (const std::string& row : rows) {
             found += (found.empty() ? "" : "; ") + row;
         }
-        return Failed(Fault::Unusable, "it failed SQLite's integrity check (" + found + ")");
+        return Failed(Fault::Corrupt, "it failed SQLite's quick check (" + found + ")");
+    }
+    rows.clear();
+    if (std::error_code error; !file.empty()) {
+        // A sound file is whole pages; a cut-off tail can hide from the page checks.
+        const std::uintmax_t size = fs::file_size(file, error);
+        if (int resultCode = Rows("PRAGMA page_size", rows); resultCode != SQLITE_OK) {
+            return SqliteFailed(resultCode);
+        }
+        const std::uintmax_t pageSize = rows.empty() ? 0 : std::stoull(rows[0]);
+        if (!error && pageSize > 0 && size % pageSize != 0) {
+            return Failed(Fault::Corrupt, "it is cut off: " + std::to_string(size) + " bytes is no whole number of its " +
+                                              std::to_string(pageSize) + "-byte pages");
+        }
     }
 
     rows.clear();
@@ -248,7 +296,7 @@ std::optional<SqliteStore::Database::Failure> SqliteStore::Database::Check(std::
         others += (others.empty() ? "" : ", ") + row;
     }
     if (!rows.empty() && !hasTable) {
-        return Failed(Fault::Unusable, "it is not a store of ours: it has no table kv but " + others);
+        return Failed(Fault::Unusable, "it is a database, but not a store of ours: it has no table kv but " + others);
     }
     if (hasTable) {
         std::vector<std::string> columns;
@@ -263,38 +311,44 @@ std::optional<SqliteStore::Database::Failure> SqliteStore::Database::Check(std::
             found += (found.empty() ? "" : ", ") + column;
         }
         if (found != expectedColumns) {
-            return Failed(Fault::Unusable, "its table kv has the columns (" + found + ") instead of (" +
-                                               expectedColumns + ")");
+            return Failed(Fault::Unusable, "it is a database, but not a store of ours: its table kv has the columns (" +
+                                               found + ") instead of (" + expectedColumns + ")");
         }
     }
 
-    rows.clear();
-    if (int resultCode = Rows("PRAGMA journal_mode=WAL", rows); resultCode != SQLITE_OK) {
-        return SqliteFailed(resultCode);
+    if (!isReadOnly) {
+        rows.clear();
+        if (int resultCode = Rows("PRAGMA journal_mode=WAL", rows); resultCode != SQLITE_OK) {
+            return SqliteFailed(resultCode);
+        }
+        const std::string journalMode = rows.empty() ? std::string() : rows[0];
+        if (!file.empty() && journalMode != "wal") {
+            // Still safe across a crash, only slower; worth a line in the log.
+            remark = "The store " + Quoted(file) + " could not use a write-ahead log here; it runs in " +
+                     journalMode + " journal mode.";
+        }
+        if (int resultCode = Exec("PRAGMA synchronous=NORMAL"); resultCode != SQLITE_OK) {
+            return SqliteFailed(resultCode);
+        }
     }
-    const std::string journalMode = rows.empty() ? std::string() : rows[0];
-    if (!file.empty() && journalMode != "wal") {
-        // Still safe across a crash, only slower; worth a line in the log.
-        remark = "The store " + Quoted(file) + " could not use a write-ahead log here; it runs in " + journalMode +
-                 " journal mode.";
-    }
-    if (int resultCode = sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
-        resultCode != SQLITE_OK) {
-        return SqliteFailed(resultCode);
-    }
-    if (int resultCode = sqlite3_exec(db, createTableSql, nullptr, nullptr, nullptr); resultCode != SQLITE_OK) {
-        return SqliteFailed(resultCode);
+    if (!isReadOnly || !hasTable) {
+        if (int resultCode = Exec(isReadOnly ? createTempTableSql : createTableSql); resultCode != SQLITE_OK) {
+            return SqliteFailed(resultCode);
+        }
     }
     if (int resultCode = Prepare("SELECT int_value, text_value FROM kv WHERE key = ?1", get);
         resultCode != SQLITE_OK) {
         return SqliteFailed(resultCode);
     }
-    if (int resultCode = Prepare("INSERT OR REPLACE INTO kv(key, int_value, text_value) VALUES(?1, ?2, ?3)", set);
-        resultCode != SQLITE_OK) {
-        return SqliteFailed(resultCode);
-    }
-    if (int resultCode = Prepare("DELETE FROM kv WHERE key = ?1", remove); resultCode != SQLITE_OK) {
-        return SqliteFailed(resultCode);
+    if (!isReadOnly) {
+        if (int resultCode =
+                Prepare("INSERT OR REPLACE INTO kv(key, int_value, text_value) VALUES(?1, ?2, ?3)", set);
+            resultCode != SQLITE_OK) {
+            return SqliteFailed(resultCode);
+        }
+        if (int resultCode = Prepare("DELETE FROM kv WHERE key = ?1", remove); resultCode != SQLITE_OK) {
+            return SqliteFailed(resultCode);
+        }
     }
     sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     return std::nullopt;
@@ -302,7 +356,19 @@ std::optional<SqliteStore::Database::Failure> SqliteStore::Database::Check(std::
 
 SqliteStore::SqliteStore(std::unique_ptr<Database> database) : database(std::move(database)) {}
 
-SqliteStore::~SqliteStore() = default;
+SqliteStore::~SqliteStore() {
+    if (!pending.empty() && !database->isReadOnly) {
+        const std::size_t waiting = pending.size();
+        try {
+            if (!Flush(closeTimeoutMs)) {
+                Notice("The store " + Quoted(database->file) + " stayed locked by another program; " +
+                       std::to_string(waiting) + " values could not be saved.");
+            }
+        } catch (const std::exception& error) {
+            Notice(error.what());
+        }
+    }
+}
 
 std::unique_ptr<SqliteStore> SqliteStore::OpenInMemory() {
     Database::Attempt attempt = Database::Open({});
@@ -314,57 +380,72 @@ std::unique_ptr<SqliteStore> SqliteStore::OpenInMemory() {
 
 SqliteStore::OpenResult SqliteStore::Open(const fs::path& requested) {
     OpenResult result;
-    const auto inMemory = [&](const std::string& why) {
-        result.store = OpenInMemory();
-        result.warning = why + " " + inMemoryNotice;
-        return std::move(result);
-    };
     if (requested.empty()) {
-        return inMemory("No file was given for the store.");
+        result.store = OpenInMemory();
+        result.warning = std::string("No file was given for the store. ") + inMemoryNotice;
+        return result;
     }
     std::error_code error;
     fs::path file = fs::absolute(requested, error);
     if (error) {
         file = requested;
     }
+    const auto fail = [&](const std::string& problem) {
+        return StoreError("The store " + Quoted(file) + " cannot be used: " + problem +
+                          ". It was left as it is; progress was not touched.");
+    };
 
     if (fs::create_directories(file.parent_path(), error); error) {
-        return inMemory("The folder of the store " + Quoted(file) + " could not be created (" + error.message() +
-                        ").");
+        throw fail("its folder could not be created (" + error.message() + ")");
     }
-    const fs::file_status status = fs::status(file, error);
-    if (fs::exists(status) && !fs::is_regular_file(status)) {
-        return inMemory("The store " + Quoted(file) + " is not a regular file; it was left as it is.");
+    const fs::file_status status = fs::symlink_status(file, error);
+    if (fs::is_symlink(status) && !fs::exists(fs::status(file, error))) {
+        throw fail("it is a link to " + Quoted(fs::read_symlink(file, error)) + ", which does not exist");
+    }
+    if (fs::exists(fs::status(file, error)) && !fs::is_regular_file(fs::status(file, error))) {
+        throw fail("it is not a regular file");
+    }
+    for (const char* suffix : sideFileSuffixes) {
+        const fs::path side = WithSuffix(file, suffix);
+        if (AnythingAt(side) && !fs::is_regular_file(fs::status(side, error))) {
+            throw fail("its side file " + Quoted(side) + " is not a regular file");
+        }
     }
 
     Database::Attempt attempt = Database::Open(file);
+    if (!attempt.database && attempt.failure.fault == Fault::ReadOnly && !HasWalContent(file)) {
+        attempt = Database::Open(file, true);
+    }
     if (attempt.database) {
         result.store.reset(new SqliteStore(std::move(attempt.database)));
         result.warning = std::move(attempt.remark);
+        if (result.store->IsReadOnly()) {
+            result.warning = "The store " + Quoted(file) +
+                             " cannot be written here; play goes on, but nothing is saved this session.";
+        }
         return result;
     }
-    const std::string fault = "The store " + Quoted(file) + " could not be used: " + attempt.failure.problem + ".";
-    if (!AnythingAt(file)) {
-        return inMemory(fault);
-    }
-    if (attempt.failure.fault == Fault::Unavailable) {
-        return inMemory(fault + " It was left as it is.");
+    if (attempt.failure.fault != Fault::Corrupt || !AnythingAt(file)) {
+        throw fail(attempt.failure.problem);
     }
 
+    const std::string fault = "The store " + Quoted(file) + " is damaged: " + attempt.failure.problem + ".";
     const fs::path aside = FreeAsideName(file);
     if (std::string moveError = MoveAside(file, aside); !moveError.empty()) {
         if (!AnythingAt(file)) {
             result.keptAsideFile = aside;
         }
-        return inMemory(fault + " It was left where it is: " + moveError + ".");
+        result.store = OpenInMemory();
+        result.warning = fault + " It was left where it is: " + moveError + ". " + inMemoryNotice;
+        return result;
     }
     result.keptAsideFile = aside;
     const std::string keptAside = fault + " The bad file was kept as " + Quoted(aside);
 
     Database::Attempt fresh = Database::Open(file);
     if (!fresh.database) {
-        return inMemory(keptAside + ", but a fresh store could not be created in its place (" +
-                        fresh.failure.problem + ").");
+        throw StoreError(keptAside + ", but a fresh store could not be created in its place (" +
+                         fresh.failure.problem + ").");
     }
     result.store.reset(new SqliteStore(std::move(fresh.database)));
     result.warning = keptAside + " and a fresh store was started in its place.";
@@ -376,7 +457,18 @@ SqliteStore::OpenResult SqliteStore::Open(const fs::path& requested) {
 
 const fs::path& SqliteStore::File() const { return database->file; }
 
+bool SqliteStore::IsReadOnly() const { return database->isReadOnly; }
+
+const SqliteStore::Value* SqliteStore::PendingValue(std::string_view key) const {
+    const auto found = pending.find(key);
+    return found == pending.end() ? nullptr : &found->second;
+}
+
 int SqliteStore::GetInt(std::string_view key) const {
+    if (const Value* value = PendingValue(key)) {
+        const int* number = std::get_if<int>(value);
+        return number ? *number : 0;
+    }
     StatementUse use(database->get.get());
     if (use.BindText(1, key) != SQLITE_OK) {
         database->Fail("read");
@@ -397,6 +489,10 @@ int SqliteStore::GetInt(std::string_view key) const {
 }
 
 std::string SqliteStore::GetString(std::string_view key) const {
+    if (const Value* value = PendingValue(key)) {
+        const std::string* text = std::get_if<std::string>(value);
+        return text ? *text : std::string();
+    }
     StatementUse use(database->get.get());
     if (use.BindText(1, key) != SQLITE_OK) {
         database->Fail("read");
@@ -416,6 +512,9 @@ std::string SqliteStore::GetString(std::string_view key) const {
 }
 
 bool SqliteStore::HasKey(std::string_view key) const {
+    if (const Value* value = PendingValue(key)) {
+        return !std::holds_alternative<std::monostate>(*value);
+    }
     StatementUse use(database->get.get());
     if (use.BindText(1, key) != SQLITE_OK) {
         database->Fail("read");
@@ -430,26 +529,92 @@ bool SqliteStore::HasKey(std::string_view key) const {
     }
 }
 
-void SqliteStore::SetInt(std::string_view key, int value) {
-    StatementUse use(database->set.get());
-    // Outside an explicit transaction the statement commits before sqlite3_step returns.
-    if (use.BindText(1, key) != SQLITE_OK || sqlite3_bind_int(database->set.get(), 2, value) != SQLITE_OK ||
-        use.Step() != SQLITE_DONE) {
-        database->Fail("write to");
+void SqliteStore::SetInt(std::string_view key, int value) { Write(key, value); }
+
+void SqliteStore::SetString(std::string_view key, std::string_view value) { Write(key, std::string(value)); }
+
+void SqliteStore::DeleteKey(std::string_view key) { Write(key, std::monostate{}); }
+
+void SqliteStore::Write(std::string_view key, Value value) {
+    pending.insert_or_assign(std::string(key), std::move(value));
+    if (!IsInTransaction() && !database->isReadOnly) {
+        Flush(isWaitingForLock ? retryTimeoutMs : busyTimeoutMs);
     }
 }
 
-void SqliteStore::SetString(std::string_view key, std::string_view value) {
-    StatementUse use(database->set.get());
-    if (use.BindText(1, key) != SQLITE_OK || use.BindText(3, value) != SQLITE_OK || use.Step() != SQLITE_DONE) {
-        database->Fail("write to");
+void SqliteStore::BeginWrites() { pendingBeforeTransaction = pending; }
+
+void SqliteStore::CommitWrites() {
+    pendingBeforeTransaction.clear();
+    if (!database->isReadOnly) {
+        Flush(isWaitingForLock ? retryTimeoutMs : busyTimeoutMs);
     }
 }
 
-void SqliteStore::DeleteKey(std::string_view key) {
-    StatementUse use(database->remove.get());
-    if (use.BindText(1, key) != SQLITE_OK || use.Step() != SQLITE_DONE) {
-        database->Fail("write to");
+void SqliteStore::AbandonWrites() { pending = std::move(pendingBeforeTransaction); }
+
+bool SqliteStore::RetryPendingWrites() {
+    if (pending.empty() || database->isReadOnly || IsInTransaction()) {
+        return pending.empty() || database->isReadOnly;
+    }
+    return Flush(retryTimeoutMs);
+}
+
+bool SqliteStore::Flush(int timeoutMs) {
+    if (pending.empty()) {
+        return true;
+    }
+    sqlite3_busy_timeout(database->db, timeoutMs);
+    int resultCode = database->Exec("BEGIN IMMEDIATE");
+    for (auto it = pending.begin(); resultCode == SQLITE_OK && it != pending.end(); ++it) {
+        const auto& [key, value] = *it;
+        Statement& statement = std::holds_alternative<std::monostate>(value) ? database->remove : database->set;
+        StatementUse use(statement.get());
+        resultCode = use.BindText(1, key);
+        if (resultCode == SQLITE_OK && std::holds_alternative<int>(value)) {
+            resultCode = sqlite3_bind_int(statement.get(), 2, std::get<int>(value));
+        } else if (resultCode == SQLITE_OK && std::holds_alternative<std::string>(value)) {
+            resultCode = use.BindText(3, std::get<std::string>(value));
+        }
+        if (resultCode == SQLITE_OK && (resultCode = use.Step()) == SQLITE_DONE) {
+            resultCode = SQLITE_OK;
+        }
+    }
+    if (resultCode == SQLITE_OK) {
+        resultCode = database->Exec("COMMIT");
+    }
+    sqlite3_busy_timeout(database->db, busyTimeoutMs);
+    if (resultCode == SQLITE_OK) {
+        if (isWaitingForLock) {
+            Notice("The store " + Quoted(database->file) + " is free again; the waiting values were saved.");
+        }
+        isWaitingForLock = false;
+        pending.clear();
+        return true;
+    }
+    const std::string message = sqlite3_errmsg(database->db);
+    if (!sqlite3_get_autocommit(database->db)) {
+        database->Exec("ROLLBACK");
+    }
+    if (IsLocked(resultCode)) {
+        if (!isWaitingForLock) {
+            Notice("The store " + Quoted(database->file) + " is locked by another program (" + message +
+                   "); the new values are kept and will be saved with the next write or when the game closes.");
+        }
+        isWaitingForLock = true;
+        return false;
+    }
+    pending.clear();
+    isWaitingForLock = false;
+    const std::string where = database->file.empty() ? std::string("the in-memory store")
+                                                     : "the store " + Quoted(database->file);
+    throw std::runtime_error("Could not write to " + where + ": " + message + " (SQLite code " +
+                             std::to_string(resultCode) + ")");
+}
+
+void SqliteStore::Notice(const std::string& line) const {
+    if (noticeSink) {
+        noticeSink(line);
     }
 }
 

@@ -135,16 +135,24 @@ TEST(SimMode, BadInputIsRefusedWithAClearMessage) {
     const auto dir = TempDir("errors");
     WriteFile(dir / "broken.json", "[{\"frame\": 1, \"type\": \"press\", \"x\": 1}]");
     WriteFile(dir / "notjson.json", "[{\"frame\": ");
+    WriteFile(dir / "huge.json", "[{\"frame\": 1, \"type\": \"press\", \"x\": 1e400, \"y\": 1}]");
+    WriteFile(dir / "far.json", "[{\"frame\": 1, \"type\": \"press\", \"x\": 1e39, \"y\": 1}]");
+    WriteFile(dir / "deep.json", std::string(1'000'000, '[') + std::string(1'000'000, ']'));
     struct Case { std::vector<std::string> args; int exitCode; std::string message; };
     const Case cases[] = {
         {{"sim", "--frames", "1", "--bogus"}, 2, "unknown option '--bogus'"},
         {{"sim", "--frames", "many"}, 2, "option '--frames' needs a whole number, not 'many'"},
         {{"sim", "--frames", "1", "--screen", "1080"}, 2, "WIDTHxHEIGHT"},
         {{"sim"}, 2, "--until-finished"},
-        {{"sim", "--frames", "1", "--script", (dir / "missing.json").string()}, 1, "cannot read the script file"},
+        {{"sim", "--frames", "1", "--script", (dir / "missing.json").string()}, 1, "missing.json: cannot read the script: no such file"},
         {{"sim", "--frames", "1", "--script", (dir / "broken.json").string()}, 1, "broken.json: /0/y: a pointer event needs y"},
-        {{"sim", "--frames", "1", "--script", (dir / "notjson.json").string()}, 1, "notjson.json: not valid JSON"},
-        {{"sim", "--frames", "1", "--level", "9"}, 1, "\"LevelCount\" is 9"},
+        {{"sim", "--frames", "1", "--script", (dir / "notjson.json").string()}, 1, "notjson.json: bad JSON"},
+        {{"sim", "--frames", "1", "--script", (dir / "huge.json").string()}, 1, "huge.json: bad JSON: number overflow"},
+        {{"sim", "--frames", "1", "--script", (dir / "far.json").string()}, 1,
+         "far.json: /0/x: 1e+39 pixels is not a pointer position"},
+        {{"sim", "--frames", "1", "--script", (dir / "deep.json").string()}, 1,
+         "deep.json: /0/0/0/0: arrays and objects nest deeper than 4 levels here"},
+        {{"sim", "--frames", "1", "--level", "9"}, 1, "option '--level' 9 is beyond the level list ("},
         {{"nonsense"}, 2, "unknown mode 'nonsense'"},
     };
     for (const Case& c : cases) {

@@ -78,6 +78,7 @@ GameFixture::GameFixture()
       engine(store, [this](Engine& e, const std::string& name) { return BuildPlayScene(e, name); }) {
     engine.Services().Provide<AudioDevice>(*audioDevice);
     engine.Services().Provide<HapticsDevice>(haptics);
+    engine.SetOutput(&recorder);
     ballPrefab = MakeTemplate("templates/ball", [](Scene& scene, SceneObject* parent) -> SceneObject& {
         SceneObject& ball = scene.CreateObject("Ball", parent);
         ball.localScale = {0.5f, 0.5f, 0.5f};
@@ -625,20 +626,33 @@ ObjectRef GameFixture::HitWithBall(SceneObject& target, int owner, bool isCollec
     return ref;
 }
 
+void EventRecorder::FrameDone(const Engine& engine) {
+    events.insert(events.end(), engine.events.Events().begin(), engine.events.Events().end());
+}
+
 int GameFixture::CountEvents(const std::string& kind, const std::string& name) const {
     int count = 0;
-    for (const FrameEvent& event : engine.events.Events()) {
-        count += event.kind == kind && event.name == name ? 1 : 0;
+    for (const std::string& event : EventNames()) {
+        count += event == kind + ":" + name ? 1 : 0;
     }
     return count;
 }
 
 std::vector<std::string> GameFixture::EventNames() const {
+    // What earlier frames reported, then what happened since the last one (an operation called
+    // between frames).
     std::vector<std::string> names;
-    for (const FrameEvent& event : engine.events.Events()) {
-        names.push_back(event.kind + ":" + event.name);
+    for (const auto* list : {&recorder.events, &engine.events.Events()}) {
+        for (const FrameEvent& event : *list) {
+            names.push_back(event.kind + ":" + event.name);
+        }
     }
     return names;
+}
+
+void GameFixture::ClearEvents() {
+    recorder.events.clear();
+    engine.events.Clear();
 }
 
 ::testing::AssertionResult Near(Vec3 actual, Vec3 expected, float tolerance) {

@@ -133,6 +133,12 @@ public:
 /// The sounds the game names.
 const std::vector<std::string>& GameSoundNames();
 
+/// Keeps every frame's events, which the engine clears at the end of each frame.
+struct EventRecorder : FrameOutput {
+    void FrameDone(const Engine& engine) override;
+    std::vector<FrameEvent> events;
+};
+
 struct GameFixture : ::testing::Test {
     GameFixture();
     ~GameFixture() override;
@@ -142,6 +148,7 @@ struct GameFixture : ::testing::Test {
     std::unique_ptr<AudioDevice> audioDevice;
     RecordingHaptics haptics;
     Engine engine;
+    EventRecorder recorder;
     /// Gravity of the scene's physics; set before Load.
     Vec3 gravity{0.0f, -9.81f, 0.0f};
     static constexpr float frameTime = 0.02f;  // one physics step per frame
@@ -235,10 +242,12 @@ struct GameFixture : ::testing::Test {
     ObjectRef HitWithBall(SceneObject& target, int owner = 0, bool isCollected = false);
     const TemplateRef& ballTemplate() const { return ballPrefab; }
 
-    // What the frame reported
+    // What the frames reported, since the start or the last ClearEvents
     int CountEvents(const std::string& kind, const std::string& name) const;
     /// "kind:name" of every event, in order.
     std::vector<std::string> EventNames() const;
+    /// Forgets the events so far (also those of the frame not run yet).
+    void ClearEvents();
 
 private:
     std::unique_ptr<Scene> BuildPlayScene(Engine& engine, const std::string& name);

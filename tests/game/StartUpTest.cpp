@@ -2,6 +2,7 @@
 // settings, the game-state flags and the short-lived effects.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <stdexcept>
 
 #include "GameFixture.h"
@@ -76,23 +77,43 @@ TEST_P(LevelChoiceTest, TheStoredLevelCountPicksTheTemplate) {
 INSTANTIATE_TEST_SUITE_P(Counts, LevelChoiceTest,
                          ::testing::Values(LevelCountCase{0, 4, "Level1"}, LevelCountCase{1, 4, "Level1"},
                                            LevelCountCase{3, 4, "Level3"}, LevelCountCase{4, 4, "Level4"},
-                                           LevelCountCase{1, 1, "Level1"}),
+                                           LevelCountCase{1, 1, "Level1"},
+                                           // a store from a version with more levels, or a bad one
+                                           LevelCountCase{4, 3, "Level1"}, LevelCountCase{99999, 3, "Level1"},
+                                           LevelCountCase{-1, 3, "Level1"}),
                          [](const auto& info) {
-                             return "Stored" + std::to_string(info.param.stored) + "Of" +
-                                    std::to_string(info.param.templates);
+                             const int stored = info.param.stored;
+                             return "Stored" + std::string(stored < 0 ? "Minus" : "") + std::to_string(std::abs(stored)) +
+                                    "Of" + std::to_string(info.param.templates);
                          });
 
-TEST_F(StartUpTest, ALevelCountBeyondTheTemplatesIsAClearError) {
+TEST_F(StartUpTest, AStoreFromALaterVersionPlaysTheFirstLevelAndCharacterAndSaysSo) {
     store.SetInt("LevelCount", 4);
-    try {
-        Load(NamedLevels(3));
-        FAIL() << "a level counter beyond the list was accepted";
-    } catch (const std::runtime_error& error) {
-        const std::string message = error.what();
-        EXPECT_NE(message.find("LevelCount"), std::string::npos) << message;
-        EXPECT_NE(message.find('4'), std::string::npos) << message;
-        EXPECT_NE(message.find('3'), std::string::npos) << message;
+    store.SetInt("SelectedCharIndex", 5);
+    LevelSpec layout;
+    layout.characterCount = 3;
+    std::vector<LevelSpec> levels = NamedLevels(3);
+    for (LevelSpec& each : levels) {
+        each.characterCount = 3;
     }
+    Load(levels);
+    EXPECT_NE(Find("Level1"), nullptr);
+    EXPECT_EQ(gameManager().selectedCharacterIndex, 0);
+    EXPECT_TRUE(character(0).IsActiveSelf());
+    EXPECT_TRUE(player().canBallThrown);
+
+    std::vector<std::string> lines;
+    for (const FrameEvent& event : engine.events.Events()) {
+        if (event.kind == "log") {
+            lines.push_back(event.name);
+        }
+    }
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0], "The stored \"LevelCount\" 4 is beyond the 3 levels here; playing the first level.");
+    EXPECT_EQ(lines[1], "The stored \"SelectedCharIndex\" 5 is beyond the 3 characters here; playing the first character.");
+    // Nothing is rewritten behind the player's back: the next win sets the level counter anew.
+    EXPECT_EQ(store.GetInt("LevelCount"), 4);
+    EXPECT_EQ(store.GetInt("SelectedCharIndex"), 5);
 }
 
 TEST_F(StartUpTest, TheStoredCharacterIsActivatedAndOnlyIt) {

@@ -79,13 +79,13 @@ TEST_F(AudioManagerTest, ANameThatNoSoundHasChangesNothing) {
         return all;
     };
     const std::vector<State> before = states();
-    engine.events.Clear();
+    ClearEvents();
     for (const char* name : {"throw", "Throw ", "", "Nothing"}) {
         audio().Play(name);
         audio().Stop(name);
     }
     EXPECT_TRUE(states() == before);
-    EXPECT_TRUE(engine.events.Events().empty());
+    EXPECT_TRUE(EventNames().empty());
 }
 
 TEST_F(AudioManagerTest, MutingEverySoundKeepsItsVolumeForWhenItIsUnmuted) {

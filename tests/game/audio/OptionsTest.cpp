@@ -129,7 +129,7 @@ TEST_F(OptionsTest, TurningVibrationOffSilencesTheVeryNextHapticCall) {
     Vibrations& vibrations = *scene().FindObjectOfType<Vibrations>();
     vibrations.ShakePhoneLightImpact();
     ASSERT_EQ(haptics.Played().size(), 1u);
-    engine.events.Clear();
+    ClearEvents();
     options().ChangeStatusOfVibrationEffects();
     EXPECT_EQ(store.GetInt("VibrationEffectsStatusCount"), 1);
     vibrations.ShakePhoneLightImpact();

@@ -39,7 +39,7 @@ TEST_F(VibrationsTest, EveryOperationPlaysItsPresetOnlyWhileVibrationIsOn) {
         for (const Operation& operation : operations) {
             SCOPED_TRACE(std::string(operation.name) + " with the key " + (value ? std::to_string(*value) : "absent"));
             haptics.Clear();
-            engine.events.Clear();
+            ClearEvents();
             (vibrations.*operation.call)();
             if (isOn) {
                 EXPECT_EQ(haptics.Played(), std::vector<HapticPreset>{operation.preset});

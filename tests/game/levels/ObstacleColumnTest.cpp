@@ -46,7 +46,7 @@ TEST_P(FinishedRouteTest, AHitOnTheClearedLastColumnChangesNothing) {
     const std::vector<ObjectRef>& column = isPlayer ? player().currentBox->obstacles : opponent(0).currentBox->obstacles;
     ASSERT_EQ(column.size(), 3u);
     const Vec3 standsAt = obstacleAt(2).Position();
-    engine.events.Clear();
+    ClearEvents();
 
     SceneObject& target = obstacleAt(c.hit);
     const ObjectRef ball = HitWithBall(target, c.owner);

@@ -39,7 +39,7 @@ TEST_F(OpponentRaceTest, AnOpponentsWinFailsThePlayerAndTheOtherOpponent) {
     Play(Race(2));
     Press({500, 300, 0});  // the player holds a readied ball
     Rigidbody& playersBall = currentBall();
-    engine.events.Clear();
+    ClearEvents();
 
     DropBallIntoOpponentBox(1, 0, 2);  // the second opponent completes its route
     EXPECT_TRUE(opponent(1).isWon);
@@ -77,7 +77,7 @@ TEST_F(OpponentRaceTest, TheRaceIsDecidedOnceAndLaterBallsStillCount) {
     ASSERT_TRUE(RunUntil([&] { return opponent(0).canBallThrown; }, 200));
     DropBallIntoOpponentBox(0, 1, 1);
     ASSERT_TRUE(gameManager().isPlayerFailed);
-    engine.events.Clear();
+    ClearEvents();
 
     // A ball in flight lands in opponent 1's first box: counted, the box goes, the character
     // drops into the water, but nobody swims any more.

@@ -55,7 +55,7 @@ TEST_F(OutcomeTest, TheBallThatClearsTheLastBoxWinsTheRace) {
     EXPECT_EQ(CountEvents("sound", "Victory"), 0);
 
     const Vec3 standsAt = player().Object().Position();
-    engine.events.Clear();
+    ClearEvents();
     DropBallInto(0, 0, {0.4f, 0.0f, 0.0f});
     // The same contact report: collection, then the victory's sound steps in their order.
     EXPECT_TRUE(IsInOrder(EventNames(), {"haptic:mediumImpact", "sound:Point", "soundStop:WaterTheme",
@@ -112,7 +112,7 @@ TEST_F(OutcomeTest, CompletingTheRouteAfterTheRaceIsOverCountsTheBallButDecidesN
     player().SetFailCase();  // caught, say, before the last ball lands
     ASSERT_TRUE(gameManager().isGameFinished);
     ASSERT_TRUE(gameManager().isPlayerFailed);
-    engine.events.Clear();
+    ClearEvents();
 
     DropBallInto(0, 0, {0.4f, 0.0f, 0.0f});
     EXPECT_TRUE(player().isWon) << "the ball is still counted";

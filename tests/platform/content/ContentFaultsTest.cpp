@@ -68,6 +68,21 @@ std::string DeeplyNested(int levels) {
     return text;
 }
 
+/// Arrays nested far deeper than any content, under "/x" of a template's top object.
+std::string DeepArrays(int levels) {
+    return R"({"name": "T", "x": )" + std::string(static_cast<std::size_t>(levels), '[') +
+           std::string(static_cast<std::size_t>(levels), ']') + "}";
+}
+
+/// Where the first array past the JSON nesting limit starts in DeepArrays.
+std::string DeepArraysFaultPath() {
+    std::string path = "/x";
+    for (int depth = 2; depth < maxContentJsonDepth; ++depth) {
+        path += "/0";
+    }
+    return path + "/0";
+}
+
 std::string DeepFaultPath() {
     std::string path;
     for (int depth = 1; depth < maxObjectDepth; ++depth) {
@@ -96,6 +111,10 @@ std::vector<FaultCase> Cases() {
         TemplateCase("NameNotString", R"({"name": 5})", "/name", "must be a string, not 5"),
         TemplateCase("ShortPosition", R"({"name": "T", "position": [1, 2]})", "/position",
                      "must be [x, y, z] (3 numbers), not an array of 2"),
+        TemplateCase("ScaleZero", R"({"name": "T", "scale": [1, 0, 1]})", "/scale/1",
+                     "a scale must be between 0.001 and 10000.0 (either sign), not 0.0"),
+        TemplateCase("ScaleDenormal", R"({"name": "T", "scale": [1e-40, 1, 1]})", "/scale/0", "a scale must be"),
+        TemplateCase("ScaleHuge", R"({"name": "T", "scale": [1, 1, -2e4]})", "/scale/2", "not -20000.0"),
         TemplateCase("RotationElement", R"({"name": "T", "rotation": [0, "x", 0]})", "/rotation/1",
                      "must be a number, not a string"),
         TemplateCase("ActiveNotBool", R"({"name": "T", "active": 1})", "/active", "must be true or false, not 1"),
@@ -104,6 +123,9 @@ std::vector<FaultCase> Cases() {
         TemplateCase("ChildNotObject", R"({"name": "T", "children": [{"name": "A"}, 3]})", "/children/1",
                      "must be an object, not 3"),
         TemplateCase("NestedTooDeep", DeeplyNested(maxObjectDepth + 5), DeepFaultPath(), "nest deeper than"),
+        // Refused while parsing: a million levels cost no more than the limit's
+        TemplateCase("JsonNestedTooDeep", DeepArrays(1'000'000), DeepArraysFaultPath(),
+                     "arrays and objects nest deeper than"),
         // Components
         TemplateCase("ComponentsNotArray", R"({"name": "T", "components": "Everything"})", "/components",
                      "must be an array of components"),

@@ -178,8 +178,8 @@ TEST_F(ContentRobustnessTest, DeepJsonInsideAFieldIsAFaultNotACrash) {
     Write("templates/t.json", R"({"name": "T", "components": [{"type": "Everything", "numbers": )" + nested + "}]}");
     const auto faults = FaultsOf([&] { Library().Template("templates/t"); });
     ASSERT_EQ(faults.size(), 1u) << Joined(faults);
-    EXPECT_EQ(faults[0].jsonPath, "/components/0/numbers/0");
-    EXPECT_NE(faults[0].message.find("must be an integer, not an array of 1"), std::string::npos);
+    EXPECT_TRUE(faults[0].jsonPath.starts_with("/components/0/numbers/0/0/0")) << faults[0].jsonPath;
+    EXPECT_NE(faults[0].message.find("arrays and objects nest deeper than"), std::string::npos);
 }
 
 }  // namespace

@@ -88,6 +88,20 @@ TEST_F(CoreFixture, DestroyedObjectsStayReadableUntilTheFrameEnds) {
     EXPECT_EQ(scene().FindObject("child"), nullptr);
 }
 
+TEST_F(CoreFixture, ReachingThroughAHandleToAGoneObjectIsCaught) {
+    Log log;
+    SceneObject& object = scene().CreateObject("gone");
+    const ObjectRef ref(object);
+    const ComponentRef<Recorder> componentRef(&object.AddComponent<Recorder>(log));
+    object.Destroy();
+    engine.RunFrame(0.02f);
+    ASSERT_EQ(ref.Get(), nullptr);
+    ASSERT_EQ(componentRef.Get(), nullptr);
+    EXPECT_DEBUG_DEATH((void)ref->name, "ObjectRef used after its object was destroyed");
+    EXPECT_DEBUG_DEATH((void)*componentRef, "ComponentRef used after its object was destroyed");
+    EXPECT_DEBUG_DEATH((void)ObjectRef()->name, "ObjectRef used after");
+}
+
 TEST_F(CoreFixture, ActivationFollowsParentsAndDelaysStartUp) {
     Log log;
     SceneObject& parent = scene().CreateObject("parent");

@@ -1,6 +1,7 @@
 // The store's contract, run against every implementation: the in-memory one, SQLite on a
 // file and SQLite in memory (the fallback when no file can be used).
 #include <memory>
+#include <stdexcept>
 
 #include <gtest/gtest.h>
 
@@ -49,6 +50,59 @@ TYPED_TEST(KeyValueStoreTest, WritesReadBackAsTheTableSays) {
         EXPECT_EQ(store->GetInt(storeCase.key), storeCase.expectedInt);
         EXPECT_EQ(store->GetString(storeCase.key), storeCase.expectedString);
         EXPECT_EQ(store->HasKey(storeCase.key), storeCase.hasKey);
+    }
+}
+
+TYPED_TEST(KeyValueStoreTest, ATransactionCommitsAllItsWritesTogether) {
+    std::unique_ptr<KeyValueStore> store = this->MakeStore("commit.sqlite3");
+    store->SetInt("Kept", 1);
+    {
+        StoreTransaction outer(*store);
+        store->SetInt("LevelCount", 3);
+        {
+            StoreTransaction inner(*store);  // a nested operation joins the outer one
+            store->SetInt("DiamondCount", 160);
+            store->DeleteKey("Kept");
+            inner.Commit();
+        }
+        EXPECT_TRUE(store->IsInTransaction());
+        EXPECT_EQ(store->GetInt("DiamondCount"), 160) << "a transaction reads its own writes";
+        EXPECT_FALSE(store->HasKey("Kept"));
+        outer.Commit();
+    }
+    EXPECT_FALSE(store->IsInTransaction());
+    EXPECT_EQ(store->GetInt("LevelCount"), 3);
+    EXPECT_EQ(store->GetInt("DiamondCount"), 160);
+    EXPECT_FALSE(store->HasKey("Kept"));
+}
+
+TYPED_TEST(KeyValueStoreTest, AnAbandonedTransactionLeavesNothing) {
+    std::unique_ptr<KeyValueStore> store = this->MakeStore("abandon.sqlite3");
+    store->SetInt("LevelCount", 2);
+    store->SetString("Nickname", "Ada");
+    for (const bool isInnerAbandoned : {false, true}) {
+        SCOPED_TRACE(isInnerAbandoned ? "inner abandoned" : "outer abandoned");
+        try {
+            StoreTransaction outer(*store);
+            store->SetInt("LevelCount", 3);
+            store->SetInt("DiamondCount", 50);
+            {
+                StoreTransaction inner(*store);
+                store->DeleteKey("Nickname");
+                if (isInnerAbandoned) {
+                    throw std::runtime_error("fails half-way");
+                }
+                inner.Commit();
+            }
+            throw std::runtime_error("fails before the commit");
+        } catch (const std::runtime_error&) {
+        }
+        EXPECT_EQ(store->GetInt("LevelCount"), 2);
+        EXPECT_FALSE(store->HasKey("DiamondCount"));
+        EXPECT_EQ(store->GetString("Nickname"), "Ada");
+        // The store goes on as before.
+        store->SetInt("LevelCount", 2);
+        EXPECT_EQ(store->GetInt("LevelCount"), 2);
     }
 }
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -187,6 +188,56 @@ TEST(SqliteStoreDurabilityTest, EveryAcknowledgedWriteSurvivesAKilledWriter) {
         EXPECT_GE(progress + 1, static_cast<int>(count));
         EXPECT_LE(progress, static_cast<int>(count));
     }
+}
+
+TEST(SqliteStoreDurabilityTest, WritesThatFindTheFileLockedWaitAndAreNeverDropped) {
+    TempDir dir;
+    const fs::path file = dir / "store.sqlite3";
+    std::unique_ptr<SqliteStore> store = OpenCleanly(file);
+    std::vector<std::string> notices;
+    store->noticeSink = [&](std::string_view line) { notices.emplace_back(line); };
+    store->SetInt("LevelCount", 1);
+
+    // Another program holds the write lock past the store's patience.
+    sqlite3* holder = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &holder), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(holder, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    {
+        StoreTransaction win(*store);
+        store->SetInt("LevelCount", 2);
+        store->SetInt("DiamondCount", 160);
+        win.Commit();  // no throw: the win waits
+    }
+    store->SetString("Nickname", "Ada");
+    EXPECT_EQ(store->PendingWrites(), 3u);
+    EXPECT_EQ(store->GetInt("LevelCount"), 2) << "the game reads its own waiting values";
+    EXPECT_FALSE(store->RetryPendingWrites());
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_NE(notices[0].find(file.string()), std::string::npos) << notices[0];
+    EXPECT_NE(notices[0].find("locked by another program"), std::string::npos) << notices[0];
+
+    ASSERT_EQ(sqlite3_exec(holder, "ROLLBACK", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(holder);
+    EXPECT_TRUE(store->RetryPendingWrites());
+    EXPECT_EQ(store->PendingWrites(), 0u);
+    ASSERT_EQ(notices.size(), 2u);
+    EXPECT_NE(notices[1].find("saved"), std::string::npos) << notices[1];
+
+    // The lock freed after the next write: the write carries the waiting ones along.
+    ASSERT_EQ(sqlite3_open(file.c_str(), &holder), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(holder, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    store->SetInt("DiamondCount", 170);
+    ASSERT_EQ(sqlite3_exec(holder, "ROLLBACK", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(holder);
+    store->SetInt("MaterialCount", 1);
+    EXPECT_EQ(store->PendingWrites(), 0u);
+    store.reset();
+
+    store = OpenCleanly(file);
+    EXPECT_EQ(store->GetInt("LevelCount"), 2);
+    EXPECT_EQ(store->GetInt("DiamondCount"), 170);
+    EXPECT_EQ(store->GetInt("MaterialCount"), 1);
+    EXPECT_EQ(store->GetString("Nickname"), "Ada");
 }
 
 TEST(SqliteStoreDurabilityTest, AWriteTheDiskRefusesThrowsNamingTheFile) {

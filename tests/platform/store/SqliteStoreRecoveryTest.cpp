@@ -1,5 +1,6 @@
-// A store file that is damaged or not ours is kept aside untouched and a fresh store takes its
-// place; a place where no file can be used leaves the game with a store in memory.
+// Only a damaged store file (no database, or failing SQLite's check) is kept aside untouched for
+// a fresh store to take its place. A sound store that cannot be written opens read-only; any
+// other fault is an error that names the file and leaves everything as it was.
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -90,14 +91,12 @@ TEST(SqliteStoreRecoveryTest, BadFileIsKeptAsideAndAFreshStoreTakesItsPlace) {
              WriteBytes(file, bytes);
          },
          "malformed"},
-        {"another program's database",
-         [](const fs::path& file) { RunSql(file, "CREATE TABLE scores(name TEXT, points INTEGER);"); },
-         "no table kv"},
-        {"table kv with other columns",
+        {"one byte cut off the end",
          [](const fs::path& file) {
-             RunSql(file, "CREATE TABLE kv(key TEXT PRIMARY KEY, value); INSERT INTO kv VALUES('Coins', 3);");
+             WriteFullStore(file);
+             fs::resize_file(file, fs::file_size(file) - 1);
          },
-         "columns"},
+         "cut off"},
     };
     for (const BadFileCase& badCase : cases) {
         SCOPED_TRACE(badCase.name);
@@ -176,7 +175,7 @@ struct UnusablePlaceCase {
     const char* expectedFault;
 };
 
-TEST(SqliteStoreRecoveryTest, WhereNoFileCanBeUsedTheStoreLivesInMemory) {
+TEST(SqliteStoreRecoveryTest, AStoreThatCannotBeUsedForAnotherReasonIsAnErrorAndLeftAlone) {
     const UnusablePlaceCase cases[] = {
         {"the path is a folder",
          [](const TempDir& dir) {
@@ -191,7 +190,32 @@ TEST(SqliteStoreRecoveryTest, WhereNoFileCanBeUsedTheStoreLivesInMemory) {
              return dir / "saves" / "store.sqlite3";
          },
          "could not be created"},
-        {"no path", [](const TempDir&) { return fs::path(); }, "No file"},
+        {"a dangling link",
+         [](const TempDir& dir) {
+             fs::create_symlink(dir / "elsewhere" / "store.sqlite3", dir / "store.sqlite3");
+             return dir / "store.sqlite3";
+         },
+         "which does not exist"},
+        {"a folder in the place of the write-ahead log",
+         [](const TempDir& dir) {
+             SqliteStore::Open(dir / "store.sqlite3").store->SetInt("Coins", 9);
+             fs::create_directory(dir / "store.sqlite3-wal");
+             return dir / "store.sqlite3";
+         },
+         "-wal' is not a regular file"},
+        {"another program's database",
+         [](const TempDir& dir) {
+             RunSql(dir / "store.sqlite3", "CREATE TABLE scores(name TEXT, points INTEGER);");
+             return dir / "store.sqlite3";
+         },
+         "no table kv"},
+        {"table kv with other columns",
+         [](const TempDir& dir) {
+             RunSql(dir / "store.sqlite3",
+                    "CREATE TABLE kv(key TEXT PRIMARY KEY, value); INSERT INTO kv VALUES('Coins', 3);");
+             return dir / "store.sqlite3";
+         },
+         "columns"},
     };
     for (const UnusablePlaceCase& placeCase : cases) {
         SCOPED_TRACE(placeCase.name);
@@ -199,62 +223,96 @@ TEST(SqliteStoreRecoveryTest, WhereNoFileCanBeUsedTheStoreLivesInMemory) {
         const fs::path file = placeCase.make(dir);
         const std::map<fs::path, std::string> before = Snapshot(dir.path);
 
-        SqliteStore::OpenResult opened = SqliteStore::Open(file);
-        ASSERT_TRUE(opened.store);
-        EXPECT_TRUE(opened.store->IsInMemory());
-        EXPECT_TRUE(Contains(opened.warning, file.string())) << opened.warning;
-        EXPECT_TRUE(Contains(opened.warning, placeCase.expectedFault)) << opened.warning;
-        EXPECT_TRUE(Contains(opened.warning, "in memory")) << opened.warning;
-        EXPECT_EQ(opened.keptAsideFile, fs::path());
+        std::string message;
+        try {
+            (void)SqliteStore::Open(file);
+            ADD_FAILURE() << "opened";
+        } catch (const StoreError& error) {
+            message = error.what();
+        }
+        EXPECT_TRUE(Contains(message, file.string())) << message;
+        EXPECT_TRUE(Contains(message, placeCase.expectedFault)) << message;
+        EXPECT_TRUE(Contains(message, "left as it is")) << message;
         EXPECT_EQ(Snapshot(dir.path), before);
-
-        // The game goes on: the store works for the session.
-        opened.store->SetString("Name", "Ada");
-        EXPECT_EQ(opened.store->GetString("Name"), "Ada");
+        EXPECT_EQ(AsideFiles(dir.path), std::vector<fs::path>());
     }
 }
 
-TEST(SqliteStoreRecoveryTest, AStoreInAFolderThatCannotBeWrittenIsLeftAlone) {
-    TempDir dir;
-    const fs::path file = dir / "store.sqlite3";
-    SqliteStore::Open(file).store->SetInt("Coins", 9);
-    const std::map<fs::path, std::string> before = Snapshot(dir.path);
-
-    // Root may write anywhere, so a child that is root gives its rights up first.
-    const bool isRoot = geteuid() == 0;
-    fs::permissions(dir.path, isRoot ? fs::perms(0755) : fs::perms(0555));
-    Pipe report;
-    ChildProcess child([&] {
-        report.CloseReadEnd();
-        constexpr uid_t nobody = 65534;
-        if (isRoot && (setgid(nobody) != 0 || setuid(nobody) != 0)) {
-            _exit(3);
-        }
-        SqliteStore::OpenResult opened = SqliteStore::Open(file);
-        const std::string message = (opened.store->IsInMemory() ? "memory " : "file ") + opened.warning;
-        if (write(report.WriteEnd(), message.data(), message.size()) < 0) {
-            _exit(4);
-        }
-        _exit(0);
-    });
-    report.CloseWriteEnd();
-    std::string message;
-    char buffer[512];
-    for (ssize_t got; (got = read(report.ReadEnd(), buffer, sizeof buffer)) > 0;) {
-        message.append(buffer, static_cast<std::size_t>(got));
-    }
-    const int status = child.Wait();
-    fs::permissions(dir.path, fs::perms::owner_all);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "child status " << status;
-
-    EXPECT_TRUE(message.starts_with("memory ")) << message;
-    EXPECT_TRUE(Contains(message, file.string())) << message;
-    EXPECT_TRUE(Contains(message, "left where it is")) << message;
-    EXPECT_EQ(Snapshot(dir.path), before);
-    EXPECT_EQ(SqliteStore::Open(file).store->GetInt("Coins"), 9);
+TEST(SqliteStoreRecoveryTest, WithoutAFileTheStoreLivesInMemory) {
+    SqliteStore::OpenResult opened = SqliteStore::Open(fs::path());
+    ASSERT_TRUE(opened.store);
+    EXPECT_TRUE(opened.store->IsInMemory());
+    EXPECT_TRUE(Contains(opened.warning, "No file")) << opened.warning;
+    EXPECT_TRUE(Contains(opened.warning, "in memory")) << opened.warning;
+    opened.store->SetString("Name", "Ada");
+    EXPECT_EQ(opened.store->GetString("Name"), "Ada");
 }
 
-TEST(SqliteStoreRecoveryTest, AStoreHeldByAnotherProgramIsLeftAlone) {
+struct ReadOnlyCase {
+    const char* name;
+    fs::perms folder;
+    fs::perms file;
+};
+
+TEST(SqliteStoreRecoveryTest, AStoreThatCannotBeWrittenOpensReadOnly) {
+    const ReadOnlyCase cases[] = {
+        {"a folder that cannot be written", fs::perms(0555), fs::perms(0644)},
+        {"a file that cannot be written", fs::perms(0755), fs::perms(0444)},
+    };
+    for (const ReadOnlyCase& readOnlyCase : cases) {
+        SCOPED_TRACE(readOnlyCase.name);
+        TempDir dir;
+        const fs::path file = dir / "store.sqlite3";
+        SqliteStore::Open(file).store->SetInt("Coins", 9);
+        fs::permissions(file, readOnlyCase.file);
+        fs::permissions(dir.path, readOnlyCase.folder);
+        const std::map<fs::path, std::string> before = Snapshot(dir.path);
+
+        // Root may write anywhere, so a child that is root gives its rights up first.
+        const bool isRoot = geteuid() == 0;
+        Pipe report;
+        ChildProcess child([&] {
+            report.CloseReadEnd();
+            constexpr uid_t nobody = 65534;
+            if (isRoot && (setgid(nobody) != 0 || setuid(nobody) != 0)) {
+                _exit(3);
+            }
+            std::string message;
+            try {
+                SqliteStore::OpenResult opened = SqliteStore::Open(file);
+                const int stored = opened.store->GetInt("Coins");
+                opened.store->SetInt("Coins", 12);  // play goes on with the value for the session
+                message = (opened.store->IsReadOnly() ? "read-only " : "writable ") + std::to_string(stored) + " " +
+                          std::to_string(opened.store->GetInt("Coins")) + " " + opened.warning;
+            } catch (const std::exception& error) {
+                message = std::string("error ") + error.what();
+            }
+            if (write(report.WriteEnd(), message.data(), message.size()) < 0) {
+                _exit(4);
+            }
+            _exit(0);
+        });
+        report.CloseWriteEnd();
+        std::string message;
+        char buffer[512];
+        for (ssize_t got; (got = read(report.ReadEnd(), buffer, sizeof buffer)) > 0;) {
+            message.append(buffer, static_cast<std::size_t>(got));
+        }
+        const int status = child.Wait();
+        fs::permissions(dir.path, fs::perms::owner_all);
+        fs::permissions(file, fs::perms(0644));
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "child status " << status;
+
+        EXPECT_TRUE(message.starts_with("read-only 9 12 ")) << message;
+        EXPECT_TRUE(Contains(message, file.string())) << message;
+        EXPECT_TRUE(Contains(message, "cannot be written")) << message;
+        EXPECT_TRUE(Contains(message, "nothing is saved")) << message;
+        EXPECT_EQ(Snapshot(dir.path), before);
+        EXPECT_EQ(SqliteStore::Open(file).store->GetInt("Coins"), 9);
+    }
+}
+
+TEST(SqliteStoreRecoveryTest, AStoreHeldByAnotherProgramIsAnErrorAndLeftAlone) {
     // A sound file that is busy is not damage: it must not be moved aside.
     TempDir dir;
     const fs::path file = dir / "store.sqlite3";
@@ -266,12 +324,15 @@ TEST(SqliteStoreRecoveryTest, AStoreHeldByAnotherProgramIsLeftAlone) {
                            nullptr, nullptr, nullptr),
               SQLITE_OK);
 
-    SqliteStore::OpenResult opened = SqliteStore::Open(file);
-    EXPECT_TRUE(opened.store->IsInMemory());
-    EXPECT_TRUE(Contains(opened.warning, file.string())) << opened.warning;
-    EXPECT_TRUE(Contains(opened.warning, "left as it is")) << opened.warning;
-    EXPECT_EQ(opened.keptAsideFile, fs::path());
-    opened.store.reset();
+    std::string message;
+    try {
+        (void)SqliteStore::Open(file);
+    } catch (const StoreError& error) {
+        message = error.what();
+    }
+    EXPECT_TRUE(Contains(message, file.string())) << message;
+    EXPECT_TRUE(Contains(message, "locked")) << message;
+    EXPECT_TRUE(Contains(message, "left as it is")) << message;
     sqlite3_close(holder);
 
     EXPECT_EQ(AsideFiles(dir.path), std::vector<fs::path>());

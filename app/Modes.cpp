@@ -1,4 +1,4 @@
-#include "app/Main.h"
+#include "app/Modes.h"
 
 #include <cstdio>
 #include <cstring>
