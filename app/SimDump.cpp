@@ -1,5 +1,6 @@
 #include "app/SimDump.h"
 
+#include "app/ShopDump.h"
 #include "app/SoundDump.h"
 
 #include "game/balls/Ball.h"
@@ -90,6 +91,13 @@ Json DescribeCharacter(const CharacterCore& character) {
 
 Json DescribePlayer(const PlayerController& player) {
     Json out = DescribeCharacter(player);
+    // The child number under the level's characters parent: the shop's character index.
+    const SceneObject* parent = player.Object().Parent();
+    int characterIndex = -1;
+    for (std::size_t i = 0; parent != nullptr && i < parent->ChildCount(); ++i) {
+        characterIndex = &parent->Child(i) == &player.Object() ? static_cast<int>(i) : characterIndex;
+    }
+    out["characterIndex"] = characterIndex;
     out["comboCount"] = player.comboCount;
     out["isSwimming"] = player.isSwimming;
     return out;
@@ -250,6 +258,8 @@ Json DescribeFrame(const Engine& engine, long long frame, DumpState& state) {
     out["effects"] = effects;
     out["sounds"] = DescribeSounds(engine);
     out["mix"] = DescribeMix(engine);
+    out["gradient"] = DescribeGradient(scene);
+    out["shop"] = DescribeShop(engine);
 
     Json events = Json::array();
     for (const FrameEvent& event : engine.events.Events()) {

@@ -20,7 +20,8 @@ constexpr double maxPointerPixels = 1.0e6;
 const std::vector<std::string>& ScriptCalls() {
     static const std::vector<std::string> calls = {"StartGame", "OpenAgain", "WonScreenTransition",
                                                    "OpenOptionsScreen", "CloseOptionsScreen", "OpenShopScene",
-                                                   "ChangeStatusOfSoundEffects", "ChangeStatusOfVibrationEffects"};
+                                                   "ChangeStatusOfSoundEffects", "ChangeStatusOfVibrationEffects",
+                                                   "NextFunc", "PrevFunc", "BuyItem", "OpenMainLevel"};
     return calls;
 }
 

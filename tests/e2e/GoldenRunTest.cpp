@@ -66,16 +66,16 @@ void PrintTo(const GoldenRun& golden, std::ostream* out) { *out << golden.name; 
 const GoldenRun goldenRuns[] = {
     // Plain level: the bot's throws, obstacles and a TNT block cleared, swims, two opponents.
     {"PlainBotWins", {"--level", "1", "--seed", "1", "--autoplay", "--until-finished"}, nullptr,
-     "won", 996, "player", "3bdec93ee43af376"},
+     "won", 996, "player", "4bfc90b5fcfcea8e"},
     // Water level with TNT: stacks, the rising water, the shark taking an opponent.
     {"WaterBotWins", {"--level", "8", "--seed", "3", "--autoplay", "--until-finished"}, nullptr,
-     "won", 508, "player", "28d25f981a53137f"},
+     "won", 508, "player", "5e1d4f4357c8d83d"},
     // Water level with an idle player: the shark takes the player.
     {"WaterSharkTakesThePlayer", {"--level", "7", "--seed", "1", "--until-finished"}, nullptr,
-     "failed", 341, nullptr, "fe74b92fae6f561a"},
+     "failed", 341, nullptr, "def7d4a7a1ff4717"},
     // Preview level by script.
     {"PreviewScript", {"--level", "4", "--seed", "2", "--frames", "420"}, previewScript,
-     "unfinished", 420, nullptr, "cf8ce3d7fa92a465"},
+     "unfinished", 420, nullptr, "215469bf0e73082b"},
 };
 
 class Golden : public ::testing::TestWithParam<GoldenRun> {};
