@@ -52,7 +52,7 @@ std::optional<Vec3> AutoplayBot::AimDrag(const PlayerController& player, Vec3 ta
 void AutoplayBot::Step(Engine& engine) {
     PointerState& pointer = engine.pointer;
     Scene* scene = engine.ActiveScene();
-    PlayerController* player = scene != nullptr ? scene->FindObjectOfType<PlayerController>() : nullptr;
+    PlayerController* player = playerLookup.Get(scene);
     const GameManager* manager = player != nullptr ? player->gameManager.Get() : nullptr;
     if (manager == nullptr || !manager->isGameStarted || manager->isGameFinished) {
         return;

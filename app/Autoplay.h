@@ -4,6 +4,7 @@
 
 #include <optional>
 
+#include "app/SceneLookup.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Random.h"
 
@@ -32,6 +33,7 @@ private:
     float width;
     float height;
     Random random;
+    SceneLookup<PlayerController> playerLookup;
 };
 
 }  // namespace tt

@@ -156,7 +156,7 @@ void SimSession::SetUpScene(Scene& scene) {
     } else if (config.onlyOpponent) {
         HoldOpponentsBut(scene, *config.onlyOpponent);
     }
-    if (!hasWrittenRunLine) {
+    if (!hasWrittenRunLine && dump.is_open()) {
         hasWrittenRunLine = true;
         WriteRunLine(scene);
     }
@@ -188,7 +188,8 @@ void SimSession::WriteRunLine(const Scene& scene) {
 void SimSession::FrameDone(const Engine& e) {
     audio->Advance(e.FrameTime());
     const long long frame = e.FrameCount();
-    if (config.every > 0 && frame % config.every == 0) {
+    // Describing a frame costs more than running it: only when someone reads the dump.
+    if (dump.is_open() && config.every > 0 && frame % config.every == 0) {
         WriteLine(DescribeFrame(e, frame, dumpState));
     }
 }
@@ -262,7 +263,7 @@ bool SimSession::IsDone() const {
     }
     const Scene* scene = engine->ActiveScene();
     if (config.isUntilFinished) {
-        const GameManager* manager = scene->FindObjectOfType<GameManager>();
+        const GameManager* manager = managerLookup.Get(scene);
         if (manager != nullptr && manager->isGameFinished) {
             return true;
         }

@@ -12,6 +12,7 @@
 
 #include "app/Autoplay.h"
 #include "app/SimDump.h"
+#include "app/SceneLookup.h"
 #include "app/SimScript.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/audio/AudioDevice.h"
@@ -21,6 +22,7 @@
 namespace tt {
 
 class ContentLibrary;
+class GameManager;
 
 /// Where the run's sound goes.
 enum class AudioOutput {
@@ -121,6 +123,8 @@ private:
     DumpState dumpState;
     bool hasWrittenRunLine = false;
     int levelNumber = 1;
+    // Asked for every frame.
+    mutable SceneLookup<GameManager> managerLookup;
 };
 
 }  // namespace tt

@@ -87,12 +87,13 @@ struct BareWorld {
 
     BareWorld() {
         world.setGravity(btVector3(0, -9.81f, 0));
+        world.setForceUpdateAllAabbs(false);
         for (const BoxSpec& box : SceneBoxes()) {
             auto shape = std::make_unique<btBoxShape>(btVector3(box.size.x, box.size.y, box.size.z) * 0.5f);
             btRigidBody* body = Add(shape.get(), box.position, 0.0f);
-            // As the engine makes a collider without a rigid body: kinematic, no bounce.
+            // As the engine makes a collider without a rigid body: kinematic, no bounce, free
+            // to sleep while it does not move.
             body->setCollisionFlags(body->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
-            body->setActivationState(DISABLE_DEACTIVATION);
             if (box.isKinematic) {
                 movers.push_back({body, box});
             }
@@ -105,7 +106,6 @@ struct BareWorld {
             ball->setDamping(0.0f, 0.05f);
             ball->setCcdMotionThreshold(ballRadius * 0.5f);
             ball->setCcdSweptSphereRadius(ballRadius * 0.8f);
-            ball->setActivationState(DISABLE_DEACTIVATION);
             balls.push_back(ball);
         }
         shapes.push_back(std::move(sphere));
@@ -140,10 +140,13 @@ struct BareWorld {
             transform.setIdentity();
             transform.setOrigin(btVector3(p.x, p.y, p.z));
             body->getMotionState()->setWorldTransform(transform);
+            body->activate(true);
         }
         if (IsKickStep(step)) {
             const tt::Vec3 kick = BallKick(step);
-            balls[static_cast<std::size_t>(step / 3 % ballCount)]->setLinearVelocity(btVector3(kick.x, kick.y, kick.z));
+            btRigidBody* ball = balls[static_cast<std::size_t>(step / 3 % ballCount)];
+            ball->setLinearVelocity(btVector3(kick.x, kick.y, kick.z));
+            ball->activate(true);
         }
         world.stepSimulation(fixedStep, 0);
     }

@@ -1,16 +1,21 @@
 // Cost of one drawn frame at 540 x 960 (the portrait window) on whatever GL the offscreen window
 // gets, Mesa's software renderer on a machine without a GPU: building the RenderFrame from the
-// play scene, and drawing it to the finish. Prints the sum and the frame rate it allows.
+// play scene, and drawing it to the finish. Prints the sum, the frame rate it allows, the draw
+// calls and triangles, and how far the picture with the default sphere and capsule division is
+// from the one with twice as many segments (mean difference per channel, 0..255).
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <string>
 
 #include "app/SimSession.h"
+#include "bench/Rounds.h"
 #include "platform/render/GlRenderer.h"
 #include "platform/render/SceneView.h"
 #include "platform/render/Window.h"
@@ -81,25 +86,68 @@ void BM_SceneView(benchmark::State& state) {
     state.counters["meshes"] = static_cast<double>(scene.frame.meshes.size());
 }
 
+struct FrameFigures {
+    int drawCalls = 0;
+    long long triangles = 0;
+    double meanDifference = -1.0;
+};
+std::map<int, FrameFigures> figures;
+
+/// Mean absolute difference per colour channel of two pictures of one size.
+double MeanDifference(const tt::RgbaImage& a, const tt::RgbaImage& b) {
+    if (a.pixels.size() != b.pixels.size() || a.pixels.empty()) {
+        return -1.0;
+    }
+    double sum = 0.0;
+    for (std::size_t i = 0; i < a.pixels.size(); ++i) {
+        if (i % 4 != 3) {
+            sum += std::abs(static_cast<int>(a.pixels[i]) - static_cast<int>(b.pixels[i]));
+        }
+    }
+    return sum / (static_cast<double>(a.pixels.size()) * 0.75);
+}
+
+std::unique_ptr<tt::GlRenderer> MakeRenderer(benchmark::State& state, int roundSegments) {
+    std::string error;
+    tt::GlRendererOptions options;
+    options.roundSegments = roundSegments;
+    std::unique_ptr<tt::GlRenderer> renderer = tt::GlRenderer::Create(options, &error);
+    if (renderer == nullptr) {
+        state.SkipWithError(error.c_str());
+    }
+    return renderer;
+}
+
 void BM_Draw(benchmark::State& state) {
     tt::Window* window = SharedWindow();
     if (window == nullptr) {
         state.SkipWithError("no window");
         return;
     }
-    std::string error;
-    std::unique_ptr<tt::GlRenderer> renderer = tt::GlRenderer::Create({}, &error);
+    std::unique_ptr<tt::GlRenderer> renderer = MakeRenderer(state, 12);
     if (renderer == nullptr) {
-        state.SkipWithError(error.c_str());
         return;
     }
-    PlayedScene& scene = Scene(static_cast<int>(state.range(0)));
+    const int level = static_cast<int>(state.range(0));
+    PlayedScene& scene = Scene(level);
     renderer->Draw(scene.frame, width, height);  // first use fills the glyph atlas
     glFinish();
     for (auto _ : state) {
         renderer->Draw(scene.frame, width, height);
         // A software renderer does its work when asked to finish; count all of it.
         glFinish();
+    }
+    FrameFigures& figure = figures[level];
+    figure.drawCalls = renderer->LastStats().drawCalls;
+    figure.triangles = renderer->LastStats().triangles;
+    state.counters["drawCalls"] = figure.drawCalls;
+    state.counters["triangles"] = static_cast<double>(figure.triangles);
+    // The same frame with finer spheres and capsules, for the picture's difference.
+    const tt::RgbaImage picture = renderer->ReadPixels();
+    renderer.reset();
+    if (std::unique_ptr<tt::GlRenderer> fine = MakeRenderer(state, 24)) {
+        fine->Draw(scene.frame, width, height);
+        figure.meanDifference = MeanDifference(picture, fine->ReadPixels());
     }
 }
 
@@ -113,7 +161,10 @@ public:
         for (const Run& run : runs) {
             if (run.run_type == Run::RT_Iteration && run.iterations > 0 && !run.error_occurred) {
                 // Real time in nanoseconds, whatever unit the console shows.
-                times[run.run_name.function_name + "/" + run.run_name.args] = run.real_accumulated_time * 1e9 / static_cast<double>(run.iterations);
+                // The best round: the machine may be busy in the others.
+                const double time = run.real_accumulated_time * 1e9 / static_cast<double>(run.iterations);
+                const auto at = times.try_emplace(run.run_name.function_name + "/" + run.run_name.args, time).first;
+                at->second = std::min(at->second, time);
             }
         }
         ConsoleReporter::ReportRuns(runs);
@@ -129,8 +180,11 @@ public:
             const double draw = Time(std::string("BM_Draw/") + level);
             if (view > 0.0 && draw > 0.0) {
                 const double total = (view + draw) / 1e6;
-                std::printf("level %s at %dx%d: scene view %.3f ms + draw %.2f ms = %.2f ms a frame, allows %.0f fps\n", level,
-                            width, height, view / 1e6, draw / 1e6, total, 1000.0 / total);
+                const FrameFigures& figure = figures[std::atoi(level)];
+                std::printf("level %s at %dx%d: scene view %.3f ms + draw %.2f ms = %.2f ms a frame, allows %.0f fps; "
+                            "%d draw calls, %lld triangles; picture differs from finer spheres and capsules by %.3f of 255\n",
+                            level, width, height, view / 1e6, draw / 1e6, total, 1000.0 / total, figure.drawCalls,
+                            figure.triangles, figure.meanDifference);
             }
         }
     }
@@ -146,8 +200,10 @@ private:
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+    std::vector<char*> args = tt::bench::WithRounds(argc, argv, 5);
+    int count = static_cast<int>(args.size());
+    benchmark::Initialize(&count, args.data());
+    if (benchmark::ReportUnrecognizedArguments(count, args.data())) {
         return 1;
     }
     FrameReporter reporter;

@@ -20,11 +20,24 @@ bool SceneObject::IsActiveInHierarchy() const {
     return true;
 }
 
-Vec3 SceneObject::Position() const {
+SceneObject::Pose SceneObject::WorldPose() const {
     if (parent == nullptr) {
+        return {localPosition, localRotation, localScale};
+    }
+    if (parent->parent == nullptr) {
+        // The hidden root places points where they are.
+        return {localPosition, (parent->localRotation * localRotation).Normalized(), parent->localScale.Scaled(localScale)};
+    }
+    const Pose above = parent->WorldPose();
+    return {above.position + above.rotation.Rotate(localPosition.Scaled(above.scale)),
+            (above.rotation * localRotation).Normalized(), above.scale.Scaled(localScale)};
+}
+
+Vec3 SceneObject::Position() const {
+    if (parent == nullptr || parent->parent == nullptr) {
         return localPosition;
     }
-    return parent->TransformPoint(localPosition);
+    return WorldPose().position;
 }
 
 void SceneObject::SetPosition(Vec3 worldPosition) {
@@ -54,15 +67,17 @@ Vec3 SceneObject::TransformPoint(Vec3 localPoint) const {
     if (parent == nullptr) {
         return localPoint;  // the hidden root sits at the origin
     }
-    return Position() + Rotation().Rotate(localPoint.Scaled(LossyScale()));
+    const Pose pose = WorldPose();
+    return pose.position + pose.rotation.Rotate(localPoint.Scaled(pose.scale));
 }
 
 Vec3 SceneObject::InverseTransformPoint(Vec3 worldPoint) const {
     if (parent == nullptr) {
         return worldPoint;
     }
-    const Vec3 scale = LossyScale();
-    const Vec3 unrotated = Rotation().Inverse().Rotate(worldPoint - Position());
+    const Pose pose = WorldPose();
+    const Vec3 scale = pose.scale;
+    const Vec3 unrotated = pose.rotation.Inverse().Rotate(worldPoint - pose.position);
     auto divide = [](float value, float by) { return by == 0.0f ? 0.0f : value / by; };
     return {divide(unrotated.x, scale.x), divide(unrotated.y, scale.y), divide(unrotated.z, scale.z)};
 }

@@ -39,6 +39,13 @@ public:
     void SetActive(bool isActive);
 
     // Transform
+    /// Position, rotation and lossy scale in the world, found in one walk up the parents.
+    struct Pose {
+        Vec3 position;
+        Quat rotation;
+        Vec3 scale;
+    };
+    Pose WorldPose() const;
     Vec3 Position() const;
     void SetPosition(Vec3 worldPosition);
     Quat Rotation() const;

@@ -76,9 +76,10 @@ void PhysicsSystem::CreateBody(Entry& entry) {
     desc.shape.size = collider.size;
     desc.shape.radius = collider.radius;
     desc.shape.height = collider.height;
-    desc.position = object.Position();
-    desc.rotation = object.Rotation();
-    desc.scale = object.LossyScale();
+    const SceneObject::Pose pose = object.WorldPose();
+    desc.position = pose.position;
+    desc.rotation = pose.rotation;
+    desc.scale = pose.scale;
     desc.isTrigger = collider.isTrigger;
     desc.userId = entry.userId;
     if (Rigidbody* rigidbody = entry.rigidbody) {
@@ -137,15 +138,16 @@ void PhysicsSystem::SyncToWorld(Entry& entry) {
         CreateBody(entry);
         return;
     }
-    const Vec3 position = object.Position();
-    const Quat rotation = object.Rotation();
+    const SceneObject::Pose pose = object.WorldPose();
+    const Vec3 position = pose.position;
+    const Quat rotation = pose.rotation;
     // Moved by the logic (or with a parent) since the last step: the body follows.
     if (!(position == entry.lastPosition) || !rotation.IsSameRotation(entry.lastRotation, 1e-7f)) {
         world.SetTransform(entry.body, position, rotation);
         entry.lastPosition = position;
         entry.lastRotation = rotation;
     }
-    const Vec3 scale = object.LossyScale();
+    const Vec3 scale = pose.scale;
     if (!(scale == entry.lastScale)) {
         world.SetScale(entry.body, scale);
         entry.lastScale = scale;

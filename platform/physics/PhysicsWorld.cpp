@@ -110,7 +110,11 @@ struct PhysicsWorld::Impl {
     std::size_t bodyCount = 0;
     ContactTracker contacts;
 
-    Impl(float step, Vec3 g) : fixedStep(step), gravity(g) { world.setGravity(ToBullet(g)); }
+    Impl(float step, Vec3 g) : fixedStep(step), gravity(g) {
+        world.setGravity(ToBullet(g));
+        // Bodies at rest keep their bounds; whatever moves one outside a step updates them.
+        world.setForceUpdateAllAabbs(false);
+    }
 
     ~Impl() {
         // The world's destructor touches the broadphase proxies of bodies still in it.
@@ -207,10 +211,11 @@ struct PhysicsWorld::Impl {
         }
         ConfigureSweep(body);
 
-        // Dynamic bodies never sleep, so velocity, force and gravity changes always take; a
-        // sleeping kinematic body would stop following its target. The world puts static
-        // bodies to sleep when they are added.
-        rb.forceActivationState(desc.kind == BodyKind::Static ? ACTIVE_TAG : DISABLE_DEACTIVATION);
+        // Every body may sleep once it has been still for a while: most colliders never move,
+        // and balls come to rest. Whatever changes a body (a move, a velocity, a force, its
+        // gravity) wakes it, and a kinematic body that moves wakes what touches it. The world
+        // puts static bodies to sleep when they are added.
+        rb.forceActivationState(ACTIVE_TAG);
     }
 
     static void ConfigureSweep(Body& body) {
@@ -345,7 +350,9 @@ void PhysicsWorld::SetTransform(BodyId id, Vec3 position, Quat rotation) {
     const btTransform transform = ToBullet(position, rotation);
     body->motionState->setWorldTransform(transform);
     if (body->desc.kind == BodyKind::Kinematic) {
-        // The step moves the body there and derives its velocity from the change.
+        // The step moves the body there and derives its velocity from the change; a sleeping
+        // body would ignore its target.
+        body->rigidBody->activate(true);
         return;
     }
     btRigidBody& rb = *body->rigidBody;
@@ -470,9 +477,8 @@ void PhysicsWorld::SetTrigger(BodyId id, bool isTrigger) {
         rb.setCollisionFlags(rb.getCollisionFlags() & ~btCollisionObject::CF_NO_CONTACT_RESPONSE);
     }
     Impl::ConfigureSweep(*body);
-    if (body->IsDynamic()) {
-        rb.activate(true);
-    }
+    // A pair of two sleeping bodies is not looked at: wake this one so the change shows.
+    rb.activate(true);
 }
 
 void PhysicsWorld::SetKind(BodyId id, BodyKind kind) {
@@ -521,6 +527,25 @@ void PhysicsWorld::Step() {
     impl->world.stepSimulation(impl->fixedStep, 0);
     bulletSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
     impl->CollectContacts();
+}
+
+std::vector<BodySnapshot> PhysicsWorld::Snapshot() const {
+    std::vector<BodySnapshot> snapshot;
+    snapshot.reserve(impl->bodyCount);
+    for (const auto& body : impl->bodies) {
+        if (!body) {
+            continue;
+        }
+        BodySnapshot& state = snapshot.emplace_back();
+        state.desc = body->desc;
+        const btTransform transform = impl->CurrentTransform(*body);
+        state.desc.position = FromBullet(transform.getOrigin());
+        const btQuaternion q = transform.getRotation();
+        state.desc.rotation = {q.x(), q.y(), q.z(), q.w()};
+        state.velocity = FromBullet(body->rigidBody->getLinearVelocity());
+        state.angularVelocity = FromBullet(body->rigidBody->getAngularVelocity());
+    }
+    return snapshot;
 }
 
 const std::vector<ContactBegin>& PhysicsWorld::ContactBegins() const {

@@ -55,6 +55,13 @@ struct ContactBegin {
     bool isTrigger = false;
 };
 
+/// A body as it stands: its description with the current pose, and its velocities.
+struct BodySnapshot {
+    BodyDesc desc;
+    Vec3 velocity;
+    Vec3 angularVelocity;
+};
+
 class PhysicsWorld {
 public:
     explicit PhysicsWorld(float fixedStep = 0.02f, Vec3 gravity = {0.0f, -9.81f, 0.0f});
@@ -112,6 +119,8 @@ public:
     void Step();
     /// The begins of the last step, sorted by (userA, userB).
     const std::vector<ContactBegin>& ContactBegins() const;
+    /// Every body in the world in the order it was added, to rebuild this moment elsewhere.
+    std::vector<BodySnapshot> Snapshot() const;
     /// Wall-clock seconds spent inside Bullet's own step so far, to tell its cost from ours.
     double BulletSeconds() const { return bulletSeconds; }
 

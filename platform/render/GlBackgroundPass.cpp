@@ -69,10 +69,10 @@ GlBackgroundPass::~GlBackgroundPass() {
     glDeleteProgram(program);
 }
 
-void GlBackgroundPass::Draw(const Gradient& gradient) {
+int GlBackgroundPass::Draw(const Gradient& gradient) {
     vertices = BuildBackgroundStrip(gradient);
     if (vertices.empty()) {
-        return;
+        return 0;
     }
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
@@ -87,6 +87,7 @@ void GlBackgroundPass::Draw(const Gradient& gradient) {
     glDrawArrays(GL_TRIANGLE_STRIP, 0, static_cast<GLsizei>(vertices.size()));
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
+    return static_cast<int>(vertices.size()) - 2;
 }
 
 }  // namespace tt

@@ -28,8 +28,9 @@ public:
     /// Frees its GL objects; the context must still be current.
     ~GlBackgroundPass();
 
-    /// Draws `gradient` over the whole viewport; nothing for an empty gradient.
-    void Draw(const Gradient& gradient);
+    /// Draws `gradient` over the whole viewport; nothing for an empty gradient. Returns the
+    /// triangles drawn (one draw call when any).
+    int Draw(const Gradient& gradient);
 
 private:
     unsigned int program = 0;

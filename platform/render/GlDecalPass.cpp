@@ -88,13 +88,13 @@ constexpr MeshKind kinds[] = {MeshKind::Box, MeshKind::Sphere, MeshKind::Capsule
 
 }  // namespace
 
-bool GlDecalPass::Create(std::string* error) {
+bool GlDecalPass::Create(int roundSegments, std::string* error) {
     program = BuildProgram(decalShader, error);
     if (program == 0) {
         return false;
     }
     for (MeshKind kind : kinds) {
-        const MeshData data = BuildMesh(kind);
+        const MeshData data = BuildMesh(kind, roundSegments);
         GpuMesh& mesh = meshes[static_cast<std::size_t>(kind)];
         glGenVertexArrays(1, &mesh.vertexArray);
         glGenBuffers(1, &mesh.vertexBuffer);
@@ -174,7 +174,7 @@ unsigned int GlDecalPass::Texture(const std::string& path) {
     return texture;
 }
 
-void GlDecalPass::Draw(const RenderFrame& frame, const Mat4& viewProjection) {
+void GlDecalPass::Draw(const RenderFrame& frame, const Mat4& viewProjection, int& drawCalls, long long& triangles) {
     if (frame.decals.empty()) {
         return;
     }
@@ -235,6 +235,8 @@ void GlDecalPass::Draw(const RenderFrame& frame, const Mat4& viewProjection) {
             const GpuMesh& gpu = meshes[static_cast<std::size_t>(mesh.kind)];
             glBindVertexArray(gpu.vertexArray);
             glDrawElements(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_SHORT, nullptr);
+            ++drawCalls;
+            triangles += gpu.indexCount / 3;
         }
     }
     glDisable(GL_POLYGON_OFFSET_FILL);

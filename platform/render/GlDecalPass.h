@@ -16,13 +16,15 @@ namespace tt {
 
 class GlDecalPass {
 public:
-    /// Builds its program and meshes in the current context; false with a one-line `error`.
-    bool Create(std::string* error);
+    /// Builds its program and meshes (as finely divided as the renderer's, so that a decal lies
+    /// exactly on its surface) in the current context; false with a one-line `error`.
+    bool Create(int roundSegments, std::string* error);
     /// Frees its GL objects; the context must still be current.
     ~GlDecalPass();
 
-    /// Draws the frame's decals on its opaque meshes; depth must hold those meshes.
-    void Draw(const RenderFrame& frame, const Mat4& viewProjection);
+    /// Draws the frame's decals on its opaque meshes; depth must hold those meshes. Adds its
+    /// draw calls and triangles to the counts.
+    void Draw(const RenderFrame& frame, const Mat4& viewProjection, int& drawCalls, long long& triangles);
 
     /// Pictures that could not be read since the last call, one a line ("" when none).
     std::string TakeErrors();

@@ -31,6 +31,26 @@ constexpr std::array<MeshKind, 5> meshKinds{MeshKind::Box, MeshKind::Sphere, Mes
                                             MeshKind::Plane};
 constexpr int waterCells = 64;
 
+/// What the lit program reads per instance: model matrix, normal matrix and colour, packed.
+struct MeshInstance {
+    std::array<float, 16> model;
+    std::array<float, 9> normal;
+    std::array<float, 4> color;
+};
+static_assert(sizeof(MeshInstance) == 29 * sizeof(float), "instances are uploaded as packed floats");
+
+constexpr GLuint instanceModelLocation = 2;   // four columns: 2..5
+constexpr GLuint instanceNormalLocation = 6;  // three columns: 6..8
+constexpr GLuint instanceColorLocation = 9;
+
+/// Consecutive instances of one kind and winding, drawn in one call.
+struct MeshBatch {
+    MeshKind kind = MeshKind::Box;
+    bool isMirrored = false;
+    std::size_t first = 0;
+    std::size_t count = 0;
+};
+
 struct GpuMesh {
     GLuint vertexArray = 0;
     GLuint vertexBuffer = 0;
@@ -62,6 +82,42 @@ struct SceneUniforms {
 std::size_t KindIndex(MeshKind kind) { return static_cast<std::size_t>(kind); }
 
 bool HasZeroScale(const RenderMesh& mesh) { return mesh.scale.x == 0.0f || mesh.scale.y == 0.0f || mesh.scale.z == 0.0f; }
+
+/// Points the per-instance attributes of the bound vertex array at `first` in the bound buffer.
+void PointInstances(std::size_t first) {
+    const std::size_t base = first * sizeof(MeshInstance);
+    auto at = [&](std::size_t offset) { return reinterpret_cast<const void*>(base + offset); };
+    for (GLuint column = 0; column < 4; ++column) {
+        glVertexAttribPointer(instanceModelLocation + column, 4, GL_FLOAT, GL_FALSE, sizeof(MeshInstance),
+                              at(offsetof(MeshInstance, model) + column * 4 * sizeof(float)));
+    }
+    for (GLuint column = 0; column < 3; ++column) {
+        glVertexAttribPointer(instanceNormalLocation + column, 3, GL_FLOAT, GL_FALSE, sizeof(MeshInstance),
+                              at(offsetof(MeshInstance, normal) + column * 3 * sizeof(float)));
+    }
+    glVertexAttribPointer(instanceColorLocation, 4, GL_FLOAT, GL_FALSE, sizeof(MeshInstance), at(offsetof(MeshInstance, color)));
+}
+
+/// Adds the instance attributes, fed from `instanceBuffer`, to the bound vertex array.
+void EnableInstances(GLuint instanceBuffer) {
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+    for (GLuint location = instanceModelLocation; location <= instanceColorLocation; ++location) {
+        glEnableVertexAttribArray(location);
+        glVertexAttribDivisor(location, 1);
+    }
+    PointInstances(0);
+}
+
+MeshInstance MakeInstance(const RenderMesh& mesh) {
+    MeshInstance instance;
+    instance.model = Mat4::Model(mesh.position, mesh.rotation, mesh.scale).m;
+    instance.normal = NormalMatrix(mesh.rotation, mesh.scale);
+    instance.color = {mesh.color.r, mesh.color.g, mesh.color.b, mesh.color.a};
+    return instance;
+}
+
+// A mirroring scale turns the winding over.
+bool IsMirrored(const RenderMesh& mesh) { return mesh.scale.x * mesh.scale.y * mesh.scale.z < 0.0f; }
 
 GpuMesh Upload(const MeshData& data) {
     GpuMesh mesh;
@@ -103,7 +159,6 @@ struct GlRenderer::Impl {
     GLuint uiProgram = 0;
 
     SceneUniforms litScene;
-    GLint litModel = -1, litNormalMatrix = -1, litColor = -1;
     SceneUniforms waterScene;
     GLint waterOrigin = -1, waterSize = -1, waterTime = -1, waterColor = -1;
     SceneUniforms overlayScene;
@@ -120,6 +175,9 @@ struct GlRenderer::Impl {
     GLuint uiArray = 0;
     GLuint uiBuffer = 0;
     std::vector<GLuint> spriteTextures;  // one per sprite page
+    GLuint instanceBuffer = 0;
+    GLsync frameFence = nullptr;  // the last frame's end: the next one waits for it
+
 
     int width = 0;
     int height = 0;
@@ -134,6 +192,8 @@ struct GlRenderer::Impl {
     GlBackgroundPass background;
     GlDecalPass decals;
     RenderStats stats;
+    std::vector<MeshInstance> instances;
+    std::vector<MeshBatch> batches;
 
     ~Impl() {
         for (GpuMesh& mesh : meshes) {
@@ -147,6 +207,10 @@ struct GlRenderer::Impl {
         glDeleteVertexArrays(1, &uiArray);
         glDeleteBuffers(1, &uiBuffer);
         glDeleteTextures(static_cast<GLsizei>(spriteTextures.size()), spriteTextures.data());
+        glDeleteBuffers(1, &instanceBuffer);
+        if (frameFence != nullptr) {
+            glDeleteSync(frameFence);
+        }
         for (GLuint program : {litProgram, waterProgram, overlayProgram, skyProgram, uiProgram}) {
             glDeleteProgram(program);  // 0 is ignored
         }
@@ -170,18 +234,15 @@ struct GlRenderer::Impl {
         }
     }
 
-    void DrawMesh(const RenderMesh& mesh) const {
-        const Mat4 model = Mat4::Model(mesh.position, mesh.rotation, mesh.scale);
-        const std::array<float, 9> normal = NormalMatrix(mesh.rotation, mesh.scale);
-        glUniformMatrix4fv(litModel, 1, GL_FALSE, model.m.data());
-        glUniformMatrix3fv(litNormalMatrix, 1, GL_FALSE, normal.data());
-        glUniform4f(litColor, mesh.color.r, mesh.color.g, mesh.color.b, mesh.color.a);
-        // A mirroring scale turns the winding over.
-        const bool isMirrored = mesh.scale.x * mesh.scale.y * mesh.scale.z < 0.0f;
-        glFrontFace(isMirrored ? GL_CCW : GL_CW);
-        const GpuMesh& gpu = meshes[KindIndex(mesh.kind)];
-        glBindVertexArray(gpu.vertexArray);
-        glDrawElements(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_SHORT, nullptr);
+    /// Appends `mesh` to the instances, opening a new batch when its kind or winding differs
+    /// from the last one's, or when `first` batch is still to come.
+    void AddInstance(const RenderMesh& mesh, std::size_t first) {
+        const bool isMirrored = IsMirrored(mesh);
+        if (batches.size() <= first || batches.back().kind != mesh.kind || batches.back().isMirrored != isMirrored) {
+            batches.push_back({mesh.kind, isMirrored, instances.size(), 0});
+        }
+        instances.push_back(MakeInstance(mesh));
+        ++batches.back().count;
     }
 
     /// Sends the glyph atlas again when glyphs were added; the atlas texture must be bound.
@@ -220,7 +281,6 @@ struct GlRenderer::Impl {
 
     /// The interface over everything: one upload, a draw call per sprite page it uses.
     void DrawUi(const RenderFrame& frame) {
-        stats = {};
         if (frame.ui.empty()) {
             return;
         }
@@ -257,7 +317,26 @@ struct GlRenderer::Impl {
         glActiveTexture(GL_TEXTURE0);
     }
 
-    void DrawOverlay(OverlayLayer layer) const {
+    /// Draws batches `first` to `last` (not included); their instances are in the buffer.
+    void DrawBatches(std::size_t first, std::size_t last) {
+        for (std::size_t b = first; b < last; ++b) {
+            const MeshBatch& batch = batches[b];
+            const GpuMesh& gpu = meshes[KindIndex(batch.kind)];
+            glFrontFace(batch.isMirrored ? GL_CCW : GL_CW);
+            glBindVertexArray(gpu.vertexArray);
+            glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+            PointInstances(batch.first);
+            glDrawElementsInstanced(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_SHORT, nullptr, static_cast<GLsizei>(batch.count));
+            Count(gpu.indexCount / 3 * static_cast<long long>(batch.count));
+        }
+    }
+
+    void Count(long long triangles) {
+        ++stats.drawCalls;
+        stats.triangles += triangles;
+    }
+
+    void DrawOverlay(OverlayLayer layer) {
         bool isBound = false;
         for (const OverlayBatch& batch : overlay.Batches()) {
             if (batch.layer != layer || batch.count == 0) {
@@ -271,6 +350,8 @@ struct GlRenderer::Impl {
             glUniform1f(overlaySoftness, std::max(batch.softness, 1e-3f));
             glUniform1i(overlayFogFadesAlpha, batch.isFogFadingAlpha ? 1 : 0);
             glDrawArrays(GL_TRIANGLES, static_cast<GLint>(batch.first), static_cast<GLsizei>(batch.count));
+            stats.triangles += static_cast<long long>(batch.count / 3);
+            ++stats.drawCalls;
         }
     }
 };
@@ -299,13 +380,10 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(const GlRendererOptions& options,
             return nullptr;
         }
     }
-    if (!impl->background.Create(error) || !impl->decals.Create(error)) {
+    if (!impl->background.Create(error) || !impl->decals.Create(options.roundSegments, error)) {
         return nullptr;
     }
     impl->litScene.Find(impl->litProgram);
-    impl->litModel = glGetUniformLocation(impl->litProgram, "uModel");
-    impl->litNormalMatrix = glGetUniformLocation(impl->litProgram, "uNormalMatrix");
-    impl->litColor = glGetUniformLocation(impl->litProgram, "uColor");
     impl->waterScene.Find(impl->waterProgram);
     impl->waterOrigin = glGetUniformLocation(impl->waterProgram, "uOrigin");
     impl->waterSize = glGetUniformLocation(impl->waterProgram, "uSize");
@@ -322,8 +400,13 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(const GlRendererOptions& options,
     impl->uiGlyphs = glGetUniformLocation(impl->uiProgram, "uGlyphs");
     impl->uiSprites = glGetUniformLocation(impl->uiProgram, "uSprites");
 
+    glGenBuffers(1, &impl->instanceBuffer);
     for (MeshKind kind : meshKinds) {
-        impl->meshes[KindIndex(kind)] = Upload(BuildMesh(kind));
+        GpuMesh& mesh = impl->meshes[KindIndex(kind)];
+        mesh = Upload(BuildMesh(kind, options.roundSegments));
+        glBindVertexArray(mesh.vertexArray);
+        EnableInstances(impl->instanceBuffer);
+        glBindVertexArray(0);
     }
     impl->waterGrid = Upload(BuildGrid(waterCells));
 
@@ -378,8 +461,16 @@ void GlRenderer::Draw(const RenderFrame& frame, int width, int height) {
     Impl& r = *impl;
     r.width = width;
     r.height = height;
+    r.stats = {};
     if (width <= 0 || height <= 0) {
         return;
+    }
+    if (r.frameFence != nullptr) {
+        // One frame in flight at most: a driver that never blocks (a software one offscreen)
+        // would otherwise queue frames without bound.
+        glClientWaitSync(r.frameFence, GL_SYNC_FLUSH_COMMANDS_BIT, GL_TIMEOUT_IGNORED);
+        glDeleteSync(r.frameFence);
+        r.frameFence = nullptr;
     }
     const RenderCamera& camera = frame.camera;
     const Mat4 viewProjection =
@@ -404,42 +495,63 @@ void GlRenderer::Draw(const RenderFrame& frame, int width, int height) {
         glUniform3f(r.skyHorizon, camera.skyHorizon.r, camera.skyHorizon.g, camera.skyHorizon.b);
         glBindVertexArray(r.emptyArray);
         glDrawArrays(GL_TRIANGLES, 0, 3);
+        r.Count(1);
         glDepthMask(GL_TRUE);
     } else {
         glClearColor(camera.background.r, camera.background.g, camera.background.b, camera.background.a);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
-    r.background.Draw(frame.background);
+    if (const int triangles = r.background.Draw(frame.background); triangles > 0) {
+        r.Count(triangles);
+    }
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
 
-    // Opaque meshes, one kind at a time.
-    glUseProgram(r.litProgram);
-    r.SetScene(r.litScene, viewProjection, frame);
-    r.translucent.clear();
+    // Opaque meshes, one draw per kind and winding; then the translucent ones far to near, a
+    // draw per run of one kind. All their instances go up in one upload.
+    const Vec3 eye = camera.position;
+    r.instances.clear();
+    r.batches.clear();
     for (MeshKind kind : meshKinds) {
-        for (const RenderMesh& mesh : frame.meshes) {
-            if (mesh.kind == kind && !HasZeroScale(mesh) && mesh.color.a >= 1.0f) {
-                r.DrawMesh(mesh);
+        for (bool isMirrored : {false, true}) {
+            for (const RenderMesh& mesh : frame.meshes) {
+                if (mesh.kind == kind && IsMirrored(mesh) == isMirrored && !HasZeroScale(mesh) && mesh.color.a >= 1.0f) {
+                    r.AddInstance(mesh, 0);
+                }
             }
         }
     }
+    const std::size_t opaqueBatches = r.batches.size();
+    r.translucent.clear();
     for (std::size_t i = 0; i < frame.meshes.size(); ++i) {
         const RenderMesh& mesh = frame.meshes[i];
         if (!HasZeroScale(mesh) && mesh.color.a > 0.0f && mesh.color.a < 1.0f) {
             r.translucent.push_back(i);
         }
     }
+    std::sort(r.translucent.begin(), r.translucent.end(), [&](std::size_t a, std::size_t b) {
+        return (frame.meshes[a].position - eye).SqrMagnitude() > (frame.meshes[b].position - eye).SqrMagnitude();
+    });
+    for (std::size_t i : r.translucent) {
+        r.AddInstance(frame.meshes[i], opaqueBatches);
+    }
+    if (!r.instances.empty()) {
+        glBindBuffer(GL_ARRAY_BUFFER, r.instanceBuffer);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(r.instances.size() * sizeof(MeshInstance)), r.instances.data(),
+                     GL_STREAM_DRAW);
+    }
+    glUseProgram(r.litProgram);
+    r.SetScene(r.litScene, viewProjection, frame);
+    r.DrawBatches(0, opaqueBatches);
 
-    r.decals.Draw(frame, viewProjection);
+    r.decals.Draw(frame, viewProjection, r.stats.drawCalls, r.stats.triangles);
     glEnable(GL_CULL_FACE);
     glUseProgram(r.litProgram);
 
     // Blended geometry, built on the CPU and sent in one upload.
-    const Vec3 eye = camera.position;
     const OverlayView view{eye, camera.rotation.Right(), camera.rotation.Up()};
     r.overlay.Clear();
     r.shadows.clear();
@@ -491,18 +603,14 @@ void GlRenderer::Draw(const RenderFrame& frame, int width, int height) {
             glUniform2f(r.waterSize, water.size.x, water.size.z);
             glUniform4f(r.waterColor, water.color.r, water.color.g, water.color.b, water.color.a);
             glDrawElements(GL_TRIANGLES, r.waterGrid.indexCount, GL_UNSIGNED_SHORT, nullptr);
+            r.Count(r.waterGrid.indexCount / 3);
         }
     }
 
-    if (!r.translucent.empty()) {
-        std::sort(r.translucent.begin(), r.translucent.end(), [&](std::size_t a, std::size_t b) {
-            return (frame.meshes[a].position - eye).SqrMagnitude() > (frame.meshes[b].position - eye).SqrMagnitude();
-        });
+    if (r.batches.size() > opaqueBatches) {
         glEnable(GL_CULL_FACE);
         glUseProgram(r.litProgram);
-        for (std::size_t i : r.translucent) {
-            r.DrawMesh(frame.meshes[i]);
-        }
+        r.DrawBatches(opaqueBatches, r.batches.size());
         glDisable(GL_CULL_FACE);
     }
 
@@ -516,7 +624,10 @@ void GlRenderer::Draw(const RenderFrame& frame, int width, int height) {
     glDisable(GL_BLEND);
     glBindVertexArray(0);
     glUseProgram(0);
+    r.frameFence = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
 }
+
+const RenderStats& GlRenderer::LastStats() const { return impl->stats; }
 
 RgbaImage GlRenderer::ReadPixels() const {
     RgbaImage image;
@@ -546,8 +657,6 @@ std::string GlRenderer::TakeSpriteErrors() {
     }
     return errors;
 }
-
-const RenderStats& GlRenderer::LastStats() const { return impl->stats; }
 
 std::string GlRenderer::TakeGlErrors() {
     std::string errors;

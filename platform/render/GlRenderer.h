@@ -11,15 +11,18 @@
 
 namespace tt {
 
-/// Figures of the last Draw, for tests and benchmarks.
-struct RenderStats {
-    int uiDrawCalls = 0;    ///< draw calls of the interface
-    int labelsLaidOut = 0;  ///< interface labels laid out afresh (the rest kept their layout)
-};
-
 struct GlRendererOptions {
     std::string fontPath;     ///< label font; empty finds DejaVu Sans Bold in the usual places
     int glyphPixelSize = 64;  ///< rasterised size of label glyphs
+    int roundSegments = 12;   ///< division of spheres and capsules around their axis, a multiple of 3
+};
+
+/// What the last Draw sent to the GPU, for tests and benchmarks.
+struct RenderStats {
+    int drawCalls = 0;
+    long long triangles = 0;
+    int uiDrawCalls = 0;    ///< draw calls of the interface
+    int labelsLaidOut = 0;  ///< interface labels laid out afresh (the rest kept their layout)
 };
 
 class GlRenderer {
@@ -36,8 +39,11 @@ public:
     /// Draws `frame` over the whole drawable (the viewport is `width` x `height` pixels). Order:
     /// clear or sky, the background gradient, opaque meshes, decals, shadows, water, translucent
     /// meshes far to near, lines, particles, labels, then the interface over it all. Nothing is
-    /// drawn into an empty drawable.
+    /// drawn into an empty drawable. Waits first until the GPU has finished the frame before, so
+    /// that the CPU never runs more than a frame ahead.
     void Draw(const RenderFrame& frame, int width, int height);
+
+    const RenderStats& LastStats() const;
 
     /// The pixels the last Draw produced, top row first; call before the window swaps.
     RgbaImage ReadPixels() const;
@@ -47,7 +53,6 @@ public:
     /// Pictures (interface sprites, decal textures) that could not be read since the last call,
     /// one a line ("" when none).
     std::string TakeSpriteErrors();
-    const RenderStats& LastStats() const;
 
 private:
     struct Impl;

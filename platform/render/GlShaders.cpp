@@ -30,22 +30,26 @@ const ShaderSources litShader{
     R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
+// Per instance: one draw places every mesh of a kind.
+layout(location = 2) in mat4 aModel;
+layout(location = 6) in mat3 aNormalMatrix;
+layout(location = 9) in vec4 aColor;
 uniform mat4 uViewProjection;
-uniform mat4 uModel;
-uniform mat3 uNormalMatrix;
 out vec3 vWorld;
 out vec3 vNormal;
+flat out vec4 vColor;
 void main() {
-    vec4 world = uModel * vec4(aPosition, 1.0);
+    vec4 world = aModel * vec4(aPosition, 1.0);
     vWorld = world.xyz;
-    vNormal = uNormalMatrix * aNormal;
+    vNormal = aNormalMatrix * aNormal;
+    vColor = aColor;
     gl_Position = uViewProjection * world;
 }
 )",
     "precision highp float;\n" TT_FOG_GLSL TT_LIGHT_GLSL R"(
-uniform vec4 uColor;
 in vec3 vWorld;
 in vec3 vNormal;
+flat in vec4 vColor;
 layout(location = 0) out vec4 outColor;
 void main() {
     vec3 n = normalize(vNormal);
@@ -54,8 +58,8 @@ void main() {
     float diffuse = max(dot(n, toLight), 0.0);
     float specular = pow(max(dot(n, normalize(toLight + toEye)), 0.0), 32.0) * 0.12;
     float rim = pow(1.0 - max(dot(n, toEye), 0.0), 3.0) * 0.15;
-    vec3 color = uColor.rgb * (uAmbient + uLightColor * diffuse) + uLightColor * specular + uAmbient * rim;
-    outColor = vec4(mix(color, uFogColor, FogAmount(vWorld)), uColor.a);
+    vec3 color = vColor.rgb * (uAmbient + uLightColor * diffuse) + uLightColor * specular + uAmbient * rim;
+    outColor = vec4(mix(color, uFogColor, FogAmount(vWorld)), vColor.a);
 }
 )",
 };

@@ -8,7 +8,7 @@ namespace tt {
 namespace {
 
 constexpr float pi = 3.14159265358979f;
-constexpr int segments = 24;  // around the y axis
+constexpr int cylinderSegments = 24;  // around the y axis
 
 struct ProfilePoint {
     float radius;
@@ -35,7 +35,7 @@ void AddQuad(MeshData& mesh, Vec3 centre, Vec3 u, Vec3 v, Vec3 normal) {
 }
 
 /// Sweeps a profile (bottom to top) around the y axis.
-void AddLathe(MeshData& mesh, const std::vector<ProfilePoint>& profile) {
+void AddLathe(MeshData& mesh, const std::vector<ProfilePoint>& profile, int segments) {
     const std::size_t base = mesh.vertices.size();
     for (const ProfilePoint& p : profile) {
         for (int j = 0; j <= segments; ++j) {
@@ -57,7 +57,7 @@ void AddLathe(MeshData& mesh, const std::vector<ProfilePoint>& profile) {
     }
 }
 
-void AddCap(MeshData& mesh, float y, float radius, bool isTop) {
+void AddCap(MeshData& mesh, float y, float radius, bool isTop, int segments) {
     const std::size_t centre = mesh.vertices.size();
     const Vec3 normal{0.0f, isTop ? 1.0f : -1.0f, 0.0f};
     mesh.vertices.push_back({{0.0f, y, 0.0f}, normal});
@@ -85,7 +85,8 @@ void AddArc(std::vector<ProfilePoint>& profile, float radius, float centreY, flo
 
 }  // namespace
 
-MeshData BuildMesh(MeshKind kind) {
+MeshData BuildMesh(MeshKind kind, int roundSegments) {
+    assert(roundSegments >= 3 && roundSegments % 3 == 0);
     MeshData mesh;
     switch (kind) {
         case MeshKind::Box: {
@@ -100,21 +101,22 @@ MeshData BuildMesh(MeshKind kind) {
         }
         case MeshKind::Sphere: {
             std::vector<ProfilePoint> profile;
-            AddArc(profile, 0.5f, 0.0f, -pi / 2, pi / 2, 16);
-            AddLathe(mesh, profile);
+            AddArc(profile, 0.5f, 0.0f, -pi / 2, pi / 2, roundSegments * 2 / 3);
+            AddLathe(mesh, profile, roundSegments);
             break;
         }
         case MeshKind::Capsule: {
             std::vector<ProfilePoint> profile;
-            AddArc(profile, 0.5f, -0.5f, -pi / 2, 0.0f, 8);
-            AddArc(profile, 0.5f, 0.5f, 0.0f, pi / 2, 8);
-            AddLathe(mesh, profile);
+            AddArc(profile, 0.5f, -0.5f, -pi / 2, 0.0f, roundSegments / 3);
+            AddArc(profile, 0.5f, 0.5f, 0.0f, pi / 2, roundSegments / 3);
+            AddLathe(mesh, profile, roundSegments);
             break;
         }
         case MeshKind::Cylinder:
-            AddLathe(mesh, {{0.5f, -1.0f, 1.0f, 0.0f}, {0.5f, 1.0f, 1.0f, 0.0f}});
-            AddCap(mesh, 1.0f, 0.5f, true);
-            AddCap(mesh, -1.0f, 0.5f, false);
+            // Columns stand large in view: their outline keeps the finer division.
+            AddLathe(mesh, {{0.5f, -1.0f, 1.0f, 0.0f}, {0.5f, 1.0f, 1.0f, 0.0f}}, cylinderSegments);
+            AddCap(mesh, 1.0f, 0.5f, true, cylinderSegments);
+            AddCap(mesh, -1.0f, 0.5f, false, cylinderSegments);
             break;
         case MeshKind::Plane:
             AddQuad(mesh, Vec3::Zero(), {0, 0, 10}, {10, 0, 0}, Vec3::Up());

@@ -16,6 +16,9 @@ struct MeshVertex {
     Vec3 normal;
 };
 
+/// Enough for a ball's outline at phone sizes; shading hides the facets.
+constexpr int defaultRoundSegments = 12;
+
 struct MeshData {
     std::vector<MeshVertex> vertices;
     std::vector<std::uint16_t> indices;  ///< three per triangle
@@ -23,7 +26,9 @@ struct MeshData {
 
 /// The unit primitive of `kind`, sized as RenderMesh describes (box 1x1x1, sphere diameter 1,
 /// capsule and cylinder 1 wide and 2 high, plane 10x10 facing +y), centred on the origin.
-MeshData BuildMesh(MeshKind kind);
+/// Spheres and capsules are divided into `roundSegments` around their axis (a multiple of 3)
+/// and two thirds as many from pole to pole.
+MeshData BuildMesh(MeshKind kind, int roundSegments = defaultRoundSegments);
 
 /// A flat grid of `cells` x `cells` quads over -0.5..0.5 in x and z, facing +y: the water
 /// surface, fine enough for its waves to bend.

@@ -31,6 +31,8 @@ constexpr int retryTimeoutMs = 0;
 // At close the pending writes get a last, longer chance.
 constexpr int closeTimeoutMs = 10000;
 constexpr const char* sideFileSuffixes[] = {"-wal", "-shm", "-journal"};
+// Log pages that make it worth a checkpoint; SQLite's own default is 1000.
+constexpr int checkpointPages = 256;
 constexpr const char* inMemoryNotice = "Progress is kept in memory for this session only and will not be saved.";
 
 // What a file that did not open is.
@@ -354,7 +356,22 @@ std::optional<SqliteStore::Database::Failure> SqliteStore::Database::Check(std::
     return std::nullopt;
 }
 
-SqliteStore::SqliteStore(std::unique_ptr<Database> database) : database(std::move(database)) {}
+SqliteStore::SqliteStore(std::unique_ptr<Database> database_) : database(std::move(database_)) {
+    if (database->file.empty() || database->isReadOnly) {
+        return;
+    }
+    // The hook replaces SQLite's checkpoint inside the commit that fills the log.
+    checkpointer = std::make_unique<WalCheckpointer>(database->file);
+    sqlite3_wal_hook(
+        database->db,
+        [](void* checkpointer, sqlite3*, const char*, int pages) {
+            if (pages >= checkpointPages) {
+                static_cast<WalCheckpointer*>(checkpointer)->Request();
+            }
+            return SQLITE_OK;
+        },
+        checkpointer.get());
+}
 
 SqliteStore::~SqliteStore() {
     if (!pending.empty() && !database->isReadOnly) {
@@ -367,6 +384,10 @@ SqliteStore::~SqliteStore() {
         } catch (const std::exception& error) {
             Notice(error.what());
         }
+    }
+    if (checkpointer) {
+        sqlite3_wal_hook(database->db, nullptr, nullptr);
+        checkpointer.reset();
     }
 }
 

@@ -5,7 +5,9 @@
 // fresh store takes its place. A sound store that cannot be written opens read-only (the game
 // goes on, nothing is saved); any other fault is an error naming the file. A write that finds
 // the file locked by another program stays pending and is written with the next write or at
-// close, never dropped. Not thread-safe: the game uses it from its one main thread.
+// close, never dropped. Not thread-safe: the game uses it from its one main thread. The
+// write-ahead log is folded back into the file by a thread of the store's own, never inside
+// a write.
 #pragma once
 
 #include <filesystem>
@@ -17,6 +19,7 @@
 #include <variant>
 
 #include "platform/core/KeyValueStore.h"
+#include "platform/store/WalCheckpointer.h"
 
 namespace tt {
 
@@ -73,6 +76,9 @@ public:
     /// Hears one line when writes start waiting for a lock and when they are written after all.
     std::function<void(std::string_view)> noticeSink;
 
+    /// Checkpoints of the write-ahead log finished off the caller's thread so far.
+    int BackgroundCheckpointCount() const { return checkpointer ? checkpointer->CheckpointCount() : 0; }
+
 protected:
     void BeginWrites() override;
     void CommitWrites() override;
@@ -96,6 +102,8 @@ private:
     Writes pending;
     Writes pendingBeforeTransaction;
     bool isWaitingForLock = false;
+    // Declared last: it stops before the connection closes.
+    std::unique_ptr<WalCheckpointer> checkpointer;
 };
 
 }  // namespace tt

@@ -66,13 +66,13 @@ void PrintTo(const GoldenRun& golden, std::ostream* out) { *out << golden.name; 
 const GoldenRun goldenRuns[] = {
     // Plain level: the bot's throws, obstacles and a TNT block cleared, swims, two opponents.
     {"PlainBotWins", {"--level", "1", "--seed", "1", "--autoplay", "--until-finished"}, nullptr,
-     "won", 996, "player", "4bfc90b5fcfcea8e"},
+     "won", 996, "player", "1281c8dbd780eea7"},
     // Water level with TNT: stacks, the rising water, the shark taking an opponent.
     {"WaterBotWins", {"--level", "8", "--seed", "3", "--autoplay", "--until-finished"}, nullptr,
-     "won", 508, "player", "5e1d4f4357c8d83d"},
+     "won", 508, "player", "74a4014f91b0766b"},
     // Water level with an idle player: the shark takes the player.
     {"WaterSharkTakesThePlayer", {"--level", "7", "--seed", "1", "--until-finished"}, nullptr,
-     "failed", 341, nullptr, "def7d4a7a1ff4717"},
+     "failed", 341, nullptr, "6060cdbb85003516"},
     // Preview level by script.
     {"PreviewScript", {"--level", "4", "--seed", "2", "--frames", "420"}, previewScript,
      "unfinished", 420, nullptr, "215469bf0e73082b"},

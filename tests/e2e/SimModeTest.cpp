@@ -131,6 +131,32 @@ TEST(SimMode, TheSameSeedAndInputGiveTheSameDump) {
     EXPECT_EQ(dumps[0], dumps[1]);
 }
 
+// The dump is only read from the game: a run without one, or with every seventh frame, plays
+// the same race to the same outcome line.
+TEST(SimMode, TheRaceIsTheSameWithOrWithoutADump) {
+    const auto dir = TempDir("dump-or-not");
+    const std::vector<std::vector<std::string>> runs = {
+        {"sim", "--level", "8", "--seed", "3", "--autoplay", "--until-finished"},  // the shark takes an opponent
+        {"sim", "--level", "7", "--seed", "1", "--until-finished"},                // the shark takes the idle player
+    };
+    for (const auto& args : runs) {
+        SCOPED_TRACE(args[2]);
+        const SimRun dumped = RunTosstide(args, dir / "dump.jsonl");
+        ASSERT_EQ(dumped.exitCode, 0) << dumped.output;
+        // The printed line rounds the seconds; the rest must match exactly.
+        auto race = [](const nlohmann::json& line) { return line["outcome"].dump() + line["frames"].dump() + line["winner"].dump(); };
+        const std::string outcome = race(dumped.Outcome());
+        const SimRun bare = RunTosstide(args);
+        ASSERT_EQ(bare.exitCode, 0) << bare.output;
+        EXPECT_EQ(race(nlohmann::json::parse(bare.output)), outcome);
+        std::vector<std::string> sparse = args;
+        sparse.insert(sparse.end(), {"--every", "7"});
+        const SimRun everySeventh = RunTosstide(sparse, dir / "sparse.jsonl");
+        ASSERT_EQ(everySeventh.exitCode, 0) << everySeventh.output;
+        EXPECT_EQ(race(everySeventh.Outcome()), outcome);
+    }
+}
+
 TEST(SimMode, BadInputIsRefusedWithAClearMessage) {
     const auto dir = TempDir("errors");
     WriteFile(dir / "broken.json", "[{\"frame\": 1, \"type\": \"press\", \"x\": 1}]");

@@ -10,6 +10,7 @@ struct MeshCase {
     MeshKind kind;
     Vec3 halfExtent;
     bool isClosed;
+    int roundSegments = defaultRoundSegments;
 };
 void PrintTo(const MeshCase& mesh, std::ostream* out) { *out << mesh.name; }
 
@@ -37,7 +38,7 @@ void ExpectOutwardWinding(const MeshData& mesh) {
 
 TEST_P(MeshBuilderTest, MeshHasItsSizeUnitNormalsAndOutwardWinding) {
     const MeshCase& c = GetParam();
-    const MeshData mesh = BuildMesh(c.kind);
+    const MeshData mesh = BuildMesh(c.kind, c.roundSegments);
     ASSERT_FALSE(mesh.vertices.empty());
     Vec3 low = mesh.vertices[0].position, high = low;
     for (const MeshVertex& v : mesh.vertices) {
@@ -59,6 +60,8 @@ INSTANTIATE_TEST_SUITE_P(Kinds, MeshBuilderTest,
                          ::testing::Values(MeshCase{"Box", MeshKind::Box, {0.5f, 0.5f, 0.5f}, true},
                                            MeshCase{"Sphere", MeshKind::Sphere, {0.5f, 0.5f, 0.5f}, true},
                                            MeshCase{"Capsule", MeshKind::Capsule, {0.5f, 1.0f, 0.5f}, true},
+                                           MeshCase{"FineSphere", MeshKind::Sphere, {0.5f, 0.5f, 0.5f}, true, 24},
+                                           MeshCase{"FineCapsule", MeshKind::Capsule, {0.5f, 1.0f, 0.5f}, true, 24},
                                            MeshCase{"Cylinder", MeshKind::Cylinder, {0.5f, 1.0f, 0.5f}, true},
                                            MeshCase{"Plane", MeshKind::Plane, {5.0f, 0.0f, 5.0f}, false}),
                          [](const auto& info) { return std::string(info.param.name); });

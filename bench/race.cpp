@@ -1,0 +1,292 @@
+// What a race costs, as ratios measured in one run:
+// - whole races (set-up included) on every level and several seeds, with the opponents and the
+//   autoplay bot, in simulated seconds per wall-clock second ("times real time");
+// - the game's wall-clock cost per physics step beside a bare Bullet world built from a
+//   snapshot of the same race's bodies at the same moment, stepped on its own.
+// Rounds of the two kinds alternate, and the figures are minimums over rounds, because the
+// machine may be shared.
+#include <benchmark/benchmark.h>
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <limits>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/SimSession.h"
+#include "bench/Rounds.h"
+#include "platform/physics/PhysicsSystem.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr float frameTime = 1.0f / 60.0f;
+constexpr int seedCount = 3;
+
+int LevelCount() {
+    int count = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(TT_CONTENT_DIR) / "levels")) {
+        count += entry.path().extension() == ".json" ? 1 : 0;
+    }
+    return count;
+}
+
+tt::SimConfig RaceConfig(int level, unsigned long long seed) {
+    tt::SimConfig config;
+    config.level = level;
+    config.seed = seed;
+    config.frameTime = frameTime;
+    config.isAutoplay = true;
+    config.isUntilFinished = true;
+    config.maxSeconds = 120.0;
+    config.contentDir = TT_CONTENT_DIR;
+    return config;
+}
+
+double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+
+// --- a bare Bullet world holding the bodies of a snapshot ---
+
+btVector3 ToBullet(tt::Vec3 v) { return {v.x, v.y, v.z}; }
+
+struct BareWorld {
+    btDefaultCollisionConfiguration configuration;
+    btCollisionDispatcher dispatcher{&configuration};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+    std::vector<std::unique_ptr<btCollisionShape>> shapes;
+    std::vector<std::unique_ptr<btDefaultMotionState>> states;
+    std::vector<std::unique_ptr<btRigidBody>> bodies;
+
+    explicit BareWorld(const std::vector<tt::BodySnapshot>& snapshot, tt::Vec3 gravity) {
+        world.setGravity(ToBullet(gravity));
+        for (const tt::BodySnapshot& state : snapshot) {
+            Add(state, gravity);
+        }
+    }
+
+    ~BareWorld() {
+        for (auto& body : bodies) {
+            world.removeRigidBody(body.get());
+        }
+    }
+
+    /// The body as Bullet's own defaults make it: static and kinematic bodies at rest, dynamic
+    /// ones with their velocity, every body free to sleep.
+    void Add(const tt::BodySnapshot& state, tt::Vec3 gravity) {
+        const tt::BodyDesc& desc = state.desc;
+        const tt::Vec3 scale{std::abs(desc.scale.x), std::abs(desc.scale.y), std::abs(desc.scale.z)};
+        std::unique_ptr<btCollisionShape> shape;
+        btScalar inner = 0;
+        switch (desc.shape.shape) {
+            case tt::ColliderShape::Box: {
+                const tt::Vec3 half = desc.shape.size.Scaled(scale) * 0.5f;
+                shape = std::make_unique<btBoxShape>(ToBullet(half));
+                inner = std::min({half.x, half.y, half.z});
+                break;
+            }
+            case tt::ColliderShape::Sphere:
+                inner = desc.shape.radius * std::max({scale.x, scale.y, scale.z});
+                shape = std::make_unique<btSphereShape>(inner);
+                break;
+            case tt::ColliderShape::Capsule: {
+                inner = desc.shape.radius * std::max(scale.x, scale.z);
+                shape = std::make_unique<btCapsuleShape>(inner, std::max(0.0f, desc.shape.height * scale.y - 2.0f * inner));
+                break;
+            }
+        }
+        btCollisionShape* root = shape.get();
+        const tt::Vec3 center = desc.shape.center;
+        if (center.x != 0.0f || center.y != 0.0f || center.z != 0.0f) {
+            auto compound = std::make_unique<btCompoundShape>(false, 1);
+            btTransform offset;
+            offset.setIdentity();
+            offset.setOrigin(ToBullet(center.Scaled(desc.scale)));
+            compound->addChildShape(offset, shape.get());
+            root = compound.get();
+            shapes.push_back(std::move(shape));
+            shape = std::move(compound);
+        }
+        const bool isDynamic = desc.kind == tt::BodyKind::Dynamic;
+        const tt::Quat q = desc.rotation.Normalized();
+        states.push_back(std::make_unique<btDefaultMotionState>(btTransform(btQuaternion(q.x, q.y, q.z, q.w), ToBullet(desc.position))));
+        btVector3 inertia(0, 0, 0);
+        if (isDynamic) {
+            root->calculateLocalInertia(desc.mass, inertia);
+        }
+        btRigidBody::btRigidBodyConstructionInfo info(isDynamic ? desc.mass : 0.0f, states.back().get(), root, inertia);
+        info.m_friction = desc.friction;
+        info.m_restitution = desc.restitution;
+        info.m_linearDamping = desc.linearDamping;
+        info.m_angularDamping = desc.angularDamping;
+        auto body = std::make_unique<btRigidBody>(info);
+        int flags = body->getCollisionFlags();
+        if (desc.kind == tt::BodyKind::Kinematic) {
+            flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+        }
+        if (desc.isTrigger) {
+            flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+        }
+        body->setCollisionFlags(flags);
+        if (isDynamic) {
+            body->setLinearVelocity(ToBullet(state.velocity));
+            body->setAngularVelocity(ToBullet(state.angularVelocity));
+            if (desc.freezeRotation) {
+                body->setAngularFactor(0.0f);
+            }
+            if (!desc.isTrigger) {
+                body->setCcdMotionThreshold(inner * 0.5f);
+                body->setCcdSweptSphereRadius(inner * 0.8f);
+            }
+        }
+        world.addRigidBody(body.get());
+        body->setGravity(isDynamic && desc.useGravity ? ToBullet(gravity) : btVector3(0, 0, 0));
+        shapes.push_back(std::move(shape));
+        bodies.push_back(std::move(body));
+    }
+};
+
+// --- the rounds ---
+
+/// Whole races on every level and seed: simulated seconds, wall seconds.
+std::pair<double, double> RaceRound(int levels, long long* frames) {
+    double simulated = 0.0;
+    const auto begin = Clock::now();
+    for (int level = 1; level <= levels; ++level) {
+        for (int seed = 1; seed <= seedCount; ++seed) {
+            tt::SimSession session(RaceConfig(level, static_cast<unsigned long long>(seed)));
+            const tt::SimResult result = session.Run();
+            simulated += result.seconds;
+            *frames += result.frames;
+        }
+    }
+    return {simulated, Seconds(Clock::now() - begin)};
+}
+
+struct StepCosts {
+    double gameSecondsPerStep = std::numeric_limits<double>::infinity();
+    double bareSecondsPerStep = std::numeric_limits<double>::infinity();
+    double bodies = 0.0;
+};
+
+constexpr int windowFrames = 60;  // 50 physics steps at 1/60 s a frame
+constexpr int firstSnapshotFrame = 120;
+constexpr int snapshotEvery = 240;
+
+/// One race of `level`: at every snapshot moment, the game's next `windowFrames` frames and
+/// a bare world of the same bodies stepped as often. Sums over the race's windows.
+void StepRound(int level, unsigned long long seed, double& gameSeconds, double& bareSeconds, long long& steps, long long& bodies) {
+    tt::SimSession session(RaceConfig(level, seed));
+    while (!session.IsDone()) {
+        const long long frame = session.FrameCount();
+        if (frame < firstSnapshotFrame || (frame - firstSnapshotFrame) % snapshotEvery != 0) {
+            session.Step();
+            continue;
+        }
+        tt::Scene& scene = *session.GetEngine().ActiveScene();
+        tt::PhysicsSystem* system = tt::PhysicsSystem::Of(scene);
+        if (system == nullptr) {
+            session.Step();
+            continue;
+        }
+        const std::vector<tt::BodySnapshot> snapshot = system->World().Snapshot();
+        const double timeBefore = scene.Time();
+        const auto gameBegin = Clock::now();
+        int stepped = 0;
+        while (stepped < windowFrames && !session.IsDone()) {
+            session.Step();
+            ++stepped;
+        }
+        const double gameWall = Seconds(Clock::now() - gameBegin);
+        const double timeAfter = session.GetEngine().ActiveScene() == &scene ? scene.Time() : timeBefore + stepped * frameTime;
+        const long long windowSteps = std::llround((timeAfter - timeBefore) / scene.FixedStep());
+        if (windowSteps <= 0) {
+            continue;
+        }
+        BareWorld bare(snapshot, scene.Gravity());
+        const auto bareBegin = Clock::now();
+        for (long long i = 0; i < windowSteps; ++i) {
+            bare.world.stepSimulation(scene.FixedStep(), 0);
+        }
+        bareSeconds += Seconds(Clock::now() - bareBegin);
+        gameSeconds += gameWall;
+        steps += windowSteps;
+        bodies += static_cast<long long>(snapshot.size());
+    }
+}
+
+double bestTimesRealTime = 0.0;
+double bestStepRatio = std::numeric_limits<double>::infinity();
+double bestGameStepUs = 0.0;
+double bestBareStepUs = 0.0;
+
+void BM_WholeRaces(benchmark::State& state) {
+    const int levels = LevelCount();
+    double simulated = 0.0;
+    double wall = 0.0;
+    long long frames = 0;
+    for (auto _ : state) {
+        const auto [roundSimulated, roundWall] = RaceRound(levels, &frames);
+        simulated += roundSimulated;
+        wall += roundWall;
+        bestTimesRealTime = std::max(bestTimesRealTime, roundSimulated / roundWall);
+    }
+    state.counters["timesRealTime"] = simulated / wall;
+    state.counters["races"] = static_cast<double>(levels * seedCount);
+    state.counters["usPerFrame"] = wall / static_cast<double>(frames) * 1e6;
+}
+BENCHMARK(BM_WholeRaces)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_StepVsBareBullet(benchmark::State& state) {
+    const int levels = LevelCount();
+    for (auto _ : state) {
+        double game = 0.0;
+        double bare = 0.0;
+        long long steps = 0;
+        long long bodies = 0;
+        for (int level = 1; level <= levels; ++level) {
+            StepRound(level, 2, game, bare, steps, bodies);
+        }
+        const double ratio = game / bare;
+        if (ratio < bestStepRatio) {
+            bestStepRatio = ratio;
+            bestGameStepUs = game / static_cast<double>(steps) * 1e6;
+            bestBareStepUs = bare / static_cast<double>(steps) * 1e6;
+        }
+        state.counters["gameUsPerStep"] = game / static_cast<double>(steps) * 1e6;
+        state.counters["bareUsPerStep"] = bare / static_cast<double>(steps) * 1e6;
+        state.counters["ratio"] = ratio;
+        state.counters["bodiesPerSnapshot"] = static_cast<double>(bodies) / (static_cast<double>(steps) / 50.0);
+    }
+}
+BENCHMARK(BM_StepVsBareBullet)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<char*> args = tt::bench::WithRounds(argc, argv, 3);
+    int count = static_cast<int>(args.size());
+    benchmark::Initialize(&count, args.data());
+    if (benchmark::ReportUnrecognizedArguments(count, args.data())) {
+        return 1;
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    if (bestTimesRealTime > 0.0) {
+        std::printf("whole races (%d levels x %d seeds, set-up included): best round %.0f times real time\n", LevelCount(),
+                    seedCount, bestTimesRealTime);
+    }
+    if (std::isfinite(bestStepRatio)) {
+        std::printf("cost per physics step: game %.1f us, bare Bullet with the same bodies %.1f us: ratio %.2f (best round)\n",
+                    bestGameStepUs, bestBareStepUs, bestStepRatio);
+    }
+    return 0;
+}

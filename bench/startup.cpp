@@ -1,0 +1,296 @@
+// The game as a process: how long `play` takes from its start to its first drawn frame (the
+// process ends right after it), with Mesa's shader cache empty and warm, beside the bare start
+// of the same process (`play --help`); and the peak memory of `play` running a race with the
+// bot offscreen and, where an X server can be started (Xvfb), in a window. Rounds interleave;
+// the figures are the minimum times and the maximum memory over the rounds. The reference for
+// memory is a process of this benchmark that only opens a GL window, clears and finishes: what
+// the GL stack itself takes (on llvmpipe, most of it is the pages of LLVM's code).
+#include <benchmark/benchmark.h>
+#include <signal.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <limits>
+#include <map>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <epoxy/gl.h>
+
+#include "bench/Rounds.h"
+#include "platform/render/Window.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+struct ProcessRun {
+    double seconds = 0.0;
+    double peakMegabytes = 0.0;
+    int exitCode = -1;
+};
+
+fs::path WorkDir() {
+    static const fs::path dir = [] {
+        std::string pattern = (fs::temp_directory_path() / "tt-bench-startup-XXXXXX").string();
+        if (mkdtemp(pattern.data()) == nullptr) {
+            std::perror("mkdtemp");
+            std::exit(1);
+        }
+        return fs::path(pattern);
+    }();
+    return dir;
+}
+
+/// Runs `arguments` with `extraEnvironment` added, its output thrown away; wall time and
+/// peak resident memory of the child.
+ProcessRun Run(const std::vector<std::string>& arguments, const std::vector<std::string>& extraEnvironment) {
+    std::vector<std::string> environment;
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+        environment.emplace_back(*entry);
+    }
+    for (const std::string& extra : extraEnvironment) {
+        const std::string name = extra.substr(0, extra.find('=') + 1);
+        std::erase_if(environment, [&](const std::string& e) { return e.rfind(name, 0) == 0; });
+        environment.push_back(extra);
+    }
+    std::vector<char*> argv;
+    for (const std::string& argument : arguments) {
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    }
+    argv.push_back(nullptr);
+    std::vector<char*> envp;
+    for (std::string& entry : environment) {
+        envp.push_back(entry.data());
+    }
+    envp.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    ProcessRun run;
+    pid_t pid = 0;
+    const auto begin = Clock::now();
+    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0) {
+        posix_spawn_file_actions_destroy(&actions);
+        return run;
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    int status = 0;
+    rusage usage{};
+    wait4(pid, &status, 0, &usage);
+    run.seconds = std::chrono::duration<double>(Clock::now() - begin).count();
+    run.peakMegabytes = static_cast<double>(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+std::vector<std::string> Play(std::vector<std::string> options) {
+    std::vector<std::string> arguments = {TT_BINARY, "play", "--store", (WorkDir() / "store.sqlite3").string()};
+    arguments.insert(arguments.end(), options.begin(), options.end());
+    return arguments;
+}
+
+const std::string offscreen = "SDL_VIDEODRIVER=offscreen";
+
+/// A Mesa shader cache folder of our own, emptied when asked: the first start compiles.
+std::string ShaderCache(bool isEmpty) {
+    const fs::path dir = WorkDir() / "mesa-cache";
+    if (isEmpty) {
+        fs::remove_all(dir);
+    }
+    return "MESA_SHADER_CACHE_DIR=" + dir.string();
+}
+
+std::map<std::string, double> best;  // minimum seconds or maximum megabytes, by figure
+
+void Keep(const std::string& name, double value, bool isMaximum = false) {
+    const auto [at, isNew] = best.try_emplace(name, value);
+    if (!isNew) {
+        at->second = isMaximum ? std::max(at->second, value) : std::min(at->second, value);
+    }
+}
+
+void Report(benchmark::State& state, const std::string& name, const ProcessRun& run) {
+    if (run.exitCode != 0) {
+        state.SkipWithError(("the game exited with " + std::to_string(run.exitCode)).c_str());
+        return;
+    }
+    state.SetIterationTime(run.seconds);
+    state.counters["peakMB"] = run.peakMegabytes;
+    Keep(name, run.seconds);
+    Keep(name + " peak", run.peakMegabytes, true);
+}
+
+void BM_ProcessStart(benchmark::State& state) {
+    for (auto _ : state) {
+        Report(state, "process start", Run({TT_BINARY, "play", "--help"}, {}));
+    }
+}
+
+void BM_FirstFrameColdShaders(benchmark::State& state) {
+    for (auto _ : state) {
+        Report(state, "first frame, empty shader cache", Run(Play({"--frames", "1"}), {offscreen, ShaderCache(true)}));
+    }
+}
+
+void BM_FirstFrameWarmShaders(benchmark::State& state) {
+    Run(Play({"--frames", "1"}), {offscreen, ShaderCache(false)});  // fills the cache
+    for (auto _ : state) {
+        Report(state, "first frame, warm shader cache", Run(Play({"--frames", "1"}), {offscreen, ShaderCache(false)}));
+    }
+}
+
+constexpr const char* raceFrames = "900";
+
+void BM_RaceOffscreen(benchmark::State& state) {
+    for (auto _ : state) {
+        Report(state, "race offscreen", Run(Play({"--frames", raceFrames, "--autoplay"}), {offscreen, ShaderCache(false)}));
+    }
+}
+
+/// A child of this process that opens a 540 x 960 GL window offscreen, clears it once and
+/// finishes: wall time and peak memory.
+ProcessRun RunBareGl() {
+    const auto begin = Clock::now();
+    const pid_t pid = fork();
+    if (pid == 0) {
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        tt::WindowOptions options;
+        options.width = 540;
+        options.height = 960;
+        std::string error;
+        std::unique_ptr<tt::Window> window = tt::Window::Create(options, &error);
+        if (window == nullptr) {
+            _exit(3);
+        }
+        glClearColor(0.2f, 0.3f, 0.4f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glFinish();
+        window->Swap();
+        _exit(0);  // no teardown: the figure is the start and the peak
+    }
+    ProcessRun run;
+    int status = 0;
+    rusage usage{};
+    wait4(pid, &status, 0, &usage);
+    run.seconds = std::chrono::duration<double>(Clock::now() - begin).count();
+    run.peakMegabytes = static_cast<double>(usage.ru_maxrss) / 1024.0;
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+void BM_BareGlWindow(benchmark::State& state) {
+    for (auto _ : state) {
+        Report(state, "bare GL window (reference)", RunBareGl());
+    }
+}
+
+/// An X server of our own for the window figures, or none when Xvfb is not installed.
+class XServer {
+public:
+    XServer() {
+        const char* candidates[] = {"/usr/bin/Xvfb", "/usr/local/bin/Xvfb"};
+        for (const char* path : candidates) {
+            if (access(path, X_OK) != 0) {
+                continue;
+            }
+            for (int number = 91; number < 99; ++number) {
+                if (fs::exists("/tmp/.X11-unix/X" + std::to_string(number)) || fs::exists("/tmp/.X" + std::to_string(number) + "-lock")) {
+                    continue;
+                }
+                const std::string name = ":" + std::to_string(number);
+                std::vector<std::string> args = {path, name, "-screen", "0", "1280x1024x24", "-nolisten", "tcp"};
+                std::vector<char*> argv;
+                for (std::string& a : args) {
+                    argv.push_back(a.data());
+                }
+                argv.push_back(nullptr);
+                posix_spawn_file_actions_t actions;
+                posix_spawn_file_actions_init(&actions);
+                posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+                const int failed = posix_spawn(&pid, path, &actions, nullptr, argv.data(), environ);
+                posix_spawn_file_actions_destroy(&actions);
+                if (failed != 0) {
+                    pid = 0;
+                    return;
+                }
+                for (int tries = 0; tries < 100 && !fs::exists("/tmp/.X11-unix/X" + std::to_string(number)); ++tries) {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                }
+                display = name;
+                return;
+            }
+        }
+    }
+    ~XServer() {
+        if (pid > 0) {
+            kill(pid, SIGTERM);
+            waitpid(pid, nullptr, 0);
+        }
+    }
+    std::string display;
+
+private:
+    pid_t pid = 0;
+};
+
+XServer& SharedXServer() {
+    static XServer server;
+    return server;
+}
+
+void BM_RaceInWindow(benchmark::State& state) {
+    XServer& server = SharedXServer();
+    if (server.display.empty()) {
+        state.SkipWithError("no Xvfb to open a window on");
+        return;
+    }
+    for (auto _ : state) {
+        Report(state, "race in a window",
+               Run(Play({"--frames", raceFrames, "--autoplay"}), {"SDL_VIDEODRIVER=x11", "DISPLAY=" + server.display, ShaderCache(false)}));
+    }
+}
+
+BENCHMARK(BM_BareGlWindow)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ProcessStart)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FirstFrameColdShaders)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FirstFrameWarmShaders)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RaceOffscreen)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RaceInWindow)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<char*> args = tt::bench::WithRounds(argc, argv, 5);
+    int count = static_cast<int>(args.size());
+    benchmark::Initialize(&count, args.data());
+    if (benchmark::ReportUnrecognizedArguments(count, args.data())) {
+        return 1;
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    for (const auto& [name, value] : best) {
+        if (name.ends_with(" peak")) {
+            std::printf("%-40s peak memory %.1f MB (highest round)\n", name.substr(0, name.size() - 5).c_str(), value);
+        } else {
+            std::printf("%-40s %.1f ms (best round)\n", name.c_str(), value * 1000.0);
+        }
+    }
+    std::error_code error;
+    fs::remove_all(WorkDir(), error);
+    return 0;
+}
