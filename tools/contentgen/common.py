@@ -88,10 +88,13 @@ def column(prefix, x, z, kinds, seed):
 
 
 def figure(color, hand, accessory=None):
-    """The parts of a character's figure: body, head (with what it wears) and hand."""
+    """The parts of a character's figure: body, head (with its eyes and what it wears) and hand."""
+    eyes = [obj(f"{side}Eye", [x, 0.08, 0.44], [mesh("sphere", [0.1, 0.1, 0.14, 1])], scale=[0.14, 0.18, 0.1])
+            for side, x in (("Left", -0.17), ("Right", 0.17))]
     return [
         obj("Body", [0, 0.8, 0], [mesh("capsule", color, shadow=True)], scale=[0.7, 0.8, 0.7]),
-        obj("Head", [0, 1.85, 0], [mesh("sphere", [0.98, 0.85, 0.7, 1])], accessory, scale=[0.55, 0.55, 0.55]),
+        obj("Head", [0, 1.85, 0], [mesh("sphere", [0.98, 0.85, 0.7, 1])], eyes + (accessory or []),
+            scale=[0.55, 0.55, 0.55]),
         obj("Hand", hand),
     ]
 

@@ -46,11 +46,12 @@ def price_display(index, price):
 def stage_character(index, name, color, accessory):
     """The model on the stage: the figure on its own turntable, and its name, which stays facing
     the camera."""
+    # It starts facing the camera.
     turning = obj("Figure", [0, 0, 0], [{"type": "Turntable", "degreesPerSecond": 40},
                                         {"type": "Animator", "parameters": ANIMATION_FLAGS},
                                         {"type": "CharacterPose"}],
-                  figure(color, [0.0, 1.5, 0.6], accessory()))
-    tag = obj("Name", [0, 3.1, 0], [{"type": "TextLabel", "text": name, "height": 0.32}])
+                  figure(color, [0.0, 1.5, 0.6], accessory()), rotation=[0, 180, 0])
+    tag = obj("Name", [0, 2.95, 0], [{"type": "TextLabel", "text": name, "height": 0.17}])
     return obj(f"Character{index}", [0, 0, 0], [], [turning, tag], active=index == 0)
 
 
@@ -81,12 +82,11 @@ def scene():
         for i, (_, _, _, price) in enumerate(CHARACTERS)]}
 
     objects = [
-        obj("Main Camera", [0, 2.1, -6.5], [
-            {"type": "Camera", "backgroundColor": [0.97, 0.85, 0.8, 1], "fieldOfView": 42}, gradient,
-        ], rotation=[6, 0, 0]),
-        obj("Floor", [0, -0.42, 8], [mesh("plane", [0.78, 0.62, 0.78, 1])], scale=[4, 1, 4]),
-        obj("Stage", [0, -0.2, 0], [mesh("cylinder", [0.98, 0.9, 0.75, 1], shadow=False)], scale=[2.6, 0.2, 2.6]),
-        obj("StageRim", [0, -0.3, 0], [mesh("cylinder", [0.55, 0.35, 0.6, 1])], scale=[2.9, 0.12, 2.9]),
+        obj("Main Camera", [0, 3.2, -9.5], [
+            {"type": "Camera", "backgroundColor": [0.97, 0.85, 0.8, 1], "fieldOfView": 36}, gradient,
+        ], rotation=[12, 0, 0]),
+        obj("Stage", [0, -0.2, 0], [mesh("cylinder", [0.5, 0.42, 0.7, 1])], scale=[2.6, 0.2, 2.6]),
+        obj("StageRim", [0, -0.3, 0], [mesh("cylinder", [0.3, 0.24, 0.48, 1])], scale=[2.9, 0.12, 2.9]),
         obj("Characters", [0, 0, 0], [], characters),
         obj("ShopManager", [0, 0, 0], [shop]),
         ui,
