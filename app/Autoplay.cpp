@@ -5,6 +5,7 @@
 #include "game/levels/GameManager.h"
 #include "game/player/CharacterRules.h"
 #include "game/player/PlayerController.h"
+#include "platform/ui/UiInput.h"
 
 namespace tt {
 
@@ -49,8 +50,7 @@ std::optional<Vec3> AutoplayBot::AimDrag(const PlayerController& player, Vec3 ta
     return Vec3{r * dy, dy, 0.0f};
 }
 
-void AutoplayBot::Step(Engine& engine) {
-    PointerState& pointer = engine.pointer;
+void AutoplayBot::Step(Engine& engine, PointerState& pointer) {
     Scene* scene = engine.ActiveScene();
     PlayerController* player = playerLookup.Get(scene);
     const GameManager* manager = player != nullptr ? player->gameManager.Get() : nullptr;
@@ -79,7 +79,8 @@ void AutoplayBot::Step(Engine& engine) {
         if (!aimed) {
             return;
         }
-        drag = *aimed;
+        // The game hears the drag in reference pixels; the finger moves in the screen's.
+        drag = *aimed * (height / UiInput::referenceHeight);
         pressPoint = {width * 0.5f, height * 0.25f, 0.0f};
         pointer.isPressedThisFrame = true;
         pointer.isHeld = true;

@@ -16,8 +16,8 @@ class AutoplayBot {
 public:
     AutoplayBot(float screenWidth, float screenHeight, unsigned long long seed);
 
-    /// Sets this frame's pointer before the frame runs.
-    void Step(Engine& engine);
+    /// Sets this frame's pointer (screen pixels, as a person's finger) before the frame runs.
+    void Step(Engine& engine, PointerState& pointer);
 
     /// The drag (release minus press, pixels) that sends the ball at `target`; exposed for tests.
     static std::optional<Vec3> AimDrag(const PlayerController& player, Vec3 target, const Scene& scene);

@@ -17,9 +17,10 @@
 #include "game/presentation/DecalPreProcessor.h"
 #include "game/presentation/LevelAppearance.h"
 #include "game/score/Score.h"
+#include "game/screens/Countries.h"
+#include "game/screens/UIManager.h"
 #include "game/shop/ShopManager.h"
 #include "game/shop/Turntable.h"
-#include "game/screens/UIManager.h"
 #include "platform/core/Animator.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
@@ -33,7 +34,10 @@
 #include "platform/render/scene/ParticleEffect.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/Dropdown.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/InputField.h"
+#include "platform/ui/Popup.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/TextLabel.h"
 
@@ -56,11 +60,15 @@ void RegisterAllComponents(ComponentRegistry& registry) {
     // Interface
     registry.Register<Button>();
     registry.Register<Canvas>();
+    registry.Register<Dropdown>();
     registry.Register<Image>();
+    registry.Register<InputField>();
+    registry.Register<Popup>();
     registry.Register<RectTransform>();
     // Game
     registry.Register<AIController>();
     registry.Register<AudioManager>();
+    registry.Register<Countries>();
     registry.Register<Ball>();
     registry.Register<CameraManager>();
     registry.Register<DecalPreProcessor>();

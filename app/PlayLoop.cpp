@@ -7,7 +7,6 @@
 #include <thread>
 
 #include "game/audio/OptionsManager.h"
-#include "game/screens/ScreenTaps.h"
 #include "platform/input/SdlInput.h"
 #include "platform/render/PngWriter.h"
 #include "platform/render/SceneView.h"
@@ -37,8 +36,12 @@ PlayLoop::~PlayLoop() {
 }
 
 bool PlayLoop::HandleEvents() {
-    PointerState& pointer = session->GetEngine().pointer;
+    PointerState& pointer = session->ScreenPointer();
     input->PollEvents(events, pointer);
+    session->AddInput(events);
+    if (events.isResized && events.drawableWidth > 0 && events.drawableHeight > 0) {
+        session->SetScreenSize(events.drawableWidth, events.drawableHeight);
+    }
     if (events.isQuitRequested) {
         return false;
     }
@@ -80,12 +83,8 @@ bool PlayLoop::HandleEvents() {
 }
 
 void PlayLoop::ReadInput(Engine& engine) {
-    PointerState& pointer = engine.pointer;
-    Scene* scene = engine.ActiveScene();
-    if (config.session.isNoStart && scene != nullptr && pointer.isPressedThisFrame && !isSwallowingTap &&
-        (ContinueAfterRaceOnTap(*scene) || StartGameOnTap(*scene))) {
-        isSwallowingTap = true;
-    }
+    (void)engine;
+    PointerState& pointer = session->ScreenPointer();
     if (isSwallowingTap) {
         const bool isOver = pointer.isReleasedThisFrame || (!pointer.isHeld && !pointer.isPressedThisFrame);
         pointer.isPressedThisFrame = false;
@@ -109,9 +108,13 @@ void PlayLoop::Advance(float frameTime) {
     }
     if (IsPaused()) {
         session->GetEngine().SkipFrame();
+        session->ScreenPointer().EndFrame();
         return;
     }
     session->Step(frameTime);
+    // A focused text field raises the keyboard; SDL then sends typing as text input.
+    input->SetTextInput(session->Interface().WantsTextInput(), session->Interface().TextInputRect(),
+                        window.DrawableSize().height);
 }
 
 void PlayLoop::Draw() {

@@ -39,8 +39,7 @@ public:
     /// pauses, again quits; F11 fullscreen; M switches sound off and on). False once the player
     /// asked to quit.
     bool HandleEvents();
-    /// One frame of `frameTime` seconds of game time, unless paused. With `isNoStart` a tap
-    /// that starts play or goes on from a result screen is not passed on as a throw.
+    /// One frame of `frameTime` seconds of game time, unless paused.
     void Advance(float frameTime);
     /// Draws the scene as it stands into the window's drawable.
     void Draw();
@@ -55,7 +54,7 @@ public:
     const RenderFrame& LastFrame() const { return frame; }
 
 private:
-    /// The taps the screens take, read in the frame before the script and the bot.
+    /// The tap that ends a pause is taken out of the frame's pointer before anything reads it.
     void ReadInput(Engine& engine) override;
     /// M: the options' sound switch, flipped and stored as its button would.
     void ToggleSound();

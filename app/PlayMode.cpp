@@ -88,7 +88,7 @@ PlayConfig ReadConfig(const Options& options, WindowOptions& window) {
     session.scriptFile = options.String("script", "");
     session.isAutoplay = options.Has("autoplay");
     session.isSolo = options.Has("solo");
-    // A person starts play with a tap; a script or the bot starts at once, as in sim.
+    // A person starts play with the start screen's button; a script or the bot starts at once, as in sim.
     session.isNoStart = options.Has("no-start") || (!session.isAutoplay && session.scriptFile.empty());
     if (options.Has("no-start") && !session.isAutoplay && session.scriptFile.empty()) {
         throw OptionError("option '--no-start' goes with '--script' or '--autoplay'");

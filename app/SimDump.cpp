@@ -11,7 +11,10 @@
 #include "game/player/PlayerController.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/scene/ParticleEffect.h"
+#include "game/screens/UIManager.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/TextLabel.h"
+#include "platform/ui/UiLayout.h"
 
 namespace tt {
 
@@ -129,6 +132,48 @@ Json DescribeShark(const Shark& shark) {
     }
     out["targets"] = targets;
     return out;
+}
+
+/// The screens of the screen manager that are shown, by the manager's field names.
+Json ShownScreens(const UIManager* ui) {
+    Json shown = Json::array();
+    if (ui == nullptr) {
+        return shown;
+    }
+    const std::pair<const char*, const ObjectRef*> screens[] = {
+        {"startScreen", &ui->startScreen},   {"instructionScreen", &ui->instructionScreen},
+        {"gameScreen", &ui->gameScreen},     {"optionsScreen", &ui->optionsScreen},
+        {"failScreen", &ui->failScreen},     {"rankingTablePanel", &ui->rankingTablePanel},
+        {"wonScreen", &ui->wonScreen},       {"shopScreen", &ui->shopScreen}};
+    for (const auto& [name, screen] : screens) {
+        if (const SceneObject* object = screen->Get(); object != nullptr && object->IsActiveInHierarchy()) {
+            shown.push_back(name);
+        }
+    }
+    return shown;
+}
+
+/// Every shown label of the interface, by its path from the canvas ("UI/GameScreen/LevelText"),
+/// with the text it shows.
+void AddShownLabels(const SceneObject& object, const std::string& path, Json& labels) {
+    if (!object.IsActiveSelf() || object.IsDestroyed()) {
+        return;
+    }
+    const std::string here = path.empty() ? object.name : path + "/" + object.name;
+    if (const TextLabel* label = object.GetComponent<TextLabel>(); label != nullptr && object.GetComponent<RectTransform>()) {
+        labels[here] = label->ShownText();
+    }
+    for (const auto& child : object.Children()) {
+        AddShownLabels(*child, here, labels);
+    }
+}
+
+Json StoreContents(const KeyValueStore& store) {
+    Json contents = Json::object();
+    for (const StoreEntry& entry : store.Entries()) {
+        std::visit([&](const auto& value) { contents[entry.key] = value; }, entry.value);
+    }
+    return contents;
 }
 
 }  // namespace
@@ -256,6 +301,23 @@ Json DescribeFrame(const Engine& engine, long long frame, DumpState& state) {
         effects.push_back({{"name", effect->Object().name}, {"position", ToJson(effect->Object().Position())}});
     }
     out["effects"] = effects;
+    const UIManager* ui = scene.FindObjectOfType<UIManager>();
+    out["screens"] = ShownScreens(ui);
+    Json labels = Json::object();
+    for (const auto& top : scene.Root().Children()) {
+        if (top->GetComponent<Canvas>() != nullptr) {
+            AddShownLabels(*top, "", labels);
+        }
+    }
+    out["labels"] = labels;
+    const InputField* field = ui != nullptr ? ui->nicknameInputfield.Get() : nullptr;
+    out["inputField"] = field == nullptr ? Json(nullptr)
+                                         : Json{{"text", field->Text()},
+                                                {"placeholder", field->placeholder ? field->placeholder->text : ""},
+                                                {"isFocused", field->IsFocused()}};
+    const Dropdown* dropdown = ui != nullptr ? ui->flagsDropdown.Get() : nullptr;
+    out["dropdown"] = dropdown == nullptr ? Json(nullptr) : Json{{"index", dropdown->Value()}, {"isOpen", dropdown->IsOpen()}};
+    out["store"] = StoreContents(engine.Store());
     out["sounds"] = DescribeSounds(engine);
     out["mix"] = DescribeMix(engine);
     out["gradient"] = DescribeGradient(scene);

@@ -25,6 +25,23 @@ const std::vector<std::string>& ScriptCalls() {
     return calls;
 }
 
+const std::vector<std::string>& ScriptKeys() {
+    static const std::vector<std::string> keys = {"Backspace", "Return"};
+    return keys;
+}
+
+namespace {
+
+std::string JoinNames(const std::vector<std::string>& names) {
+    std::string joined;
+    for (const auto& name : names) {
+        joined += (joined.empty() ? "" : ", ") + name;
+    }
+    return joined;
+}
+
+}  // namespace
+
 std::vector<ScriptEvent> ParseScript(const std::string& text, const std::string& source) {
     Json document;
     if (std::vector<ContentFault> faults; !ParseJson(text, source, maxScriptJsonDepth, document, faults)) {
@@ -45,7 +62,7 @@ std::vector<ScriptEvent> ParseScript(const std::string& text, const std::string&
         }
         for (const auto& [key, value] : entry.items()) {
             (void)value;
-            if (key != "frame" && key != "type" && key != "x" && key != "y" && key != "name") {
+            if (key != "frame" && key != "type" && key != "x" && key != "y" && key != "name" && key != "text" && key != "option") {
                 throw fault(at + "/" + key, "unknown key");
             }
         }
@@ -53,7 +70,7 @@ std::vector<ScriptEvent> ParseScript(const std::string& text, const std::string&
             throw fault(at + "/frame", "needs a frame number, 0 or more");
         }
         if (!entry.contains("type") || !entry["type"].is_string()) {
-            throw fault(at + "/type", "needs a type: press, move, release or call");
+            throw fault(at + "/type", "needs a type: press, move, release, tap, text, key or call");
         }
         ScriptEvent event;
         event.frame = entry["frame"].get<long long>();
@@ -66,11 +83,36 @@ std::vector<ScriptEvent> ParseScript(const std::string& text, const std::string&
             event.name = entry["name"].get<std::string>();
             const auto& calls = ScriptCalls();
             if (std::find(calls.begin(), calls.end(), event.name) == calls.end()) {
-                std::string known;
-                for (const auto& call : calls) {
-                    known += (known.empty() ? "" : ", ") + call;
+                throw fault(at + "/name", "unknown operation \"" + event.name + "\" (known: " + JoinNames(calls) + ")");
+            }
+        } else if (type == "tap") {
+            event.kind = ScriptEvent::Kind::Tap;
+            if (!entry.contains("name") || !entry["name"].is_string() || entry["name"].get<std::string>().empty()) {
+                throw fault(at + "/name", "a tap needs the name of a widget");
+            }
+            event.name = entry["name"].get<std::string>();
+            if (entry.contains("option")) {
+                if (!entry["option"].is_number_integer() || entry["option"].get<long long>() < 0 ||
+                    entry["option"].get<long long>() > 1000000) {
+                    throw fault(at + "/option", "needs the index of an option, 0 or more");
                 }
-                throw fault(at + "/name", "unknown operation \"" + event.name + "\" (known: " + known + ")");
+                event.option = entry["option"].get<int>();
+            }
+        } else if (type == "text") {
+            event.kind = ScriptEvent::Kind::Text;
+            if (!entry.contains("text") || !entry["text"].is_string()) {
+                throw fault(at + "/text", "a text event needs the text it types");
+            }
+            event.text = entry["text"].get<std::string>();
+        } else if (type == "key") {
+            event.kind = ScriptEvent::Kind::Key;
+            const auto& keys = ScriptKeys();
+            if (!entry.contains("name") || !entry["name"].is_string()) {
+                throw fault(at + "/name", "a key event needs the key's name (" + JoinNames(keys) + ")");
+            }
+            event.name = entry["name"].get<std::string>();
+            if (std::find(keys.begin(), keys.end(), event.name) == keys.end()) {
+                throw fault(at + "/name", "unknown key \"" + event.name + "\" (known: " + JoinNames(keys) + ")");
             }
         } else if (type == "press" || type == "move" || type == "release") {
             event.kind = type == "press" ? ScriptEvent::Kind::Press
@@ -88,7 +130,7 @@ std::vector<ScriptEvent> ParseScript(const std::string& text, const std::string&
             event.x = static_cast<float>(entry["x"].get<double>());
             event.y = static_cast<float>(entry["y"].get<double>());
         } else {
-            throw fault(at + "/type", "unknown type \"" + type + "\" (press, move, release or call)");
+            throw fault(at + "/type", "unknown type \"" + type + "\" (press, move, release, tap, text, key or call)");
         }
         events.push_back(event);
     }

@@ -1,6 +1,7 @@
 #include "app/SimSession.h"
 
 #include <cstdio>
+#include <algorithm>
 #include <stdexcept>
 
 #include "app/ComponentTypes.h"
@@ -102,6 +103,10 @@ SimSession::SimSession(SimConfig config_) : config(std::move(config_)) {
     content = std::make_unique<ContentLibrary>(config.contentDir, registry);
     engine = std::make_unique<Engine>(*store, MakeSceneBuilder(*content));
     engine->random.Seed(config.seed);
+    engine->SetSceneCatalog([dir = config.contentDir](const std::string& name) {
+        std::error_code error;
+        return std::filesystem::is_regular_file(dir / "scenes" / (name + ".json"), error);
+    });
     OpenDevices();
     engine->SetInput(this);
     engine->SetOutput(this);
@@ -186,6 +191,7 @@ void SimSession::WriteRunLine(const Scene& scene) {
 }
 
 void SimSession::FrameDone(const Engine& e) {
+    screenPointer.EndFrame();
     audio->Advance(e.FrameTime());
     const long long frame = e.FrameCount();
     // Describing a frame costs more than running it: only when someone reads the dump.
@@ -194,11 +200,37 @@ void SimSession::FrameDone(const Engine& e) {
     }
 }
 
+void SimSession::AddInput(const InputEvents& events) {
+    pendingInput.textEdits.insert(pendingInput.textEdits.end(), events.textEdits.begin(), events.textEdits.end());
+    pendingInput.wheel += events.wheel;
+}
+
+void SimSession::SetScreenSize(int width, int height) {
+    config.screenWidth = std::max(width, 1);
+    config.screenHeight = std::max(height, 1);
+}
+
+void SimSession::Tap(const ScriptEvent& event, long long frame) {
+    std::string error = "no widget of that name is shown";
+    const auto centre = event.option >= 0
+                            ? UiInput::FindOptionCentre(*engine->ActiveScene(), Screen(), event.name, event.option, &error)
+                            : UiInput::FindWidgetCentre(*engine->ActiveScene(), Screen(), event.name);
+    if (!centre) {
+        const std::string what = event.option >= 0 ? " option " + std::to_string(event.option) : "";
+        throw std::runtime_error("frame " + std::to_string(frame) + ": tap on \"" + event.name + "\"" + what + ": " + error);
+    }
+    // A press and its release in one frame, at the widget's centre.
+    screenPointer.isPressedThisFrame = true;
+    screenPointer.isReleasedThisFrame = true;
+    screenPointer.isHeld = false;
+    screenPointer.position = {centre->x, centre->y, 0.0f};
+}
+
 void SimSession::ReadInput(Engine& e) {
     if (liveInput != nullptr) {
         liveInput->ReadInput(e);
     }
-    PointerState& pointer = e.pointer;
+    PointerState& pointer = screenPointer;
     const long long frame = e.FrameCount();
     if (frame == 0 && !config.isNoStart) {
         Call("StartGame");
@@ -226,11 +258,26 @@ void SimSession::ReadInput(Engine& e) {
             case ScriptEvent::Kind::Call:
                 Call(event.name);
                 break;
+            case ScriptEvent::Kind::Tap:
+                Tap(event, frame);
+                break;
+            case ScriptEvent::Kind::Text:
+                pendingInput.textEdits.push_back({TextEdit::Kind::Insert, event.text});
+                break;
+            case ScriptEvent::Kind::Key:
+                pendingInput.textEdits.push_back(
+                    {event.name == "Backspace" ? TextEdit::Kind::Backspace : TextEdit::Kind::Submit, {}});
+                break;
         }
     }
     if (bot) {
-        bot->Step(e);
+        bot->Step(e, screenPointer);
     }
+    // The interface takes the presses that land on it (its clicks may load the next try); the
+    // game hears the rest, in reference pixels.
+    pendingInput.pointer = screenPointer;
+    e.pointer = ui.Route(*e.ActiveScene(), Screen(), pendingInput);
+    pendingInput = {};
 }
 
 void SimSession::Call(const std::string& operation) {

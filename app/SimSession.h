@@ -18,6 +18,7 @@
 #include "platform/audio/AudioDevice.h"
 #include "platform/core/Engine.h"
 #include "platform/haptics/HapticsDevice.h"
+#include "platform/ui/UiInput.h"
 
 namespace tt {
 
@@ -97,9 +98,21 @@ public:
     AudioDevice& Audio() { return *audio; }
     HapticsDevice* Haptics() { return haptics.get(); }
 
+    /// The pointer as the screen reports it (pixels from the bottom-left), before the interface
+    /// takes what lands on it; the game's own pointer is in reference pixels.
+    PointerState& ScreenPointer() { return screenPointer; }
+    /// The next frame's typing and wheel, from the window.
+    void AddInput(const InputEvents& events);
+    /// The screen the interface is laid out on.
+    UiScreen Screen() const { return {config.screenWidth, config.screenHeight, {}}; }
+    /// Resizes the screen (the window's drawable changed).
+    void SetScreenSize(int width, int height);
+    const UiInput& Interface() const { return ui; }
+
 private:
     void ReadInput(Engine& engine) override;
     void FrameDone(const Engine& engine) override;
+    void Tap(const ScriptEvent& event, long long frame);
     void SetUpScene(Scene& scene);
     void WriteRunLine(const Scene& scene);
     void Call(const std::string& operation);
@@ -119,6 +132,9 @@ private:
     InputSource* liveInput = nullptr;
     std::vector<ScriptEvent> script;
     std::size_t nextEvent = 0;
+    PointerState screenPointer;
+    UiInputFrame pendingInput;
+    UiInput ui;
     std::ofstream dump;
     DumpState dumpState;
     bool hasWrittenRunLine = false;

@@ -11,6 +11,7 @@ packages=(
   libgl1-mesa-dri libegl-mesa0 libglx-mesa0 fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth python3
+  iso-flags-png-320x240
 )
 
 missing=()

@@ -1,11 +1,9 @@
 #!/usr/bin/env python3
-"""Writes the game's pictures to content/images/ as RGBA PNG files.
+"""Writes the game's small pictures under content/images/ (PNG, drawn here in code): the
+interface's, and the numbers that boxes carry as decals.
 
-Every picture is drawn here from polygons and circles, each pixel sampled 4 x 4 times for smooth
-edges, so a run always writes the same bytes: the diamond of the balance and the shop's prices,
-and the numbers that boxes carry as decals.
-Run it from anywhere: python3 tools/imagegen.py; --check compares the files with what it would
-write instead of writing them. The output is committed; the game never runs this script.
+The PNGs are committed; the game never runs this script. `--check` writes nothing and exits 1,
+naming the files, when content/images/ is not what it would write.
 """
 import argparse
 import os
@@ -13,8 +11,60 @@ import struct
 import sys
 import zlib
 
-ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content", "images")
-SAMPLES = 4
+IMAGES = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content", "images"))
+SAMPLES = 4  # per pixel and axis, for smooth edges
+
+
+def png(width, height, pixels):
+    """PNG bytes of RGBA rows (top row first), each a bytes object of width * 4."""
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
+    raw = b"".join(b"\x00" + row for row in pixels)
+    header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
+    return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b"")
+
+
+def draw(size, shade):
+    """`shade(x, y)` gives (r, g, b, a) 0..1 or None at a point of the unit square (y down)."""
+    rows = []
+    for py in range(size):
+        row = bytearray()
+        for px in range(size):
+            acc = [0.0, 0.0, 0.0, 0.0]
+            for sy in range(SAMPLES):
+                for sx in range(SAMPLES):
+                    c = shade((px + (sx + 0.5) / SAMPLES) / size, (py + (sy + 0.5) / SAMPLES) / size)
+                    if c is not None:
+                        for i in range(3):
+                            acc[i] += c[i] * c[3]
+                        acc[3] += c[3]
+            n = SAMPLES * SAMPLES
+            alpha = acc[3] / n
+            color = [acc[i] / acc[3] if acc[3] > 0 else 0.0 for i in range(3)]
+            row += bytes(round(255 * v) for v in color + [alpha])
+        rows.append(bytes(row))
+    return png(size, size, rows)
+
+
+def diamond(x, y):
+    """A cut gem seen from the front: a flat crown over a pointed pavilion, with facets."""
+    top, girdle, bottom = 0.18, 0.4, 0.92
+    half_top, half_girdle = 0.26, 0.46
+    if y < top or y > bottom:
+        return None
+    dx = x - 0.5
+    if y <= girdle:
+        half = half_top + (half_girdle - half_top) * (y - top) / (girdle - top)
+    else:
+        half = half_girdle * (bottom - y) / (bottom - girdle)
+    if abs(dx) > half:
+        return None
+    light, mid, dark = (0.75, 0.95, 1.0), (0.35, 0.75, 0.98), (0.15, 0.45, 0.85)
+    if y <= girdle:
+        color = light if abs(dx) < half_top * 0.45 else mid
+    else:
+        color = mid if dx < 0 and abs(dx) > half * 0.35 else dark if dx > 0 and abs(dx) > half * 0.35 else light
+    return (*color, 1.0)
 
 
 class Canvas:
@@ -84,27 +134,6 @@ class Canvas:
                 chunk(b"IEND", b""))
 
 
-def diamond():
-    """A cut gem seen from the side: a crown of three facets over a pavilion of three, outlined."""
-    c = Canvas(128)
-    top, girdle, tip = 0.2, 0.42, 0.88
-    left, right = 0.08, 0.92
-    crown_l, crown_r = 0.3, 0.7
-    outline = [(crown_l, top), (crown_r, top), (right, girdle), (0.5, tip), (left, girdle)]
-    # The outline first, a little larger, then the facets inside it.
-    grown = [(0.5 + (x - 0.5) * 1.08, 0.53 + (y - 0.53) * 1.1) for x, y in outline]
-    c.polygon(grown, (0.05, 0.25, 0.45, 1.0))
-    c.polygon([(crown_l, top), (crown_r, top), (0.62, girdle), (0.38, girdle)], (0.55, 0.92, 1.0, 1.0))
-    c.polygon([(left, girdle), (crown_l, top), (0.38, girdle)], (0.35, 0.78, 0.98, 1.0))
-    c.polygon([(crown_r, top), (right, girdle), (0.62, girdle)], (0.25, 0.65, 0.95, 1.0))
-    c.polygon([(left, girdle), (0.38, girdle), (0.5, tip)], (0.15, 0.55, 0.9, 1.0))
-    c.polygon([(0.38, girdle), (0.62, girdle), (0.5, tip)], (0.3, 0.72, 0.98, 1.0))
-    c.polygon([(0.62, girdle), (right, girdle), (0.5, tip)], (0.1, 0.45, 0.82, 1.0))
-    # A glint on the crown.
-    c.polygon([(0.36, 0.24), (0.44, 0.24), (0.4, 0.36)], (1.0, 1.0, 1.0, 0.85))
-    return c
-
-
 # Seven-segment digits: which of the segments a (top), b (top right), c (bottom right),
 # d (bottom), e (bottom left), f (top left), g (middle) are lit.
 SEGMENTS = {"0": "abcdef", "1": "bc", "2": "abdeg", "3": "abcdg", "4": "bcfg", "5": "acdfg", "6": "acdefg",
@@ -147,35 +176,34 @@ def number(digit):
     return c
 
 
-def pictures():
-    yield "diamond.png", diamond
+def outputs():
+    images = {"diamond.png": draw(128, diamond)}
     for digit in "123456789":
-        yield f"decals/number{digit}.png", lambda digit=digit: number(digit)
+        images[f"decals/number{digit}.png"] = number(digit).png()
+    return images
 
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--check", action="store_true", help="compare with the files instead of writing them")
+    parser.add_argument("--check", action="store_true", help="compare instead of writing")
     args = parser.parse_args()
-    differ = []
-    for name, make in pictures():
-        data = make().png()
-        path = os.path.join(ROOT, name)
+    faults = []
+    for name, data in outputs().items():
+        path = os.path.join(IMAGES, name)
         if args.check:
-            if not os.path.exists(path) or open(path, "rb").read() != data:
-                differ.append(path)
-            continue
-        os.makedirs(os.path.dirname(path), exist_ok=True)
-        with open(path, "wb") as out:
-            out.write(data)
-    if differ:
-        for path in differ:
-            print(f"{os.path.normpath(path)}: differs from what tools/imagegen.py draws", file=sys.stderr)
-        print("run python3 tools/imagegen.py and commit the pictures", file=sys.stderr)
-        return 1
-    if args.check:
-        print("images: up to date")
-    return 0
+            try:
+                with open(path, "rb") as f:
+                    if f.read() != data:
+                        faults.append(f"{path}: differs from what tools/imagegen.py makes")
+            except OSError:
+                faults.append(f"{path}: missing (run python3 tools/imagegen.py)")
+        else:
+            os.makedirs(os.path.dirname(path), exist_ok=True)
+            with open(path, "wb") as f:
+                f.write(data)
+    for fault in faults:
+        print(fault, file=sys.stderr)
+    return 1 if faults else 0
 
 
 if __name__ == "__main__":

@@ -24,6 +24,10 @@ public:
         visitor.Field("vibrationTickBtn", vibrationTickBtn);
         visitor.Field("vibrationCloseBtn", vibrationCloseBtn);
     }
+    void DescribeOperations(OperationList& operations) override {
+        operations.Add("ChangeStatusOfSoundEffects", [this] { ChangeStatusOfSoundEffects(); });
+        operations.Add("ChangeStatusOfVibrationEffects", [this] { ChangeStatusOfVibrationEffects(); });
+    }
     void ValidateContent(ContentFaultReport& report) const override;
     void Start() override;
 

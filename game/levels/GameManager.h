@@ -39,6 +39,9 @@ public:
     std::vector<std::string> emojiSprites;
 
     void DescribeFields(FieldVisitor& visitor) override;
+    void DescribeOperations(OperationList& operations) override {
+        operations.Add("StartGame", [this] { StartGame(); });
+    }
     void ValidateContent(ContentFaultReport& report) const override;
     void Start() override;
 

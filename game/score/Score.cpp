@@ -24,6 +24,7 @@ void Score::Start() {
         store.SetInt("UI_LevelCount", 1);
     }
     if (UIManager* ui = GetScene().FindObjectOfType<UIManager>()) {
+        ui->GetInitialNicknameAndFlag();
         ui->ShowCurrentLevelNumber(UILevelCounter);
         ui->ShowTotalDiamondCount(sumDiamondCounter);
     }

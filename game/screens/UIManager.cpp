@@ -24,6 +24,8 @@ void UIManager::DescribeFields(FieldVisitor& visitor) {
     FieldComponent(visitor, "multiplierText", multiplierText);
     visitor.Field("diamondContent", diamondContent);
     visitor.Field("rankingNextBtn", rankingNextBtn);
+    FieldComponent(visitor, "flagsDropdown", flagsDropdown);
+    FieldComponent(visitor, "nicknameInputfield", nicknameInputfield);
     visitor.Field("startScreen", startScreen);
     visitor.Field("instructionScreen", instructionScreen);
     visitor.Field("gameScreen", gameScreen);
@@ -32,6 +34,26 @@ void UIManager::DescribeFields(FieldVisitor& visitor) {
     visitor.Field("wonScreen", wonScreen);
     visitor.Field("rankingTablePanel", rankingTablePanel);
     visitor.Field("shopScreen", shopScreen);
+}
+
+void UIManager::ValidateContent(ContentFaultReport& report) const {
+    // The start of play reads both; everything else on the screens is found by name.
+    if (!flagsDropdown) {
+        report.Fault("flagsDropdown", "the start screen needs the flag choice");
+    }
+    if (const InputField* field = nicknameInputfield.Get(); field == nullptr) {
+        report.Fault("nicknameInputfield", "the start screen needs the nickname field");
+    } else if (!field->placeholder || !field->textComponent) {
+        report.Fault("nicknameInputfield", "the nickname field needs its text label and placeholder");
+    }
+}
+
+void UIManager::DescribeOperations(OperationList& operations) {
+    operations.Add("WonScreenTransition", [this] { WonScreenTransition(); });
+    operations.Add("OpenAgain", [this] { OpenAgain(); });
+    operations.Add("OpenOptionsScreen", [this] { OpenOptionsScreen(); });
+    operations.Add("CloseOptionsScreen", [this] { CloseOptionsScreen(); });
+    operations.Add("OpenShopScene", [this] { OpenShopScene(); });
 }
 
 void UIManager::ShowCurrentLevelNumber(int levelCount) {
@@ -102,6 +124,10 @@ void UIManager::OpenOptionsScreen() { SetShown(optionsScreen, true); }
 void UIManager::CloseOptionsScreen() { SetShown(optionsScreen, false); }
 
 void UIManager::OpenShopScene() {
+    if (!GetEngine().HasScene("ShopScene")) {
+        GetEngine().events.Log("the shop is not open yet: there is no scene \"ShopScene\"");
+        return;
+    }
     if (AudioManager* audio = AudioManager::Find(GetScene())) {
         audio->Stop("WaterTheme");
     }
@@ -114,10 +140,33 @@ void UIManager::ShowInstructions() {
     }
 }
 
+void UIManager::GetInitialNicknameAndFlag() {
+    KeyValueStore& store = GetEngine().Store();
+    const std::string stored = store.GetString("Nickname");
+    if (InputField* field = nicknameInputfield.Get()) {
+        if (TextLabel* placeholder = field->placeholder.Get()) {
+            placeholder->SetText(stored.empty() ? "You" : stored);
+        }
+    }
+    if (Dropdown* dropdown = flagsDropdown.Get()) {
+        dropdown->SetValue(store.GetInt("FlagDropdown"));
+    }
+}
+
 void UIManager::SetFlagAndNicknameOfPlayer() {
-    // The nickname field and the flag choice of the start screen join with the start screen.
-    const std::string stored = GetEngine().Store().GetString("Nickname");
-    playerNickName = stored.empty() ? "You" : stored;
+    KeyValueStore& store = GetEngine().Store();
+    Dropdown& dropdown = *flagsDropdown;
+    playerFlagSprite = dropdown.Selected()->image;
+    store.SetInt("FlagDropdown", dropdown.Value());
+    const InputField& field = *nicknameInputfield;
+    if (!field.Text().empty()) {
+        // The nickname as the field shows it.
+        playerNickName = field.textComponent->text;
+        store.SetString("Nickname", playerNickName);
+    } else {
+        const std::string stored = store.GetString("Nickname");
+        playerNickName = stored.empty() ? "You" : stored;
+    }
 }
 
 }  // namespace tt

@@ -6,6 +6,8 @@
 #include <string>
 
 #include "platform/core/Component.h"
+#include "platform/ui/Dropdown.h"
+#include "platform/ui/InputField.h"
 #include "platform/ui/TextLabel.h"
 
 namespace tt {
@@ -19,6 +21,8 @@ public:
     ComponentRef<TextLabel> multiplierText;
     ObjectRef diamondContent;
     ObjectRef rankingNextBtn;
+    ComponentRef<Dropdown> flagsDropdown;
+    ComponentRef<InputField> nicknameInputfield;
     ObjectRef startScreen;
     ObjectRef instructionScreen;
     ObjectRef gameScreen;
@@ -27,9 +31,14 @@ public:
     ObjectRef wonScreen;
     ObjectRef rankingTablePanel;
     ObjectRef shopScreen;
+    AssetPath playerFlagSprite;
     std::string playerNickName;
 
     void DescribeFields(FieldVisitor& visitor) override;
+    void DescribeOperations(OperationList& operations) override;
+    void ValidateContent(ContentFaultReport& report) const override;
+    /// Shows the instructions on the first launch.
+    void Start() override { ShowInstructions(); }
 
     void ShowCurrentLevelNumber(int levelCount);
     void ShowTotalDiamondCount(int count);
@@ -41,9 +50,14 @@ public:
     void OpenAgain();
     void OpenOptionsScreen();
     void CloseOptionsScreen();
+    /// Goes to the shop scene; while there is none, logs a line and stays.
     void OpenShopScene();
 
-    /// Settles the player's nickname at the start of play: the stored one, or "You".
+    /// Fills the start screen from the store: the stored nickname (or "You") as the field's
+    /// placeholder, the stored flag as the dropdown's choice.
+    void GetInitialNicknameAndFlag();
+    /// Fixes the player's flag and nickname at the start of play and stores them: a typed
+    /// nickname replaces the stored one, an empty field keeps it (or "You").
     void SetFlagAndNicknameOfPlayer();
 
     Routine WaitForWonScreen();

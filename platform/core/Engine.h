@@ -45,6 +45,10 @@ public:
     /// Asks for a scene load; it happens after the current frame (or at once outside one).
     void LoadScene(std::string name);
     bool IsSceneLoadPending() const { return !pendingScene.empty(); }
+    /// Whether a scene of that name can be loaded; every name when no catalogue was given.
+    bool HasScene(const std::string& name) const { return !sceneCatalog || sceneCatalog(name); }
+    /// Tells which scenes exist (the content's scene files).
+    void SetSceneCatalog(std::function<bool(const std::string&)> catalog) { sceneCatalog = std::move(catalog); }
 
     /// Where each frame's input comes from (none: the pointer as it stands).
     void SetInput(InputSource* source) { input = source; }
@@ -75,6 +79,7 @@ private:
     KeyValueStore& store;
     ServiceRegistry services;
     SceneBuilder builder;
+    std::function<bool(const std::string&)> sceneCatalog;
     std::unique_ptr<Scene> scene;
     std::string pendingScene;
     InputSource* input = nullptr;

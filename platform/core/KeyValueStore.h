@@ -6,8 +6,16 @@
 
 #include <string>
 #include <string_view>
+#include <variant>
+#include <vector>
 
 namespace tt {
+
+/// One stored key with its value, as Entries() lists them.
+struct StoreEntry {
+    std::string key;
+    std::variant<int, std::string> value;
+};
 
 class KeyValueStore {
 public:
@@ -22,6 +30,8 @@ public:
     virtual void SetInt(std::string_view key, int value) = 0;
     virtual void SetString(std::string_view key, std::string_view value) = 0;
     virtual void DeleteKey(std::string_view key) = 0;
+    /// Every stored key with its value, in key order (for the headless dump and tools).
+    virtual std::vector<StoreEntry> Entries() const = 0;
 
     bool IsInTransaction() const { return transactionDepth > 0; }
 

@@ -38,6 +38,11 @@ Key KeyOf(SDL_Keycode code) {
             return Key::F11;
         case SDLK_m:
             return Key::M;
+        case SDLK_BACKSPACE:
+            return Key::Backspace;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+            return Key::Return;
         default:
             return Key::Other;
     }
@@ -45,11 +50,35 @@ Key KeyOf(SDL_Keycode code) {
 
 }  // namespace
 
-SdlInput::SdlInput() : isStarted(SDL_InitSubSystem(SDL_INIT_EVENTS) == 0) {}
+SdlInput::SdlInput() : isStarted(SDL_InitSubSystem(SDL_INIT_EVENTS) == 0) {
+    // SDL starts with text input on where there is no on-screen keyboard: only a focused text
+    // field turns it on, so a key press is not also typed.
+    SDL_StopTextInput();
+}
 
 SdlInput::~SdlInput() {
     if (isStarted) {
         SDL_QuitSubSystem(SDL_INIT_EVENTS);
+    }
+}
+
+void SdlInput::SetTextInput(bool isWanted, std::optional<Rect> fieldRect, int drawableHeight) {
+    if (isWanted && fieldRect) {
+        // SDL wants the rectangle in window coordinates from the top; ours are drawable pixels
+        // from the bottom (the same on every screen without high-DPI scaling).
+        SDL_Rect rect{static_cast<int>(fieldRect->min.x), drawableHeight - static_cast<int>(fieldRect->max.y),
+                      static_cast<int>(fieldRect->Width()), static_cast<int>(fieldRect->Height())};
+        SDL_SetTextInputRect(&rect);
+    }
+    if (isWanted == isTextInput) {
+        return;
+    }
+    isTextInput = isWanted;
+    // On a phone this raises the on-screen keyboard, and lowers it again.
+    if (isWanted) {
+        SDL_StartTextInput();
+    } else {
+        SDL_StopTextInput();
     }
 }
 
@@ -123,7 +152,23 @@ void SdlInput::PollEvents(InputEvents& events, PointerState& pointer) {
             }
             case SDL_KEYDOWN: {
                 const SDL_Keycode code = event.key.keysym.sym;
-                events.keyPresses.push_back({KeyOf(code), SDL_GetKeyName(code), event.key.repeat != 0});
+                const Key key = KeyOf(code);
+                events.keyPresses.push_back({key, SDL_GetKeyName(code), event.key.repeat != 0});
+                // Editing keys reach the text only while a field has the keyboard; a held
+                // Backspace repeats, as it does everywhere.
+                if (SDL_IsTextInputActive() == SDL_TRUE && key == Key::Backspace) {
+                    events.textEdits.push_back({TextEdit::Kind::Backspace, {}});
+                } else if (SDL_IsTextInputActive() == SDL_TRUE && key == Key::Return && event.key.repeat == 0) {
+                    events.textEdits.push_back({TextEdit::Kind::Submit, {}});
+                }
+                break;
+            }
+            case SDL_TEXTINPUT:
+                events.textEdits.push_back({TextEdit::Kind::Insert, event.text.text});
+                break;
+            case SDL_MOUSEWHEEL: {
+                const float steps = event.wheel.preciseY != 0.0f ? event.wheel.preciseY : static_cast<float>(event.wheel.y);
+                events.wheel += event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -steps : steps;
                 break;
             }
             case SDL_WINDOWEVENT:

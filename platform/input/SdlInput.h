@@ -3,9 +3,11 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "platform/input/InputEvents.h"
 #include "platform/core/PointerState.h"
+#include "platform/core/Rect.h"
 
 namespace tt {
 
@@ -23,6 +25,11 @@ public:
     /// finger but the one that went down first while the pointer was free.
     void PollEvents(InputEvents& events, PointerState& pointer);
 
+    /// Text input on or off as a text field takes or gives up the keyboard (a phone raises its
+    /// keyboard for it, clear of `fieldRect`: drawable pixels from the bottom-left).
+    void SetTextInput(bool isWanted, std::optional<Rect> fieldRect, int drawableHeight);
+    bool IsTextInput() const { return isTextInput; }
+
 private:
     enum class Source { None, Mouse, Finger };
     Source heldBy = Source::None;
@@ -30,6 +37,7 @@ private:
     std::int64_t fingerId = 0;
     std::uint32_t lastWindowId = 0;  // for events that name no window
     bool isStarted = false;
+    bool isTextInput = false;
 };
 
 }  // namespace tt

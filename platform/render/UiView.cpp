@@ -98,14 +98,14 @@ private:
 
     void AddLabel(const TextLabel& label, const Rect& rect, const Look& look) {
         const bool hasCaret = &label == caretLabel;
-        if (label.text.empty() && !hasCaret) {
+        if (label.ShownText().empty() && !hasCaret) {
             return;
         }
         RenderUiItem item;
         item.kind = RenderUiItem::Kind::Text;
         item.rect = rect;
         item.color = Tinted(label.color, look.tint);
-        item.text = label.text;
+        item.text = label.ShownText();
         item.fontSize = Pixels(label.fontSize, look);
         item.align = label.Align();
         item.verticalAlign = label.VerticalAlign();

@@ -35,4 +35,12 @@ void MemoryStore::DeleteKey(std::string_view key) {
     }
 }
 
+std::vector<StoreEntry> MemoryStore::Entries() const {
+    std::vector<StoreEntry> entries;
+    for (const auto& [key, value] : values) {
+        entries.push_back({key, value});
+    }
+    return entries;
+}
+
 }  // namespace tt

@@ -550,6 +550,47 @@ bool SqliteStore::HasKey(std::string_view key) const {
     }
 }
 
+std::vector<StoreEntry> SqliteStore::Entries() const {
+    sqlite3_stmt* raw = nullptr;
+    if (sqlite3_prepare_v2(database->db, "SELECT key, int_value, text_value FROM kv ORDER BY key", -1, &raw, nullptr) !=
+        SQLITE_OK) {
+        database->Fail("read");
+    }
+    const Statement statement(raw);
+    std::map<std::string, std::variant<int, std::string>, std::less<>> found;
+    int resultCode = SQLITE_ROW;
+    while ((resultCode = sqlite3_step(raw)) == SQLITE_ROW) {
+        const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(raw, 0));
+        std::variant<int, std::string>& value = found[key != nullptr ? key : ""];
+        if (sqlite3_column_type(raw, 2) == SQLITE_TEXT) {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(raw, 2));
+            value = std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(raw, 2)));
+        } else {
+            // As GetInt reads it: what does not fit reads as 0.
+            const sqlite3_int64 number = sqlite3_column_int64(raw, 1);
+            value = number >= INT_MIN && number <= INT_MAX ? static_cast<int>(number) : 0;
+        }
+    }
+    if (resultCode != SQLITE_DONE) {
+        database->Fail("read");
+    }
+    // Writes not yet on the file are what reads see.
+    for (const auto& [key, value] : pending) {
+        if (const int* number = std::get_if<int>(&value)) {
+            found[key] = *number;
+        } else if (const std::string* text = std::get_if<std::string>(&value)) {
+            found[key] = *text;
+        } else {
+            found.erase(key);
+        }
+    }
+    std::vector<StoreEntry> entries;
+    for (auto& [key, value] : found) {
+        entries.push_back({key, std::move(value)});
+    }
+    return entries;
+}
+
 void SqliteStore::SetInt(std::string_view key, int value) { Write(key, value); }
 
 void SqliteStore::SetString(std::string_view key, std::string_view value) { Write(key, std::string(value)); }

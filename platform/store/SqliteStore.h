@@ -66,6 +66,7 @@ public:
     int GetInt(std::string_view key) const override;
     std::string GetString(std::string_view key) const override;
     bool HasKey(std::string_view key) const override;
+    std::vector<StoreEntry> Entries() const override;
     void SetInt(std::string_view key, int value) override;
     void SetString(std::string_view key, std::string_view value) override;
     void DeleteKey(std::string_view key) override;

@@ -13,6 +13,7 @@ void TextLabel::DescribeFields(FieldVisitor& visitor) {
     visitor.Field("shadowColor", shadowColor);
     visitor.Field("isOnScreen", isOnScreen);
     visitor.Field("screenPosition", screenPosition);
+    FieldComponent(visitor, "textSource", textSource);
 }
 
 void TextLabel::ValidateContent(ContentFaultReport& report) const {

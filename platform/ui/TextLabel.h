@@ -33,10 +33,17 @@ public:
     bool isOnScreen = false;
     /// On screen: the label's centre as fractions of the screen from the bottom-left (x, y; z unused).
     Vec3 screenPosition{0.5f, 0.5f, 0.0f};
+    /// Shows another label's text instead of its own (one number on two screens).
+    ComponentRef<TextLabel> textSource;
 
     void DescribeFields(FieldVisitor& visitor) override;
     void ValidateContent(ContentFaultReport& report) const override;
     void SetText(std::string value) { text = std::move(value); }
+    /// The text as drawn: the source's, when it has one.
+    const std::string& ShownText() const {
+        const TextLabel* source = textSource.Get();
+        return source != nullptr && source != this ? source->text : text;
+    }
 
     TextAlign Align() const { return ParseTextAlign(alignment).value_or(TextAlign::Center); }
     TextVerticalAlign VerticalAlign() const {

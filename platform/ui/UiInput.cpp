@@ -1,6 +1,7 @@
 #include "platform/ui/UiInput.h"
 
 #include <cmath>
+#include <functional>
 
 #include "platform/core/Scene.h"
 #include "platform/ui/Dropdown.h"
@@ -239,6 +240,49 @@ std::optional<Vec2> UiInput::FindWidgetCentre(const Scene& scene, const UiScreen
         }
     }
     return std::nullopt;
+}
+
+std::optional<Vec2> UiInput::FindOptionCentre(Scene& scene, const UiScreen& screen, std::string_view name, int index,
+                                              std::string* error) {
+    const std::vector<LaidOutCanvas> canvases = LayOutCanvases(scene, screen);
+    Dropdown* dropdown = nullptr;
+    const std::function<void(SceneObject&)> search = [&](SceneObject& object) {
+        if (dropdown != nullptr || !object.IsActiveSelf() || object.IsDestroyed()) {
+            return;
+        }
+        if (auto* found = object.GetComponent<Dropdown>(); found != nullptr && object.name == name) {
+            dropdown = found;
+            return;
+        }
+        for (const auto& child : object.Children()) {
+            search(*child);
+        }
+    };
+    for (const LaidOutCanvas& laid : canvases) {
+        search(laid.canvas->Object());
+    }
+    const LaidOutCanvas* laid = dropdown != nullptr ? CanvasOf(canvases, dropdown->Object()) : nullptr;
+    if (laid == nullptr) {
+        *error = "no dropdown of that name is shown";
+        return std::nullopt;
+    }
+    if (!dropdown->IsOpen()) {
+        *error = "its list is not open (tap the dropdown first)";
+        return std::nullopt;
+    }
+    if (index < 0 || static_cast<std::size_t>(index) >= dropdown->options.size()) {
+        *error = "it has options 0 to " + std::to_string(dropdown->options.size() - 1) + ", not " + std::to_string(index);
+        return std::nullopt;
+    }
+    const Rect bounds = laid->frame.Bounds();
+    const Rect list = dropdown->ListRect(bounds);
+    const Rect row = dropdown->ItemRect(bounds, index);
+    if (row.max.y > list.max.y) {
+        dropdown->ScrollBy(list.max.y - row.max.y);
+    } else if (row.min.y < list.min.y) {
+        dropdown->ScrollBy(list.min.y - row.min.y);
+    }
+    return laid->frame.ToScreen(dropdown->ItemRect(bounds, index).Center());
 }
 
 }  // namespace tt

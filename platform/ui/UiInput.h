@@ -7,6 +7,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -51,6 +52,11 @@ public:
     /// The centre, in screen pixels, of the shown widget named `name` (the first in drawing
     /// order), or nullopt.
     static std::optional<Vec2> FindWidgetCentre(const Scene& scene, const UiScreen& screen, std::string_view name);
+    /// The centre, in screen pixels, of option `index` in the open list of the shown dropdown
+    /// named `name`, scrolling the list first so that the option shows, as a swipe would. On
+    /// failure nullopt, with the reason in `error`.
+    static std::optional<Vec2> FindOptionCentre(Scene& scene, const UiScreen& screen, std::string_view name, int index,
+                                                std::string* error);
 
 private:
     enum class Owner { None, Game, Interface };

@@ -66,16 +66,16 @@ void PrintTo(const GoldenRun& golden, std::ostream* out) { *out << golden.name; 
 const GoldenRun goldenRuns[] = {
     // Plain level: the bot's throws, obstacles and a TNT block cleared, swims, two opponents.
     {"PlainBotWins", {"--level", "1", "--seed", "1", "--autoplay", "--until-finished"}, nullptr,
-     "won", 996, "player", "1281c8dbd780eea7"},
+     "won", 996, "player", "a19dc79337b0b751"},
     // Water level with TNT: stacks, the rising water, the shark taking an opponent.
     {"WaterBotWins", {"--level", "8", "--seed", "3", "--autoplay", "--until-finished"}, nullptr,
-     "won", 508, "player", "74a4014f91b0766b"},
+     "won", 508, "player", "2476b10ab73d0512"},
     // Water level with an idle player: the shark takes the player.
     {"WaterSharkTakesThePlayer", {"--level", "7", "--seed", "1", "--until-finished"}, nullptr,
-     "failed", 341, nullptr, "6060cdbb85003516"},
+     "failed", 341, nullptr, "52a0b629f4868d80"},
     // Preview level by script.
     {"PreviewScript", {"--level", "4", "--seed", "2", "--frames", "420"}, previewScript,
-     "unfinished", 420, nullptr, "215469bf0e73082b"},
+     "unfinished", 420, nullptr, "4abb6d43dab12c39"},
 };
 
 class Golden : public ::testing::TestWithParam<GoldenRun> {};

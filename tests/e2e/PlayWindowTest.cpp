@@ -1,6 +1,6 @@
 // The game window: the executable's --screenshot of real levels checked with pixel probes
 // where the camera sees the level's things, and real SDL mouse and finger events through
-// SDL's queue into a throw, with pause and start on the first tap.
+// SDL's queue into the screens' buttons, the text field and a throw, with pause.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -15,6 +15,8 @@
 #include "game/audio/AudioManager.h"
 #include "game/levels/GameManager.h"
 #include "game/player/PlayerController.h"
+#include "game/screens/UIManager.h"
+#include "platform/ui/UiInput.h"
 #include "platform/core/Animator.h"
 #include "platform/render/PngReader.h"
 #include "platform/render/SceneView.h"
@@ -270,6 +272,46 @@ protected:
         Push(event);
     }
 
+    void Text(const char* typed) {
+        SDL_Event event{};
+        event.type = SDL_TEXTINPUT;
+        event.text.windowID = windowId;
+        std::snprintf(event.text.text, sizeof event.text.text, "%s", typed);
+        Push(event);
+    }
+
+    /// Where the shown widget named `name` is, in screen pixels from the bottom-left.
+    Vec2 WidgetCentre(const char* name) {
+        const auto centre = UiInput::FindWidgetCentre(*loop->Session().GetEngine().ActiveScene(), loop->Session().Screen(), name);
+        EXPECT_TRUE(centre) << name << " is not shown";
+        return centre.value_or(Vec2{});
+    }
+    /// A mouse click at a screen point (window coordinates run from the top), then two frames.
+    void ClickAt(Vec2 at) {
+        const int x = static_cast<int>(at.x);
+        const int y = frameHeight - static_cast<int>(at.y);
+        Mouse(SDL_MOUSEBUTTONDOWN, x, y);
+        Frames(1);
+        Mouse(SDL_MOUSEBUTTONUP, x, y);
+        Frames(1);
+    }
+    void ClickWidget(const char* name) { ClickAt(WidgetCentre(name)); }
+    /// A finger's tap on the widget, then two frames.
+    void TouchWidget(const char* name) {
+        const Vec2 at = WidgetCentre(name);
+        const float x = at.x / static_cast<float>(frameWidth);
+        const float y = 1.0f - at.y / static_cast<float>(frameHeight);
+        Finger(SDL_FINGERDOWN, 3, x, y);
+        Frames(1);
+        Finger(SDL_FINGERUP, 3, x, y);
+        Frames(1);
+    }
+    /// Whether an object of this name is shown.
+    bool Shown(const char* name) {
+        const SceneObject* object = loop->Session().GetEngine().ActiveScene()->FindObject(name);
+        return object != nullptr && object->IsActiveInHierarchy();
+    }
+
     PlayerController& Player() { return tt::test::Player(loop->Session()); }
     GameManager& Manager() { return *loop->Session().GetEngine().ActiveScene()->FindObjectOfType<GameManager>(); }
     double Time() { return loop->Session().GetEngine().ActiveScene()->Time(); }
@@ -290,11 +332,13 @@ protected:
     Uint32 windowId = 0;
 };
 
-TEST_F(PlayInputTest, FirstTapStartsPlayThenMouseAndFingerDragsThrowWithTheDragsForce) {
+TEST_F(PlayInputTest, ThePlayButtonStartsPlayThenMouseAndFingerDragsThrowWithTheDragsForce) {
     ASSERT_FALSE(Manager().isGameStarted);
     Mouse(SDL_MOUSEBUTTONDOWN, 270, 700);
     Mouse(SDL_MOUSEBUTTONUP, 270, 700);
     Frames(2);
+    EXPECT_FALSE(Manager().isGameStarted) << "a tap beside the buttons starts nothing";
+    ClickWidget("PlayButton");
     EXPECT_TRUE(Manager().isGameStarted);
     // The tap that started play is not a throw.
     EXPECT_FALSE(Player().isNewBallReady);
@@ -342,10 +386,33 @@ TEST_F(PlayInputTest, FirstTapStartsPlayThenMouseAndFingerDragsThrowWithTheDrags
     ExpectThrownBy(*next, 0.02f * (frameWidth - 1), 0.25f * (frameHeight - 1));
 }
 
-TEST_F(PlayInputTest, AfterALostRaceATapOnTheFailScreenPlaysTheLevelAgain) {
-    Mouse(SDL_MOUSEBUTTONDOWN, 270, 700);
-    Mouse(SDL_MOUSEBUTTONUP, 270, 700);
-    Frames(2);
+TEST_F(PlayInputTest, ATapOnTheOptionsButtonDuringPlayOpensTheOptionsAndThrowsNoBall) {
+    TouchWidget("PlayButton");
+    ASSERT_TRUE(Manager().isGameStarted);
+    Frames(5);
+    const Rigidbody* ball = Player().currentBall.Get();
+    ASSERT_NE(ball, nullptr);
+    for (const bool isFinger : {false, true}) {
+        SCOPED_TRACE(isFinger ? "finger" : "mouse");
+        isFinger ? TouchWidget("OptionsButton") : ClickWidget("OptionsButton");
+        EXPECT_TRUE(Shown("OptionsScreen"));
+        EXPECT_FALSE(Player().isNewBallReady) << "the press was the button's";
+        EXPECT_FALSE(Player().animator->GetBool("isThrown"));
+        EXPECT_LT(ball->Velocity().Magnitude(), 1e-3f);
+        // A press on the options panel is the interface's too; its close button puts it away.
+        Mouse(SDL_MOUSEBUTTONDOWN, 270, 480);
+        Frames(1);
+        EXPECT_FALSE(Player().isNewBallReady);
+        Mouse(SDL_MOUSEBUTTONUP, 270, 380);
+        Frames(1);
+        isFinger ? TouchWidget("CloseButton") : ClickWidget("CloseButton");
+        EXPECT_FALSE(Shown("OptionsScreen"));
+        EXPECT_EQ(Player().currentBall.Get(), ball) << "no ball went";
+    }
+}
+
+TEST_F(PlayInputTest, AfterALostRaceTheFailScreensRetryButtonPlaysTheLevelAgain) {
+    TouchWidget("PlayButton");
     ASSERT_TRUE(Manager().isGameStarted);
     // Nobody throws for the player: an opponent wins.
     for (int i = 0; i < 6000 && !Manager().isGameFinished; ++i) {
@@ -353,30 +420,79 @@ TEST_F(PlayInputTest, AfterALostRaceATapOnTheFailScreenPlaysTheLevelAgain) {
     }
     ASSERT_TRUE(Manager().isPlayerFailed);
     const double endTime = Time();
+    EXPECT_FALSE(Shown("GameScreen")) << "the overlay goes at once";
 
-    // Before the fail screen shows, a tap does nothing.
-    Mouse(SDL_MOUSEBUTTONDOWN, 270, 700);
-    Mouse(SDL_MOUSEBUTTONUP, 270, 700);
-    Frames(2);
+    Frames(110);
+    EXPECT_FALSE(Shown("FailScreen")) << "not before 2 s";
+    Frames(20);
+    ASSERT_TRUE(Shown("FailScreen"));
     EXPECT_GT(Time(), endTime);
-    EXPECT_TRUE(Manager().isGameFinished);
-
-    Frames(130);  // the fail screen comes 2 s after the end
-    Mouse(SDL_MOUSEBUTTONDOWN, 270, 700);
-    Mouse(SDL_MOUSEBUTTONUP, 270, 700);
-    Frames(2);
+    TouchWidget("RetryButton");
     EXPECT_LT(Time(), 0.1) << "the play scene was loaded afresh";
-    EXPECT_FALSE(Manager().isGameStarted) << "the new try waits for its own first tap";
-    Mouse(SDL_MOUSEBUTTONDOWN, 270, 700);
-    Mouse(SDL_MOUSEBUTTONUP, 270, 700);
-    Frames(2);
+    EXPECT_EQ(loop->Session().GetEngine().Store().GetInt("LevelCount"), 1) << "the same level again";
+    EXPECT_FALSE(Manager().isGameStarted) << "the new try waits for its own play button";
+    ClickWidget("PlayButton");
     EXPECT_TRUE(Manager().isGameStarted);
 }
 
+TEST_F(PlayInputTest, AWonRaceGoesThroughTheRankingAndTheWonScreenToTheNextLevel) {
+    PlayConfig config;
+    config.session = LevelConfig(1);
+    config.session.isAutoplay = true;
+    config.session.isSolo = true;
+    loop.reset();
+    loop = std::make_unique<PlayLoop>(config, PlayWindow());
+    Frames(3);
+    ClickWidget("PlayButton");
+    for (int i = 0; i < 6000 && !Manager().isGameFinished; ++i) {
+        Frames(1);
+    }
+    ASSERT_TRUE(Manager().isPlayerWon);
+    Frames(125);
+    ASSERT_TRUE(Shown("RankingPanel"));
+    ClickWidget("NextButton");
+    EXPECT_FALSE(Shown("RankingPanel"));
+    ASSERT_TRUE(Shown("WonScreen"));
+    TouchWidget("NextButton");
+    EXPECT_LT(Time(), 0.1) << "the play scene was loaded afresh";
+    EXPECT_EQ(loop->Session().GetEngine().Store().GetInt("LevelCount"), 2) << "the next level";
+    EXPECT_TRUE(Shown("StartScreen"));
+}
+
+TEST_F(PlayInputTest, TypingANicknameWithSdlTextInputAndChoosingAFlagAreStoredAtTheStartOfPlay) {
+    EXPECT_FALSE(SDL_IsTextInputActive()) << "no keyboard until a field asks for it";
+    ClickWidget("NicknameField");
+    EXPECT_TRUE(SDL_IsTextInputActive()) << "a phone raises its keyboard here";
+    Text("Zo");
+    Text("\xC3\xAB");  // e with diaeresis, one character of two bytes
+    Key(SDLK_BACKSPACE);
+    Text("e\x01");  // a control character is dropped
+    Frames(1);
+    Key(SDLK_RETURN);
+    Frames(1);
+    const UIManager& ui = *loop->Session().GetEngine().ActiveScene()->FindObjectOfType<UIManager>();
+    EXPECT_EQ(ui.nicknameInputfield->Text(), "Zoe");
+    EXPECT_FALSE(ui.nicknameInputfield->IsFocused()) << "Return gives the keyboard up";
+    EXPECT_FALSE(SDL_IsTextInputActive());
+
+    TouchWidget("FlagDropdown");
+    ASSERT_TRUE(ui.flagsDropdown->IsOpen());
+    std::string error;
+    const auto option = UiInput::FindOptionCentre(*loop->Session().GetEngine().ActiveScene(), loop->Session().Screen(),
+                                                  "FlagDropdown", 2, &error);
+    ASSERT_TRUE(option) << error;
+    ClickAt(*option);
+    EXPECT_FALSE(ui.flagsDropdown->IsOpen());
+    EXPECT_EQ(ui.flagsDropdown->Value(), 2);
+
+    ClickWidget("PlayButton");
+    const KeyValueStore& store = loop->Session().GetEngine().Store();
+    EXPECT_EQ(store.GetString("Nickname"), "Zoe");
+    EXPECT_EQ(store.GetInt("FlagDropdown"), 2);
+}
+
 TEST_F(PlayInputTest, EscapeAndLosingFocusPauseGameTimeAndEscapeAgainQuits) {
-    Mouse(SDL_MOUSEBUTTONDOWN, 270, 700);
-    Mouse(SDL_MOUSEBUTTONUP, 270, 700);
-    Frames(2);
+    ClickWidget("PlayButton");
     ASSERT_TRUE(Manager().isGameStarted);
 
     struct Case {

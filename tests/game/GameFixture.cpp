@@ -24,6 +24,8 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/scene/Camera.h"
 #include "platform/render/scene/LineRenderer.h"
+#include "platform/ui/Dropdown.h"
+#include "platform/ui/InputField.h"
 #include "platform/ui/TextLabel.h"
 
 namespace tt::test {
@@ -153,27 +155,23 @@ std::unique_ptr<Scene> GameFixture::BuildPlayScene(Engine& e, const std::string&
     lineObject.SetActive(false);
     LineRenderer& lineRenderer = lineObject.AddComponent<LineRenderer>();
 
-    SceneObject& managerObject = s.CreateObject("GameManager");
-    GameManager& manager = managerObject.AddComponent<GameManager>();
-    manager.mainCam = ComponentRef<Camera>(&mainCamera);
-    manager.defaultFollower = ObjectRef(followObject);
-    manager.ocean = ObjectRef(oceanObject);
-    manager.linePrefab = ComponentRef<LineRenderer>(&lineRenderer);
-    manager.TNT_EffectPrefab = explosionPrefab;
-    manager.boxDestroyEffectPrefab = boxClearPrefab;
-    manager.confettiEffectPrefab = confettiPrefab;
-    manager.bgColors = palette;
-    managerObject.AddComponent<LevelCreator>().levels = levelTemplates;
-    managerObject.AddComponent<Score>();
-    managerObject.AddComponent<Vibrations>();
-    DrawTrajectory& preview = managerObject.AddComponent<DrawTrajectory>();
-    if (isTrajectoryLineAuthored) {
-        preview.lineRenderer = ComponentRef<LineRenderer>(&lineRenderer);
-    }
-
+    // The screens before the game manager, as in the content: the first launch's instructions
+    // see the store before the score's start-up writes the level counter.
     SceneObject& uiObject = s.CreateObject("UI");
     UIManager& screens = uiObject.AddComponent<UIManager>();
     SceneObject& startScreen = Child(s, uiObject, "StartScreen", Vec3::Zero());
+    SceneObject& nickname = Child(s, startScreen, "NicknameField", Vec3::Zero());
+    InputField& field = nickname.AddComponent<InputField>();
+    field.textComponent = ComponentRef<TextLabel>(&AddLabel(s, nickname, "Text"));
+    field.placeholder = ComponentRef<TextLabel>(&AddLabel(s, nickname, "Placeholder", "Nickname"));
+    SceneObject& flags = Child(s, startScreen, "FlagDropdown", Vec3::Zero());
+    Dropdown& dropdown = flags.AddComponent<Dropdown>();
+    for (const char* country : {"Austria", "Brazil", "Chile", "Denmark"}) {
+        dropdown.options.push_back({country, AssetPath{std::string("flags/") + country + ".png", std::string("/flags/") + country + ".png"}});
+    }
+    dropdown.captionText = ComponentRef<TextLabel>(&AddLabel(s, flags, "Label"));
+    SceneObject& instructionScreen = Child(s, uiObject, "InstructionScreen", Vec3::Zero());
+    instructionScreen.SetActive(false);
     SceneObject& gameScreen = Child(s, uiObject, "GameScreen", Vec3::Zero());
     gameScreen.SetActive(false);
     AddLabel(s, gameScreen, "LevelText", "Level 0");
@@ -198,6 +196,9 @@ std::unique_ptr<Scene> GameFixture::BuildPlayScene(Engine& e, const std::string&
     AddLabel(s, diamondContent, "Title", "Earned");
     AddLabel(s, diamondContent, "Amount", "-");
     screens.startScreen = ObjectRef(startScreen);
+    screens.instructionScreen = ObjectRef(instructionScreen);
+    screens.nicknameInputfield = ComponentRef<InputField>(&field);
+    screens.flagsDropdown = ComponentRef<Dropdown>(&dropdown);
     screens.gameScreen = ObjectRef(gameScreen);
     screens.failScreen = ObjectRef(failScreen);
     screens.wonScreen = ObjectRef(wonScreen);
@@ -205,6 +206,25 @@ std::unique_ptr<Scene> GameFixture::BuildPlayScene(Engine& e, const std::string&
     screens.rankingTablePanel = ObjectRef(rankingPanel);
     screens.diamondContent = ObjectRef(diamondContent);
     screens.waterRisingText = ComponentRef<TextLabel>(&waterNotice);
+
+    SceneObject& managerObject = s.CreateObject("GameManager");
+    GameManager& manager = managerObject.AddComponent<GameManager>();
+    manager.mainCam = ComponentRef<Camera>(&mainCamera);
+    manager.defaultFollower = ObjectRef(followObject);
+    manager.ocean = ObjectRef(oceanObject);
+    manager.linePrefab = ComponentRef<LineRenderer>(&lineRenderer);
+    manager.TNT_EffectPrefab = explosionPrefab;
+    manager.boxDestroyEffectPrefab = boxClearPrefab;
+    manager.confettiEffectPrefab = confettiPrefab;
+    manager.bgColors = palette;
+    managerObject.AddComponent<LevelCreator>().levels = levelTemplates;
+    managerObject.AddComponent<Score>();
+    managerObject.AddComponent<Vibrations>();
+    DrawTrajectory& preview = managerObject.AddComponent<DrawTrajectory>();
+    if (isTrajectoryLineAuthored) {
+        preview.lineRenderer = ComponentRef<LineRenderer>(&lineRenderer);
+    }
+
     return made;
 }
 

@@ -7,7 +7,6 @@
 #include "game/levels/RaceRules.h"
 #include "game/opponents/AIController.h"
 #include "game/player/PlayerController.h"
-#include "game/screens/ScreenTaps.h"
 #include "game/screens/UIManager.h"
 #include "platform/core/Scene.h"
 
@@ -94,27 +93,6 @@ TEST_F(RaceRules, HeldOpponentsStayListedButNeverAct) {
     EXPECT_TRUE(opponentCharacter(1).IsActiveSelf());
     EXPECT_FALSE(opponentAnimator(0).GetBool("isReady")) << "the held one never aimed";
     EXPECT_TRUE(opponentAnimator(1).GetBool("isReady") || opponentAnimator(1).GetBool("isThrowingFinished"));
-}
-
-TEST_F(RaceRules, ATapStartsPlayOnceAndGoesOnFromTheResultScreens) {
-    Load(ThreeRacers());
-    EXPECT_FALSE(ContinueAfterRaceOnTap(scene())) << "no result screen before the race";
-    EXPECT_TRUE(StartGameOnTap(scene()));
-    EXPECT_TRUE(gameManager().isGameStarted);
-    EXPECT_FALSE(StartGameOnTap(scene())) << "already started";
-    EXPECT_FALSE(ContinueAfterRaceOnTap(scene())) << "the race is on";
-
-    DropBallInto(0);
-    ASSERT_TRUE(gameManager().isGameFinished);
-    EXPECT_FALSE(ContinueAfterRaceOnTap(scene())) << "the ranking table is not shown yet";
-    ASSERT_TRUE(RunUntil([&] { return ui().rankingTablePanel->IsActiveInHierarchy(); }, 300));
-    EXPECT_TRUE(ContinueAfterRaceOnTap(scene()));
-    ASSERT_TRUE(RunUntil([&] { return ui().wonScreen->IsActiveInHierarchy(); }, 300));
-    const Scene* played = &scene();
-    EXPECT_TRUE(ContinueAfterRaceOnTap(scene()));
-    Frame();
-    EXPECT_NE(&scene(), played) << "the next try loads the play scene again";
-    EXPECT_FALSE(gameManager().isGameStarted);
 }
 
 }  // namespace

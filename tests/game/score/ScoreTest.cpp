@@ -47,6 +47,7 @@ public:
     int GetInt(std::string_view key) const override { return inner.GetInt(key); }
     std::string GetString(std::string_view key) const override { return inner.GetString(key); }
     bool HasKey(std::string_view key) const override { return inner.HasKey(key); }
+    std::vector<StoreEntry> Entries() const override { return inner.Entries(); }
     void SetInt(std::string_view key, int value) override {
         CountWrite();
         inner.SetInt(key, value);

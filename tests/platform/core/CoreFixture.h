@@ -34,6 +34,16 @@ public:
         ints.erase(std::string(key));
         strings.erase(std::string(key));
     }
+    std::vector<StoreEntry> Entries() const override {
+        std::vector<StoreEntry> entries;
+        for (const auto& [key, value] : ints) {
+            entries.push_back({key, value});
+        }
+        for (const auto& [key, value] : strings) {
+            entries.push_back({key, value});
+        }
+        return entries;
+    }
 
 private:
     std::map<std::string, int> ints;

@@ -106,5 +106,36 @@ TYPED_TEST(KeyValueStoreTest, AnAbandonedTransactionLeavesNothing) {
     }
 }
 
+TYPED_TEST(KeyValueStoreTest, EntriesListEveryKeyWithItsValueInKeyOrder) {
+    std::unique_ptr<KeyValueStore> store = this->MakeStore("entries.sqlite3");
+    EXPECT_TRUE(store->Entries().empty());
+    store->SetString("Nickname", "Orca\xE2\x80\x8B");
+    store->SetInt("LevelCount", 3);
+    store->SetInt("DiamondCount", -7);
+    store->SetString("Gone", "x");
+    store->DeleteKey("Gone");
+    store->SetInt("Swapped", 1);
+    store->SetString("Swapped", "now text");
+    {
+        // Writes of an open transaction are what reads see, and so what the list shows.
+        StoreTransaction transaction(*store);
+        store->SetInt("LevelCount", 4);
+        store->DeleteKey("DiamondCount");
+        const std::vector<StoreEntry> inside = store->Entries();
+        ASSERT_EQ(inside.size(), 3u);
+        EXPECT_EQ(inside[0].key, "LevelCount");
+        EXPECT_EQ(std::get<int>(inside[0].value), 4);
+        transaction.Commit();
+    }
+    const std::vector<StoreEntry> entries = store->Entries();
+    const std::vector<std::pair<std::string, std::variant<int, std::string>>> expected = {
+        {"LevelCount", 4}, {"Nickname", std::string("Orca\xE2\x80\x8B")}, {"Swapped", std::string("now text")}};
+    ASSERT_EQ(entries.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(entries[i].key, expected[i].first);
+        EXPECT_EQ(entries[i].value, expected[i].second) << entries[i].key;
+    }
+}
+
 }  // namespace
 }  // namespace tt::test

@@ -1,0 +1,205 @@
+// The play scene's screens through the headless mode: taps on widgets by name, typing, and the
+// dump's screens, labels, input field, dropdown and store, on the real content.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <optional>
+
+#include "SimRunner.h"
+
+namespace tt::test {
+namespace {
+
+using nlohmann::json;
+
+bool IsShown(const json& frame, const std::string& screen) {
+    const json& screens = frame["screens"];
+    return std::find(screens.begin(), screens.end(), screen) != screens.end();
+}
+
+/// The first dumped frame at or after `from` where `screen` shows, or nullopt.
+std::optional<long long> FirstShown(const SimRun& run, const std::string& screen, long long from = 0) {
+    for (const json& frame : run.Frames()) {
+        if (frame["frame"].get<long long>() >= from && IsShown(frame, screen)) {
+            return frame["frame"].get<long long>();
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<long long> FirstWhere(const SimRun& run, const std::function<bool(const json&)>& holds) {
+    for (const json& frame : run.Frames()) {
+        if (holds(frame)) {
+            return frame["frame"].get<long long>();
+        }
+    }
+    return std::nullopt;
+}
+
+const json& FrameAt(const SimRun& run, long long number) {
+    for (const json& frame : run.Frames()) {
+        if (frame["frame"].get<long long>() == number) {
+            return frame;
+        }
+    }
+    ADD_FAILURE() << "no frame " << number;
+    static const json none;
+    return none;
+}
+
+SimRun RunScript(const std::filesystem::path& dir, const std::string& script, std::vector<std::string> arguments) {
+    WriteFile(dir / "script.json", script);
+    arguments.insert(arguments.begin(), "sim");
+    arguments.insert(arguments.end(), {"--script", (dir / "script.json").string()});
+    return RunTosstide(arguments, dir / "dump.jsonl");
+}
+
+TEST(Screens, TheFirstLaunchShowsTheInstructionsAndANicknameAndTheThirdFlagAreStoredAndComeBack) {
+    const auto dir = TempDir("screens-identity");
+    const std::string store = (dir / "store.db").string();
+    const SimRun first = RunScript(dir, R"([
+      {"frame": 2, "type": "tap", "name": "InstructionScreen"},
+      {"frame": 4, "type": "tap", "name": "NicknameField"},
+      {"frame": 5, "type": "text", "text": "Marlinn"},
+      {"frame": 6, "type": "key", "name": "Backspace"},
+      {"frame": 7, "type": "key", "name": "Return"},
+      {"frame": 8, "type": "tap", "name": "FlagDropdown"},
+      {"frame": 10, "type": "tap", "name": "FlagDropdown", "option": 2},
+      {"frame": 12, "type": "tap", "name": "PlayButton"}
+    ])", {"--store", store, "--no-start", "--frames", "16"});
+    ASSERT_EQ(first.exitCode, 0) << first.output;
+    const json& start = FrameAt(first, 0);
+    EXPECT_EQ(start["screens"], json({"startScreen", "instructionScreen"})) << "an empty store is the first launch";
+    EXPECT_EQ(start["inputField"]["placeholder"], "You");
+    EXPECT_EQ(start["dropdown"]["index"], 0);
+    EXPECT_EQ(start["labels"]["UI/StartScreen/FlagDropdown/Label"], "Argentina");
+    EXPECT_EQ(FrameAt(first, 2)["screens"], json({"startScreen"})) << "a tap puts the instructions away";
+    EXPECT_TRUE(FrameAt(first, 4)["inputField"]["isFocused"]);
+    EXPECT_EQ(FrameAt(first, 7)["inputField"], json({{"text", "Marlin"}, {"placeholder", "You"}, {"isFocused", false}}));
+    EXPECT_TRUE(FrameAt(first, 8)["dropdown"]["isOpen"]);
+    EXPECT_EQ(FrameAt(first, 10)["dropdown"], json({{"index", 2}, {"isOpen", false}}));
+    EXPECT_EQ(FrameAt(first, 10)["labels"]["UI/StartScreen/FlagDropdown/Label"], "Brazil");
+    EXPECT_FALSE(FrameAt(first, 11)["game"]["isGameStarted"]);
+    const json& playing = FrameAt(first, 12);
+    EXPECT_TRUE(playing["game"]["isGameStarted"]);
+    EXPECT_EQ(playing["screens"], json({"gameScreen"}));
+    EXPECT_EQ(playing["store"]["Nickname"], "Marlin");
+    EXPECT_EQ(playing["store"]["FlagDropdown"], 2);
+    EXPECT_EQ(playing["labels"]["UI/GameScreen/LevelText"], "Level 1");
+    EXPECT_EQ(playing["player"]["nickname"], "Marlin");
+
+    const SimRun second = RunScript(dir, "[]", {"--store", store, "--no-start", "--frames", "2"});
+    ASSERT_EQ(second.exitCode, 0) << second.output;
+    const json& again = FrameAt(second, 0);
+    EXPECT_EQ(again["screens"], json({"startScreen"})) << "not the first launch any more";
+    EXPECT_EQ(again["inputField"]["placeholder"], "Marlin");
+    EXPECT_EQ(again["inputField"]["text"], "");
+    EXPECT_EQ(again["dropdown"]["index"], 2);
+    EXPECT_EQ(again["labels"]["UI/StartScreen/FlagDropdown/Label"], "Brazil");
+    std::filesystem::remove_all(dir);
+}
+
+TEST(Screens, ATapOnTheOptionsButtonDuringPlayThrowsNoBall) {
+    const auto dir = TempDir("screens-options");
+    const SimRun run = RunScript(dir, R"([
+      {"frame": 10, "type": "tap", "name": "OptionsButton"},
+      {"frame": 20, "type": "press", "x": 540, "y": 900},
+      {"frame": 24, "type": "move", "x": 545, "y": 1100},
+      {"frame": 28, "type": "release", "x": 550, "y": 1300},
+      {"frame": 40, "type": "tap", "name": "SoundTick"},
+      {"frame": 42, "type": "tap", "name": "CloseButton"}
+    ])", {"--level", "1", "--frames", "60"});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    for (const json& frame : run.Frames()) {
+        EXPECT_FALSE(frame["player"]["isBallThrown"]) << "frame " << frame["frame"];
+        EXPECT_FALSE(frame["player"]["isNewBallReady"]) << "frame " << frame["frame"];
+    }
+    EXPECT_TRUE(IsShown(FrameAt(run, 10), "optionsScreen"));
+    EXPECT_TRUE(IsShown(FrameAt(run, 10), "gameScreen"));
+    EXPECT_EQ(FrameAt(run, 40)["store"]["SoundEffectsStatusCount"], 1) << "the sound switch's button";
+    EXPECT_FALSE(IsShown(FrameAt(run, 42), "optionsScreen"));
+    std::filesystem::remove_all(dir);
+}
+
+TEST(Screens, AWinShowsTheRankingTwoSecondsLaterThenTheWonScreenAndNextPlaysTheNextLevel) {
+    const auto dir = TempDir("screens-won");
+    const SimRun run = RunScript(dir, R"([
+      {"frame": 1800, "type": "tap", "name": "NextButton"},
+      {"frame": 1810, "type": "tap", "name": "NextButton"},
+      {"frame": 1820, "type": "tap", "name": "PlayButton"}
+    ])", {"--level", "1", "--solo", "--autoplay", "--seed", "1", "--frames", "1830"});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const auto won = FirstWhere(run, [](const json& f) { return f["game"]["isPlayerWon"].get<bool>(); });
+    ASSERT_TRUE(won);
+    EXPECT_FALSE(IsShown(FrameAt(run, *won), "gameScreen")) << "the overlay goes in the frame of the win";
+    const auto ranking = FirstShown(run, "rankingTablePanel");
+    ASSERT_TRUE(ranking);
+    EXPECT_NEAR(static_cast<double>(*ranking - *won), 120.0, 1.0) << "2 s at 60 frames a second";
+    EXPECT_EQ(FrameAt(run, *ranking)["screens"], json({"rankingTablePanel"}));
+    EXPECT_EQ(FrameAt(run, 1799)["screens"], json({"rankingTablePanel"})) << "until its next button";
+    EXPECT_EQ(FrameAt(run, 1800)["screens"], json({"wonScreen"}));
+    EXPECT_EQ(FrameAt(run, 1800)["labels"]["UI/WonScreen/Panel/DiamondContent/Amount"],
+              std::to_string(FrameAt(run, *won)["store"]["DiamondCount"].get<int>()))
+        << "the diamonds earned in the level (a fresh store has no balance)";
+
+    const json& next = FrameAt(run, 1810);
+    EXPECT_EQ(next["screens"], json({"startScreen"})) << "the play scene loaded afresh";
+    EXPECT_EQ(next["store"]["LevelCount"], 2);
+    EXPECT_FALSE(next["game"]["isGameStarted"]);
+    const json& playing = FrameAt(run, 1820);
+    EXPECT_TRUE(playing["game"]["isGameStarted"]);
+    EXPECT_EQ(playing["labels"]["UI/GameScreen/LevelText"], "Level 2");
+    std::filesystem::remove_all(dir);
+}
+
+TEST(Screens, AFailShowsTheFailScreenTwoSecondsLaterAndRetryPlaysTheSameLevel) {
+    const auto dir = TempDir("screens-fail");
+    const SimRun run = RunScript(dir, R"([
+      {"frame": 2200, "type": "tap", "name": "RetryButton"},
+      {"frame": 2210, "type": "tap", "name": "PlayButton"}
+    ])", {"--level", "1", "--seed", "1", "--frames", "2220"});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const auto failed = FirstWhere(run, [](const json& f) { return f["game"]["isPlayerFailed"].get<bool>(); });
+    ASSERT_TRUE(failed);
+    EXPECT_EQ(FrameAt(run, *failed)["screens"], json::array()) << "the overlay goes in the frame of the failure";
+    const auto fail = FirstShown(run, "failScreen");
+    ASSERT_TRUE(fail);
+    EXPECT_NEAR(static_cast<double>(*fail - *failed), 120.0, 1.0);
+    EXPECT_EQ(FrameAt(run, *fail)["screens"], json({"failScreen"}));
+
+    const json& retry = FrameAt(run, 2200);
+    EXPECT_EQ(retry["screens"], json({"startScreen"}));
+    EXPECT_EQ(retry["store"]["LevelCount"], 1) << "the same level again";
+    EXPECT_LT(retry["time"].get<double>(), 0.1);
+    EXPECT_TRUE(FrameAt(run, 2210)["game"]["isGameStarted"]);
+    EXPECT_EQ(FrameAt(run, 2210)["labels"]["UI/GameScreen/LevelText"], "Level 1");
+    std::filesystem::remove_all(dir);
+}
+
+TEST(Screens, ScriptsThatTapWhatIsNotThereOrTypeBadKeysAreRefusedClearly) {
+    const auto dir = TempDir("screens-bad");
+    const struct {
+        const char* script;
+        const char* message;
+    } cases[] = {
+        {R"([{"frame": 1, "type": "tap", "name": "RetryButton"}])", "frame 1: tap on \"RetryButton\": no widget of that name is shown"},
+        {R"([{"frame": 1, "type": "tap", "name": "FlagDropdown", "option": 1}])", "its list is not open"},
+        {R"([{"frame": 0, "type": "tap", "name": "FlagDropdown"}, {"frame": 1, "type": "tap", "name": "FlagDropdown", "option": 99}])",
+         "not 99"},
+        {R"([{"frame": 1, "type": "key", "name": "Space"}])", "/0/name: unknown key \"Space\" (known: Backspace, Return)"},
+        {R"([{"frame": 1, "type": "text"}])", "/0/text: a text event needs the text it types"},
+        {R"([{"frame": 1, "type": "tap"}])", "/0/name: a tap needs the name of a widget"},
+        {R"([{"frame": 1, "type": "tap", "name": "PlayButton", "option": -1}])", "/0/option: needs the index of an option"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.script);
+        const SimRun run = RunScript(dir, c.script, {"--level", "1", "--no-start", "--frames", "3"});
+        EXPECT_NE(run.exitCode, 0);
+        EXPECT_NE(run.output.find(c.message), std::string::npos) << run.output;
+    }
+    std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace tt::test

@@ -1,0 +1,295 @@
+"""The screens of the play scene, as widgets on a 1080 x 1920 canvas: start, instructions, the
+game overlay, options, fail, ranking and won, and the backdrop of pop-ups."""
+
+FLAG_DIR = "/usr/share/iso-flags-png-320x240"  # Debian's iso-flags-png-320x240 (public domain)
+# The flag choice of the start screen, in its order (the stored index counts in it).
+FLAG_OPTIONS = [
+    ("Argentina", "ar"), ("Australia", "au"), ("Brazil", "br"), ("Canada", "ca"), ("China", "cn"),
+    ("Denmark", "dk"), ("Egypt", "eg"), ("Finland", "fi"), ("France", "fr"), ("Germany", "de"),
+    ("Greece", "gr"), ("India", "in"), ("Ireland", "ie"), ("Italy", "it"), ("Japan", "jp"),
+    ("Kenya", "ke"), ("Mexico", "mx"), ("Netherlands", "nl"), ("Nigeria", "ng"), ("Norway", "no"),
+    ("Poland", "pl"), ("Portugal", "pt"), ("South Korea", "kr"), ("Spain", "es"), ("Sweden", "se"),
+    ("Switzerland", "ch"), ("Turkey", "tr"), ("Ukraine", "ua"), ("United Kingdom", "gb"), ("United States", "us"),
+]
+# Flags the ranking table's anonymous rows draw from.
+COUNTRY_CODES = [code for _, code in FLAG_OPTIONS] + [
+    "at", "be", "cl", "co", "cz", "hu", "id", "il", "is", "nz", "pe", "ph", "ro", "sg", "th", "vn", "za"]
+
+WHITE = [1, 1, 1, 1]
+INK = [0.1, 0.12, 0.2, 1]
+HINT = [0.45, 0.48, 0.58, 1]
+PANEL = [0.09, 0.13, 0.3, 0.96]
+FIELD = [1, 1, 1, 0.96]
+DIM = [0, 0, 0, 0.55]
+GREEN = [0.27, 0.78, 0.38, 1]
+YELLOW = [1.0, 0.78, 0.2, 1]
+BLUE = [0.25, 0.55, 0.95, 1]
+RED = [0.9, 0.33, 0.3, 1]
+SHADOW = [0, 0, 0, 0.5]
+
+
+def flag(code):
+    return f"{FLAG_DIR}/{code}.png"
+
+
+def rect(pos=(0, 0), size=(100, 100), anchor=(0.5, 0.5), anchor_max=None, pivot=None, cover=False):
+    r = {"type": "RectTransform", "anchorMin": list(anchor), "anchorMax": list(anchor_max or anchor),
+         "anchoredPosition": list(pos), "sizeDelta": list(size)}
+    if pivot is not None:
+        r["pivot"] = list(pivot)
+    if cover:
+        r["isCoveringScreen"] = True
+    return r
+
+
+def stretch(inset=0):
+    """Fills the parent, `inset` reference pixels in from each edge."""
+    return rect((0, 0), (-2 * inset, -2 * inset), (0, 0), (1, 1))
+
+
+def widget(name, transform, components=(), children=None, active=True):
+    o = {"name": name}
+    if not active:
+        o["active"] = False
+    o["components"] = [transform, *components]
+    if children:
+        o["children"] = children
+    return o
+
+
+def image(color, sprite=None, radius=0, softness=0, aspect=False, target=False):
+    c = {"type": "Image", "color": color}
+    if sprite:
+        c["sprite"] = sprite
+    if radius:
+        c["cornerRadius"] = radius
+    if softness:
+        c["softness"] = softness
+    if aspect:
+        c["isPreservingAspect"] = True
+    if target:
+        c["isPointerTarget"] = True
+    return c
+
+
+def text(value, size=56, color=WHITE, align="center", valign="middle", wrap=False, shadow=None, source=None):
+    c = {"type": "TextLabel", "text": value, "fontSize": size, "color": color}
+    if align != "center":
+        c["alignment"] = align
+    if valign != "middle":
+        c["verticalAlignment"] = valign
+    if wrap:
+        c["isWrapping"] = True
+    if shadow:
+        c["shadowColor"] = shadow
+    if source:
+        c["textSource"] = source
+    return c
+
+
+def label(name, value, transform, active=True, **style):
+    return widget(name, transform, [text(value, **style)], active=active)
+
+
+def button(name, transform, operation, caption, color, size=64, target=None, radius=None, children=None):
+    """A rounded button that calls `operation` ("Type.Operation") when tapped."""
+    b = {"type": "Button", "onClick": operation}
+    if target:
+        b["target"] = target
+    height = transform["sizeDelta"][1]
+    kids = [label("Label", caption, stretch(), size=size, shadow=SHADOW)] if caption else []
+    return widget(name, transform, [image(color, radius=radius if radius is not None else height / 2), b],
+                  kids + (children or []))
+
+
+def dim():
+    """A dark veil over the whole screen that takes every press."""
+    return widget("Dim", rect(cover=True), [image(DIM, target=True)])
+
+
+def panel(size, children, pos=(0, 0)):
+    return widget("Panel", rect(pos, size), [image(PANEL, radius=56)], children)
+
+
+def start_screen():
+    nickname = widget("NicknameField", rect((0, 250), (760, 130)), [
+        image(FIELD, radius=40),
+        {"type": "InputField", "textComponent": "UI/StartScreen/NicknameField/Text",
+         "placeholder": "UI/StartScreen/NicknameField/Placeholder", "characterLimit": 16, "caretColor": INK},
+    ], [
+        label("Placeholder", "You", stretch(44), size=58, color=HINT, align="left"),
+        label("Text", "", stretch(44), size=58, color=INK, align="left"),
+    ])
+    options = [{"text": name, "image": flag(code)} for name, code in FLAG_OPTIONS]
+    flags = widget("FlagDropdown", rect((0, 20), (760, 130)), [
+        image(FIELD, radius=40),
+        {"type": "Dropdown", "options": options, "captionText": "UI/StartScreen/FlagDropdown/Label",
+         "captionImage": "UI/StartScreen/FlagDropdown/Flag", "itemHeight": 120, "listHeight": 720, "fontSize": 50},
+    ], [
+        widget("Flag", rect((110, 0), (130, 98), (0, 0.5)), [image(WHITE, sprite=flag(FLAG_OPTIONS[0][1]), aspect=True)]),
+        label("Label", FLAG_OPTIONS[0][0], rect((60, 0), (-260, -20), (0, 0), (1, 1)), size=54, color=INK, align="left"),
+        label("Arrow", "\u25BE", rect((-70, 0), (80, 80), (1, 0.5)), size=64, color=HINT),
+    ])
+    return widget("StartScreen", stretch(), [], [
+        label("Title", "Tosstide", rect((0, -360), (1000, 220), (0.5, 1)), size=170, color=YELLOW, shadow=SHADOW),
+        label("Subtitle", "Throw, clear your boxes, win the race", rect((0, -500), (1000, 80), (0.5, 1)), size=50,
+              shadow=SHADOW),
+        label("NicknameTitle", "Nickname", rect((0, 355), (760, 70)), size=46, align="left", shadow=SHADOW),
+        nickname,
+        label("FlagTitle", "Flag", rect((0, 125), (760, 70)), size=46, align="left", shadow=SHADOW),
+        flags,
+        button("PlayButton", rect((0, -330), (620, 190)), "GameManager.StartGame", "PLAY", GREEN, size=96),
+        button("OptionsButton", rect((200, 170), (300, 130), (0, 0)), "UIManager.OpenOptionsScreen", "Options", BLUE,
+               size=52),
+        button("ShopButton", rect((-200, 170), (300, 130), (1, 0)), "UIManager.OpenShopScene", "Shop", YELLOW, size=52),
+        # Part of the start screen, so that the start of play puts it away with the rest.
+        instruction_screen(),
+    ])
+
+
+def instruction_screen():
+    # Shown on the first launch over the rest of the start screen; a tap anywhere puts it away.
+    return widget("InstructionScreen", stretch(), [
+        image(DIM, target=True), {"type": "Popup"},
+        {"type": "Button", "onClick": "Popup.Close", "target": "UI/StartScreen/InstructionScreen"},
+    ], [
+        panel((900, 900), [
+            label("Title", "How to play", rect((0, -110), (800, 110), (0.5, 1)), size=84, color=YELLOW),
+            label("Hand", "\u261D", rect((0, 150), (200, 200)), size=170),
+            label("Text", "Press, drag up and let go to throw a ball. Drop balls into your box to clear it; "
+                  "clear every box of your route before the others do.",
+                  rect((0, -120), (760, 300)), size=50, wrap=True),
+            label("Hint", "Tap to go on", rect((0, 90), (800, 80), (0.5, 0)), size=46, color=HINT),
+        ]),
+    ], active=False)
+
+
+def game_screen():
+    return widget("GameScreen", stretch(), [], [
+        label("LevelText", "Level 1", rect((0, -150), (560, 120), (0.5, 1)), size=80, shadow=SHADOW),
+        widget("DiamondObject", rect((-200, -150), (300, 110), (1, 1)), [], [
+            widget("Pill", stretch(), [image([0, 0, 0, 0.45], radius=55)], [
+                label("Count", "0", rect((-30, 0), (190, 100), (1, 0.5), pivot=(1, 0.5)), size=62, align="right"),
+            ]),
+            widget("Diamond", rect((60, 0), (84, 84), (0, 0.5)), [image(WHITE, sprite="images/diamond.png", aspect=True)]),
+        ]),
+        label("WaterRisingText", "The water is rising!", rect((0, -330), (1000, 100), (0.5, 1)), active=False, size=66,
+              color=[0.6, 0.88, 1.0, 1], shadow=SHADOW),
+        button("OptionsButton", rect((130, -150), (130, 130), (0, 1)), "UIManager.OpenOptionsScreen", "\u2699", BLUE,
+               size=80),
+    ], active=False)
+
+
+# The options' two switches: a tick (on) and a close mark (off) each, on the switch's button.
+OPTION_MARKS = {"audioTickBtn": "Sound/SoundTick", "audioCloseBtn": "Sound/SoundClose",
+                "vibrationTickBtn": "Vibration/VibrationTick", "vibrationCloseBtn": "Vibration/VibrationClose"}
+
+
+def option_marks_paths():
+    return {field: f"UI/OptionsScreen/Panel/{path}" for field, path in OPTION_MARKS.items()}
+
+
+def switch(name, caption, operation, y):
+    marks = [
+        widget(f"{name}Tick", rect((-80, 0), (110, 110), (1, 0.5)), [image(GREEN, radius=55)],
+               [label("Mark", "\u2713", stretch(), size=76)]),
+        widget(f"{name}Close", rect((-80, 0), (110, 110), (1, 0.5)), [image(RED, radius=55)],
+               [label("Mark", "\u2717", stretch(), size=76)], active=False),
+    ]
+    row = widget(name, rect((0, y), (720, 150)), [image([1, 1, 1, 0.12], radius=40),
+                                                  {"type": "Button", "onClick": operation}], [
+        label("Label", caption, rect((50, 0), (-200, 0), (0, 0), (1, 1)), size=60, align="left"),
+        *marks,
+    ])
+    return row
+
+
+def options_screen():
+    return widget("OptionsScreen", stretch(), [], [
+        dim(),
+        panel((860, 900), [
+            label("Title", "Options", rect((0, -110), (760, 110), (0.5, 1)), size=84, color=YELLOW),
+            switch("Sound", "Sound", "OptionsManager.ChangeStatusOfSoundEffects", 110),
+            switch("Vibration", "Vibration", "OptionsManager.ChangeStatusOfVibrationEffects", -80),
+            button("CloseButton", rect((0, 130), (460, 140), (0.5, 0)), "UIManager.CloseOptionsScreen", "Close", BLUE),
+        ]),
+    ], active=False)
+
+
+def earned_row(name, source=None):
+    """"Diamonds earned" with the number and a diamond; `source` mirrors another row's number."""
+    return widget(name, rect((0, 60), (700, 220)), [], [
+        label("Title", "Diamonds earned", rect((0, 55), (700, 80)), size=50, color=[0.8, 0.85, 1, 1]),
+        label("Amount", "0", rect((-40, -45), (400, 110)), size=96, align="right", shadow=SHADOW, source=source),
+        widget("Diamond", rect((90, -45), (100, 100)), [image(WHITE, sprite="images/diamond.png", aspect=True)]),
+    ])
+
+
+def fail_screen():
+    return widget("FailScreen", stretch(), [], [
+        dim(),
+        panel((860, 860), [
+            label("Title", "Level failed", rect((0, -120), (760, 120), (0.5, 1)), size=92, color=RED, shadow=SHADOW),
+            earned_row("EarnedDiamonds", source="UI/WonScreen/Panel/DiamondContent/Amount"),
+            button("RetryButton", rect((0, 150), (560, 170), (0.5, 0)), "UIManager.OpenAgain", "Try again", GREEN,
+                   size=76),
+        ]),
+    ], active=False)
+
+
+def ranking_panel():
+    # The table itself comes with the ranking; its next button leads on to the won screen.
+    return widget("RankingPanel", stretch(), [], [
+        dim(),
+        panel((900, 1300), [
+            label("Title", "Ranking", rect((0, -110), (800, 110), (0.5, 1)), size=84, color=YELLOW),
+            widget("Table", rect((0, 40), (800, 900)), [image([1, 1, 1, 0.08], radius=36)]),
+            button("NextButton", rect((0, 130), (460, 150), (0.5, 0)), "UIManager.WonScreenTransition", "Next", GREEN),
+        ]),
+    ], active=False)
+
+
+def won_screen():
+    return widget("WonScreen", stretch(), [], [
+        dim(),
+        panel((860, 1100), [
+            label("Title", "Level complete!", rect((0, -120), (800, 120), (0.5, 1)), size=88, color=YELLOW,
+                  shadow=SHADOW),
+            earned_row("DiamondContent"),
+            label("MultiplierText", "X2", rect((0, -120), (400, 100)), active=False, size=80, color=YELLOW,
+                  shadow=SHADOW),
+            # Where the prize wheel's button goes.
+            widget("WheelButtonPlace", rect((0, 340), (600, 170), (0.5, 0))),
+            button("NextButton", rect((0, 130), (460, 150), (0.5, 0)), "UIManager.OpenAgain", "Next", GREEN),
+        ]),
+    ], active=False)
+
+
+def ui_object():
+    """The canvas with every screen and the screen manager; drawn in this order, later on top."""
+    manager = {
+        "type": "UIManager",
+        "waterRisingText": "UI/GameScreen/WaterRisingText",
+        "multiplierText": "UI/WonScreen/Panel/MultiplierText",
+        "diamondContent": "UI/WonScreen/Panel/DiamondContent",
+        "rankingNextBtn": "UI/RankingPanel/Panel/NextButton",
+        "flagsDropdown": "UI/StartScreen/FlagDropdown",
+        "nicknameInputfield": "UI/StartScreen/NicknameField",
+        "startScreen": "UI/StartScreen", "instructionScreen": "UI/StartScreen/InstructionScreen", "gameScreen": "UI/GameScreen",
+        "optionsScreen": "UI/OptionsScreen", "failScreen": "UI/FailScreen", "wonScreen": "UI/WonScreen",
+        "rankingTablePanel": "UI/RankingPanel",
+    }
+    return {"name": "UI", "components": [{"type": "Canvas", "referenceResolution": [1080, 1920]}, manager], "children": [
+        game_screen(),
+        start_screen(),
+        fail_screen(),
+        ranking_panel(),
+        won_screen(),
+        widget("PopupBackground", rect(cover=True), [image([0, 0, 0, 0.6], target=True)], active=False),
+        widget("Popups", stretch()),
+        options_screen(),
+    ]}
+
+
+def countries_object():
+    return {"name": "Countries", "components": [{"type": "Countries", "flags": [flag(c) for c in COUNTRY_CODES]}]}
