@@ -10,6 +10,7 @@
 #include "platform/input/SdlInput.h"
 #include "platform/render/PngWriter.h"
 #include "platform/render/SceneView.h"
+#include "platform/render/UiView.h"
 
 namespace tt {
 
@@ -123,6 +124,11 @@ void PlayLoop::Draw() {
     SceneViewOptions options;
     options.aspect = size.height > 0 ? static_cast<float>(size.width) / static_cast<float>(size.height) : 1.0f;
     BuildSceneFrame(*session->GetEngine().ActiveScene(), options, frame);
+    // The interface is laid out on the drawable as it is now (it may have been resized).
+    UiScreen screen = session->Screen();
+    screen.width = size.width;
+    screen.height = size.height;
+    BuildUiFrame(*session->GetEngine().ActiveScene(), screen, frame);
     renderer->Draw(frame, size.width, size.height);
 }
 

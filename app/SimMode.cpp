@@ -1,5 +1,6 @@
 #include "app/SimMode.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <exception>
 #include <string>
@@ -16,6 +17,7 @@ Options SimOptions() {
     options.Add("dt", "SECONDS", "frame time (default 1/60)");
     options.Add("seed", "N", "random seed (default 1)");
     options.Add("screen", "WxH", "screen size in pixels for pointer positions (default 1080x1920)");
+    options.Add("safe-area", "L,T,R,B", "pixels at the left, top, right and bottom edge the screens keep clear of (a notch)");
     options.Add("store", "FILE", "SQLite store file (default: a fresh in-memory store)");
     options.Add("set", "KEY=VALUE", "write a key to the store before loading (repeatable)", true);
     options.Add("level", "N", "sets \"LevelCount\" before the scene loads");
@@ -55,6 +57,24 @@ SimConfig ReadConfig(const Options& options) {
         }
         config.screenWidth = static_cast<int>(*w);
         config.screenHeight = static_cast<int>(*h);
+    }
+    if (options.Has("safe-area")) {
+        const std::string given = options.String("safe-area", "");
+        std::vector<long long> edges;
+        for (std::size_t start = 0; start <= given.size();) {
+            const std::size_t comma = std::min(given.find(',', start), given.size());
+            const auto edge = ParseInteger(given.substr(start, comma - start));
+            edges.push_back(edge && *edge >= 0 ? *edge : -1);
+            start = comma + 1;
+        }
+        const bool isFour = edges.size() == 4 && std::find(edges.begin(), edges.end(), -1) == edges.end();
+        if (!isFour || edges[0] + edges[2] >= config.screenWidth || edges[1] + edges[3] >= config.screenHeight) {
+            throw OptionError("option '--safe-area' needs LEFT,TOP,RIGHT,BOTTOM in pixels, 0 or more, that leave some of the " +
+                              std::to_string(config.screenWidth) + "x" + std::to_string(config.screenHeight) +
+                              " screen, not '" + given + "'");
+        }
+        config.safeArea = {static_cast<float>(edges[0]), static_cast<float>(edges[2]), static_cast<float>(edges[1]),
+                           static_cast<float>(edges[3])};
     }
     config.storeFile = options.String("store", "");
     for (const std::string& set : options.All("set")) {

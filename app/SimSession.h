@@ -37,6 +37,7 @@ struct SimConfig {
     unsigned long long seed = 1;
     int screenWidth = 1080;
     int screenHeight = 1920;
+    SafeAreaInset safeArea;                                ///< pixels the screens keep clear of
     std::string storeFile;                                 ///< empty: a fresh in-memory store
     std::vector<std::pair<std::string, std::string>> sets;  ///< KEY=VALUE written before loading
     std::optional<int> level;                              ///< "LevelCount" before loading
@@ -104,7 +105,7 @@ public:
     /// The next frame's typing and wheel, from the window.
     void AddInput(const InputEvents& events);
     /// The screen the interface is laid out on.
-    UiScreen Screen() const { return {config.screenWidth, config.screenHeight, {}}; }
+    UiScreen Screen() const { return {config.screenWidth, config.screenHeight, config.safeArea}; }
     /// Resizes the screen (the window's drawable changed).
     void SetScreenSize(int width, int height);
     const UiInput& Interface() const { return ui; }

@@ -66,8 +66,10 @@ TEST_P(PlayScreenshotTest, ShowsTheBackgroundTheBoxesTheCharacterAndTheBall) {
     const auto dir = TempDir(std::string("shot") + std::to_string(c.level));
     const auto shot = dir / "shot.png";
     constexpr int frames = 30;
+    // Play started at once (an empty script), so the view shows under the game overlay only.
+    WriteFile(dir / "none.json", "[]");
     const SimRun run = RunTosstide({"play", "--screenshot", shot.string(), "--frames", std::to_string(frames), "--level",
-                                    std::to_string(c.level)});
+                                    std::to_string(c.level), "--script", (dir / "none.json").string()});
     ASSERT_EQ(run.exitCode, 0) << run.output;
     RgbaImage image;
     std::string error;
@@ -76,7 +78,9 @@ TEST_P(PlayScreenshotTest, ShowsTheBackgroundTheBoxesTheCharacterAndTheBall) {
     ASSERT_EQ(image.height, frameHeight);
 
     // The same run in this process says where things are and what the camera shows.
-    SimSession session(LevelConfig(c.level));
+    SimConfig config = LevelConfig(c.level);
+    config.isNoStart = false;
+    SimSession session(config);
     for (int i = 0; i < frames; ++i) {
         session.Step();
     }
@@ -155,6 +159,44 @@ INSTANTIATE_TEST_SUITE_P(Levels, PlayScreenshotTest,
                                            ScreenshotCase{"plain, second palette colour", 2, false},
                                            ScreenshotCase{"preview level under the sky", 4, true}),
                          [](const auto& info) { return "Level" + std::to_string(info.param.level); });
+
+TEST(PlayScreensTest, TheScreensAreDrawnOverTheViewInPortraitAndLandscape) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    const auto dir = TempDir("shot-screens");
+    struct Case {
+        int width;
+        int height;
+    };
+    for (const Case c : {Case{frameWidth, frameHeight}, Case{1280, 720}}) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        const auto shot = dir / "start.png";
+        const SimRun run = RunTosstide({"play", "--screenshot", shot.string(), "--frames", "3", "--level", "1", "--size",
+                                        std::to_string(c.width) + "x" + std::to_string(c.height)});
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+        RgbaImage image;
+        std::string error;
+        ASSERT_TRUE(ReadPng(shot.string(), image, &error)) << error;
+        ASSERT_EQ(image.width, c.width);
+
+        SimConfig config = LevelConfig(1);
+        config.screenWidth = c.width;
+        config.screenHeight = c.height;
+        SimSession session(config);
+        session.Step();
+        const auto play = UiInput::FindWidgetCentre(*session.GetEngine().ActiveScene(), session.Screen(), "PlayButton");
+        ASSERT_TRUE(play);
+        // The button's own green, a little off its label's centre; the picture's rows run from the top.
+        const Rgb button = PixelAt(image, static_cast<int>(play->x) - c.height / 8, c.height - 1 - static_cast<int>(play->y));
+        EXPECT_TRUE(IsNear(button, Rgb{69, 199, 97}, 12)) << button;
+        const auto shop = UiInput::FindWidgetCentre(*session.GetEngine().ActiveScene(), session.Screen(), "ShopButton");
+        ASSERT_TRUE(shop);
+        EXPECT_LT(shop->x, static_cast<float>(c.width)) << "inside the picture";
+        if (c.width > c.height) {
+            EXPECT_LT(shop->x, c.width * 0.5f + c.height * 9.0f / 32.0f + 1.0f) << "the canvas keeps the portrait width";
+        }
+    }
+    std::filesystem::remove_all(dir);
+}
 
 TEST(PlayModeTest, NoDisplayIsOneLineThatSaysWhatToRunAndBadOptionsAreRefused) {
     const char* saved = std::getenv("DISPLAY");

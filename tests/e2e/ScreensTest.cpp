@@ -201,5 +201,32 @@ TEST(Screens, ScriptsThatTapWhatIsNotThereOrTypeBadKeysAreRefusedClearly) {
     std::filesystem::remove_all(dir);
 }
 
+TEST(Screens, ASafeAreaInsetMovesTheScreensClearOfTheNotchAndBadInsetsAreRefused) {
+    const auto dir = TempDir("screens-safe-area");
+    // The play button's centre on a full 1080x1920 screen; a 600-pixel notch shrinks and lowers
+    // the whole layout, so the same point misses it.
+    const std::string press = R"([
+      {"frame": 2, "type": "press", "x": 540, "y": 630},
+      {"frame": 3, "type": "release", "x": 540, "y": 630}
+    ])";
+    const struct {
+        std::vector<std::string> inset;
+        bool isStarted;
+    } cases[] = {{{}, true}, {{"--safe-area", "0,600,0,0"}, false}, {{"--safe-area", "40,0,40,0"}, true}};
+    for (const auto& c : cases) {
+        std::vector<std::string> arguments = {"--level", "1", "--no-start", "--frames", "5"};
+        arguments.insert(arguments.end(), c.inset.begin(), c.inset.end());
+        const SimRun run = RunScript(dir, press, arguments);
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+        EXPECT_EQ(FrameAt(run, 4)["game"]["isGameStarted"].get<bool>(), c.isStarted) << ::testing::PrintToString(c.inset);
+    }
+    for (const char* bad : {"1,2,3", "0,-1,0,0", "600,0,600,0", "a,b,c,d", "0,1000,0,1000,"}) {
+        const SimRun run = RunTosstide({"sim", "--frames", "1", "--safe-area", bad});
+        EXPECT_EQ(run.exitCode, 2) << bad << ": " << run.output;
+        EXPECT_NE(run.output.find("option '--safe-area' needs LEFT,TOP,RIGHT,BOTTOM"), std::string::npos) << run.output;
+    }
+    std::filesystem::remove_all(dir);
+}
+
 }  // namespace
 }  // namespace tt::test

@@ -132,7 +132,7 @@ def start_screen():
     ])
     return widget("StartScreen", stretch(), [], [
         label("Title", "Tosstide", rect((0, -360), (1000, 220), (0.5, 1)), size=170, color=YELLOW, shadow=SHADOW),
-        label("Subtitle", "Throw, clear your boxes, win the race", rect((0, -500), (1000, 80), (0.5, 1)), size=50,
+        label("Subtitle", "Throw, clear your boxes, win the race", rect((0, -500), (1000, 80), (0.5, 1)), size=46,
               shadow=SHADOW),
         label("NicknameTitle", "Nickname", rect((0, 355), (760, 70)), size=46, align="left", shadow=SHADOW),
         nickname,
@@ -220,8 +220,9 @@ def earned_row(name, source=None):
     """"Diamonds earned" with the number and a diamond; `source` mirrors another row's number."""
     return widget(name, rect((0, 60), (700, 220)), [], [
         label("Title", "Diamonds earned", rect((0, 55), (700, 80)), size=50, color=[0.8, 0.85, 1, 1]),
-        label("Amount", "0", rect((-40, -45), (400, 110)), size=96, align="right", shadow=SHADOW, source=source),
-        widget("Diamond", rect((90, -45), (100, 100)), [image(WHITE, sprite="images/diamond.png", aspect=True)]),
+        label("Amount", "0", rect((-20, -45), (400, 110), pivot=(1, 0.5)), size=96, align="right", shadow=SHADOW,
+              source=source),
+        widget("Diamond", rect((60, -45), (100, 100)), [image(WHITE, sprite="images/diamond.png", aspect=True)]),
     ])
 
 
