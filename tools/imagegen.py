@@ -168,7 +168,7 @@ def number(digit):
     c = Canvas(128)
     c.circle(0.5, 0.5, 0.47, (0.12, 0.16, 0.22, 1.0))
     c.circle(0.5, 0.5, 0.41, (0.98, 0.97, 0.92, 1.0))
-    w, h, t = 0.36, 0.56, 0.09
+    w, h, t = 0.4, 0.6, 0.12
     # A one is only the right-hand segments: centre those.
     x0 = 0.5 - w + t / 2 if digit == "1" else 0.5 - w / 2
     for segment in SEGMENTS[digit]:

@@ -121,6 +121,42 @@ TEST(Shop, DiamondsWonInARaceBuyTheSecondCharacterAndTheNextLevelIsPlayedWithIt)
     EXPECT_EQ(StoredInt(store, "LevelCount"), 2);
 }
 
+TEST(Shop, TheStartScreensShopButtonAndTheShopsOwnButtonsWorkByTaps) {
+    const auto dir = TempDir("shop-taps");
+    const fs::path store = dir / "store.sqlite3";
+    const fs::path script = dir / "script.json";
+    WriteFile(script, R"([
+      {"frame": 2, "type": "tap", "name": "ShopButton"},
+      {"frame": 6, "type": "tap", "name": "Previous"},
+      {"frame": 8, "type": "tap", "name": "Next"},
+      {"frame": 10, "type": "tap", "name": "Buy"},
+      {"frame": 12, "type": "tap", "name": "Next"},
+      {"frame": 14, "type": "tap", "name": "Previous"},
+      {"frame": 16, "type": "tap", "name": "Play"}
+    ])");
+    // Not a first launch, whose instructions would take the first tap.
+    const SimRun run = RunTosstide({"sim", "--no-start", "--level", "1", "--frames", "24", "--store", store.string(), "--set",
+                                    "DiamondCount=300", "--script", script.string()},
+                                   dir / "dump.jsonl");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    struct Expected {
+        long long frame;
+        int onShow;
+        int balance;
+    };
+    for (const Expected& e : {Expected{2, 0, 300}, Expected{6, 0, 300}, Expected{8, 1, 300}, Expected{10, 1, 50},
+                              Expected{12, 2, 50}, Expected{14, 1, 50}}) {
+        SCOPED_TRACE(e.frame);
+        const json& line = FrameAt(run, e.frame);
+        ASSERT_EQ(line["scene"], "ShopScene");
+        EXPECT_EQ(line["shop"]["characterOnShow"], e.onShow);
+        EXPECT_EQ(line["shop"]["balance"], e.balance);
+    }
+    EXPECT_EQ(FrameAt(run, 16)["scene"], "MainLevel");
+    EXPECT_EQ(FrameAt(run, 20)["player"]["characterIndex"], 1);
+    EXPECT_EQ(StoredInt(store, "SelectedCharIndex"), 1);
+}
+
 json ReadJson(const fs::path& file) {
     std::ifstream in(file);
     return json::parse(in);
