@@ -1,6 +1,7 @@
 #include "app/CharacterCheck.h"
 
 #include <exception>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -37,6 +38,12 @@ std::string FieldOnTop(const SceneObject& top, const T* component, const char* f
 
 std::vector<ContentFault> CheckCharactersAgree(ContentLibrary& library, Engine& engine) {
     std::vector<ContentFault> faults;
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(library.Directory() / "scenes" / "ShopScene.json", error)) {
+        faults.push_back({library.DisplayName("scenes/ShopScene.json"), "",
+                          "the shop scene is missing: the play scene's shop button opens it"});
+        return faults;
+    }
     const std::unique_ptr<Scene> shopScene = TryBuild(library, engine, "ShopScene");
     const std::unique_ptr<Scene> playScene = TryBuild(library, engine, "MainLevel");
     if (!shopScene || !playScene) {

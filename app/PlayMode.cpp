@@ -5,6 +5,7 @@
 
 #include "app/Options.h"
 #include "app/PlayLoop.h"
+#include "app/SessionOptions.h"
 #include "platform/store/StorePath.h"
 
 namespace tt {
@@ -20,17 +21,14 @@ Options PlayOptions() {
     options.Add("fullscreen", "", "fill the screen (F11 switches while playing)");
     options.Add("screenshot", "FILE", "run --frames frames on a fixed clock and write the last one as a PNG");
     options.Add("frames", "N", "stop after N frames");
-    options.Add("dt", "SECONDS", "frame time of the fixed clock with --screenshot (default 1/60)");
-    options.Add("script", "FILE", "JSON input script, as for sim (pointer positions in drawable pixels)");
-    options.Add("autoplay", "", "a bot plays the player's side");
+    SessionOptionHelp help;
+    help.dt = "frame time of the fixed clock with --screenshot (default 1/60)";
+    help.script = "JSON input script, as for sim (pointer positions in drawable pixels)";
+    help.autoplay = "a bot plays the player's side";
+    help.store = "store file (default: the per-user data folder, or $TOSSTIDE_STORE; with --screenshot a fresh "
+                 "in-memory store)";
+    AddSessionOptions(options, help);
     options.Add("no-start", "", "with --script or --autoplay: leave the start of play to the first tap");
-    options.Add("solo", "", "remove the opponents before the level starts");
-    options.Add("level", "N", "sets \"LevelCount\" before the scene loads");
-    options.Add("seed", "N", "random seed (default 1)");
-    options.Add("store", "FILE",
-                "store file (default: the per-user data folder, or $TOSSTIDE_STORE; with --screenshot a fresh "
-                "in-memory store)");
-    options.Add("content", "DIR", "content folder (default: the one built in)");
     options.Add("audio", "MODE", "device (default; silent with --screenshot) or silent");
     options.Add("help", "", "show this help");
     return options;
@@ -68,32 +66,13 @@ PlayConfig ReadConfig(const Options& options, WindowOptions& window) {
     window.isVsync = !isScreenshot;
 
     SimConfig& session = config.session;
-    session.frameTime = static_cast<float>(options.Number("dt", 1.0 / 60.0));
-    if (!(session.frameTime > 0.0f) || session.frameTime > 1.0f) {
-        throw OptionError("option '--dt' needs a frame time above 0 and at most 1 second");
-    }
-    const auto seed = ParseInteger(options.String("seed", "1"));
-    if (!seed || *seed < 0) {
-        throw OptionError("option '--seed' needs a whole number, 0 or more, not '" + options.String("seed", "") + "'");
-    }
-    session.seed = static_cast<unsigned long long>(*seed);
-    if (options.Has("level")) {
-        session.level = options.Int("level", 0);
-        if (*session.level < 0) {
-            throw OptionError("option '--level' needs a level number, 0 or more");
-        }
-    }
     // A screenshot is a throwaway run: it must not move the player's own progress on.
-    session.storeFile = options.String("store", isScreenshot ? "" : DefaultStorePath().string());
-    session.scriptFile = options.String("script", "");
-    session.isAutoplay = options.Has("autoplay");
-    session.isSolo = options.Has("solo");
+    ReadSessionOptions(options, isScreenshot ? "" : DefaultStorePath().string(), session);
     // A person starts play with the start screen's button; a script or the bot starts at once, as in sim.
     session.isNoStart = options.Has("no-start") || (!session.isAutoplay && session.scriptFile.empty());
     if (options.Has("no-start") && !session.isAutoplay && session.scriptFile.empty()) {
         throw OptionError("option '--no-start' goes with '--script' or '--autoplay'");
     }
-    session.contentDir = options.String("content", TT_CONTENT_DIR);
     const std::string audio = options.String("audio", isScreenshot ? "silent" : "device");
     if (audio == "device") {
         session.audio = AudioOutput::Device;

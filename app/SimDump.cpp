@@ -44,6 +44,13 @@ Json DescribeBox(int owner, std::size_t index, const Box& box) {
         }
     }
     entry["obstacles"] = obstacles;
+    Json obstaclePositions = Json::array();
+    for (const ObjectRef& obstacle : box.obstacles) {
+        if (const SceneObject* o = obstacle.Get()) {
+            obstaclePositions.push_back(ToJson(o->Position()));
+        }
+    }
+    entry["obstaclePositions"] = obstaclePositions;
     const SceneObject* ballParent = object != nullptr ? object->FindChild("BallParent") : nullptr;
     entry["ballsInside"] = ballParent != nullptr ? ballParent->ChildCount() : 0;
     return entry;
@@ -55,6 +62,40 @@ int CountNamed(const SceneObject& parent, const std::string& name) {
         count += child->name == name && !child->IsDestroyed() ? 1 : 0;
     }
     return count;
+}
+
+/// Where the children of this name stand, in order.
+Json PositionsOfNamed(const SceneObject& parent, const std::string& name) {
+    Json positions = Json::array();
+    for (const auto& child : parent.Children()) {
+        if (child->name == name && !child->IsDestroyed()) {
+            positions.push_back(ToJson(child->Position()));
+        }
+    }
+    return positions;
+}
+
+/// The object's place in the hierarchy: the names from the top down, joined by '/'.
+std::string PathOf(const SceneObject& object) {
+    std::string path = object.name;
+    for (const SceneObject* up = object.Parent(); up != nullptr && up->Parent() != nullptr; up = up->Parent()) {
+        path = up->name + "/" + path;
+    }
+    return path;
+}
+
+/// Where a character stands among its siblings (the player's: the selected character).
+int SiblingIndex(const SceneObject& object) {
+    const SceneObject* parent = object.Parent();
+    if (parent == nullptr) {
+        return -1;
+    }
+    for (std::size_t i = 0; i < parent->ChildCount(); ++i) {
+        if (&parent->Child(i) == &object) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
 }
 
 Json Nickname(const SceneObject& self) {
@@ -89,20 +130,16 @@ Json DescribeCharacter(const CharacterCore& character) {
     out["stackBlocks"] = block != nullptr && block->Parent() != nullptr ? CountNamed(*block->Parent(), block->name) : 0;
     out["nickname"] = Nickname(self);
     out["animation"] = Flags(character.animator.Get());
+    out["stackBlockPositions"] =
+        block != nullptr && block->Parent() != nullptr ? PositionsOfNamed(*block->Parent(), block->name) : Json::array();
     return out;
 }
 
 Json DescribePlayer(const PlayerController& player) {
     Json out = DescribeCharacter(player);
-    // The child number under the level's characters parent: the shop's character index.
-    const SceneObject* parent = player.Object().Parent();
-    int characterIndex = -1;
-    for (std::size_t i = 0; parent != nullptr && i < parent->ChildCount(); ++i) {
-        characterIndex = &parent->Child(i) == &player.Object() ? static_cast<int>(i) : characterIndex;
-    }
-    out["characterIndex"] = characterIndex;
     out["comboCount"] = player.comboCount;
     out["isSwimming"] = player.isSwimming;
+    out["characterIndex"] = SiblingIndex(player.Object());
     return out;
 }
 
@@ -131,6 +168,8 @@ Json DescribeShark(const Shark& shark) {
         }
     }
     out["targets"] = targets;
+    out["rotation"] = ToJson(shark.Object().Rotation().EulerAngles());
+    out["animation"] = Flags(shark.animator.Get());
     return out;
 }
 
@@ -328,6 +367,30 @@ Json DescribeFrame(const Engine& engine, long long frame, DumpState& state) {
         events.push_back({{"kind", event.kind}, {"name", event.name}});
     }
     out["events"] = events;
+
+    const Camera* camera = manager != nullptr ? manager->mainCam.Get() : scene.FindObjectOfType<Camera>();
+    if (camera != nullptr) {
+        const ColorRgba c = camera->backgroundColor;
+        out["camera"] = {{"backgroundColor", Json::array({c.r, c.g, c.b, c.a})},
+                         {"clearMode", camera->isSkyClear ? "sky" : "color"}};
+    } else {
+        out["camera"] = nullptr;
+    }
+    const DrawTrajectory* preview = DrawTrajectory::instance.Get();
+    const LineRenderer* previewLine = preview != nullptr ? preview->lineRenderer.Get() : nullptr;
+    out["trajectoryShown"] = previewLine != nullptr && previewLine->Object().IsActiveInHierarchy() &&
+                             !previewLine->Positions().empty();
+    if (state.isDescribingObjects) {
+        Json objects = Json::array();
+        scene.ForEachObject([&](SceneObject& object) {
+            if (&object != &scene.Root() && !object.IsDestroyed()) {
+                objects.push_back({{"path", PathOf(object)},
+                                   {"position", ToJson(object.Position())},
+                                   {"active", object.IsActiveSelf()}});
+            }
+        });
+        out["objects"] = objects;
+    }
     return out;
 }
 

@@ -28,6 +28,8 @@ struct DumpState {
     BallIds ballIds;
     /// The player's character, still described once the shark has taken it out of the scene's view.
     ComponentRef<PlayerController> player;
+    /// Every scene object, with its place, position and own active flag, in each frame.
+    bool isDescribingObjects = false;
 };
 
 struct RunDescription {

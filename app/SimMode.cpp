@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/Options.h"
+#include "app/SessionOptions.h"
 #include "app/SimSession.h"
 
 namespace tt {
@@ -14,23 +15,17 @@ namespace {
 
 Options SimOptions() {
     Options options("sim");
-    options.Add("dt", "SECONDS", "frame time (default 1/60)");
-    options.Add("seed", "N", "random seed (default 1)");
+    AddSessionOptions(options, SessionOptionHelp{});
     options.Add("screen", "WxH", "screen size in pixels for pointer positions (default 1080x1920)");
     options.Add("safe-area", "L,T,R,B", "pixels at the left, top, right and bottom edge the screens keep clear of (a notch)");
-    options.Add("store", "FILE", "SQLite store file (default: a fresh in-memory store)");
     options.Add("set", "KEY=VALUE", "write a key to the store before loading (repeatable)", true);
-    options.Add("level", "N", "sets \"LevelCount\" before the scene loads");
     options.Add("frames", "N", "run this many frames");
     options.Add("until-finished", "", "run until the race is over");
     options.Add("max-seconds", "T", "game-time limit for --until-finished (default 300)");
-    options.Add("script", "FILE", "JSON input script of pointer events and calls");
     options.Add("no-start", "", "do not call StartGame at frame 0 (leave it to the script)");
     options.Add("dump", "FILE", "write the JSON Lines dump here");
     options.Add("every", "K", "dump every K-th frame (default 1)");
-    options.Add("autoplay", "", "a bot plays the player's side with the pointer");
-    options.Add("solo", "", "remove the opponents before the level starts");
-    options.Add("content", "DIR", "content folder (default: the one built in)");
+    options.Add("dump-objects", "", "each dumped frame also lists every scene object: path, position, active flag");
     options.Add("audio", "MODE", "silent (default) or loopback: OpenAL renders the mix, and the dump has its level");
     options.Add("help", "", "show this help");
     return options;
@@ -38,15 +33,7 @@ Options SimOptions() {
 
 SimConfig ReadConfig(const Options& options) {
     SimConfig config;
-    config.frameTime = static_cast<float>(options.Number("dt", 1.0 / 60.0));
-    if (!(config.frameTime > 0.0f) || config.frameTime > 1.0f) {
-        throw OptionError("option '--dt' needs a frame time above 0 and at most 1 second");
-    }
-    const auto seed = ParseInteger(options.String("seed", "1"));
-    if (!seed || *seed < 0) {
-        throw OptionError("option '--seed' needs a whole number, 0 or more, not '" + options.String("seed", "") + "'");
-    }
-    config.seed = static_cast<unsigned long long>(*seed);
+    ReadSessionOptions(options, "", config);
     if (options.Has("screen")) {
         const std::string screen = options.String("screen", "");
         const auto x = screen.find('x');
@@ -76,19 +63,12 @@ SimConfig ReadConfig(const Options& options) {
         config.safeArea = {static_cast<float>(edges[0]), static_cast<float>(edges[2]), static_cast<float>(edges[1]),
                            static_cast<float>(edges[3])};
     }
-    config.storeFile = options.String("store", "");
     for (const std::string& set : options.All("set")) {
         const auto eq = set.find('=');
         if (eq == std::string::npos || eq == 0) {
             throw OptionError("option '--set' needs KEY=VALUE, not '" + set + "'");
         }
         config.sets.emplace_back(set.substr(0, eq), set.substr(eq + 1));
-    }
-    if (options.Has("level")) {
-        config.level = options.Int("level", 0);
-        if (*config.level < 0) {
-            throw OptionError("option '--level' needs a level number, 0 or more");
-        }
     }
     if (options.Has("frames")) {
         config.frames = options.Int("frames", 0);
@@ -107,16 +87,13 @@ SimConfig ReadConfig(const Options& options) {
     if (!options.Has("frames") && !config.isUntilFinished) {
         throw OptionError("say how long to run: '--frames N' or '--until-finished'");
     }
-    config.scriptFile = options.String("script", "");
     config.isNoStart = options.Has("no-start");
     config.dumpFile = options.String("dump", "");
+    config.isDumpingObjects = options.Has("dump-objects");
     config.every = options.Int("every", 1);
     if (config.every < 1) {
         throw OptionError("option '--every' needs a count of 1 or more");
     }
-    config.isAutoplay = options.Has("autoplay");
-    config.isSolo = options.Has("solo");
-    config.contentDir = options.String("content", TT_CONTENT_DIR);
     const std::string audio = options.String("audio", "silent");
     if (audio == "loopback") {
         config.audio = AudioOutput::Loopback;

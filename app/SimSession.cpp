@@ -95,6 +95,7 @@ SimSession::SimSession(SimConfig config_) : config(std::move(config_)) {
             throw std::runtime_error(config.dumpFile + ": cannot write the dump file");
         }
     }
+    dumpState.isDescribingObjects = config.isDumpingObjects;
     if (config.isAutoplay) {
         bot.emplace(static_cast<float>(config.screenWidth), static_cast<float>(config.screenHeight), config.seed);
     }
@@ -103,10 +104,6 @@ SimSession::SimSession(SimConfig config_) : config(std::move(config_)) {
     content = std::make_unique<ContentLibrary>(config.contentDir, registry);
     engine = std::make_unique<Engine>(*store, MakeSceneBuilder(*content));
     engine->random.Seed(config.seed);
-    engine->SetSceneCatalog([dir = config.contentDir](const std::string& name) {
-        std::error_code error;
-        return std::filesystem::is_regular_file(dir / "scenes" / (name + ".json"), error);
-    });
     OpenDevices();
     engine->SetInput(this);
     engine->SetOutput(this);
@@ -341,8 +338,20 @@ Json WinnerName(const SimResult& result) {
 }
 
 SimResult SimSession::Run() {
-    while (!IsDone()) {
-        Step();
+    try {
+        while (!IsDone()) {
+            Step();
+        }
+    } catch (const std::exception& failure) {
+        // The frames before are in the dump; the outcome line says what stopped the run.
+        Json summary;
+        summary["outcome"] = "error";
+        summary["frames"] = engine->FrameCount();
+        summary["seconds"] = static_cast<double>(engine->FrameCount()) * config.frameTime;
+        summary["winner"] = nullptr;
+        summary["error"] = failure.what();
+        WriteLine(summary);
+        throw;
     }
     const SimResult result = Result();
     Json summary;

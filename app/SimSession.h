@@ -49,6 +49,7 @@ struct SimConfig {
     bool isNoStart = false;
     std::string dumpFile;
     int every = 1;
+    bool isDumpingObjects = false;                         ///< every scene object in each frame line
     bool isAutoplay = false;
     bool isSolo = false;
     std::optional<int> onlyOpponent;                       ///< the other opponents stand still

@@ -5,8 +5,8 @@
 
 namespace tt {
 
-nlohmann::ordered_json DescribeSounds(const Engine& engine) {
-    nlohmann::ordered_json sounds = nlohmann::ordered_json::array();
+Json DescribeSounds(const Engine& engine) {
+    Json sounds = Json::array();
     const Scene* scene = engine.ActiveScene();
     const AudioManager* audio = scene != nullptr ? scene->FindObjectOfType<AudioManager>() : nullptr;
     if (audio == nullptr) {
@@ -14,7 +14,7 @@ nlohmann::ordered_json DescribeSounds(const Engine& engine) {
     }
     for (const Sound& sound : audio->sounds) {
         const AudioSource* source = sound.source.get();
-        nlohmann::ordered_json entry;
+        Json entry;
         entry["name"] = sound.name;
         entry["isPlaying"] = source != nullptr && source->IsPlaying();
         entry["isMuted"] = source != nullptr && source->IsMuted();
@@ -25,7 +25,7 @@ nlohmann::ordered_json DescribeSounds(const Engine& engine) {
     return sounds;
 }
 
-nlohmann::ordered_json DescribeMix(const Engine& engine) {
+Json DescribeMix(const Engine& engine) {
     const AudioDevice* device = engine.Services().Find<AudioDevice>();
     if (device == nullptr || std::string_view(device->Kind()) != "loopback") {
         return nullptr;

@@ -2,16 +2,15 @@
 // mix when the loopback device renders it.
 #pragma once
 
-#include <nlohmann/json.hpp>
-
+#include "platform/content/Json.h"
 #include "platform/core/Engine.h"
 
 namespace tt {
 
 /// Every sound of the kept sound manager in list order: `name`, `isPlaying`, `isMuted`,
 /// `gain`, `pitch`.
-nlohmann::ordered_json DescribeSounds(const Engine& engine);
+Json DescribeSounds(const Engine& engine);
 /// `{"peak": P, "rms": R}` of the frame's mix on the loopback device, else null.
-nlohmann::ordered_json DescribeMix(const Engine& engine);
+Json DescribeMix(const Engine& engine);
 
 }  // namespace tt

@@ -7,6 +7,7 @@
 #include "game/player/PlayerController.h"
 #include "game/screens/UIManager.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Scene.h"
 
 namespace tt {
 
@@ -35,6 +36,23 @@ void GameManager::ValidateContent(ContentFaultReport& report) const {
     }
     if (bgColors.empty()) {
         report.Fault("bgColors", "the background palette needs at least one colour");
+    }
+    // Every level this scene can create must find its background colour in the palette; the
+    // scene's first build runs this too, so start-up refuses such content with this message.
+    const LevelCreator* creator = GetScene().FindObjectOfType<LevelCreator>();
+    const std::vector<TemplateRef> none;
+    for (const TemplateRef& level : creator != nullptr ? creator->levels : none) {
+        if (!level) {
+            continue;
+        }
+        Scene scratch(GetEngine(), "palette check: " + level.name);
+        const LevelController* controller = level.resolved->Build(scratch, nullptr).GetComponentInChildren<LevelController>();
+        if (controller == nullptr) {
+            continue;
+        }
+        if (const std::string fault = controller->BackgroundColourFault(bgColors.size()); !fault.empty()) {
+            report.Fault("bgColors", level.name + ".json: " + fault);
+        }
     }
 }
 

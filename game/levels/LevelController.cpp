@@ -1,5 +1,6 @@
 #include "game/levels/LevelController.h"
 
+#include <cassert>
 #include <stdexcept>
 #include <string>
 
@@ -110,16 +111,21 @@ void LevelController::ValidateWater(ContentFaultReport& report) const {
     }
 }
 
+std::string LevelController::BackgroundColourFault(std::size_t paletteSize) const {
+    if (levelType != LevelType::Type_1 || (bgColorIndex >= 0 && static_cast<std::size_t>(bgColorIndex) < paletteSize)) {
+        return "";
+    }
+    return "the LevelController on '" + Object().name + "' asks for background colour " + std::to_string(bgColorIndex) +
+           ", but the GameManager's palette (bgColors) has " + std::to_string(paletteSize) + " colours, 0 to " +
+           std::to_string(static_cast<long long>(paletteSize) - 1);
+}
+
 void LevelController::InitLevelStuffs(const std::vector<ColorRgba>& bgColors, Camera& cam, SceneObject& camFollower,
                                       SceneObject* ocean) {
     camFollower.SetPosition(cameraPosition);
     switch (levelType) {
         case LevelType::Type_1:
-            if (bgColorIndex < 0 || static_cast<std::size_t>(bgColorIndex) >= bgColors.size()) {
-                throw std::runtime_error("level background colour " + std::to_string(bgColorIndex) +
-                                         " is not in the game manager's palette of " +
-                                         std::to_string(bgColors.size()) + " colours");
-            }
+            assert(BackgroundColourFault(bgColors.size()).empty() && "checked by the game manager and validate");
             cam.SetBackgroundColor(bgColors[static_cast<std::size_t>(bgColorIndex)]);
             return;
         case LevelType::Type_2:

@@ -2,6 +2,7 @@
 // water) and the operations that apply them.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "game/levels/LevelType.h"
@@ -35,7 +36,11 @@ public:
     void DescribeFields(FieldVisitor& visitor) override;
     void ValidateContent(ContentFaultReport& report) const override;
 
-    /// Applies the level's settings to the camera, its follow target and the water.
+    /// What is wrong with the level's background colour for a palette of `paletteSize` colours
+    /// (a plain level's index must name one of them); empty when nothing is.
+    std::string BackgroundColourFault(std::size_t paletteSize) const;
+    /// Applies the level's settings to the camera, its follow target and the water. A plain
+    /// level's background colour must be in `bgColors` (BackgroundColourFault).
     void InitLevelStuffs(const std::vector<ColorRgba>& bgColors, Camera& cam, SceneObject& camFollower,
                          SceneObject* ocean);
     /// Every opponent takes its failure pose, in list order.

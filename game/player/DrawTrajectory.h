@@ -23,7 +23,9 @@ public:
     void DescribeFields(FieldVisitor& visitor) override { FieldComponent(visitor, "lineRenderer", lineRenderer); }
     void OnAttached() override { instance = ComponentRef<DrawTrajectory>(this); }
 
-    /// Computes the ballistic path that `forceVector` would give the body and draws it.
+    /// Computes the ballistic path that `forceVector` would give the body and draws it: 20
+    /// points forward in time from `startingPoint`, over the time an upward throw takes to come
+    /// back to the start height (a downward one is traced for as long, down and away).
     void DrawProjectory(Vec3 forceVector, const Rigidbody& rigidbody, Vec3 startingPoint);
     /// Hides the line; the computed points are kept.
     void HideLine();

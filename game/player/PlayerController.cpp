@@ -88,8 +88,11 @@ void PlayerController::ControlInput() {
     }
 
     if (pointer.isHeld) {
-        if (ball != nullptr && canBallThrown && !isBallThrown) {
-            SetBallSolid(*ball, false);  // the held ball touches nothing
+        // Only the ball this press readied touches nothing while held: a finger held through
+        // the reload would otherwise turn the next ball into a trigger that falls through its
+        // stand.
+        if (ball != nullptr && canBallThrown && !isBallThrown && isNewBallReady) {
+            SetBallSolid(*ball, false);
         }
         if (level.hasProjectory && canBallThrown && isNewBallReady && ball != nullptr) {
             const Vec3 p = pointer.position;

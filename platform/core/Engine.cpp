@@ -1,5 +1,7 @@
 #include "platform/core/Engine.h"
 
+#include <utility>
+
 namespace tt {
 
 Engine::Engine(KeyValueStore& store_, SceneBuilder builder_) : store(store_), builder(std::move(builder_)) {}
@@ -57,9 +59,10 @@ void Engine::PrepareScene() {
 
 void Engine::PerformLoad() {
     const std::string name = std::exchange(pendingScene, {});
+    // A scene that cannot be built leaves the active one in place (the builder throws).
+    std::unique_ptr<Scene> next = builder(*this, name);
     events.Add("sceneLoad", name);
-    std::unique_ptr<Scene> previous = std::move(scene);
-    scene = builder(*this, name);
+    std::unique_ptr<Scene> previous = std::exchange(scene, std::move(next));
     if (previous) {
         scene->AdoptKeptObjects(*previous);
         previous.reset();

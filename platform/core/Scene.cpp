@@ -2,6 +2,8 @@
 
 #include <cassert>
 
+#include "platform/core/Engine.h"
+
 namespace tt {
 
 namespace {
@@ -120,7 +122,8 @@ void Scene::StartPending() {
 void Scene::RunFrame(float frameTime) {
     deltaTime = frameTime;
     time += frameTime;
-    ++frameCount;
+    // The engine's one frame counter, this frame included (it counts the frame at its end).
+    frameCount = engine.FrameCount() + 1;
     routines.SetClock(time, frameCount);
 
     StartPending();

@@ -62,6 +62,7 @@ public:
     // Time
     float DeltaTime() const { return deltaTime; }
     double Time() const { return time; }
+    /// The engine's frames run so far, the one running included (the routines' frame clock).
     long long FrameCount() const { return frameCount; }
     float FixedStep() const;
     Vec3 Gravity() const;

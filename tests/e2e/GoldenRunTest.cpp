@@ -66,16 +66,16 @@ void PrintTo(const GoldenRun& golden, std::ostream* out) { *out << golden.name; 
 const GoldenRun goldenRuns[] = {
     // Plain level: the bot's throws, obstacles and a TNT block cleared, swims, two opponents.
     {"PlainBotWins", {"--level", "1", "--seed", "1", "--autoplay", "--until-finished"}, nullptr,
-     "won", 996, "player", "a19dc79337b0b751"},
+     "won", 996, "player", "35fba439122d922f"},
     // Water level with TNT: stacks, the rising water, the shark taking an opponent.
     {"WaterBotWins", {"--level", "8", "--seed", "3", "--autoplay", "--until-finished"}, nullptr,
-     "won", 508, "player", "2476b10ab73d0512"},
+     "won", 508, "player", "b23d5d28f08b8289"},
     // Water level with an idle player: the shark takes the player.
     {"WaterSharkTakesThePlayer", {"--level", "7", "--seed", "1", "--until-finished"}, nullptr,
-     "failed", 341, nullptr, "52a0b629f4868d80"},
+     "failed", 341, nullptr, "432a19312cfbd45b"},
     // Preview level by script.
     {"PreviewScript", {"--level", "4", "--seed", "2", "--frames", "420"}, previewScript,
-     "unfinished", 420, nullptr, "4abb6d43dab12c39"},
+     "unfinished", 420, nullptr, "de54d761e5bdea44"},
 };
 
 class Golden : public ::testing::TestWithParam<GoldenRun> {};

@@ -174,5 +174,30 @@ TEST(Validate, TheShippedContentIsCleanAndAFaultNamesFileAndPath) {
     EXPECT_NE(noClips.output.find(", 3 faults"), std::string::npos) << noClips.output;
 }
 
+TEST(Validate, ALevelsBackgroundColourBeyondThePaletteIsCaughtByValidateAndAtStartUp) {
+    const auto dir = TempDir("validate-palette");
+    std::filesystem::copy(TT_CONTENT_DIR, dir / "content", std::filesystem::copy_options::recursive);
+    const auto level = dir / "content" / "levels" / "02.json";
+    std::ifstream in(level);
+    json broken = json::parse(in);
+    in.close();
+    ASSERT_EQ(broken["components"][0]["levelType"], 0) << "a plain level";
+    broken["components"][0]["bgColorIndex"] = 40;
+    WriteFile(level, broken.dump());
+
+    const SimRun faulty = RunTosstide({"validate", "--content", (dir / "content").string()});
+    EXPECT_EQ(faulty.exitCode, 1) << faulty.output;
+    EXPECT_NE(faulty.output.find("content/scenes/MainLevel.json: "), std::string::npos) << faulty.output;
+    EXPECT_NE(faulty.output.find("bgColors: levels/02.json: the LevelController on '"), std::string::npos)
+        << faulty.output;
+    EXPECT_NE(faulty.output.find("asks for background colour 40"), std::string::npos) << faulty.output;
+
+    // The scene's first build runs the same check: any level's run is refused with the message.
+    const SimRun started = RunTosstide({"sim", "--content", (dir / "content").string(), "--level", "1", "--frames", "1"});
+    EXPECT_EQ(started.exitCode, 1) << started.output;
+    EXPECT_NE(started.output.find("content/scenes/MainLevel.json: /objects/"), std::string::npos) << started.output;
+    EXPECT_NE(started.output.find("levels/02.json: the LevelController on '"), std::string::npos) << started.output;
+}
+
 }  // namespace
 }  // namespace tt::test

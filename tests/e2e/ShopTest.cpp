@@ -201,6 +201,8 @@ TEST(Shop, ValidateRefusesLevelsWhoseCharactersDisagreeWithTheShop) {
          },
          "content/levels/01.json: /components/0/playerCharsParent: the shop's character 7 has no child of that "
          "number under \"Players\""},
+        {"no shop scene", "scenes/ShopScene.json", [](json& scene) { scene = nullptr; },
+         "content/scenes/ShopScene.json: the shop scene is missing: the play scene's shop button opens it"},
         {"a price display shown when the shop opens", "scenes/ShopScene.json",
          [](json& scene) {
              for (json& object : scene["objects"]) {
@@ -218,7 +220,11 @@ TEST(Shop, ValidateRefusesLevelsWhoseCharactersDisagreeWithTheShop) {
         const fs::path file = dir / "content" / c.file;
         json content = ReadJson(file);
         c.edit(content);
-        WriteFile(file, content.dump());
+        if (content.is_null()) {
+            fs::remove(file);
+        } else {
+            WriteFile(file, content.dump());
+        }
         const SimRun validated = RunTosstide({"validate", "--content", (dir / "content").string()});
         EXPECT_EQ(validated.exitCode, 1) << validated.output;
         EXPECT_NE(validated.output.find(c.fault), std::string::npos) << validated.output;

@@ -1,6 +1,7 @@
 // The headless mode end to end: the real executable on the real content, read through its dump.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -185,6 +186,118 @@ TEST(SimMode, BadInputIsRefusedWithAClearMessage) {
         const SimRun run = RunTosstide(c.args);
         EXPECT_EQ(run.exitCode, c.exitCode) << run.output;
         EXPECT_NE(run.output.find(c.message), std::string::npos) << "wanted: " << c.message << "\ngot: " << run.output;
+    }
+}
+
+TEST(SimMode, TheDumpShowsTheActiveCharacterTheColumnsTheCameraAndThePreviewLine) {
+    const auto dir = TempDir("dump-additions");
+    WriteFile(dir / "aim.json", ThrowScript(10, 540, 500, 540, 560));
+    const SimRun run = RunTosstide({"sim", "--level", "4", "--frames", "20", "--set", "SelectedCharIndex=1", "--script",
+                                    (dir / "aim.json").string()},
+                                   dir / "dump.jsonl");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const auto frames = run.Frames();
+    EXPECT_EQ(frames[0]["player"]["characterIndex"], 1);
+    EXPECT_FALSE(frames[9]["trajectoryShown"].get<bool>()) << "before the press";
+    EXPECT_TRUE(frames[12]["trajectoryShown"].get<bool>()) << "while held";
+    EXPECT_FALSE(frames[14]["trajectoryShown"].get<bool>()) << "hidden at the release";
+    EXPECT_EQ(frames[0]["camera"]["clearMode"], "sky") << "this level has a sky";
+    for (const json& box : frames[0]["boxes"]) {
+        ASSERT_EQ(box["obstaclePositions"].size(), box["obstacles"].size());
+        for (std::size_t i = 1; i < box["obstaclePositions"].size(); ++i) {
+            EXPECT_GT(At(box["obstaclePositions"][i], 1), At(box["obstaclePositions"][i - 1], 1))
+                << "a column stands bottom first";
+        }
+    }
+    EXPECT_FALSE(frames[0].contains("objects")) << "only with --dump-objects";
+
+    // Plain level 1 clears to its palette colour, entry 0.
+    const SimRun plain = RunTosstide({"sim", "--level", "1", "--frames", "1"}, dir / "plain.jsonl");
+    ASSERT_EQ(plain.exitCode, 0) << plain.output;
+    EXPECT_EQ(plain.Frames()[0]["camera"]["clearMode"], "color");
+    EXPECT_EQ(plain.Frames()[0]["camera"]["backgroundColor"].size(), 4u);
+    EXPECT_NEAR(At(plain.Frames()[0]["camera"]["backgroundColor"], 0), 0.55f, 1e-4f);
+    EXPECT_EQ(plain.Frames()[0]["player"]["characterIndex"], 0);
+}
+
+TEST(SimMode, TheDumpShowsTheSharksTurnAndFlagsAndTheStackBlocks) {
+    const auto dir = TempDir("dump-water");
+    const SimRun run = RunTosstide({"sim", "--level", "8", "--seed", "3", "--autoplay", "--until-finished"},
+                                   dir / "dump.jsonl");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const auto frames = run.Frames();
+    bool hasTurned = false;
+    bool hasAttacked = false;
+    for (const json& frame : frames) {
+        hasTurned |= frame["shark"]["rotation"] != frames[0]["shark"]["rotation"];
+        hasAttacked |= frame["shark"]["animation"].value("isAttacked", false);
+        const json& player = frame["player"];
+        ASSERT_EQ(player["stackBlockPositions"].size(), player["stackBlocks"].get<std::size_t>());
+    }
+    EXPECT_TRUE(hasTurned) << "the shark turns along its patrol";
+    EXPECT_TRUE(hasAttacked) << "this run's shark takes an opponent";
+    const json& last = frames.back()["player"]["stackBlockPositions"];
+    ASSERT_GE(last.size(), 2u);
+    EXPECT_NEAR(At(last[1], 1) - At(last[0], 1), 1.0f, 1e-4f) << "each block one unit above the last";
+}
+
+TEST(SimMode, DumpObjectsListsEverySceneObjectWithItsPlaceAndActiveFlag) {
+    const auto dir = TempDir("dump-objects");
+    const SimRun run = RunTosstide({"sim", "--level", "1", "--frames", "2", "--dump-objects"}, dir / "dump.jsonl");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const json& objects = run.Frames()[1]["objects"];
+    ASSERT_GT(objects.size(), 20u);
+    bool hasActivePlayer = false;
+    bool hasInactiveScreen = false;
+    for (const json& object : objects) {
+        ASSERT_TRUE(object["path"].is_string());
+        ASSERT_EQ(object["position"].size(), 3u);
+        const std::string path = object["path"];
+        hasActivePlayer |= path.ends_with("/Character0") && object["active"].get<bool>();
+        hasInactiveScreen |= path.ends_with("FailScreen") && !object["active"].get<bool>();
+    }
+    EXPECT_TRUE(hasActivePlayer);
+    EXPECT_TRUE(hasInactiveScreen) << "inactive objects are listed too";
+}
+
+TEST(SimMode, AFailingCallKeepsTheFramesBeforeItAndEndsWithAnOutcomeThatSaysWhy) {
+    const auto dir = TempDir("failing-call");
+    std::filesystem::copy(TT_CONTENT_DIR, dir / "content", std::filesystem::copy_options::recursive);
+    std::filesystem::remove(dir / "content" / "scenes" / "ShopScene.json");
+    WriteFile(dir / "script.json", R"([{"frame": 5, "type": "call", "name": "OpenShopScene"}])");
+    const SimRun run = RunTosstide({"sim", "--level", "1", "--frames", "20", "--content", (dir / "content").string(),
+                                    "--script", (dir / "script.json").string()},
+                                   dir / "dump.jsonl");
+    EXPECT_EQ(run.exitCode, 1) << run.output;
+    EXPECT_NE(run.output.find("ShopScene"), std::string::npos) << run.output;
+    ASSERT_EQ(run.Frames().size(), 5u) << "frames 0 to 4, before the call";
+    const json& outcome = run.Outcome();
+    EXPECT_EQ(outcome["outcome"], "error");
+    EXPECT_EQ(outcome["frames"], 5);
+    EXPECT_NE(outcome["error"].get<std::string>().find("ShopScene"), std::string::npos) << outcome;
+}
+
+TEST(SimMode, SimAndPlayRefuseTheOptionsTheyShareAlike) {
+    const auto dir = TempDir("shared-options");
+    const std::string shot = (dir / "shot.png").string();
+    struct Case { std::vector<std::string> options; std::string message; };
+    const Case cases[] = {
+        {{"--seed", "-1"}, "option '--seed' needs a whole number, 0 or more, not '-1'"},
+        {{"--seed", "one"}, "option '--seed' needs a whole number, 0 or more, not 'one'"},
+        {{"--level", "-2"}, "option '--level' needs a level number, 0 or more"},
+        {{"--dt", "0"}, "option '--dt' needs a frame time above 0 and at most 1 second"},
+        {{"--dt", "2"}, "option '--dt' needs a frame time above 0 and at most 1 second"},
+        {{"--solo=yes"}, "--solo"},
+    };
+    for (const Case& c : cases) {
+        for (std::vector<std::string> args : {std::vector<std::string>{"sim", "--frames", "1"},
+                                              std::vector<std::string>{"play", "--frames", "1", "--screenshot", shot}}) {
+            args.insert(args.end(), c.options.begin(), c.options.end());
+            const SimRun run = RunTosstide(args);
+            EXPECT_EQ(run.exitCode, 2) << args[0] << ": " << run.output;
+            EXPECT_NE(run.output.find(c.message), std::string::npos)
+                << args[0] << " wanted: " << c.message << "\ngot: " << run.output;
+        }
     }
 }
 

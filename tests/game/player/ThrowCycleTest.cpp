@@ -161,6 +161,29 @@ TEST_F(PlayerThrow, AReleaseWhileNoThrowIsPossibleWaitsForTheNextOneAndThrowsWit
     EXPECT_TRUE(ball.Object().GetComponent<Ball>()->isThrown);
 }
 
+TEST_F(PlayerThrow, AFingerHeldThroughTheReloadLeavesTheNextBallSolidOnItsStand) {
+    Play(LevelSpec{});
+    Drag({500, 300, 0}, {500, 400, 0});
+    Press({500, 300, 0});  // during the reload: readies nothing
+    ASSERT_FALSE(player().isNewBallReady);
+    RunUntil([&] { return player().canBallThrown; }, 100);
+    Hold({500, 350, 0});
+    Rigidbody& next = currentBall();
+    const Vec3 made = next.Object().Position();
+    for (int i = 0; i < 30; ++i) {
+        Hold({500, 350, 0});
+    }
+    EXPECT_FALSE(next.Object().GetComponent<Collider>()->IsTrigger()) << "not readied, so not untouchable";
+    EXPECT_TRUE(Near(next.Object().Position(), made, 1e-3f)) << "it stays where it was made";
+    Release({500, 400, 0});
+    EXPECT_FALSE(player().isBallThrown) << "nothing was readied, nothing is thrown";
+
+    // A press of its own readies it, and then it touches nothing while held.
+    Press({500, 300, 0});
+    Hold({500, 350, 0});
+    EXPECT_TRUE(next.Object().GetComponent<Collider>()->IsTrigger());
+}
+
 TEST_F(PlayerThrow, ThePoseEndsHalfASecondAfterTheRelease) {
     Play(LevelSpec{});
     Animator& anim = animator();

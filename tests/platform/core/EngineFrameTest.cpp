@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <stdexcept>
 
 #include "CoreFixture.h"
 
@@ -121,6 +122,25 @@ TEST_F(EngineFrameTest, ASkippedFrameDropsThePointersEdgesAndCountsNothing) {
     EXPECT_FALSE(engine.pointer.isReleasedThisFrame);
     EXPECT_EQ(engine.FrameCount(), 0);
     EXPECT_TRUE(log.empty()) << "nothing ran";
+}
+
+TEST(EngineLoad, ASceneThatCannotBeBuiltLeavesTheActiveOneInPlace) {
+    MapStore store;
+    Engine engine(store, [](Engine& e, const std::string& name) -> std::unique_ptr<Scene> {
+        if (name == "Missing") {
+            throw std::runtime_error("no scene named Missing");
+        }
+        return std::make_unique<Scene>(e, name);
+    });
+    engine.LoadScene("First");
+    engine.events.Clear();
+    EXPECT_THROW(engine.LoadScene("Missing"), std::runtime_error);
+    ASSERT_NE(engine.ActiveScene(), nullptr);
+    EXPECT_EQ(engine.ActiveSceneName(), "First");
+    EXPECT_TRUE(engine.events.Events().empty()) << "no load happened";
+    EXPECT_FALSE(engine.IsSceneLoadPending());
+    engine.RunFrame(0.02f);
+    EXPECT_EQ(engine.FrameCount(), 1);
 }
 
 }  // namespace

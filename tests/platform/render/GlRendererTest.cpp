@@ -340,6 +340,44 @@ TEST_F(GlRendererTest, ParticlesShowWhileTheBurstLivesAndThenVanish) {
     EXPECT_EQ(FindInk(Render(), isParticle).count, 0);
 }
 
+// Meshes of one kind share a draw: each must still show its own place and colour, whatever
+// the order they come in, and a mirrored one its outside.
+TEST_F(GlRendererTest, MeshesSharingADrawKeepTheirOwnPlaceAndColour) {
+    struct Placed {
+        MeshKind kind;
+        Vec3 position;
+        ColorRgba color;
+        Vec3 scale;
+    };
+    const Placed row[] = {
+        {MeshKind::Box, {-2.4f, 0.8f, 8}, {1, 0, 0, 1}, {1, 1, 1}},
+        {MeshKind::Sphere, {0, 0.8f, 8}, {0, 1, 0, 1}, {1, 1, 1}},
+        {MeshKind::Box, {2.4f, 0.8f, 8}, {0, 0, 1, 1}, {-1, 1, 1}},  // mirrored
+        {MeshKind::Capsule, {-2.4f, -1.6f, 8}, {1, 1, 0, 1}, {1, 0.5f, 1}},
+        {MeshKind::Box, {0, -1.6f, 8}, {1, 0, 1, 1}, {1, 1, 1}},
+        {MeshKind::Sphere, {2.4f, -1.6f, 8}, {0, 1, 1, 1}, {1, 1, 1}},
+    };
+    frame.light.direction = {0, 0, 1};  // straight from the camera: every front face lit
+    for (const Placed& placed : row) {
+        AddMesh(placed.kind, placed.position, placed.color, placed.scale);
+    }
+    const RgbaImage image = Render();
+    for (const Placed& placed : row) {
+        int x = 0, y = 0;
+        ProjectToPixel(frame.camera, placed.position, x, y);
+        const Rgb seen = PixelAt(image, x, y);
+        const Rgb wanted = ToRgb(placed.color);
+        for (const auto& [got, want] : {std::pair{seen.r, wanted.r}, {seen.g, wanted.g}, {seen.b, wanted.b}}) {
+            if (want > 0) {
+                EXPECT_GT(got, 200) << "lit from the front at " << placed.position << ": " << seen;
+            } else {
+                EXPECT_LT(got, 60) << "at " << placed.position << ": " << seen;
+            }
+        }
+    }
+    EXPECT_EQ(renderer->LastStats().drawCalls, 4) << "boxes, the mirrored box, spheres, the capsule";
+}
+
 TEST_F(GlRendererTest, EveryKindOfContentTogetherRaisesNoGlError) {
     frame.camera.isSkyClear = true;
     frame.camera.position = {0, 6, -12};
