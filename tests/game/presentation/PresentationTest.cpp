@@ -2,6 +2,7 @@
 // counters, on small scenes built here.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
 
 #include "game/levels/LevelController.h"
@@ -148,6 +149,51 @@ TEST_F(PresentationTest, TheStoredCountersPickTheGradientOfPlainLevelsAndTheObst
         }
         EXPECT_EQ(tnt->color, (ColorRgba{0.9f, 0.1f, 0.1f, 1.0f})) << "TNT keeps its warning colour";
     }
+}
+
+struct AuthoringFault {
+    const char* what;
+    std::function<void(PresentationTest&, LevelAppearance&)> spoil;
+    const char* field;  ///< the field the fault names; null for none
+};
+
+TEST_F(PresentationTest, TheLooksContentIsCheckedForWhatTheCountersCanPick) {
+    const AuthoringFault faults[] = {
+        {"as authored", [](PresentationTest&, LevelAppearance&) {}, nullptr},
+        {"a palette too short for the third gradient",
+         [](PresentationTest& t, LevelAppearance&) { t.manager.colors.resize(5); }, "cameraManager"},
+        {"no camera manager", [](PresentationTest&, LevelAppearance& a) { a.cameraManager = {}; }, "cameraManager"},
+        {"two colour sets", [](PresentationTest&, LevelAppearance& a) { a.obstacleColorSets.pop_back(); },
+         "obstacleColorSets"},
+        {"an empty colour set", [](PresentationTest&, LevelAppearance& a) { a.obstacleColorSets[1].colors.clear(); },
+         "obstacleColorSets/1/colors"},
+    };
+    for (const AuthoringFault& fault : faults) {
+        SCOPED_TRACE(fault.what);
+        manager.colors = Palette();
+        LevelAppearance& appearance = scene().CreateObject("LevelLook").AddComponent<LevelAppearance>();
+        appearance.cameraManager = ComponentRef<CameraManager>(&manager);
+        appearance.obstacleColorSets = {{{Grey(0.1f)}}, {{Grey(0.2f)}}, {{Grey(0.3f)}}};
+        fault.spoil(*this, appearance);
+        ContentFaultReport report;
+        appearance.ValidateContent(report);
+        if (fault.field == nullptr) {
+            EXPECT_TRUE(report.faults.empty());
+        } else {
+            ASSERT_EQ(report.faults.size(), 1u);
+            EXPECT_EQ(report.faults[0].first, fault.field) << report.faults[0].second;
+        }
+    }
+    // The palette itself must not be empty, and a decal's pre-processor needs its decal.
+    manager.colors.clear();
+    ContentFaultReport palette;
+    manager.ValidateContent(palette);
+    EXPECT_EQ(palette.faults.size(), 1u);
+    SceneObject& lonely = scene().CreateObject("Lonely");
+    ContentFaultReport decal;
+    lonely.AddComponent<DecalPreProcessor>().ValidateContent(decal);
+    ASSERT_EQ(decal.faults.size(), 1u);
+    EXPECT_NE(decal.faults[0].second.find("DecalProjector"), std::string::npos);
 }
 
 }  // namespace

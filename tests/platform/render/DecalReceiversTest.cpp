@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/render/DecalReceivers.h"
+#include "platform/render/scene/DecalProjector.h"
+#include "platform/render/scene/GradientBackground.h"
+#include "platform/core/CoreFixture.h"
 
 namespace tt::test {
 namespace {
@@ -53,6 +58,47 @@ TEST(DecalReceiversTest, MeshesWhoseBoundsReachIntoTheBoxReceiveTheDecal) {
         }
     }
     EXPECT_EQ(found, expected);
+}
+
+struct FieldCase {
+    const char* what;
+    std::function<void(DecalProjector&, GradientBackground&)> spoil;
+    const char* field;  ///< null for none
+};
+
+struct DecorationContentTest : CoreFixture {};
+
+TEST_F(DecorationContentTest, DecalsAndGradientsAreCheckedAsAuthored) {
+    const FieldCase cases[] = {
+        {"as authored", [](DecalProjector&, GradientBackground&) {}, nullptr},
+        {"a decal without a picture", [](DecalProjector& d, GradientBackground&) { d.texture = {}; }, "texture"},
+        {"a flat decal box", [](DecalProjector& d, GradientBackground&) { d.size.z = 0.0f; }, "size"},
+        {"a negative offset", [](DecalProjector& d, GradientBackground&) { d.offsetDistance = -0.001f; }, "offsetDistance"},
+        {"a colour key past the end", [](DecalProjector&, GradientBackground& g) { g.gradient.colorKeys[1].time = 1.5f; },
+         "colorKeys/1/time"},
+        {"an opacity key before the start", [](DecalProjector&, GradientBackground& g) { g.gradient.alphaKeys[0].time = -0.1f; },
+         "alphaKeys/0/time"},
+        {"an opacity above 1", [](DecalProjector&, GradientBackground& g) { g.gradient.alphaKeys[1].alpha = 2.0f; },
+         "alphaKeys/1/alpha"},
+    };
+    for (const FieldCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        SceneObject& object = scene().CreateObject("Decoration");
+        DecalProjector& decal = object.AddComponent<DecalProjector>();
+        decal.texture = AssetPath{"images/decals/number1.png", "/content/images/decals/number1.png"};
+        GradientBackground& gradient = object.AddComponent<GradientBackground>();
+        gradient.SetKeys({{ColorRgba::White(), 0.0f}, {ColorRgba::Black(), 1.0f}}, {{1.0f, 0.0f}, {0.0f, 1.0f}});
+        c.spoil(decal, gradient);
+        ContentFaultReport report;
+        decal.ValidateContent(report);
+        gradient.ValidateContent(report);
+        if (c.field == nullptr) {
+            EXPECT_TRUE(report.faults.empty());
+        } else {
+            ASSERT_EQ(report.faults.size(), 1u);
+            EXPECT_EQ(report.faults[0].first, c.field) << report.faults[0].second;
+        }
+    }
 }
 
 }  // namespace
