@@ -1,5 +1,6 @@
-// Which meshes a decal may land on: those whose bounding sphere reaches into the decal's box.
-// The shader cuts the picture to the box exactly; this only spares drawing meshes far away.
+// Which meshes a decal may land on: boxes that overlap the decal's box, other meshes whose
+// bounding sphere reaches into it. The shader cuts the picture to the box exactly; this spares
+// drawing the meshes it cannot touch.
 #pragma once
 
 #include <vector>
@@ -11,7 +12,7 @@ namespace tt {
 /// The radius of the sphere around a mesh's centre that holds all of it.
 float BoundingRadius(const RenderMesh& mesh);
 
-/// True when `mesh`'s bounding sphere meets the decal's box.
+/// True when `mesh` (a box exactly, another kind by its bounding sphere) meets the decal's box.
 bool IsDecalReceiver(const RenderDecal& decal, const RenderMesh& mesh);
 
 /// Indices into `meshes` of the opaque ones `decal` may land on, in order.

@@ -2,6 +2,7 @@
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <limits>
@@ -83,6 +84,37 @@ void main() {
 }
 )",
 };
+
+/// The pixels the decal's box covers on screen, as x, y, width, height; false when part of it
+/// lies behind the eye (then the whole viewport may be touched).
+bool ScreenBounds(const RenderDecal& decal, const Mat4& viewProjection, int width, int height, int (&out)[4]) {
+    const Vec3 axes[3] = {decal.rotation.Right() * (0.5f * decal.size.x), decal.rotation.Up() * (0.5f * decal.size.y),
+                          decal.rotation.Forward() * (0.5f * decal.size.z)};
+    float minX = 1.0f, minY = 1.0f, maxX = -1.0f, maxY = -1.0f;
+    for (int corner = 0; corner < 8; ++corner) {
+        const Vec3 p = decal.position + axes[0] * ((corner & 1) ? 1.0f : -1.0f) + axes[1] * ((corner & 2) ? 1.0f : -1.0f) +
+                       axes[2] * ((corner & 4) ? 1.0f : -1.0f);
+        const float w = viewProjection.At(3, 0) * p.x + viewProjection.At(3, 1) * p.y + viewProjection.At(3, 2) * p.z +
+                        viewProjection.At(3, 3);
+        if (w <= 1e-4f) {
+            return false;
+        }
+        const float x = (viewProjection.At(0, 0) * p.x + viewProjection.At(0, 1) * p.y + viewProjection.At(0, 2) * p.z +
+                         viewProjection.At(0, 3)) / w;
+        const float y = (viewProjection.At(1, 0) * p.x + viewProjection.At(1, 1) * p.y + viewProjection.At(1, 2) * p.z +
+                         viewProjection.At(1, 3)) / w;
+        minX = std::min(minX, x);
+        maxX = std::max(maxX, x);
+        minY = std::min(minY, y);
+        maxY = std::max(maxY, y);
+    }
+    const auto pixel = [](float ndc, int size) { return static_cast<int>(std::floor((std::clamp(ndc, -1.0f, 1.0f) * 0.5f + 0.5f) * static_cast<float>(size))); };
+    out[0] = pixel(minX, width);
+    out[1] = pixel(minY, height);
+    out[2] = pixel(maxX, width) + 1 - out[0];
+    out[3] = pixel(maxY, height) + 1 - out[1];
+    return true;
+}
 
 constexpr MeshKind kinds[] = {MeshKind::Box, MeshKind::Sphere, MeshKind::Capsule, MeshKind::Cylinder, MeshKind::Plane};
 
@@ -174,7 +206,8 @@ unsigned int GlDecalPass::Texture(const std::string& path) {
     return texture;
 }
 
-void GlDecalPass::Draw(const RenderFrame& frame, const Mat4& viewProjection, int& drawCalls, long long& triangles) {
+void GlDecalPass::Draw(const RenderFrame& frame, const Mat4& viewProjection, int width, int height, int& drawCalls,
+                       long long& triangles) {
     if (frame.decals.empty()) {
         return;
     }
@@ -222,6 +255,20 @@ void GlDecalPass::Draw(const RenderFrame& frame, const Mat4& viewProjection, int
         glUniform4f(uColor, decal.color.r, decal.color.g, decal.color.b, decal.color.a);
         glUniform1f(uOffset, decal.offsetDistance);
         FindDecalReceivers(decal, frame.meshes, receivers);
+        if (receivers.empty()) {
+            continue;
+        }
+        // Receivers may be large (a wall, the ground): only the decal's own pixels are worked on.
+        int scissor[4];
+        if (ScreenBounds(decal, viewProjection, width, height, scissor)) {
+            if (scissor[2] <= 0 || scissor[3] <= 0) {
+                continue;
+            }
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(scissor[0], scissor[1], scissor[2], scissor[3]);
+        } else {
+            glDisable(GL_SCISSOR_TEST);
+        }
         for (const std::size_t i : receivers) {
             const RenderMesh& mesh = frame.meshes[i];
             if (mesh.scale.x == 0.0f || mesh.scale.y == 0.0f || mesh.scale.z == 0.0f) {
@@ -239,6 +286,7 @@ void GlDecalPass::Draw(const RenderFrame& frame, const Mat4& viewProjection, int
             triangles += gpu.indexCount / 3;
         }
     }
+    glDisable(GL_SCISSOR_TEST);
     glDisable(GL_POLYGON_OFFSET_FILL);
     glDepthFunc(GL_LESS);
     glDepthMask(GL_TRUE);

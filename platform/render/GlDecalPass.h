@@ -22,9 +22,11 @@ public:
     /// Frees its GL objects; the context must still be current.
     ~GlDecalPass();
 
-    /// Draws the frame's decals on its opaque meshes; depth must hold those meshes. Adds its
-    /// draw calls and triangles to the counts.
-    void Draw(const RenderFrame& frame, const Mat4& viewProjection, int& drawCalls, long long& triangles);
+    /// Draws the frame's decals on its opaque meshes into a `width` x `height` viewport; depth
+    /// must hold those meshes. Each decal only touches the pixels its box covers. Adds its draw
+    /// calls and triangles to the counts.
+    void Draw(const RenderFrame& frame, const Mat4& viewProjection, int width, int height, int& drawCalls,
+              long long& triangles);
 
     /// Pictures that could not be read since the last call, one a line ("" when none).
     std::string TakeErrors();

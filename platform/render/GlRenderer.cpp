@@ -547,7 +547,7 @@ void GlRenderer::Draw(const RenderFrame& frame, int width, int height) {
     r.SetScene(r.litScene, viewProjection, frame);
     r.DrawBatches(0, opaqueBatches);
 
-    r.decals.Draw(frame, viewProjection, r.stats.drawCalls, r.stats.triangles);
+    r.decals.Draw(frame, viewProjection, width, height, r.stats.drawCalls, r.stats.triangles);
     glEnable(GL_CULL_FACE);
     glUseProgram(r.litProgram);
 

@@ -19,6 +19,11 @@ RenderMesh Mesh(MeshKind kind, Vec3 position, Vec3 scale = Vec3::One(), float al
     return mesh;
 }
 
+RenderMesh Turned(RenderMesh mesh, float degreesAboutY) {
+    mesh.rotation = Quat::Euler(0.0f, degreesAboutY, 0.0f);
+    return mesh;
+}
+
 struct ReceiverCase {
     const char* what;
     RenderMesh mesh;
@@ -27,14 +32,19 @@ struct ReceiverCase {
 
 TEST(DecalReceiversTest, MeshesWhoseBoundsReachIntoTheBoxReceiveTheDecal) {
     // A box 2 wide, 2 high and 1 deep at (0, 0, 5), turned a quarter about y: 1 deep along x.
+    // Boxes are tested exactly, other meshes by their bounding sphere.
     RenderDecal decal;
     decal.position = {0.0f, 0.0f, 5.0f};
     decal.rotation = Quat::Euler(0.0f, 90.0f, 0.0f);
     decal.size = {2.0f, 2.0f, 1.0f};
     const ReceiverCase cases[] = {
         {"a box at the centre", Mesh(MeshKind::Box, {0, 0, 5}), true},
-        {"a unit box just reaching along the shallow axis", Mesh(MeshKind::Box, {1.3f, 0, 5}), true},
-        {"a unit box beyond the shallow axis", Mesh(MeshKind::Box, {1.4f, 0, 5}), false},
+        {"a unit box just reaching along the shallow axis", Mesh(MeshKind::Box, {0.95f, 0, 5}), true},
+        {"a unit box just beyond the shallow axis", Mesh(MeshKind::Box, {1.05f, 0, 5}), false},
+        {"a box turned so that its edge reaches in", Turned(Mesh(MeshKind::Box, {1.15f, 0, 5}), 45.0f), true},
+        {"a box turned, its edge short of the box", Turned(Mesh(MeshKind::Box, {1.25f, 0, 5}), 45.0f), false},
+        {"a wide flat box below, as the ground", Mesh(MeshKind::Box, {0, -1.6f, 5}, {60, 1, 200}), false},
+        {"the same ground reaching up into the box", Mesh(MeshKind::Box, {0, -1.4f, 5}, {60, 1, 200}), true},
         {"a unit sphere along the wide axis", Mesh(MeshKind::Sphere, {0, 0, 6.4f}), true},
         {"a unit sphere past the wide axis", Mesh(MeshKind::Sphere, {0, 0, 6.6f}), false},
         {"a large ground plane far below", Mesh(MeshKind::Plane, {0, -5, 5}, {2, 1, 2}), true},
