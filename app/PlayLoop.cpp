@@ -28,6 +28,10 @@ PlayLoop::PlayLoop(PlayConfig config_, Window& window_) : config(std::move(confi
     }
     session = std::make_unique<SimSession>(config.session);
     session->SetLiveInput(this);
+    // The game's diagnostic lines (a button with nothing to call, the shop not there yet).
+    session->GetEngine().events.logSink = [](std::string_view line) {
+        std::fprintf(stderr, "tosstide play: %.*s\n", static_cast<int>(line.size()), line.data());
+    };
     UpdateTitle();
 }
 
@@ -130,6 +134,9 @@ void PlayLoop::Draw() {
     screen.height = size.height;
     BuildUiFrame(*session->GetEngine().ActiveScene(), screen, frame);
     renderer->Draw(frame, size.width, size.height);
+    if (const std::string unreadable = renderer->TakeSpriteErrors(); !unreadable.empty()) {
+        std::fprintf(stderr, "tosstide play: %s\n", unreadable.c_str());
+    }
 }
 
 RgbaImage PlayLoop::ReadPixels() const { return renderer->ReadPixels(); }

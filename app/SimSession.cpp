@@ -104,6 +104,10 @@ SimSession::SimSession(SimConfig config_) : config(std::move(config_)) {
     content = std::make_unique<ContentLibrary>(config.contentDir, registry);
     engine = std::make_unique<Engine>(*store, MakeSceneBuilder(*content));
     engine->random.Seed(config.seed);
+    engine->SetSceneCatalog([dir = config.contentDir](const std::string& name) {
+        std::error_code error;
+        return std::filesystem::is_regular_file(dir / "scenes" / (name + ".json"), error);
+    });
     OpenDevices();
     engine->SetInput(this);
     engine->SetOutput(this);

@@ -1,7 +1,8 @@
 // Cost of one drawn frame at 540 x 960 (the portrait window) on whatever GL the offscreen window
 // gets, Mesa's software renderer on a machine without a GPU: building the RenderFrame from the
-// play scene, and drawing it to the finish. Prints the sum, the frame rate it allows, the draw
-// calls and triangles, and how far the picture with the default sphere and capsule division is
+// play scene with its screens, and drawing it to the finish. Prints the sum, the frame rate it
+// allows, the draw calls (the interface's apart) and triangles, the interface's labels laid out
+// afresh in a steady frame, and how far the picture with the default sphere and capsule division is
 // from the one with twice as many segments (mean difference per channel, 0..255).
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
@@ -18,6 +19,7 @@
 #include "bench/Rounds.h"
 #include "platform/render/GlRenderer.h"
 #include "platform/render/SceneView.h"
+#include "platform/render/UiView.h"
 #include "platform/render/Window.h"
 
 namespace {
@@ -48,9 +50,11 @@ struct PlayedScene {
     std::unique_ptr<tt::SimSession> session;
     tt::RenderFrame frame;
 
+    /// Level 0 is the start screen over the first level, before play.
     PlayedScene(int level, int frames) {
         tt::SimConfig config;
-        config.level = level;
+        config.level = level == 0 ? 1 : level;
+        config.isNoStart = level == 0;
         config.isAutoplay = true;
         config.screenWidth = width;
         config.screenHeight = height;
@@ -65,6 +69,7 @@ struct PlayedScene {
         tt::SceneViewOptions options;
         options.aspect = static_cast<float>(width) / height;
         tt::BuildSceneFrame(*session->GetEngine().ActiveScene(), options, frame);
+        tt::BuildUiFrame(*session->GetEngine().ActiveScene(), session->Screen(), frame);
     }
 };
 
@@ -84,10 +89,13 @@ void BM_SceneView(benchmark::State& state) {
         benchmark::DoNotOptimize(scene.frame.meshes.data());
     }
     state.counters["meshes"] = static_cast<double>(scene.frame.meshes.size());
+    state.counters["uiItems"] = static_cast<double>(scene.frame.ui.size());
 }
 
 struct FrameFigures {
     int drawCalls = 0;
+    int uiDrawCalls = 0;
+    int labelsLaidOut = 0;
     long long triangles = 0;
     double meanDifference = -1.0;
 };
@@ -140,6 +148,8 @@ void BM_Draw(benchmark::State& state) {
     FrameFigures& figure = figures[level];
     figure.drawCalls = renderer->LastStats().drawCalls;
     figure.triangles = renderer->LastStats().triangles;
+    figure.uiDrawCalls = renderer->LastStats().uiDrawCalls;
+    figure.labelsLaidOut = renderer->LastStats().labelsLaidOut;
     state.counters["drawCalls"] = figure.drawCalls;
     state.counters["triangles"] = static_cast<double>(figure.triangles);
     // The same frame with finer spheres and capsules, for the picture's difference.
@@ -152,8 +162,10 @@ void BM_Draw(benchmark::State& state) {
 }
 
 // Level 1: plain, palette background; level 4: sky and the preview line.
-BENCHMARK(BM_SceneView)->Arg(1)->Arg(4)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Draw)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
+// 0: the start screen over level 1; 1: plain, palette background, the game overlay; 4: sky and
+// the preview line.
+BENCHMARK(BM_SceneView)->Arg(0)->Arg(1)->Arg(4)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Draw)->Arg(0)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 class FrameReporter : public benchmark::ConsoleReporter {
 public:
@@ -175,16 +187,18 @@ public:
         if (SharedWindow() != nullptr) {
             std::printf("on %s\n", SharedWindow()->Description().c_str());
         }
-        for (const char* level : {"1", "4"}) {
+        for (const char* level : {"0", "1", "4"}) {
             const double view = Time(std::string("BM_SceneView/") + level);
             const double draw = Time(std::string("BM_Draw/") + level);
             if (view > 0.0 && draw > 0.0) {
                 const double total = (view + draw) / 1e6;
                 const FrameFigures& figure = figures[std::atoi(level)];
-                std::printf("level %s at %dx%d: scene view %.3f ms + draw %.2f ms = %.2f ms a frame, allows %.0f fps; "
-                            "%d draw calls, %lld triangles; picture differs from finer spheres and capsules by %.3f of 255\n",
-                            level, width, height, view / 1e6, draw / 1e6, total, 1000.0 / total, figure.drawCalls,
-                            figure.triangles, figure.meanDifference);
+                const std::string what = std::string(level) == "0" ? "start screen" : std::string("level ") + level;
+                std::printf("%s at %dx%d: scene view %.3f ms + draw %.2f ms = %.2f ms a frame, allows %.0f fps; "
+                            "%d draw calls (%d of the interface, %d labels laid out afresh), %lld triangles; picture "
+                            "differs from finer spheres and capsules by %.3f of 255\n",
+                            what.c_str(), width, height, view / 1e6, draw / 1e6, total, 1000.0 / total, figure.drawCalls,
+                            figure.uiDrawCalls, figure.labelsLaidOut, figure.triangles, figure.meanDifference);
             }
         }
     }

@@ -176,8 +176,12 @@ struct GlRenderer::Impl {
     GLuint uiBuffer = 0;
     std::vector<GLuint> spriteTextures;  // one per sprite page
     GLuint instanceBuffer = 0;
-    GLsync frameFence = nullptr;  // the last frame's end: the next one waits for it
+    // The ends of the last two frames: a frame waits for the one two before it, so the GPU
+    // can work on one frame while the next is sent, but never falls further behind.
+    std::array<GLsync, 2> frameFences{};
+    std::size_t frameIndex = 0;
 
+    RenderStats stats;
 
     int width = 0;
     int height = 0;
@@ -191,7 +195,6 @@ struct GlRenderer::Impl {
     UiBatchBuilder ui;
     GlBackgroundPass background;
     GlDecalPass decals;
-    RenderStats stats;
     std::vector<MeshInstance> instances;
     std::vector<MeshBatch> batches;
 
@@ -208,8 +211,10 @@ struct GlRenderer::Impl {
         glDeleteBuffers(1, &uiBuffer);
         glDeleteTextures(static_cast<GLsizei>(spriteTextures.size()), spriteTextures.data());
         glDeleteBuffers(1, &instanceBuffer);
-        if (frameFence != nullptr) {
-            glDeleteSync(frameFence);
+        for (GLsync fence : frameFences) {
+            if (fence != nullptr) {
+                glDeleteSync(fence);
+            }
         }
         for (GLuint program : {litProgram, waterProgram, overlayProgram, skyProgram, uiProgram}) {
             glDeleteProgram(program);  // 0 is ignored
@@ -313,6 +318,7 @@ struct GlRenderer::Impl {
             }
             glDrawArrays(GL_TRIANGLES, static_cast<GLint>(batch.first), static_cast<GLsizei>(batch.count));
             ++stats.uiDrawCalls;
+            Count(static_cast<long long>(batch.count / 3));
         }
         glActiveTexture(GL_TEXTURE0);
     }
@@ -465,12 +471,13 @@ void GlRenderer::Draw(const RenderFrame& frame, int width, int height) {
     if (width <= 0 || height <= 0) {
         return;
     }
-    if (r.frameFence != nullptr) {
-        // One frame in flight at most: a driver that never blocks (a software one offscreen)
-        // would otherwise queue frames without bound.
-        glClientWaitSync(r.frameFence, GL_SYNC_FLUSH_COMMANDS_BIT, GL_TIMEOUT_IGNORED);
-        glDeleteSync(r.frameFence);
-        r.frameFence = nullptr;
+    GLsync& fence = r.frameFences[r.frameIndex % r.frameFences.size()];
+    if (fence != nullptr) {
+        // A driver that never blocks (a software one offscreen) would otherwise let the CPU
+        // queue frames without bound.
+        glClientWaitSync(fence, GL_SYNC_FLUSH_COMMANDS_BIT, GL_TIMEOUT_IGNORED);
+        glDeleteSync(fence);
+        fence = nullptr;
     }
     const RenderCamera& camera = frame.camera;
     const Mat4 viewProjection =
@@ -624,7 +631,7 @@ void GlRenderer::Draw(const RenderFrame& frame, int width, int height) {
     glDisable(GL_BLEND);
     glBindVertexArray(0);
     glUseProgram(0);
-    r.frameFence = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    r.frameFences[r.frameIndex++ % r.frameFences.size()] = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
 }
 
 const RenderStats& GlRenderer::LastStats() const { return impl->stats; }

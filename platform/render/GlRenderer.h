@@ -21,7 +21,7 @@ struct GlRendererOptions {
 struct RenderStats {
     int drawCalls = 0;
     long long triangles = 0;
-    int uiDrawCalls = 0;    ///< draw calls of the interface
+    int uiDrawCalls = 0;    ///< draw calls of the interface (counted in drawCalls too)
     int labelsLaidOut = 0;  ///< interface labels laid out afresh (the rest kept their layout)
 };
 
@@ -39,8 +39,8 @@ public:
     /// Draws `frame` over the whole drawable (the viewport is `width` x `height` pixels). Order:
     /// clear or sky, the background gradient, opaque meshes, decals, shadows, water, translucent
     /// meshes far to near, lines, particles, labels, then the interface over it all. Nothing is
-    /// drawn into an empty drawable. Waits first until the GPU has finished the frame before, so
-    /// that the CPU never runs more than a frame ahead.
+    /// drawn into an empty drawable. Waits first until the GPU has finished the frame before the
+    /// last, so that the CPU never runs more than two frames ahead.
     void Draw(const RenderFrame& frame, int width, int height);
 
     const RenderStats& LastStats() const;

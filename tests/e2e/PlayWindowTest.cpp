@@ -198,6 +198,21 @@ TEST(PlayScreensTest, TheScreensAreDrawnOverTheViewInPortraitAndLandscape) {
     std::filesystem::remove_all(dir);
 }
 
+TEST(PlayScreensTest, TheShopButtonWithoutAShopSceneSaysSoInOneLineAndThePlayGoesOn) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    const auto dir = TempDir("shot-shop");
+    std::filesystem::copy(TT_CONTENT_DIR, dir / "content", std::filesystem::copy_options::recursive);
+    std::filesystem::remove(dir / "content" / "scenes" / "ShopScene.json");
+    WriteFile(dir / "shop.json", R"([{"frame": 2, "type": "tap", "name": "ShopButton"}])");
+    const SimRun run = RunTosstide({"play", "--screenshot", (dir / "shot.png").string(), "--frames", "5", "--level", "1",
+                                    "--no-start", "--script", (dir / "shop.json").string(), "--content",
+                                    (dir / "content").string()});
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("tosstide play: the shop is not open yet: there is no scene \"ShopScene\""), std::string::npos)
+        << run.output;
+    std::filesystem::remove_all(dir);
+}
+
 TEST(PlayModeTest, NoDisplayIsOneLineThatSaysWhatToRunAndBadOptionsAreRefused) {
     const char* saved = std::getenv("DISPLAY");
     const std::string display = saved != nullptr ? saved : "";

@@ -260,21 +260,36 @@ TEST(SimMode, DumpObjectsListsEverySceneObjectWithItsPlaceAndActiveFlag) {
     EXPECT_TRUE(hasInactiveScreen) << "inactive objects are listed too";
 }
 
-TEST(SimMode, AFailingCallKeepsTheFramesBeforeItAndEndsWithAnOutcomeThatSaysWhy) {
-    const auto dir = TempDir("failing-call");
+TEST(SimMode, AFailingEventKeepsTheFramesBeforeItAndEndsWithAnOutcomeThatSaysWhy) {
+    // A tap on a widget that is not shown cannot be made: the run stops there.
+    const auto dir = TempDir("failing-event");
+    WriteFile(dir / "script.json", R"([{"frame": 5, "type": "tap", "name": "RetryButton"}])");
+    const SimRun run = RunTosstide({"sim", "--level", "1", "--frames", "20", "--script", (dir / "script.json").string()},
+                                   dir / "dump.jsonl");
+    EXPECT_EQ(run.exitCode, 1) << run.output;
+    EXPECT_NE(run.output.find("RetryButton"), std::string::npos) << run.output;
+    ASSERT_EQ(run.Frames().size(), 5u) << "frames 0 to 4, before the tap";
+    const json& outcome = run.Outcome();
+    EXPECT_EQ(outcome["outcome"], "error");
+    EXPECT_EQ(outcome["frames"], 5);
+    EXPECT_NE(outcome["error"].get<std::string>().find("RetryButton"), std::string::npos) << outcome;
+}
+
+TEST(SimMode, WithoutAShopSceneTheShopCallLogsALineAndTheRunGoesOn) {
+    const auto dir = TempDir("no-shop");
     std::filesystem::copy(TT_CONTENT_DIR, dir / "content", std::filesystem::copy_options::recursive);
     std::filesystem::remove(dir / "content" / "scenes" / "ShopScene.json");
     WriteFile(dir / "script.json", R"([{"frame": 5, "type": "call", "name": "OpenShopScene"}])");
     const SimRun run = RunTosstide({"sim", "--level", "1", "--frames", "20", "--content", (dir / "content").string(),
                                     "--script", (dir / "script.json").string()},
                                    dir / "dump.jsonl");
-    EXPECT_EQ(run.exitCode, 1) << run.output;
-    EXPECT_NE(run.output.find("ShopScene"), std::string::npos) << run.output;
-    ASSERT_EQ(run.Frames().size(), 5u) << "frames 0 to 4, before the call";
-    const json& outcome = run.Outcome();
-    EXPECT_EQ(outcome["outcome"], "error");
-    EXPECT_EQ(outcome["frames"], 5);
-    EXPECT_NE(outcome["error"].get<std::string>().find("ShopScene"), std::string::npos) << outcome;
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    ASSERT_EQ(run.Frames().size(), 20u);
+    EXPECT_EQ(run.Frames()[5]["scene"], "MainLevel");
+    const json& events = run.Frames()[5]["events"];
+    ASSERT_EQ(events.size(), 1u) << events;
+    EXPECT_EQ(events[0]["kind"], "log");
+    EXPECT_NE(events[0]["name"].get<std::string>().find("ShopScene"), std::string::npos) << events;
 }
 
 TEST(SimMode, SimAndPlayRefuseTheOptionsTheyShareAlike) {
