@@ -16,8 +16,11 @@
 #include "game/presentation/CameraManager.h"
 #include "game/presentation/DecalPreProcessor.h"
 #include "game/presentation/LevelAppearance.h"
+#include "game/score/ComboPopup.h"
 #include "game/score/Score.h"
 #include "game/screens/Countries.h"
+#include "game/screens/PlayerRanker.h"
+#include "game/screens/SpinWheel.h"
 #include "game/screens/UIManager.h"
 #include "game/shop/ShopManager.h"
 #include "game/shop/Turntable.h"
@@ -32,12 +35,14 @@
 #include "platform/render/scene/LineRenderer.h"
 #include "platform/render/scene/MeshRenderer.h"
 #include "platform/render/scene/ParticleEffect.h"
+#include "platform/render/scene/SpriteRenderer.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Dropdown.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/Popup.h"
+#include "platform/ui/RectMask.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/TextLabel.h"
 
@@ -56,6 +61,7 @@ void RegisterAllComponents(ComponentRegistry& registry) {
     registry.Register<LineRenderer>();
     registry.Register<MeshRenderer>();
     registry.Register<ParticleEffect>();
+    registry.Register<SpriteRenderer>();
     registry.Register<TextLabel>();
     // Interface
     registry.Register<Button>();
@@ -64,25 +70,29 @@ void RegisterAllComponents(ComponentRegistry& registry) {
     registry.Register<Image>();
     registry.Register<InputField>();
     registry.Register<Popup>();
+    registry.Register<RectMask>();
     registry.Register<RectTransform>();
     // Game
     registry.Register<AIController>();
     registry.Register<AudioManager>();
-    registry.Register<Countries>();
     registry.Register<Ball>();
     registry.Register<CameraManager>();
+    registry.Register<ComboPopup>();
+    registry.Register<Countries>();
     registry.Register<DecalPreProcessor>();
     registry.Register<DrawTrajectory>();
     registry.Register<GameManager>();
-    registry.Register<LevelController>();
     registry.Register<LevelAppearance>();
+    registry.Register<LevelController>();
     registry.Register<LevelCreator>();
     registry.Register<OptionsManager>();
     registry.Register<PlayerController>();
     registry.Register<PlayerParent>();
+    registry.Register<PlayerRanker>();
     registry.Register<Score>();
     registry.Register<Shark>();
     registry.Register<ShopManager>();
+    registry.Register<SpinWheel>();
     registry.Register<Turntable>();
     registry.Register<UIManager>();
     registry.Register<Vibrations>();

@@ -7,6 +7,8 @@
 #include <thread>
 
 #include "game/audio/OptionsManager.h"
+#include "game/screens/UIManager.h"
+#include "platform/ui/Dropdown.h"
 #include "platform/input/SdlInput.h"
 #include "platform/render/PngWriter.h"
 #include "platform/render/SceneView.h"
@@ -62,7 +64,7 @@ bool PlayLoop::HandleEvents() {
     if (events.isFocusGained) {
         hasFocus = true;
     }
-    if (events.WasPressed(Key::Escape)) {
+    if (events.WasPressed(Key::Escape) && !CloseTopPanel()) {
         if (isUserPaused) {
             return false;
         }
@@ -97,6 +99,25 @@ void PlayLoop::ReadInput(Engine& engine) {
         pointer.isHeld = false;
         isSwallowingTap = !isOver;
     }
+}
+
+bool PlayLoop::CloseTopPanel() {
+    Scene* scene = session->GetEngine().ActiveScene();
+    if (scene == nullptr || isUserPaused) {
+        return false;
+    }
+    for (Dropdown* dropdown : scene->FindObjectsOfType<Dropdown>()) {
+        if (dropdown->IsOpen() && dropdown->Object().IsActiveInHierarchy()) {
+            dropdown->Hide();
+            return true;
+        }
+    }
+    UIManager* ui = scene->FindObjectOfType<UIManager>();
+    if (ui != nullptr && ui->optionsScreen && ui->optionsScreen->IsActiveInHierarchy()) {
+        ui->CloseOptionsScreen();
+        return true;
+    }
+    return false;
 }
 
 void PlayLoop::ToggleSound() {

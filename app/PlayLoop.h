@@ -19,7 +19,7 @@ class SdlInput;
 struct PlayConfig {
     /// The session: store, content, level, seed, script and autoplay. Its screen size is
     /// replaced with the window's drawable size, and `isNoStart` leaves the start of play to
-    /// the player's first tap.
+    /// the start screen's play button.
     SimConfig session;
     long long frames = -1;          ///< stop after this many frames; -1 runs until quit
     std::string screenshotFile;     ///< write the last frame here (needs `frames`)
@@ -36,7 +36,7 @@ public:
     PlayLoop& operator=(const PlayLoop&) = delete;
 
     /// Drains SDL's events into the pointer and handles keys and the window's life (Escape
-    /// pauses, again quits; F11 fullscreen; M switches sound off and on). False once the player
+    /// closes an open list or the options screen, else pauses, and again quits; F11 fullscreen; M switches sound off and on). False once the player
     /// asked to quit.
     bool HandleEvents();
     /// One frame of `frameTime` seconds of game time, unless paused.
@@ -56,6 +56,9 @@ public:
 private:
     /// The tap that ends a pause is taken out of the frame's pointer before anything reads it.
     void ReadInput(Engine& engine) override;
+    /// Escape (a phone's back key) first closes an open list, then the options screen; whether
+    /// it closed one.
+    bool CloseTopPanel();
     /// M: the options' sound switch, flipped and stored as its button would.
     void ToggleSound();
     void UpdateTitle();

@@ -28,7 +28,7 @@ Options PlayOptions() {
     help.store = "store file (default: the per-user data folder, or $TOSSTIDE_STORE; with --screenshot a fresh "
                  "in-memory store)";
     AddSessionOptions(options, help);
-    options.Add("no-start", "", "with --script or --autoplay: leave the start of play to the first tap");
+    options.Add("no-start", "", "with --script or --autoplay: leave the start of play to the play button");
     options.Add("audio", "MODE", "device (default; silent with --screenshot) or silent");
     options.Add("help", "", "show this help");
     return options;

@@ -1,5 +1,6 @@
 #include "app/SimDump.h"
 
+#include "app/RewardsDump.h"
 #include "app/ShopDump.h"
 #include "app/SoundDump.h"
 
@@ -361,6 +362,10 @@ Json DescribeFrame(const Engine& engine, long long frame, DumpState& state) {
     out["mix"] = DescribeMix(engine);
     out["gradient"] = DescribeGradient(scene);
     out["shop"] = DescribeShop(engine);
+
+    out["ranking"] = DescribeRanking(scene);
+    out["wheel"] = DescribeWheel(scene);
+    out["popups"] = DescribePopups(scene);
 
     Json events = Json::array();
     for (const FrameEvent& event : engine.events.Events()) {

@@ -21,7 +21,8 @@ const std::vector<std::string>& ScriptCalls() {
     static const std::vector<std::string> calls = {"StartGame", "OpenAgain", "WonScreenTransition",
                                                    "OpenOptionsScreen", "CloseOptionsScreen", "OpenShopScene",
                                                    "ChangeStatusOfSoundEffects", "ChangeStatusOfVibrationEffects",
-                                                   "NextFunc", "PrevFunc", "BuyItem", "OpenMainLevel"};
+                                                   "NextFunc", "PrevFunc", "BuyItem", "OpenMainLevel", "Spin",
+                                                   "DisableSpinPanel"};
     return calls;
 }
 

@@ -11,6 +11,7 @@
 #include "game/levels/GameManager.h"
 #include "game/levels/LevelCreator.h"
 #include "game/levels/RaceRules.h"
+#include "game/screens/SpinWheel.h"
 #include "game/screens/UIManager.h"
 #include "game/shop/ShopManager.h"
 #include "platform/audio/OpenAlAudio.h"
@@ -73,21 +74,9 @@ SimSession::SimSession(SimConfig config_) : config(std::move(config_)) {
         opened.store->noticeSink = [](std::string_view line) {
             std::fprintf(stderr, "tosstide: %.*s\n", static_cast<int>(line.size()), line.data());
         };
+        fileStore = opened.store.get();
         store = std::move(opened.store);
     }
-    for (const auto& [key, value] : config.sets) {
-        if (const auto number = ParseInteger(value); number && *number >= INT32_MIN && *number <= INT32_MAX) {
-            store->SetInt(key, static_cast<int>(*number));
-        } else {
-            store->SetString(key, value);
-        }
-    }
-    if (config.level) {
-        store->SetInt("LevelCount", *config.level);
-    }
-    const int stored = store->GetInt("LevelCount");
-    levelNumber = stored == 0 ? 1 : stored;
-
     script = config.scriptFile.empty() ? config.script : LoadScript(config.scriptFile);
     if (!config.dumpFile.empty()) {
         dump.open(config.dumpFile, std::ios::binary | std::ios::trunc);
@@ -118,6 +107,19 @@ SimSession::SimSession(SimConfig config_) : config(std::move(config_)) {
         throw std::runtime_error("option '--level' " + std::to_string(*config.level) + " is beyond the level list (" +
                                  std::to_string(creator->levels.size()) + " levels)");
     }
+    // Written only once every input has passed its check: a refused run leaves the store as it was.
+    for (const auto& [key, value] : config.sets) {
+        if (const auto number = ParseInteger(value); number && *number >= INT32_MIN && *number <= INT32_MAX) {
+            store->SetInt(key, static_cast<int>(*number));
+        } else {
+            store->SetString(key, value);
+        }
+    }
+    if (config.level) {
+        store->SetInt("LevelCount", *config.level);
+    }
+    const int stored = store->GetInt("LevelCount");
+    levelNumber = stored == 0 ? 1 : stored;
 }
 
 SimSession::~SimSession() = default;
@@ -195,6 +197,10 @@ void SimSession::FrameDone(const Engine& e) {
     screenPointer.EndFrame();
     audio->Advance(e.FrameTime());
     const long long frame = e.FrameCount();
+    // Writes that found the file locked by another program try again now and then.
+    if (fileStore != nullptr && frame % pendingRetryFrames == 0 && fileStore->PendingWrites() > 0) {
+        fileStore->RetryPendingWrites();
+    }
     // Describing a frame costs more than running it: only when someone reads the dump.
     if (dump.is_open() && config.every > 0 && frame % config.every == 0) {
         WriteLine(DescribeFrame(e, frame, dumpState));
@@ -302,7 +308,13 @@ void SimSession::Call(const std::string& operation) {
             ui->OpenShopScene();
         }
     }
+    if (operation == "Spin" || operation == "DisableSpinPanel") {
+        if (SpinWheel* wheel = scene.FindObjectOfType<SpinWheel>()) {
+            operation == "Spin" ? wheel->Spin() : wheel->DisableSpinPanel();
+        }
+    }
 }
+
 
 bool SimSession::IsDone() const {
     const long long frame = engine->FrameCount();
@@ -369,7 +381,8 @@ SimResult SimSession::Run() {
 
 void SimSession::WriteLine(const Json& line) {
     if (dump.is_open()) {
-        dump << line.dump() << '\n';
+        // Stored text (a nickname) may be any bytes: bad UTF-8 is written as U+FFFD, not refused.
+        dump << line.dump(-1, ' ', false, Json::error_handler_t::replace) << '\n';
     }
 }
 

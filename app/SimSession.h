@@ -22,6 +22,8 @@
 
 namespace tt {
 
+class SqliteStore;
+
 class ContentLibrary;
 class GameManager;
 
@@ -123,6 +125,8 @@ private:
 
     SimConfig config;
     std::unique_ptr<KeyValueStore> store;
+    SqliteStore* fileStore = nullptr;  // the same store when it is a file
+    static constexpr long long pendingRetryFrames = 60;
     std::string storeWarning;
     std::string audioWarning;
     std::unique_ptr<AudioDevice> audio;  // declared before the engine: it outlives every source

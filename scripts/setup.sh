@@ -11,7 +11,8 @@ packages=(
   libgl1-mesa-dri libegl-mesa0 libglx-mesa0 fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth python3
-  iso-flags-png-320x240
+  iso-flags-png-320x240 fonts-noto-color-emoji
+  clang libclang-rt-14-dev
 )
 
 missing=()

@@ -16,6 +16,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from contentgen.levels import LEVELS  # noqa: E402
 from contentgen.main_scene import scene  # noqa: E402
+from contentgen.rewards_screens import combo_counter_template, combo_message_template  # noqa: E402
 from contentgen.shop_scene import scene as shop_scene  # noqa: E402
 from contentgen.templates import ball_template, effect_template  # noqa: E402
 
@@ -39,6 +40,8 @@ def write_all(root):
     write("templates/ball.json", ball_template())
     write("templates/effects/confetti.json", effect_template("Confetti", 120, 6.0, 5.0, [1, 1, 1, 1], multi=True))
     write("templates/effects/box_clear.json", effect_template("BoxClear", 40, 4.0, 1.5, [0.95, 0.85, 0.4, 1]))
+    write("templates/popups/combo_counter.json", combo_counter_template())
+    write("templates/popups/combo_message.json", combo_message_template())
     write("templates/effects/explosion.json", effect_template("Explosion", 60, 7.0, 1.2, [1.0, 0.5, 0.1, 1], size=0.25))
     names = []
     for number, data in LEVELS:

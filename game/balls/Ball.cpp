@@ -81,6 +81,7 @@ void Ball::OnTriggerEnter(SceneObject& other) {
         PlayerController* player = Player(scene);
         if (Score* score = scene.FindObjectOfType<Score>(); score != nullptr && player != nullptr) {
             score->IncrementDiamondCount(player->comboCount * 10);
+            score->ShowComboFeedback(player->comboCount, other.Position());
         }
         if (player != nullptr) {
             player->SetVictoryCase();

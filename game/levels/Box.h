@@ -29,6 +29,6 @@ struct Box {
 };
 
 /// Checks the boxes of one route; `field` names the list ("boxes").
-void ValidateRoute(const std::vector<Box>& boxes, const char* field, class ContentFaultReport& report);
+void ValidateRoute(const std::vector<Box>& boxes, const char* field, struct ContentFaultReport& report);
 
 }  // namespace tt

@@ -54,6 +54,11 @@ void GameManager::ValidateContent(ContentFaultReport& report) const {
             report.Fault("bgColors", level.name + ".json: " + fault);
         }
     }
+    // A combo message picks its text by the count, wrapped by tens.
+    if (!feedbacks.empty() && feedbacks.size() < 10) {
+        report.Fault("feedbacks", "the combo messages need ten praise texts (they pick one of 0 to 9), not " +
+                                      std::to_string(feedbacks.size()));
+    }
 }
 
 void GameManager::Start() {

@@ -36,7 +36,7 @@ public:
     int winnerIndex = -1;
     ComponentRef<LevelController> levelController;
     std::vector<std::string> feedbacks;
-    std::vector<std::string> emojiSprites;
+    std::vector<AssetPath> emojiSprites;
 
     void DescribeFields(FieldVisitor& visitor) override;
     void DescribeOperations(OperationList& operations) override {

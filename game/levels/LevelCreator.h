@@ -29,7 +29,6 @@ public:
 
 private:
     ObjectRef createdLevel;
-    int materialCount = 0;
 };
 
 }  // namespace tt

@@ -13,6 +13,12 @@ constexpr int SaturatingAdd(int a, long long b) {
                                        static_cast<long long>(INT_MAX)));
 }
 
+/// a x b, held within [INT_MIN, INT_MAX].
+constexpr int SaturatingMultiply(int a, int b) {
+    return static_cast<int>(std::clamp(static_cast<long long>(a) * b, static_cast<long long>(INT_MIN),
+                                       static_cast<long long>(INT_MAX)));
+}
+
 /// a + b x c as a diamond balance: within [0, INT_MAX].
 constexpr int BalanceAfter(int a, int b, int c) {
     const long long product = std::clamp(static_cast<long long>(b) * c, static_cast<long long>(INT_MIN) * 2,

@@ -2,7 +2,9 @@
 
 #include "game/audio/AudioManager.h"
 #include "game/levels/GameManager.h"
+#include "game/score/Saturating.h"
 #include "game/score/Score.h"
+#include "game/screens/PlayerRanker.h"
 #include "platform/core/Engine.h"
 
 namespace tt {
@@ -54,6 +56,7 @@ void UIManager::DescribeOperations(OperationList& operations) {
     operations.Add("OpenOptionsScreen", [this] { OpenOptionsScreen(); });
     operations.Add("CloseOptionsScreen", [this] { CloseOptionsScreen(); });
     operations.Add("OpenShopScene", [this] { OpenShopScene(); });
+    operations.Add("GiveRewardWithAd", OperationList::Call([this](SceneObject& caller) { GiveRewardWithAd(caller); }));
 }
 
 void UIManager::ShowCurrentLevelNumber(int levelCount) {
@@ -117,6 +120,23 @@ void UIManager::WonScreenTransition() {
     SetShown(wonScreen, true);
 }
 
+void UIManager::SetSpinWheelFunc(int multiplier, SceneObject* closeBtn) {
+    adRewardMultiplier = multiplier;
+    Score* score = GetScene().FindObjectOfType<Score>();
+    if (score != nullptr) {
+        score->currentDiamondCounter = SaturatingMultiply(score->currentDiamondCounter, adRewardMultiplier);
+        score->SetTotalDiamondCount();
+    }
+    ShowEarnedDiamond();
+    if (TextLabel* label = multiplierText.Get()) {
+        label->Object().SetActive(true);
+        label->SetText("X" + std::to_string(multiplier));
+    }
+    if (closeBtn != nullptr) {
+        closeBtn->SetActive(true);
+    }
+}
+
 void UIManager::OpenAgain() { GetEngine().LoadScene(GetEngine().ActiveSceneName()); }
 
 void UIManager::OpenOptionsScreen() { SetShown(optionsScreen, true); }
@@ -166,6 +186,11 @@ void UIManager::SetFlagAndNicknameOfPlayer() {
     } else {
         const std::string stored = store.GetString("Nickname");
         playerNickName = stored.empty() ? "You" : stored;
+    }
+    if (SceneObject* panel = rankingTablePanel.Get()) {
+        if (PlayerRanker* ranker = panel->GetComponent<PlayerRanker>()) {
+            ranker->SetPlayerFlag(playerFlagSprite, playerNickName);
+        }
     }
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/core/Component.h"
+#include "platform/core/SceneObject.h"
 #include "platform/ui/Dropdown.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/TextLabel.h"
@@ -59,6 +60,13 @@ public:
     /// Fixes the player's flag and nickname at the start of play and stores them: a typed
     /// nickname replaces the stored one, an empty field keeps it (or "You").
     void SetFlagAndNicknameOfPlayer();
+
+    /// Multiplies the diamonds earned in the level, stores the balance, shows the new count
+    /// with "X" and the multiplier, then shows `closeBtn`.
+    void SetSpinWheelFunc(int multiplier, SceneObject* closeBtn);
+    /// Hides the button that called it; nothing else.
+    void GiveRewardWithAd(SceneObject& clickedBtn) { clickedBtn.SetActive(false); }
+    int AdRewardMultiplier() const { return adRewardMultiplier; }
 
     Routine WaitForWonScreen();
     Routine WaitForFailScreen();

@@ -18,6 +18,7 @@
 #include "platform/render/RenderMath.h"
 #include "platform/render/SpriteAtlas.h"
 #include "platform/render/UiBatchBuilder.h"
+#include "platform/render/WorldSprites.h"
 
 namespace tt {
 
@@ -195,6 +196,7 @@ struct GlRenderer::Impl {
     UiBatchBuilder ui;
     GlBackgroundPass background;
     GlDecalPass decals;
+    std::vector<RenderUiItem> withSprites;  // this frame's world pictures and interface
     std::vector<MeshInstance> instances;
     std::vector<MeshBatch> batches;
 
@@ -285,11 +287,19 @@ struct GlRenderer::Impl {
     }
 
     /// The interface over everything: one upload, a draw call per sprite page it uses.
+    /// World pictures first (under the interface), then the interface.
     void DrawUi(const RenderFrame& frame) {
-        if (frame.ui.empty()) {
+        const std::vector<RenderUiItem>* items = &frame.ui;
+        if (!frame.sprites.empty()) {
+            withSprites.clear();
+            ProjectWorldSprites(frame, width, height, withSprites);
+            withSprites.insert(withSprites.end(), frame.ui.begin(), frame.ui.end());
+            items = &withSprites;
+        }
+        if (items->empty()) {
             return;
         }
-        ui.Build(frame.ui, *atlas, sprites);
+        ui.Build(*items, *atlas, sprites);
         stats.labelsLaidOut = ui.LaidOutCount();
         const std::vector<UiVertex>& vertices = ui.Vertices();
         if (vertices.empty()) {

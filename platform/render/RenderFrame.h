@@ -46,6 +46,14 @@ struct RenderLabel {
     ColorRgba color = ColorRgba::White();
 };
 
+/// A picture in the world facing the viewer, centred on `position`, `size` world units high.
+struct RenderSprite {
+    std::string sprite;  ///< a PNG file
+    Vec3 position;
+    float size = 1.0f;
+    ColorRgba color = ColorRgba::White();
+};
+
 /// A burst of particles at `origin`, `age` seconds after it started.
 struct RenderParticles {
     Vec3 origin;
@@ -107,6 +115,8 @@ struct RenderUiItem {
     Rect rect;
     ColorRgba color = ColorRgba::White();
     std::optional<Rect> clip;  ///< drawn only inside it
+    /// Degrees counter-clockwise about the rectangle's centre (a turning wheel); the clip stays upright.
+    float rotation = 0.0f;
     // Shapes
     float cornerRadius = 0.0f;  ///< pixels
     float softness = 0.0f;      ///< pixels of blurred edge
@@ -131,6 +141,7 @@ struct RenderFrame {
     std::vector<RenderMesh> meshes;
     std::vector<RenderLine> lines;
     std::vector<RenderLabel> labels;
+    std::vector<RenderSprite> sprites;
     std::vector<RenderParticles> particles;
     std::vector<RenderWater> waters;
     std::vector<RenderDecal> decals;

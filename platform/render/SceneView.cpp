@@ -16,6 +16,7 @@
 #include "platform/render/scene/MeshRenderer.h"
 #include "platform/render/scene/ParticleEffect.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/render/scene/SpriteRenderer.h"
 #include "platform/ui/TextLabel.h"
 
 namespace tt {
@@ -98,6 +99,10 @@ private:
                 AddLine(*line);
             } else if (const auto* label = dynamic_cast<const TextLabel*>(component.get())) {
                 AddLabel(*label, actual);
+            } else if (const auto* picture = dynamic_cast<const SpriteRenderer*>(component.get())) {
+                if (picture->sprite) {
+                    frame.sprites.push_back({picture->sprite.resolved, actual.position, picture->size, picture->color});
+                }
             } else if (const auto* burst = dynamic_cast<const ParticleEffect*>(component.get())) {
                 AddBurst(*burst, actual);
             } else if (const auto* decal = dynamic_cast<const DecalProjector*>(component.get())) {
@@ -275,6 +280,7 @@ void BuildSceneFrame(const Scene& scene, const SceneViewOptions& options, Render
     frame.meshes.clear();
     frame.lines.clear();
     frame.labels.clear();
+    frame.sprites.clear();
     frame.particles.clear();
     frame.waters.clear();
     frame.decals.clear();

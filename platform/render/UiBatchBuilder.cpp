@@ -18,6 +18,10 @@ void UiBatchBuilder::Build(const std::vector<RenderUiItem>& items, GlyphAtlas& g
     vertices.clear();
     batches.clear();
     for (const RenderUiItem& item : items) {
+        const float radians = item.rotation * 3.14159265f / 180.0f;
+        turnCos = item.rotation == 0.0f ? 1.0f : std::cos(radians);
+        turnSin = item.rotation == 0.0f ? 0.0f : std::sin(radians);
+        turnCentre = item.rect.Center();
         if (item.kind == RenderUiItem::Kind::Shape) {
             AddShape(item, sprites);
         } else {
@@ -44,6 +48,12 @@ void UiBatchBuilder::AddQuad(Rect quad, float u0, float v0, float u1, float v1, 
         vertex.color = color;
         vertex.localX = x - centre.x;
         vertex.localY = y - centre.y;
+        if (turnSin != 0.0f || turnCos != 1.0f) {
+            const float dx = x - turnCentre.x;
+            const float dy = y - turnCentre.y;
+            vertex.x = turnCentre.x + turnCos * dx - turnSin * dy;
+            vertex.y = turnCentre.y + turnSin * dx + turnCos * dy;
+        }
         vertex.halfWidth = half.x;
         vertex.halfHeight = half.y;
         vertex.radius = radius;
@@ -160,8 +170,8 @@ void UiBatchBuilder::AddText(const RenderUiItem& item, GlyphAtlas& glyphs) {
     const auto addGlyphs = [&](Vec2 offset, ColorRgba color, float blur) {
         for (std::size_t line = 0; line < block.lines.size(); ++line) {
             const TextBlock::Line& info = block.lines[line];
-            const Vec2 origin{lineStart(info.width * scale) + offset.x,
-                              firstBaseline - lineHeight * static_cast<float>(line) + offset.y};
+            // The block's quads already stand on their own line's baseline.
+            const Vec2 origin{lineStart(info.width * scale) + offset.x, firstBaseline + offset.y};
             for (std::size_t q = info.firstQuad; q < info.firstQuad + info.quadCount; ++q) {
                 const GlyphQuad& g = block.quads[q];
                 const Rect quad{{origin.x + g.x0 * scale, origin.y + g.y0 * scale}, {origin.x + g.x1 * scale, origin.y + g.y1 * scale}};

@@ -65,6 +65,11 @@ private:
 
     std::vector<UiVertex> vertices;
     std::vector<UiBatch> batches;
+    /// The current item's turn: corners are turned about `turnCentre` after the shape's own
+    /// coordinates are taken, so rounded corners and sprites turn with it.
+    float turnCos = 1.0f;
+    float turnSin = 0.0f;
+    Vec2 turnCentre;
     std::unordered_map<std::uintptr_t, Layout> layouts;
     TextBlock scratch;  // the layout of a label without a key
     std::uint64_t frame = 0;

@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "platform/core/Scene.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Dropdown.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/InputField.h"
+#include "platform/ui/RectMask.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/TextLabel.h"
 #include "platform/ui/UiLayout.h"
@@ -22,14 +24,53 @@ constexpr float listPadding = 28.0f;
 
 ColorRgba Tinted(ColorRgba color, ColorRgba tint) { return {color.r * tint.r, color.g * tint.g, color.b * tint.b, color.a * tint.a}; }
 
-/// How a subtree is drawn: pressed buttons scale it about their centre and tint it.
+/// How a subtree is drawn: laid-out points go to the screen by p -> scale * R(rotation) p +
+/// offset. Pressed buttons scale it about their centre and tint it, objects turned about their
+/// z axis turn it about their own centre, masks clip it.
 struct Look {
-    Vec2 centre;
+    Vec2 offset;
     float scale = 1.0f;
+    float rotation = 0.0f;  ///< degrees, counter-clockwise
     ColorRgba tint = ColorRgba::White();
+    std::optional<Rect> clip;  ///< screen pixels
 
-    Rect Apply(const Rect& r) const { return {centre + (r.min - centre) * scale, centre + (r.max - centre) * scale}; }
+    Vec2 Point(Vec2 p) const {
+        const float radians = rotation * 3.14159265f / 180.0f;
+        const float c = std::cos(radians);
+        const float s = std::sin(radians);
+        return offset + Vec2{c * p.x - s * p.y, s * p.x + c * p.y} * scale;
+    }
+    /// The rectangle as drawn before its turn: its centre moved, its size scaled.
+    Rect Apply(const Rect& r) const {
+        const Vec2 centre = Point(r.Center());
+        const Vec2 half = r.Size() * (0.5f * scale);
+        return {centre - half, centre + half};
+    }
+    /// Scaled by `factor` about the screen point `about`.
+    Look ScaledAbout(Vec2 about, float factor) const {
+        Look look = *this;
+        look.offset = about + (offset - about) * factor;
+        look.scale = scale * factor;
+        return look;
+    }
+    /// Turned by `degrees` about the screen point `about`.
+    Look TurnedAbout(Vec2 about, float degrees) const {
+        Look look = *this;
+        const float radians = degrees * 3.14159265f / 180.0f;
+        const float c = std::cos(radians);
+        const float s = std::sin(radians);
+        const Vec2 d = offset - about;
+        look.offset = about + Vec2{c * d.x - s * d.y, s * d.x + c * d.y};
+        look.rotation = rotation + degrees;
+        return look;
+    }
 };
+
+/// The object's own turn about its z axis, in degrees in (-180, 180].
+float TurnOf(const SceneObject& object) {
+    const float z = object.localRotation.EulerAngles().z;
+    return z > 180.0f ? z - 360.0f : z;
+}
 
 class Builder {
 public:
@@ -41,7 +82,7 @@ public:
             openList = nullptr;
             const SceneObject& top = laid.canvas->Object();
             if (top.IsActiveSelf() && !top.IsDestroyed()) {
-                Visit(top, Look{{0.0f, 0.0f}, 1.0f, ColorRgba::White()});
+                Visit(top, Look{});
             }
             if (openList != nullptr) {
                 AddList(*openList);
@@ -57,9 +98,12 @@ private:
         const RectTransform* transform = object.GetComponent<RectTransform>();
         if (transform != nullptr) {
             const Rect screenRect = canvas->ToScreen(transform->rect);
+            if (const float turn = TurnOf(object); std::fabs(turn) > 1e-4f) {
+                look = look.TurnedAbout(look.Point(screenRect.Center()), turn);
+            }
             if (const auto* button = object.GetComponent<Button>(); button != nullptr && button->IsPressed()) {
-                const Rect drawn = look.Apply(screenRect);
-                look = {drawn.Center(), look.scale * button->pressedScale, Tinted(look.tint, button->pressedTint)};
+                look = look.ScaledAbout(look.Point(screenRect.Center()), button->pressedScale);
+                look.tint = Tinted(look.tint, button->pressedTint);
             }
             if (const auto* field = object.GetComponent<InputField>(); field != nullptr && field->IsFocused() &&
                                                                         std::fmod(scene.Time(), caretPeriod) < caretPeriod * 0.5) {
@@ -75,6 +119,9 @@ private:
             }
             if (const auto* label = object.GetComponent<TextLabel>()) {
                 AddLabel(*label, rect, look);
+            }
+            if (object.GetComponent<RectMask>() != nullptr) {
+                look.clip = look.clip ? look.clip->Intersection(rect) : rect;
             }
         }
         for (const auto& child : object.Children()) {
@@ -93,6 +140,8 @@ private:
         item.softness = Pixels(image.softness, look);
         item.sprite = image.sprite.resolved;
         item.isPreservingAspect = image.isPreservingAspect;
+        item.rotation = look.rotation;
+        item.clip = look.clip;
         frame.ui.push_back(std::move(item));
     }
 
@@ -116,6 +165,8 @@ private:
             item.caretColor = caretField->caretColor;
         }
         item.key = reinterpret_cast<std::uintptr_t>(&label);
+        item.rotation = look.rotation;
+        item.clip = look.clip;
         frame.ui.push_back(std::move(item));
     }
 

@@ -598,18 +598,33 @@ void SqliteStore::SetString(std::string_view key, std::string_view value) { Writ
 void SqliteStore::DeleteKey(std::string_view key) { Write(key, std::monostate{}); }
 
 void SqliteStore::Write(std::string_view key, Value value) {
+    if (IsInTransaction() || database->isReadOnly) {
+        pending.insert_or_assign(std::string(key), std::move(value));
+        return;
+    }
+    Writes before = pending;
     pending.insert_or_assign(std::string(key), std::move(value));
-    if (!IsInTransaction() && !database->isReadOnly) {
+    try {
         Flush(isWaitingForLock ? retryTimeoutMs : busyTimeoutMs);
+    } catch (...) {
+        pending = std::move(before);  // the failed write changes nothing, the waiting ones still wait
+        throw;
     }
 }
 
 void SqliteStore::BeginWrites() { pendingBeforeTransaction = pending; }
 
 void SqliteStore::CommitWrites() {
+    Writes before = std::move(pendingBeforeTransaction);
     pendingBeforeTransaction.clear();
-    if (!database->isReadOnly) {
+    if (database->isReadOnly) {
+        return;
+    }
+    try {
         Flush(isWaitingForLock ? retryTimeoutMs : busyTimeoutMs);
+    } catch (...) {
+        pending = std::move(before);
+        throw;
     }
 }
 
@@ -666,8 +681,6 @@ bool SqliteStore::Flush(int timeoutMs) {
         isWaitingForLock = true;
         return false;
     }
-    pending.clear();
-    isWaitingForLock = false;
     const std::string where = database->file.empty() ? std::string("the in-memory store")
                                                      : "the store " + Quoted(database->file);
     throw std::runtime_error("Could not write to " + where + ": " + message + " (SQLite code " +

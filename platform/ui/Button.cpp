@@ -9,6 +9,8 @@ void Button::DescribeFields(FieldVisitor& visitor) {
     DescribeSelectableFields(visitor);
     visitor.Field("onClick", onClick);
     visitor.Field("target", target);
+    visitor.Field("alsoOnClick", alsoOnClick);
+    visitor.Field("alsoTarget", alsoTarget);
     visitor.Field("pressedScale", pressedScale);
     visitor.Field("pressedTint", pressedTint);
 }
@@ -19,15 +21,33 @@ void Button::ValidateContent(ContentFaultReport& report) const {
     if (const std::string fault = CheckOperation(onClick, target, GetScene().Root()); !fault.empty()) {
         report.Fault("onClick", fault);
     }
+    if (!alsoOnClick.empty()) {
+        if (const std::string fault = CheckOperation(alsoOnClick, alsoTarget, GetScene().Root()); !fault.empty()) {
+            report.Fault("alsoOnClick", fault);
+        }
+    }
     if (!(pressedScale > 0.0f)) {
         report.Fault("pressedScale", "must be above 0");
     }
 }
 
 void Button::OnClick() {
+    // The first call may load another scene at once and take this button with it: what the
+    // second call needs is read before.
+    const std::string second = alsoOnClick;
+    const ObjectRef secondTarget = alsoTarget;
+    const ObjectRef self(Object());
+    Engine& engine = GetEngine();
     std::string error;
     if (!InvokeOperation(onClick, target, GetScene(), Object(), &error)) {
-        GetEngine().events.Log("button \"" + Object().name + "\": " + error);
+        engine.events.Log("button \"" + Object().name + "\": " + error);
+    }
+    SceneObject* button = self.Get();
+    if (second.empty() || button == nullptr || button->IsDestroyed()) {
+        return;
+    }
+    if (!InvokeOperation(second, secondTarget, button->GetScene(), *button, &error)) {
+        engine.events.Log("button \"" + button->name + "\": " + error);
     }
 }
 

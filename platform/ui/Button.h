@@ -17,6 +17,10 @@ public:
 
     std::string onClick;  ///< "UIManager.OpenAgain"
     ObjectRef target;     ///< the object whose component is called; none: the one in the scene
+    /// A second operation the same press calls after the first, with its own target (a button
+    /// that opens a pop-up and hides itself); empty for none.
+    std::string alsoOnClick;
+    ObjectRef alsoTarget;
     float pressedScale = 0.94f;
     ColorRgba pressedTint{0.8f, 0.8f, 0.8f, 1.0f};
 

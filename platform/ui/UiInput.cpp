@@ -7,6 +7,7 @@
 #include "platform/ui/Dropdown.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/InputField.h"
+#include "platform/ui/RectMask.h"
 #include "platform/ui/RectTransform.h"
 
 namespace tt {
@@ -25,7 +26,7 @@ Rect CanvasBounds(const CanvasFrame& frame) { return frame.Bounds(); }
 
 }  // namespace
 
-void UiInput::CollectTargets(SceneObject& object, const CanvasFrame& frame) {
+void UiInput::CollectTargets(SceneObject& object, const CanvasFrame& frame, std::optional<Rect> clip) {
     if (!object.IsActiveSelf() || object.IsDestroyed()) {
         return;
     }
@@ -33,7 +34,10 @@ void UiInput::CollectTargets(SceneObject& object, const CanvasFrame& frame) {
         Selectable* selectable = object.GetComponent<Selectable>();
         const Image* image = object.GetComponent<Image>();
         if (selectable != nullptr || (image != nullptr && image->isPointerTarget)) {
-            targets.push_back({&object, transform->rect, selectable, &frame});
+            targets.push_back({&object, transform->rect, selectable, &frame, clip});
+        }
+        if (object.GetComponent<RectMask>() != nullptr) {
+            clip = clip ? clip->Intersection(transform->rect) : transform->rect;
         }
         if (auto* dropdown = dynamic_cast<Dropdown*>(selectable); dropdown != nullptr && dropdown->IsOpen()) {
             openDropdown = dropdown;  // the last one is drawn on top
@@ -41,7 +45,7 @@ void UiInput::CollectTargets(SceneObject& object, const CanvasFrame& frame) {
         }
     }
     for (const auto& child : object.Children()) {
-        CollectTargets(*child, frame);
+        CollectTargets(*child, frame, clip);
     }
 }
 
@@ -130,7 +134,7 @@ void UiInput::Press(Vec2 screenPoint, PointerState& game) {
     }
     const Target* hit = nullptr;
     for (const Target& target : targets) {
-        if (target.rect.Contains(target.frame->ToCanvas(screenPoint))) {
+        if (target.Hits(target.frame->ToCanvas(screenPoint))) {
             hit = &target;  // later ones are drawn on top
         }
     }
@@ -161,7 +165,7 @@ void UiInput::Drag(Vec2 screenPoint) {
     if (Selectable* widget = pressed.Get()) {
         for (const Target& target : targets) {
             if (target.selectable == widget) {
-                widget->isPressed = widget->isInteractable && target.rect.Contains(target.frame->ToCanvas(screenPoint));
+                widget->isPressed = widget->isInteractable && target.Hits(target.frame->ToCanvas(screenPoint));
             }
         }
     }

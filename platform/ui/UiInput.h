@@ -65,9 +65,12 @@ private:
         Rect rect;
         Selectable* selectable = nullptr;
         const CanvasFrame* frame = nullptr;
+        std::optional<Rect> clip;
+        bool Hits(Vec2 canvasPoint) const { return rect.Contains(canvasPoint) && (!clip || clip->Contains(canvasPoint)); }
     };
 
-    void CollectTargets(SceneObject& object, const CanvasFrame& frame);
+    /// `clip`: the masks above, in canvas units; a target takes presses only inside it.
+    void CollectTargets(SceneObject& object, const CanvasFrame& frame, std::optional<Rect> clip = std::nullopt);
     void Press(Vec2 screenPoint, PointerState& game);
     void Drag(Vec2 screenPoint);
     void Release(Vec2 screenPoint, PointerState& game);

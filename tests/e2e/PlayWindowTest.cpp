@@ -507,6 +507,10 @@ TEST_F(PlayInputTest, AWonRaceGoesThroughTheRankingAndTheWonScreenToTheNextLevel
     ASSERT_TRUE(Manager().isPlayerWon);
     Frames(125);
     ASSERT_TRUE(Shown("RankingPanel"));
+    // The table runs its passes (at most 48 of about 0.25 s) before its next button shows.
+    for (int i = 0; i < 900 && !Shown("NextButton"); ++i) {
+        Frames(1);
+    }
     ClickWidget("NextButton");
     EXPECT_FALSE(Shown("RankingPanel"));
     ASSERT_TRUE(Shown("WonScreen"));
@@ -546,6 +550,31 @@ TEST_F(PlayInputTest, TypingANicknameWithSdlTextInputAndChoosingAFlagAreStoredAt
     const KeyValueStore& store = loop->Session().GetEngine().Store();
     EXPECT_EQ(store.GetString("Nickname"), "Zoe");
     EXPECT_EQ(store.GetInt("FlagDropdown"), 2);
+}
+
+TEST_F(PlayInputTest, EscapeLikeAPhonesBackKeyClosesAnOpenListThenTheOptionsBeforeItPauses) {
+    const UIManager& ui = *loop->Session().GetEngine().ActiveScene()->FindObjectOfType<UIManager>();
+    ClickWidget("FlagDropdown");
+    ASSERT_TRUE(ui.flagsDropdown->IsOpen());
+    ClickWidget("OptionsButton");  // the open list takes this press and closes
+    ASSERT_FALSE(ui.flagsDropdown->IsOpen());
+    ClickWidget("FlagDropdown");
+    ASSERT_TRUE(ui.flagsDropdown->IsOpen());
+    Key(SDLK_ESCAPE);
+    Frames(1);
+    EXPECT_FALSE(ui.flagsDropdown->IsOpen());
+    EXPECT_FALSE(loop->IsPaused());
+
+    ClickWidget("OptionsButton");
+    ASSERT_TRUE(Shown("OptionsScreen"));
+    Key(SDLK_ESCAPE);
+    Frames(1);
+    EXPECT_FALSE(Shown("OptionsScreen"));
+    EXPECT_FALSE(loop->IsPaused());
+
+    Key(SDLK_ESCAPE);
+    Frames(1);
+    EXPECT_TRUE(loop->IsPaused()) << "with nothing left to close, Escape pauses";
 }
 
 TEST_F(PlayInputTest, EscapeAndLosingFocusPauseGameTimeAndEscapeAgainQuits) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <optional>
 
@@ -225,6 +226,37 @@ TEST(Screens, ASafeAreaInsetMovesTheScreensClearOfTheNotchAndBadInsetsAreRefused
         EXPECT_EQ(run.exitCode, 2) << bad << ": " << run.output;
         EXPECT_NE(run.output.find("option '--safe-area' needs LEFT,TOP,RIGHT,BOTTOM"), std::string::npos) << run.output;
     }
+    std::filesystem::remove_all(dir);
+}
+
+TEST(Screens, ThePreviewLevelsThrowIsTheSameForTheSameShareOfTheScreenOnEveryScreen) {
+    // The game hears the pointer in reference pixels (the screen scaled to 1920 high): the same
+    // drag across a small window and a big screen throws the same ball.
+    const auto dir = TempDir("screens-throw");
+    const struct {
+        const char* screen;
+        float scale;
+    } screens[] = {{"1080x1920", 1.0f}, {"540x960", 0.5f}, {"720x1280", 2.0f / 3.0f}};
+    std::vector<json> velocities;
+    for (const auto& c : screens) {
+        const auto at = [&](float v) { return std::to_string(v * c.scale); };
+        const std::string script = R"([{"frame": 20, "type": "press", "x": )" + at(540) + R"(, "y": )" + at(500) +
+                                   R"(}, {"frame": 24, "type": "move", "x": )" + at(541) + R"(, "y": )" + at(530) +
+                                   R"(}, {"frame": 28, "type": "release", "x": )" + at(542) + R"(, "y": )" + at(558) + "}]";
+        const SimRun run = RunScript(dir, script, {"--level", "4", "--seed", "2", "--frames", "34", "--screen", c.screen});
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+        const json& balls = FrameAt(run, 32)["balls"];
+        const auto thrown = std::find_if(balls.begin(), balls.end(), [](const json& ball) { return ball["isThrown"].get<bool>(); });
+        ASSERT_NE(thrown, balls.end()) << c.screen << ": the drag threw a ball";
+        velocities.push_back((*thrown)["velocity"]);
+    }
+    for (std::size_t i = 1; i < velocities.size(); ++i) {
+        for (int axis = 0; axis < 3; ++axis) {
+            EXPECT_NEAR(velocities[i][axis].get<double>(), velocities[0][axis].get<double>(), 1e-3)
+                << screens[i].screen << " axis " << axis;
+        }
+    }
+    EXPECT_GT(std::abs(velocities[0][2].get<double>()), 0.1) << "the ball flies";
     std::filesystem::remove_all(dir);
 }
 

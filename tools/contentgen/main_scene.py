@@ -1,6 +1,7 @@
 """The play scene "MainLevel": camera, water body, trajectory line, the game manager and its
 companions, the sound list and the screens."""
 
+from . import rewards_screens as rewards
 from .common import mesh, obj
 from .presentation import camera_components, level_look
 from .screens import countries_object, option_marks_paths, ui_object
@@ -22,7 +23,7 @@ def scene(level_names):
         options_manager(),
         # The screens start before the game manager's companions: the first launch's instructions
         # read the level counter before the score's start-up turns its 0 into 1.
-        ui_object(),
+        rewards.add_to_screens(ui_object()),
         countries_object(),
         obj("Main Camera", [0, 10, -10], [
             {"type": "Camera", "backgroundColor": palette[0], "fieldOfView": 60},
@@ -38,9 +39,10 @@ def scene(level_names):
             {"type": "GameManager", "mainCam": "Main Camera", "defaultFollower": "CameraFollower",
              "ocean": "Ocean", "linePrefab": "TrajectoryLine",
              "TNT_EffectPrefab": "templates/effects/explosion", "boxDestroyEffectPrefab": "templates/effects/box_clear",
-             "confettiEffectPrefab": "templates/effects/confetti", "bgColors": palette},
+             "confettiEffectPrefab": "templates/effects/confetti", "bgColors": palette,
+             **rewards.game_manager_fields()},
             {"type": "LevelCreator", "levels": level_names},
-            {"type": "Score"},
+            {"type": "Score", **rewards.score_fields()},
             {"type": "Vibrations"},
             {"type": "DrawTrajectory", "lineRenderer": "TrajectoryLine"},
         ]),

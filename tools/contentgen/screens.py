@@ -158,7 +158,7 @@ def instruction_screen():
             label("Hand", "\u261D", rect((0, 150), (200, 200)), size=170),
             label("Text", "Press, drag up and let go to throw a ball. Drop balls into your box to clear it; "
                   "clear every box of your route before the others do.",
-                  rect((0, -120), (760, 300)), size=50, wrap=True),
+                  rect((0, -110), (760, 380)), size=48, wrap=True),
             label("Hint", "Tap to go on", rect((0, 90), (800, 80), (0.5, 0)), size=46, color=HINT),
         ]),
     ], active=False)
@@ -198,7 +198,7 @@ def switch(name, caption, operation, y):
     ]
     row = widget(name, rect((0, y), (720, 150)), [image([1, 1, 1, 0.12], radius=40),
                                                   {"type": "Button", "onClick": operation}], [
-        label("Label", caption, rect((50, 0), (-200, 0), (0, 0), (1, 1)), size=60, align="left"),
+        label("Label", caption, rect((-50, 0), (-200, 0), (0, 0), (1, 1)), size=60, align="left"),
         *marks,
     ])
     return row

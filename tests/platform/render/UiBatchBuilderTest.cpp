@@ -163,6 +163,14 @@ TEST_F(UiBatchBuilderTest, TextSitsInItsRectangleAsAligned) {
     EXPECT_GE(ink.min.x, 99.0f);
     EXPECT_LE(ink.max.x, 261.0f);
     EXPECT_GT(ink.Height(), 80.0f) << "more than one line";
+
+    // Lines are one line height apart: two lines of capitals span that plus a capital's height,
+    // centred in the rectangle.
+    const float scale = 32.0f / static_cast<float>(glyphs->PixelSize());
+    builder.Build({Text(rect, "HH\nHH", TextAlign::Center, 4)}, *glyphs, sprites);
+    const Rect twoLines = Extent(UiMode::Text);
+    EXPECT_NEAR(twoLines.Height(), (glyphs->LineHeight() + glyphs->CapHeight()) * scale, 2.0f);
+    EXPECT_NEAR(twoLines.min.y + twoLines.max.y, rect.min.y + rect.max.y, 4.0f);
 }
 
 TEST_F(UiBatchBuilderTest, SpritesKeepTheirProportionsWhenAskedAndCaretsFollowTheText) {
@@ -186,6 +194,27 @@ TEST_F(UiBatchBuilderTest, SpritesKeepTheirProportionsWhenAskedAndCaretsFollowTh
     const Rect caret = Extent(UiMode::Shape);
     EXPECT_GT(caret.min.x, ink.max.x - 1.0f) << "after the last letter";
     EXPECT_LT(caret.min.x, ink.max.x + 12.0f);
+}
+
+}  // namespace
+}  // namespace tt::test
+
+namespace tt::test {
+namespace {
+
+TEST_F(UiBatchBuilderTest, ATurnedItemTurnsItsCornersAboutItsCentre) {
+    RenderUiItem wheel = Shape({{100, 100}, {300, 200}});
+    wheel.rotation = 90.0f;
+    builder.Build({wheel}, *glyphs, sprites);
+    const Rect extent = Extent(UiMode::Shape);
+    // 200 x 100 about (200, 150) turned a quarter: 100 x 200, plus the smoothing border.
+    EXPECT_NEAR(extent.Width(), 100.0f + 2.0f, 1e-3f);
+    EXPECT_NEAR(extent.Height(), 200.0f + 2.0f, 1e-3f);
+    EXPECT_NEAR(extent.Center().x, 200.0f, 1e-3f);
+    EXPECT_NEAR(extent.Center().y, 150.0f, 1e-3f);
+    for (const UiVertex& v : builder.Vertices()) {
+        EXPECT_NEAR(std::fabs(v.localX), 101.0f, 1e-3f) << "the shape's own coordinates stay upright";
+    }
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "platform/ui/Dropdown.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/InputField.h"
+#include "platform/ui/RectMask.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/TextLabel.h"
 #include "platform/ui/UiInput.h"
@@ -143,6 +144,61 @@ TEST_F(UiViewTest, TheFocusedFieldBlinksItsCaretAndAnOpenListIsDrawnOverTheRest)
     }
     EXPECT_TRUE(hasFlag);
     EXPECT_EQ(ItemWithText("Chile")->color, dropdown.selectedColor) << "the selected option is marked";
+}
+
+}  // namespace
+}  // namespace tt::test
+
+namespace tt::test {
+namespace {
+
+TEST_F(UiViewTest, MasksClipWhatLiesBelowThemAndTheirPresses) {
+    // A half-size screen: screen pixels are half the reference pixels.
+    SceneObject& window = Widget("Window", {540, 960}, {800, 400});
+    window.AddComponent<Image>();
+    window.AddComponent<RectMask>();
+    SceneObject& list = Widget("List", {400, 200}, {800, 1200}, &window);
+    list.AddComponent<Image>();
+    SceneObject& inner = Widget("Inner", {400, 200}, {200, 100}, &window);
+    inner.AddComponent<RectMask>();
+    SceneObject& deep = Widget("Deep", {100, 50}, {400, 400}, &inner);
+    Label(deep, "deep");
+    SceneObject& clipped = Widget("Clipped", {400, 20}, {200, 100}, &list);  // below the window
+    clipped.AddComponent<Button>().onClick = "Nothing.Here";
+    SceneObject& beside = Widget("Beside", {540, 1700}, {100, 100});
+    beside.AddComponent<Image>();
+
+    BuildUiFrame(scene, screen, frame);
+    const Rect windowRect{{70, 380}, {470, 580}};
+    ASSERT_EQ(frame.ui.size(), 4u);
+    EXPECT_FALSE(frame.ui[0].clip.has_value()) << "the mask's own picture is not clipped";
+    EXPECT_EQ(frame.ui[1].clip, windowRect);
+    const RenderUiItem* text = ItemWithText("deep");
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->clip, (Rect{{220, 455}, {320, 505}})) << "nested masks clip to what both share";
+    EXPECT_FALSE(frame.ui.back().clip.has_value()) << "beside the mask nothing is clipped";
+
+    // The clipped button lies outside the window: a press on it is the game's.
+    Route(true, true, false, {270, 190});
+    EXPECT_FALSE(clipped.GetComponent<Button>()->IsPressed());
+    EXPECT_FALSE(router.IsPressOnInterface());
+}
+
+TEST_F(UiViewTest, ObjectsTurnedAboutTheirZAxisTurnTheirPicturesAndWhatIsOnThem) {
+    SceneObject& wheel = Widget("Wheel", {540, 960}, {800, 800});
+    wheel.AddComponent<Image>();
+    wheel.localRotation = Quat::Euler(0.0f, 0.0f, 90.0f);
+    SceneObject& tip = Widget("Tip", {800, 400}, {100, 100}, &wheel);  // 400 right of the centre
+    tip.AddComponent<Image>();
+
+    BuildUiFrame(scene, screen, frame);
+    ASSERT_EQ(frame.ui.size(), 2u);
+    EXPECT_NEAR(frame.ui[0].rotation, 90.0f, 1e-3f);
+    EXPECT_EQ(frame.ui[0].rect, (Rect{{70, 280}, {470, 680}})) << "turned about its own centre: the same place";
+    EXPECT_NEAR(frame.ui[1].rotation, 90.0f, 1e-3f);
+    const Vec2 tipCentre = frame.ui[1].rect.Center();
+    EXPECT_NEAR(tipCentre.x, 270.0f, 1e-2f) << "a quarter turn takes the right edge to the top";
+    EXPECT_NEAR(tipCentre.y, 480.0f + 200.0f, 1e-2f);
 }
 
 }  // namespace

@@ -55,3 +55,34 @@ TEST_F(ButtonCheckTest, UnknownOperationsAndMissingTargetsAreFaults) {
 
 }  // namespace
 }  // namespace tt::test
+
+namespace tt::test {
+namespace {
+
+TEST_F(ButtonCheckTest, ASecondOperationRunsAfterTheFirstAndIsCheckedAlike) {
+    SceneObject& first = scene.CreateObject("First");
+    Recorder& one = first.AddComponent<Recorder>();
+    SceneObject& second = scene.CreateObject("Second");
+    Recorder& two = second.AddComponent<Recorder>();
+    Button& button = Widget("Open", {540, 960}, {300, 120}).AddComponent<Button>();
+    button.onClick = "Recorder.Hit";
+    button.target = first;
+    button.alsoOnClick = "Recorder.HitBy";
+    button.alsoTarget = second;
+    ContentFaultReport report;
+    button.ValidateContent(report);
+    EXPECT_TRUE(report.faults.empty());
+    button.OnClick();
+    EXPECT_EQ(one.hits, 1);
+    EXPECT_TRUE(one.callers.empty());
+    EXPECT_EQ(two.callers, std::vector<std::string>{"Open"}) << "the second call gets the pressed button too";
+
+    button.alsoOnClick = "Recorder.Miss";
+    ContentFaultReport bad;
+    button.ValidateContent(bad);
+    ASSERT_EQ(bad.faults.size(), 1u);
+    EXPECT_EQ(bad.faults[0].first, "alsoOnClick");
+}
+
+}  // namespace
+}  // namespace tt::test

@@ -1,0 +1,156 @@
+#include "game/screens/PlayerRanker.h"
+
+#include "game/score/Saturating.h"
+#include "game/screens/UIManager.h"
+#include "platform/core/Engine.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/TextLabel.h"
+
+namespace tt {
+
+namespace {
+
+TextLabel* LabelOf(SceneObject& row, std::size_t child) {
+    return row.ChildCount() > child ? row.Child(child).GetComponent<TextLabel>() : nullptr;
+}
+
+Image* ImageOf(SceneObject& row, std::size_t child) {
+    return row.ChildCount() > child ? row.Child(child).GetComponent<Image>() : nullptr;
+}
+
+void SetLabel(TextLabel* label, std::string text) {
+    if (label != nullptr) {
+        label->SetText(std::move(text));
+    }
+}
+
+}  // namespace
+
+std::string RankText(int rank) { return "#" + std::to_string(rank); }
+
+void PlayerRanker::DescribeFields(FieldVisitor& visitor) {
+    FieldComponent(visitor, "countryFlags", countryFlags);
+    visitor.Field("rowsPlayer", rowsPlayer);
+    visitor.Field("rowsParent", rowsParent);
+    FieldComponent(visitor, "downBorder", downBorder);
+    FieldComponent(visitor, "upBorder", upBorder);
+    visitor.Field("movingSpeed", movingSpeed);
+}
+
+void PlayerRanker::ValidateContent(ContentFaultReport& report) const {
+    const SceneObject* parent = rowsParent.Get();
+    if (parent == nullptr || parent->ChildCount() == 0 || parent->Child(0).GetComponent<RectTransform>() == nullptr) {
+        report.Fault("rowsParent", "must have the row container, with a RectTransform, as its child 0");
+    } else if (parent->Child(0).ChildCount() == 0) {
+        report.Fault("rowsParent", "the row container holds no row");
+    } else {
+        for (const auto& row : parent->Child(0).Children()) {
+            if (row->ChildCount() < 4) {
+                report.Fault("rowsParent", "row \"" + row->name + "\" needs a rank label, a flag image and a nickname label as children 1 to 3");
+                break;
+            }
+        }
+    }
+    if (const SceneObject* player = rowsPlayer.Get(); player == nullptr || player->ChildCount() < 3) {
+        report.Fault("rowsPlayer", "must have a rank label, a flag image and a nickname label as children 0 to 2");
+    }
+    if (!countryFlags) {
+        report.Fault("countryFlags", "names no Countries");
+    }
+    if (!downBorder || !upBorder) {
+        report.Fault(!downBorder ? "downBorder" : "upBorder", "names no RectTransform");
+    }
+    if (!(movingSpeed > 0.0f)) {
+        report.Fault("movingSpeed", "must be above 0");
+    }
+}
+
+void PlayerRanker::Start() {
+    Engine& engine = GetEngine();
+    random = 12 * engine.random.Range(1, 5);
+    const int stored = engine.Store().GetInt("Rank");
+    // A stored rank near the top of int (a damaged store) stays there instead of wrapping.
+    rank = stored == 0 ? firstRank : SaturatingAdd(stored, 12);
+    FillFieldsInRowBeginning();
+    StartRoutine(WaitForScrolling());
+}
+
+void PlayerRanker::MoveRankingRows() {
+    CheckCanRowsMove();
+    if (isStopped || !isStarted) {
+        return;
+    }
+    RectTransform* container = Container();
+    container->anchoredPosition.y -= movingSpeed * GetScene().DeltaTime();
+    const float y = container->anchoredPosition.y;
+    const float height = container->sizeDelta.y;
+    if (downBorder->anchoredPosition.y > y - 0.5f * height) {
+        container->anchoredPosition = upBorder->anchoredPosition;
+        rowCount = 0;
+        for (int i = 0; i < RowTotal(); ++i) {
+            if (i == playerRow) {
+                SetLabel(LabelOf(*rowsPlayer, 0), RankText(SaturatingAdd(rank, playerRow)));
+            } else {
+                FillFuncHelper(i);
+            }
+        }
+        rank -= 2 * rowCount;
+        if (rank < rankFloor) {
+            rank = rankFloor * GetEngine().random.Range(1, 10);
+        }
+        GetEngine().Store().SetInt("Rank", rank);
+        ++scrollCount;
+    }
+}
+
+void PlayerRanker::SetPlayerFlag(const AssetPath& flagSprite, const std::string& nickName) {
+    SceneObject& row = *rowsPlayer;
+    if (Image* flag = ImageOf(row, 1)) {
+        flag->sprite = flagSprite;
+    }
+    SetLabel(LabelOf(row, 2), nickName);
+}
+
+RectTransform* PlayerRanker::Container() const {
+    return rowsParent->Child(0).GetComponent<RectTransform>();
+}
+
+void PlayerRanker::FillFieldsInRowBeginning() {
+    for (int i = 0; i < RowTotal(); ++i) {
+        FillFuncHelper(i);
+    }
+    SetLabel(LabelOf(*rowsPlayer, 0), RankText(SaturatingAdd(rank, playerRow)));
+    if (Image* flag = ImageOf(*rowsPlayer, 1)) {
+        flag->isPreservingAspect = true;
+    }
+}
+
+void PlayerRanker::FillFuncHelper(int i) {
+    SceneObject& row = rowsParent->Child(0).Child(static_cast<std::size_t>(i));
+    SetLabel(LabelOf(row, 1), RankText(SaturatingAdd(rank, i)));
+    if (Image* flag = ImageOf(row, 2)) {
+        flag->isPreservingAspect = true;
+        const auto& flags = countryFlags->flags;
+        flag->sprite = flags[static_cast<std::size_t>(GetEngine().random.Range(0, static_cast<int>(flags.size())))];
+    }
+    SetLabel(LabelOf(row, 3), "Anonymous");
+    ++rowCount;
+}
+
+void PlayerRanker::CheckCanRowsMove() {
+    if (scrollCount == random) {
+        if (UIManager* ui = GetScene().FindObjectOfType<UIManager>(); ui != nullptr && ui->rankingNextBtn) {
+            ui->rankingNextBtn->SetActive(true);
+        }
+        isStopped = true;
+    }
+}
+
+Routine PlayerRanker::WaitForScrolling() {
+    co_await WaitSeconds{1.0};
+    isStarted = true;
+}
+
+int PlayerRanker::RowTotal() const { return static_cast<int>(rowsParent->Child(0).ChildCount()); }
+
+}  // namespace tt
