@@ -73,7 +73,8 @@ bool PlayLoop::HandleEvents() {
     if (events.WasPressed(Key::F11)) {
         window.ToggleFullscreen();
     }
-    if (events.WasPressed(Key::M)) {
+    // An M typed into a text field is a letter of it, not the sound switch.
+    if (events.WasPressed(Key::M) && !session->Interface().WantsTextInput()) {
         ToggleSound();
     }
     if (isUserPaused && pointer.isPressedThisFrame) {

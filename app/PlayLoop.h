@@ -36,8 +36,9 @@ public:
     PlayLoop& operator=(const PlayLoop&) = delete;
 
     /// Drains SDL's events into the pointer and handles keys and the window's life (Escape
-    /// closes an open list or the options screen, else pauses, and again quits; F11 fullscreen; M switches sound off and on). False once the player
-    /// asked to quit.
+    /// closes an open list or the options screen, else pauses, and again quits; F11 fullscreen;
+    /// M switches sound off and on, unless a text field has the keyboard). False once the
+    /// player asked to quit.
     bool HandleEvents();
     /// One frame of `frameTime` seconds of game time, unless paused.
     void Advance(float frameTime);

@@ -5,6 +5,7 @@
 #include "game/screens/SpinWheel.h"
 #include "game/screens/UIManager.h"
 #include "platform/render/scene/SpriteRenderer.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/TextLabel.h"
 
@@ -18,6 +19,19 @@ std::string LabelText(const SceneObject& row, std::size_t child) {
 }
 
 bool IsShown(const SceneObject* object) { return object != nullptr && object->IsActiveInHierarchy(); }
+
+/// The button under `root` that opens `panel` (its target), or null.
+const SceneObject* OpenerOf(const SceneObject& root, const SceneObject* panel) {
+    if (const Button* button = root.GetComponent<Button>(); button != nullptr && panel != nullptr && button->target == panel) {
+        return &root;
+    }
+    for (const auto& child : root.Children()) {
+        if (const SceneObject* found = OpenerOf(*child, panel)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
 
 }  // namespace
 
@@ -59,6 +73,8 @@ Json DescribeWheel(const Scene& scene) {
     out["m_spinning"] = wheel->m_spinning;
     out["spinBtn"] = IsShown(wheel->spinBtn.Get());
     out["closeBtn"] = IsShown(wheel->closeBtn.Get());
+    // The won screen's button that opens the wheel's panel.
+    out["wheelBtn"] = IsShown(OpenerOf(*ui->wonScreen, wheel->Object().Parent()));
     const TextLabel* multiplier = ui->multiplierText.Get();
     out["multiplierText"] = multiplier != nullptr && IsShown(&multiplier->Object()) ? Json(multiplier->text) : Json(nullptr);
     out["adRewardMultiplier"] = ui->AdRewardMultiplier();

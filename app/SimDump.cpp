@@ -193,10 +193,10 @@ Json ShownScreens(const UIManager* ui) {
     return shown;
 }
 
-/// Every shown label of the interface, by its path from the canvas ("UI/GameScreen/LevelText"),
-/// with the text it shows.
-void AddShownLabels(const SceneObject& object, const std::string& path, Json& labels) {
-    if (!object.IsActiveSelf() || object.IsDestroyed()) {
+/// Every label of the interface, shown or not, by its path from the canvas
+/// ("UI/GameScreen/LevelText"), with the text it shows; `screens` says which are shown.
+void AddLabels(const SceneObject& object, const std::string& path, Json& labels) {
+    if (object.IsDestroyed()) {
         return;
     }
     const std::string here = path.empty() ? object.name : path + "/" + object.name;
@@ -204,7 +204,7 @@ void AddShownLabels(const SceneObject& object, const std::string& path, Json& la
         labels[here] = label->ShownText();
     }
     for (const auto& child : object.Children()) {
-        AddShownLabels(*child, here, labels);
+        AddLabels(*child, here, labels);
     }
 }
 
@@ -346,7 +346,7 @@ Json DescribeFrame(const Engine& engine, long long frame, DumpState& state) {
     Json labels = Json::object();
     for (const auto& top : scene.Root().Children()) {
         if (top->GetComponent<Canvas>() != nullptr) {
-            AddShownLabels(*top, "", labels);
+            AddLabels(*top, "", labels);
         }
     }
     out["labels"] = labels;

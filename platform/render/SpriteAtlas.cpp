@@ -58,7 +58,11 @@ const SpriteRegion* SpriteAtlas::Find(const std::string& path) {
         errors += (errors.empty() ? "" : "\n") + (error.empty() ? path + ": empty picture" : error);
         return nullptr;
     }
-    const float shrink = std::min(1.0f, static_cast<float>(maxSide) / static_cast<float>(std::max(image.width, image.height)));
+    // Icons and flags share pages at a small size; a large picture (the prize wheel fills most of
+    // a phone's width) would blur at it.
+    const int side = std::max(image.width, image.height);
+    const int limit = side > largeSide ? pageSize - 2 * border : maxSide;
+    const float shrink = std::min(1.0f, static_cast<float>(limit) / static_cast<float>(side));
     const int w = std::max(1, static_cast<int>(std::lround(static_cast<float>(image.width) * shrink)));
     const int h = std::max(1, static_cast<int>(std::lround(static_cast<float>(image.height) * shrink)));
     const std::vector<float> pixels = Shrink(image, w, h);

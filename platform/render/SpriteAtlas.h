@@ -1,6 +1,7 @@
 // Interface pictures: PNG files read on first use, scaled down to at most `maxSide` pixels a
-// side, and packed onto texture pages with premultiplied alpha, so that most frames draw every
-// sprite from one texture. The GL side uploads a page again when it has changed.
+// side (pictures authored above `largeSide`, meant to be drawn large, keep up to a page), and
+// packed onto texture pages with premultiplied alpha, so that most frames draw every sprite from
+// one texture. The GL side uploads a page again when it has changed.
 #pragma once
 
 #include <cstdint>
@@ -29,6 +30,7 @@ class SpriteAtlas final : public SpriteSource {
 public:
     static constexpr int pageSize = 1024;
     static constexpr int maxSide = 192;
+    static constexpr int largeSide = 512;
 
     /// Reads and packs `path` the first time; null when it does not read as a PNG (the fault is
     /// kept for TakeErrors, once per file).

@@ -66,16 +66,16 @@ void PrintTo(const GoldenRun& golden, std::ostream* out) { *out << golden.name; 
 const GoldenRun goldenRuns[] = {
     // Plain level: the bot's throws, obstacles and a TNT block cleared, swims, two opponents.
     {"PlainBotWins", {"--level", "1", "--seed", "1", "--autoplay", "--until-finished"}, nullptr,
-     "won", 996, "player", "3cf8c2d810a7de6b"},
+     "won", 996, "player", "f3438605cc53a31d"},
     // Water level with TNT: stacks, the rising water, the shark taking an opponent.
     {"WaterBotWins", {"--level", "8", "--seed", "3", "--autoplay", "--until-finished"}, nullptr,
-     "won", 508, "player", "80793a910979b5f0"},
+     "won", 508, "player", "937c6a96fb41b254"},
     // Water level with an idle player: the shark takes the player.
     {"WaterSharkTakesThePlayer", {"--level", "7", "--seed", "1", "--until-finished"}, nullptr,
-     "failed", 341, nullptr, "8516298b73506221"},
+     "failed", 341, nullptr, "927c2d2862eeecdc"},
     // Preview level by script.
     {"PreviewScript", {"--level", "4", "--seed", "2", "--frames", "420"}, previewScript,
-     "unfinished", 420, nullptr, "861230bdcb3c54fc"},
+     "unfinished", 420, nullptr, "0b8dc320fd9c59a2"},
 };
 
 class Golden : public ::testing::TestWithParam<GoldenRun> {};

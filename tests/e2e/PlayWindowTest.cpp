@@ -660,6 +660,20 @@ TEST_F(PlayInputTest, TheMKeyTurnsSoundOffAndOnAsTheOptionsSwitchDoes) {
     Frames(1);
     EXPECT_EQ(store.GetInt("SoundEffectsStatusCount"), 0);
 
+    // An M typed into the nickname field is a letter of the name, not the switch.
+    ClickWidget("NicknameField");
+    ASSERT_TRUE(SDL_IsTextInputActive());
+    Key(SDLK_m);
+    Text("m");
+    Frames(1);
+    EXPECT_EQ(store.GetInt("SoundEffectsStatusCount"), 0);
+    EXPECT_EQ(mutedSources(), 0);
+    const UIManager& ui = *loop->Session().GetEngine().ActiveScene()->FindObjectOfType<UIManager>();
+    EXPECT_EQ(ui.nicknameInputfield->Text(), "m");
+    Key(SDLK_RETURN);
+    Frames(1);
+    ASSERT_FALSE(SDL_IsTextInputActive());
+
     // The next try starts with sound still off.
     Key(SDLK_m);
     Frames(1);

@@ -1,6 +1,7 @@
 // Sound end to end: `sim --audio loopback` renders the real mix of the real content, and the
 // dump shows each sound's source and the mix's level; the options switches reached by script
-// calls and by the store; a missing output device is one line and the game goes on silent.
+// calls, the options screen's button and the store; a missing output device is one line and
+// the game goes on silent.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -26,12 +27,9 @@ const json& SoundIn(const json& frame, const std::string& name) {
     return none;
 }
 
-/// A throw from frame `frame` on, then a call of `call` at `callFrame` (none when empty).
-std::string ThrowScript(int frame, const std::string& call = {}, int callFrame = 0) {
-    json script = json::array();
-    if (!call.empty()) {
-        script.push_back({{"frame", callFrame}, {"type", "call"}, {"name", call}});
-    }
+/// The script `before` (events of earlier frames), then a throw from frame `frame` on.
+std::string ThrowScript(int frame, json before = json::array()) {
+    json script = std::move(before);
     script.push_back({{"frame", frame}, {"type", "press"}, {"x", 500}, {"y", 300}});
     script.push_back({{"frame", frame + 2}, {"type", "move"}, {"x", 500}, {"y", 350}});
     script.push_back({{"frame", frame + 4}, {"type", "release"}, {"x", 500}, {"y", 400}});
@@ -42,23 +40,27 @@ TEST(SoundMode, TheLoopbackMixHearsTheThrowAndTheSwitchesSilenceIt) {
     struct Case {
         const char* what;
         std::vector<std::string> extra;  // options besides the level, frames and script
-        std::string call;                // a script call at frame 5
+        json before;                     // script events before the throw
         bool isHeard;
         bool isMuted;
     };
+    const json soundCall = json::array({{{"frame", 5}, {"type", "call"}, {"name", "ChangeStatusOfSoundEffects"}}});
+    const json soundButton = json::array({{{"frame", 4}, {"type", "tap"}, {"name", "OptionsButton"}},
+                                          {{"frame", 8}, {"type", "tap"}, {"name", "SoundTick"}},
+                                          {{"frame", 12}, {"type", "tap"}, {"name", "CloseButton"}}});
     const Case cases[] = {
-        {"sound on: the throw is heard", {}, "", true, false},
-        {"sound stored off at start-up", {"--set", "SoundEffectsStatusCount=1"}, "", false, true},
-        {"sound switched off by the options' call", {}, "ChangeStatusOfSoundEffects", false, true},
-        {"stored off, switched back on", {"--set", "SoundEffectsStatusCount=1"}, "ChangeStatusOfSoundEffects", true,
-         false},
+        {"sound on: the throw is heard", {}, json::array(), true, false},
+        {"sound stored off at start-up", {"--set", "SoundEffectsStatusCount=1"}, json::array(), false, true},
+        {"sound switched off by the options' call", {}, soundCall, false, true},
+        {"stored off, switched back on", {"--set", "SoundEffectsStatusCount=1"}, soundCall, true, false},
+        {"sound switched off with the options screen's button", {}, soundButton, false, true},
     };
     constexpr int throwFrame = 20;
     constexpr int releaseFrame = throwFrame + 4;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const auto dir = TempDir("loopback");
-        WriteFile(dir / "script.json", ThrowScript(throwFrame, c.call, 5));
+        WriteFile(dir / "script.json", ThrowScript(throwFrame, c.before));
         std::vector<std::string> arguments = {"sim", "--level", "1", "--frames", "60", "--audio", "loopback",
                                               "--script", (dir / "script.json").string()};
         arguments.insert(arguments.end(), c.extra.begin(), c.extra.end());

@@ -103,11 +103,13 @@ TEST(WonSequence, NextSpinCloseAndTheNextLevelKeepTheMultipliedBalance) {
     const json& won = at(next + 5)["wheel"];
     ASSERT_TRUE(won.is_object());
     EXPECT_FALSE(won["isShown"].get<bool>());
+    EXPECT_TRUE(won["wheelBtn"].get<bool>());
     EXPECT_TRUE(at(next + 5)["ranking"].is_null());
     const int earned = std::stoi(won["earned"].get<std::string>());
     EXPECT_GT(earned, 0);
     // The wheel's button opens it; spinning; a second spin while it turns changes nothing.
     EXPECT_TRUE(at(spin - 5)["wheel"]["isShown"].get<bool>());
+    EXPECT_FALSE(at(spin - 5)["wheel"]["wheelBtn"].get<bool>()) << "the wheel's button hides itself";
     EXPECT_TRUE(at(spin)["wheel"]["m_spinning"].get<bool>());
     EXPECT_TRUE(at(spin)["wheel"]["spinBtn"].get<bool>());
     EXPECT_TRUE(at(spin)["wheel"]["multiplierText"].is_null());
