@@ -22,6 +22,7 @@
 #include "game/screens/PlayerRanker.h"
 #include "game/screens/SpinWheel.h"
 #include "game/screens/UIManager.h"
+#include "game/shop/BuyButtonLook.h"
 #include "game/shop/ShopManager.h"
 #include "game/shop/Turntable.h"
 #include "platform/core/Animator.h"
@@ -76,6 +77,7 @@ void RegisterAllComponents(ComponentRegistry& registry) {
     registry.Register<AIController>();
     registry.Register<AudioManager>();
     registry.Register<Ball>();
+    registry.Register<BuyButtonLook>();
     registry.Register<CameraManager>();
     registry.Register<ComboPopup>();
     registry.Register<Countries>();

@@ -34,6 +34,13 @@ def button(name, operation, caption, anchor, pivot, position, size, color, font_
     ], [text("Caption", caption, [0.5, 0.5], [0.5, 0.5], [0, 0], size, font_size, caption_color)])
 
 
+def buy_button():
+    """Green while the character on show can be bought; dimmed when too dear, and "Owned"."""
+    made = button("Buy", "BuyItem", "Buy", [0.5, 0], [0.5, 0], [0, 260], [460, 140], [0.25, 0.75, 0.4, 1])
+    made["components"].append({"type": "BuyButtonLook", "shop": "ShopManager", "caption": "UI/Buy/Caption"})
+    return made
+
+
 def price_display(index, price):
     """Shown under the stage while the character on show is not owned."""
     return obj(f"Price{index}", None, [
@@ -72,7 +79,7 @@ def scene():
         button("Previous", "PrevFunc", "<", [0, 0.5], [0, 0.5], [40, 60], [150, 150], [1, 1, 1, 0.9], 96, DARK),
         button("Next", "NextFunc", ">", [1, 0.5], [1, 0.5], [-40, 60], [150, 150], [1, 1, 1, 0.9], 96, DARK),
     ] + prices + [
-        button("Buy", "BuyItem", "Buy", [0.5, 0], [0.5, 0], [0, 260], [460, 140], [0.25, 0.75, 0.4, 1]),
+        buy_button(),
         button("Play", "OpenMainLevel", "Play", [0.5, 0], [0.5, 0], [0, 90], [460, 130], [0.25, 0.5, 0.95, 1]),
     ])
 

@@ -2,6 +2,7 @@
 // balance label, and a real store; leaving loads another (empty) scene.
 #include <gtest/gtest.h>
 
+#include "game/shop/BuyButtonLook.h"
 #include "game/shop/ShopManager.h"
 #include "game/shop/Turntable.h"
 #include "platform/core/CoreFixture.h"
@@ -266,6 +267,50 @@ TEST_F(ShopManagerTest, TheStageIsCheckedAsTheFirstVisitNeedsIt) {
     ContentFaultReport report;
     shop->ValidateContent(report);
     EXPECT_TRUE(report.faults.empty());
+}
+
+struct LookCase {
+    const char* what;
+    int balance;
+    std::string steps;
+    BuyButtonLook::State expected;
+};
+
+TEST_F(ShopManagerTest, TheBuyButtonShowsWhetherAPressWouldBuy) {
+    const ColorRgba green{0.25f, 0.75f, 0.4f, 1.0f};
+    const LookCase cases[] = {
+        {"the free character is owned", 5000, "", BuyButtonLook::State::Owned},
+        {"enough for the second", 250, ">", BuyButtonLook::State::CanBuy},
+        {"one short", 249, ">", BuyButtonLook::State::TooDear},
+        {"just bought", 250, ">b", BuyButtonLook::State::Owned},
+        {"bought, then on to one too dear", 600, ">b>", BuyButtonLook::State::TooDear},
+    };
+    for (const LookCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine.LoadScene("ShopScene");
+        for (int index = 1; index < 5; ++index) {
+            store.DeleteKey(ShopManager::OwnershipKey(index));
+        }
+        store.SetInt("DiamondCount", c.balance);
+        BuildStage();
+        SceneObject& buy = scene().CreateObject("Buy");
+        Button& button = buy.AddComponent<Button>();
+        Image& image = buy.AddComponent<Image>();
+        image.color = green;
+        TextLabel& caption = scene().CreateObject("Caption", &buy).AddComponent<TextLabel>();
+        BuyButtonLook& look = buy.AddComponent<BuyButtonLook>();
+        look.shop = ComponentRef<ShopManager>(shop);
+        look.caption = ComponentRef<TextLabel>(&caption);
+        scene().RunFrame(1.0f / 60.0f);
+        for (char step : c.steps) {
+            Do(step);
+        }
+        scene().RunFrame(1.0f / 60.0f);
+        EXPECT_EQ(look.CurrentState(), c.expected);
+        EXPECT_EQ(button.isInteractable, c.expected == BuyButtonLook::State::CanBuy);
+        EXPECT_EQ(image.color, c.expected == BuyButtonLook::State::CanBuy ? green : look.dimmedColor);
+        EXPECT_EQ(caption.text, c.expected == BuyButtonLook::State::Owned ? "Owned" : "Buy");
+    }
 }
 
 TEST_F(ShopManagerTest, TheTurntableTurnsAtItsSpeedOfGameTime) {
