@@ -577,6 +577,16 @@ TEST_F(PlayInputTest, EscapeLikeAPhonesBackKeyClosesAnOpenListThenTheOptionsBefo
     EXPECT_TRUE(loop->IsPaused()) << "with nothing left to close, Escape pauses";
 }
 
+TEST_F(PlayInputTest, EscapeInTheShopGoesBackToPlayLikeItsPlayButton) {
+    ClickWidget("ShopButton");
+    Frames(1);
+    ASSERT_EQ(loop->Session().GetEngine().ActiveSceneName(), "ShopScene");
+    Key(SDLK_ESCAPE);
+    Frames(2);
+    EXPECT_EQ(loop->Session().GetEngine().ActiveSceneName(), "MainLevel");
+    EXPECT_FALSE(loop->IsPaused());
+}
+
 TEST_F(PlayInputTest, EscapeAndLosingFocusPauseGameTimeAndEscapeAgainQuits) {
     ClickWidget("PlayButton");
     ASSERT_TRUE(Manager().isGameStarted);
