@@ -175,6 +175,8 @@ void UIManager::GetInitialNicknameAndFlag() {
 
 void UIManager::SetFlagAndNicknameOfPlayer() {
     KeyValueStore& store = GetEngine().Store();
+    // The flag and the nickname are one choice: stored together or not at all.
+    StoreTransaction choice(store);
     Dropdown& dropdown = *flagsDropdown;
     playerFlagSprite = dropdown.Selected()->image;
     store.SetInt("FlagDropdown", dropdown.Value());
@@ -187,6 +189,7 @@ void UIManager::SetFlagAndNicknameOfPlayer() {
         const std::string stored = store.GetString("Nickname");
         playerNickName = stored.empty() ? "You" : stored;
     }
+    choice.Commit();
     if (SceneObject* panel = rankingTablePanel.Get()) {
         if (PlayerRanker* ranker = panel->GetComponent<PlayerRanker>()) {
             ranker->SetPlayerFlag(playerFlagSprite, playerNickName);

@@ -1,6 +1,7 @@
 #include "platform/store/SqliteStore.h"
 
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <climits>
 #include <cstdint>
@@ -441,8 +442,10 @@ SqliteStore::OpenResult SqliteStore::Open(const fs::path& requested) {
         result.store.reset(new SqliteStore(std::move(attempt.database)));
         result.warning = std::move(attempt.remark);
         if (result.store->IsReadOnly()) {
-            result.warning = "The store " + Quoted(file) +
-                             " cannot be written here; play goes on, but nothing is saved this session.";
+            const bool isFileReadOnly = access(file.c_str(), W_OK) != 0;
+            result.warning = "The store " + Quoted(file) + " cannot be written (" +
+                             (isFileReadOnly ? "the file is read-only" : "its folder cannot be written") +
+                             "); play goes on, but nothing is saved this session.";
         }
         return result;
     }

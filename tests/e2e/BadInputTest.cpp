@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -96,6 +97,51 @@ TEST(BadInput, EachGetsAClearErrorOrASafeValueAndNothingIsLost) {
         if (c.exitCode != 0) {
             EXPECT_FALSE(reopened.store->HasKey("LevelCount"));
         }
+    }
+}
+
+struct StoreFileCase {
+    const char* name;
+    std::function<fs::path(const fs::path& dir)> make;  // returns the store path
+    int exitCode;
+    std::string message;
+    bool isKeptAside;
+};
+
+TEST(BadInput, AStoreFileThatCannotBeUsedIsReportedAndNeverThrownAway) {
+    const StoreFileCase cases[] = {
+        {"a folder in the store's place",
+         [](const fs::path& dir) {
+             fs::create_directories(dir / "store.sqlite3" / "mine");
+             return dir / "store.sqlite3";
+         },
+         1, "store.sqlite3' cannot be used: it is not a regular file. It was left as it is", false},
+        {"a dangling link",
+         [](const fs::path& dir) {
+             fs::create_symlink(dir / "gone" / "store.sqlite3", dir / "store.sqlite3");
+             return dir / "store.sqlite3";
+         },
+         1, "which does not exist. It was left as it is", false},
+        {"a file that is no database",
+         [](const fs::path& dir) {
+             WriteFile(dir / "store.sqlite3", std::string(5000, 'x'));
+             return dir / "store.sqlite3";
+         },
+         0, "is damaged: SQLite says: file is not a database. The bad file was kept as", true},
+    };
+    int index = 0;
+    for (const StoreFileCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path dir = TempDir("bad-store-" + std::to_string(index++));
+        const fs::path store = c.make(dir);
+        const SimRun run = RunTosstide({"sim", "--store", store.string(), "--frames", "2"});
+        EXPECT_EQ(run.exitCode, c.exitCode) << run.output;
+        EXPECT_NE(run.output.find(c.message), std::string::npos) << run.output;
+        bool hasAside = false;
+        for (const fs::directory_entry& entry : fs::directory_iterator(dir)) {
+            hasAside = hasAside || entry.path().filename().string().find(".corrupt-") != std::string::npos;
+        }
+        EXPECT_EQ(hasAside, c.isKeptAside);
     }
 }
 

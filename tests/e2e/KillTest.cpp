@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <functional>
 #include <random>
 #include <string>
@@ -81,8 +82,8 @@ std::string IntegrityCheck(const fs::path& file) {
 
 // A child playing one race on the store; killed `killAfter` from now unless it ends first.
 // Returns whether it was killed (false: it finished by itself, exit code 0 expected).
-bool PlayAndKill(const fs::path& store, unsigned seed, bool isSolo, std::chrono::microseconds killAfter,
-                 int& exitStatus) {
+bool PlayAndKill(const fs::path& store, const fs::path& output, unsigned seed, bool isSolo,
+                 std::chrono::microseconds killAfter, int& exitStatus) {
     std::vector<std::string> arguments = {TT_BINARY, "sim", "--store", store.string(), "--autoplay",
                                           "--until-finished", "--seed", std::to_string(seed)};
     if (isSolo) {
@@ -95,8 +96,12 @@ bool PlayAndKill(const fs::path& store, unsigned seed, bool isSolo, std::chrono:
             argv.push_back(argument.data());
         }
         argv.push_back(nullptr);
-        freopen("/dev/null", "w", stdout);
-        freopen("/dev/null", "w", stderr);
+        if (freopen(output.c_str(), "w", stdout) == nullptr) {
+            _exit(126);
+        }
+        if (freopen("/dev/null", "w", stderr) == nullptr) {
+            _exit(126);
+        }
         execv(argv[0], argv.data());
         _exit(127);
     }
@@ -131,8 +136,11 @@ int KillLane(int lane, int runs, int templates) {
             static_cast<long long>(std::uniform_real_distribution<double>(0.0, 1.2 * raceMicroseconds)(random)));
         const auto started = std::chrono::steady_clock::now();
         int status = 0;
-        if (!PlayAndKill(store, static_cast<unsigned>(random()), isSolo, killAfter, status)) {
+        std::string outcome;  // of a run that ended by itself
+        if (!PlayAndKill(store, dir / "outcome.txt", static_cast<unsigned>(random()), isSolo, killAfter, status)) {
             EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+            std::ifstream in(dir / "outcome.txt");
+            outcome.assign(std::istreambuf_iterator<char>(in), {});
             const auto took = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - started);
             raceMicroseconds = 0.8 * raceMicroseconds + 0.2 * took.count();
         }
@@ -153,6 +161,10 @@ int KillLane(int lane, int runs, int templates) {
         const int startLevel = before.levelCount == 0 ? 1 : before.levelCount;
         const int startUi = before.uiLevelCount == 0 ? 1 : before.uiLevelCount;
         const bool isWin = after.uiLevelCount == startUi + 1;
+        // A race that ended by itself told its outcome: a win it reported is in the store.
+        if (!outcome.empty()) {
+            EXPECT_EQ(isWin, outcome.find("\"outcome\": \"won\"") != std::string::npos) << outcome;
+        }
         if (isWin) {
             ++wins;
             EXPECT_EQ(after.levelCount, startLevel < templates ? startLevel + 1 : 0);
