@@ -6,11 +6,15 @@
 #include <stdexcept>
 #include <thread>
 
+#include "app/ComponentTypes.h"
 #include "game/audio/OptionsManager.h"
 #include "game/screens/UIManager.h"
 #include "game/shop/ShopManager.h"
 #include "platform/ui/Dropdown.h"
+#include "platform/content/ContentFault.h"
+#include "platform/content/ContentLibrary.h"
 #include "platform/input/SdlInput.h"
+#include "platform/store/MemoryStore.h"
 #include "platform/render/PngWriter.h"
 #include "platform/render/SceneView.h"
 #include "platform/render/UiView.h"
@@ -29,13 +33,17 @@ PlayLoop::PlayLoop(PlayConfig config_, Window& window_) : config(std::move(confi
     if (renderer == nullptr) {
         throw std::runtime_error("cannot draw: " + error);
     }
-    session = std::make_unique<SimSession>(config.session);
+    OpenSession(config.session);
+    UpdateTitle();
+}
+
+void PlayLoop::OpenSession(const SimConfig& sessionConfig) {
+    session = std::make_unique<SimSession>(sessionConfig);
     session->SetLiveInput(this);
     // The game's diagnostic lines (a button with nothing to call, the shop not there yet).
     session->GetEngine().events.logSink = [](std::string_view line) {
         std::fprintf(stderr, "tosstide play: %.*s\n", static_cast<int>(line.size()), line.data());
     };
-    UpdateTitle();
 }
 
 PlayLoop::~PlayLoop() {
@@ -70,6 +78,9 @@ bool PlayLoop::HandleEvents() {
             return false;
         }
         isUserPaused = true;
+    }
+    if (events.WasPressed(Key::F5)) {
+        ReloadContent();
     }
     if (events.WasPressed(Key::F11)) {
         window.ToggleFullscreen();
@@ -161,9 +172,80 @@ void PlayLoop::Draw() {
     screen.width = size.width;
     screen.height = size.height;
     BuildUiFrame(*session->GetEngine().ActiveScene(), screen, frame);
+    AddReloadMessage(frame);
     renderer->Draw(frame, size.width, size.height);
     if (const std::string unreadable = renderer->TakeSpriteErrors(); !unreadable.empty()) {
         std::fprintf(stderr, "tosstide play: %s\n", unreadable.c_str());
+    }
+}
+
+bool PlayLoop::ReloadContent() {
+    std::vector<ContentFault> faults;
+    try {
+        ComponentRegistry registry;
+        RegisterAllComponents(registry);
+        ContentLibrary library(config.session.contentDir, registry);
+        MemoryStore scratch;  // building a scene to check it needs an engine; nothing is kept
+        Engine checker(scratch, nullptr);
+        faults = library.ValidateAll(checker);
+    } catch (const std::exception& failure) {
+        faults.push_back({config.session.contentDir.string(), "", failure.what()});
+    }
+    if (!faults.empty()) {
+        reloadMessage = "Content not reloaded: " + faults.front().ToString() +
+                        (faults.size() > 1 ? " (and " + std::to_string(faults.size() - 1) + " more)" : "");
+        std::fprintf(stderr, "tosstide play: content not reloaded, the game goes on with what it had:\n");
+        for (const ContentFault& fault : faults) {
+            std::fprintf(stderr, "%s\n", fault.ToString().c_str());
+        }
+        return false;
+    }
+    // The level being played starts again, from what the store says now.
+    SimConfig restart = config.session;
+    restart.level = session->GetEngine().Store().GetInt("LevelCount");
+    restart.screenWidth = session->Screen().width;
+    restart.screenHeight = session->Screen().height;
+    OpenSession(restart);
+    reloadMessage.clear();
+    isSwallowingTap = false;
+    std::fprintf(stderr, "tosstide play: content reloaded from %s\n", config.session.contentDir.string().c_str());
+    UpdateTitle();
+    return true;
+}
+
+void PlayLoop::AddReloadMessage(RenderFrame& into) const {
+    if (reloadMessage.empty()) {
+        return;
+    }
+    constexpr std::size_t lineLength = 44;
+    constexpr float distance = 2.0f;
+    constexpr float letterHeight = 0.035f;
+    std::vector<std::string> lines;
+    std::string line;
+    std::size_t start = 0;
+    while (start < reloadMessage.size()) {
+        // Break at the last space (or slash) that keeps the line short.
+        std::size_t end = std::min(reloadMessage.size(), start + lineLength);
+        if (end < reloadMessage.size()) {
+            const std::size_t breakAt = reloadMessage.find_last_of(" /", end);
+            if (breakAt != std::string::npos && breakAt > start) {
+                end = breakAt + 1;
+            }
+        }
+        lines.push_back(reloadMessage.substr(start, end - start));
+        start = end;
+    }
+    const RenderCamera& camera = into.camera;
+    const Vec3 forward = camera.rotation * Vec3{0.0f, 0.0f, 1.0f};
+    const Vec3 up = camera.rotation * Vec3{0.0f, 1.0f, 0.0f};
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        RenderLabel label;
+        label.text = lines[i];
+        label.rotation = camera.rotation;
+        label.height = letterHeight;
+        label.color = {1.0f, 0.35f, 0.3f, 1.0f};
+        label.position = camera.position + forward * distance + up * (0.4f - static_cast<float>(i) * letterHeight * 2.0f);
+        into.labels.push_back(label);
     }
 }
 

@@ -36,9 +36,9 @@ public:
     PlayLoop& operator=(const PlayLoop&) = delete;
 
     /// Drains SDL's events into the pointer and handles keys and the window's life (Escape
-    /// closes an open list or the options screen, else pauses, and again quits; F11 fullscreen;
-    /// M switches sound off and on, unless a text field has the keyboard). False once the
-    /// player asked to quit.
+    /// closes an open list or the options screen, else pauses, and again quits; F5 reloads the
+    /// content; F11 fullscreen; M switches sound off and on, unless a text field has the
+    /// keyboard). False once the player asked to quit.
     bool HandleEvents();
     /// One frame of `frameTime` seconds of game time, unless paused.
     void Advance(float frameTime);
@@ -49,6 +49,13 @@ public:
     /// The whole run: events, frames on the real clock (or the fixed one), drawing, the
     /// screenshot. Returns the exit code.
     int Run();
+
+    /// F5: checks the content folder afresh as `validate` does. Sound content restarts the level
+    /// on it; a fault keeps the running content and shows the first fault on screen and every
+    /// fault in the terminal. Whether it reloaded.
+    bool ReloadContent();
+    /// The fault shown over the game since the last reload failed; empty when none.
+    const std::string& ReloadMessage() const { return reloadMessage; }
 
     bool IsPaused() const { return isUserPaused || isMinimized || !hasFocus; }
     SimSession& Session() { return *session; }
@@ -63,6 +70,10 @@ private:
     /// M: the options' sound switch, flipped and stored as its button would.
     void ToggleSound();
     void UpdateTitle();
+    /// A session on `sessionConfig`, fed by this window.
+    void OpenSession(const SimConfig& sessionConfig);
+    /// The reload message as lines of text just in front of the camera.
+    void AddReloadMessage(RenderFrame& into) const;
 
     PlayConfig config;
     Window& window;
@@ -76,6 +87,7 @@ private:
     bool hasFocus = true;  // offscreen windows never hear of focus: assume it
     bool isSwallowingTap = false;
     bool wasPaused = false;
+    std::string reloadMessage;
 };
 
 }  // namespace tt

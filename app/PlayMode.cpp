@@ -30,6 +30,10 @@ Options PlayOptions() {
     AddSessionOptions(options, help);
     options.Add("no-start", "", "with --script or --autoplay: leave the start of play to the play button");
     options.Add("audio", "MODE", "device (default; silent with --screenshot) or silent");
+    options.Add("record", "FILE",
+                "write what you did as a sim script (each frame's time step, the level file's content hash): "
+                "`tosstide sim --script FILE` replays the race");
+    options.Add("dump", "FILE", "write the JSON Lines dump of sim here");
     options.Add("help", "", "show this help");
     return options;
 }
@@ -73,6 +77,8 @@ PlayConfig ReadConfig(const Options& options, WindowOptions& window) {
     if (options.Has("no-start") && !session.isAutoplay && session.scriptFile.empty()) {
         throw OptionError("option '--no-start' goes with '--script' or '--autoplay'");
     }
+    session.recordFile = options.String("record", "");
+    session.dumpFile = options.String("dump", "");
     const std::string audio = options.String("audio", isScreenshot ? "silent" : "device");
     if (audio == "device") {
         session.audio = AudioOutput::Device;
@@ -129,6 +135,8 @@ int RunPlay(int argc, char** argv) {
             std::fprintf(stderr, "tosstide play: %s\n", loop.Session().AudioWarning().c_str());
         }
         code = loop.Run();
+        loop.Session().Finish();
+        loop.Session().WriteRecording();
     } catch (const std::exception& failure) {
         std::fprintf(stderr, "tosstide play: %s\n", failure.what());
     }

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <exception>
 #include <string>
+#include <variant>
 
 #include "app/Options.h"
 #include "app/SessionOptions.h"
@@ -15,7 +16,10 @@ namespace {
 
 Options SimOptions() {
     Options options("sim");
-    AddSessionOptions(options, SessionOptionHelp{});
+    SessionOptionHelp help;
+    help.script = "JSON input script of pointer events and calls; a recording (play --record) also gives the level, "
+                  "seed, screen, store, frame times and length of its run, unless options say otherwise";
+    AddSessionOptions(options, help);
     options.Add("screen", "WxH", "screen size in pixels for pointer positions (default 1080x1920)");
     options.Add("safe-area", "L,T,R,B", "pixels at the left, top, right and bottom edge the screens keep clear of (a notch)");
     options.Add("set", "KEY=VALUE", "write a key to the store before loading (repeatable)", true);
@@ -84,9 +88,6 @@ SimConfig ReadConfig(const Options& options) {
     if (options.Has("max-seconds") && !config.isUntilFinished) {
         throw OptionError("option '--max-seconds' goes with '--until-finished'");
     }
-    if (!options.Has("frames") && !config.isUntilFinished) {
-        throw OptionError("say how long to run: '--frames N' or '--until-finished'");
-    }
     config.isNoStart = options.Has("no-start");
     config.dumpFile = options.String("dump", "");
     config.isDumpingObjects = options.Has("dump-objects");
@@ -101,6 +102,48 @@ SimConfig ReadConfig(const Options& options) {
         throw OptionError("option '--audio' needs silent or loopback, not '" + audio + "'");
     }
     return config;
+}
+
+/// A recorded script's run, where the command line leaves it open.
+void ApplyScriptRun(const Script& script, const Options& options, SimConfig& config) {
+    const ScriptRun& run = script.run;
+    config.script = script.events;
+    config.scriptFile.clear();
+    if (!options.Has("dt")) {
+        config.frameTimes = script.frameTimes;
+    }
+    if (run.level && !options.Has("level")) {
+        config.level = *run.level;
+    }
+    if (run.seed && !options.Has("seed")) {
+        config.seed = *run.seed;
+    }
+    if (run.screen && !options.Has("screen")) {
+        config.screenWidth = run.screen->first;
+        config.screenHeight = run.screen->second;
+    }
+    if (run.isSolo && !options.Has("solo")) {
+        config.isSolo = *run.isSolo;
+    }
+    if (run.isNoStart && !options.Has("no-start")) {
+        config.isNoStart = *run.isNoStart;
+    }
+    if (run.frames && !options.Has("frames") && !options.Has("until-finished")) {
+        config.frames = *run.frames;
+    }
+    // The recorded store comes first, so that --set and --level still have the last word.
+    std::vector<std::pair<std::string, std::string>> sets;
+    for (const auto& [key, value] : run.store) {
+        if (const int* number = std::get_if<int>(&value)) {
+            sets.emplace_back(key, std::to_string(*number));
+        } else {
+            config.stringSets.emplace_back(key, std::get<std::string>(value));
+        }
+    }
+    sets.insert(sets.end(), config.sets.begin(), config.sets.end());
+    config.sets = std::move(sets);
+    config.expectedLevelFile = run.levelFile;
+    config.expectedContentHash = run.contentHash;
 }
 
 }  // namespace
@@ -119,10 +162,27 @@ int RunSim(int argc, char** argv) {
         std::fprintf(stderr, "tosstide sim: %s\n%s", error.what(), options.Usage().c_str());
         return 2;
     }
+    if (!config.scriptFile.empty()) {
+        try {
+            ApplyScriptRun(LoadScriptFile(config.scriptFile), options, config);
+        } catch (const std::exception& error) {
+            std::fprintf(stderr, "tosstide sim: %s\n", error.what());
+            return 1;
+        }
+    }
+    if (config.frames < 0 && !config.isUntilFinished) {
+        std::fprintf(stderr, "tosstide sim: say how long to run: '--frames N' or '--until-finished'\n%s",
+                     options.Usage().c_str());
+        return 2;
+    }
     try {
         SimSession session(config);
         if (!session.StoreWarning().empty()) {
             std::fprintf(stderr, "tosstide sim: %s\n", session.StoreWarning().c_str());
+        }
+        if (!session.ContentWarning().empty()) {
+            std::fprintf(stderr, "tosstide sim: %s: %s\n", options.String("script", "").c_str(),
+                         session.ContentWarning().c_str());
         }
         const SimResult result = session.Run();
         std::printf("{\"outcome\": \"%s\", \"frames\": %lld, \"seconds\": %.3f, \"winner\": %s}\n",

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "app/ComponentTypes.h"
+#include "app/ContentHash.h"
 #include "app/ContentScenes.h"
 #include "app/Options.h"
 #include "game/audio/OptionsManager.h"
@@ -108,6 +109,9 @@ SimSession::SimSession(SimConfig config_) : config(std::move(config_)) {
                                  std::to_string(creator->levels.size()) + " levels)");
     }
     // Written only once every input has passed its check: a refused run leaves the store as it was.
+    for (const auto& [key, value] : config.stringSets) {
+        store->SetString(key, value);
+    }
     for (const auto& [key, value] : config.sets) {
         if (const auto number = ParseInteger(value); number && *number >= INT32_MIN && *number <= INT32_MAX) {
             store->SetInt(key, static_cast<int>(*number));
@@ -120,6 +124,50 @@ SimSession::SimSession(SimConfig config_) : config(std::move(config_)) {
     }
     const int stored = store->GetInt("LevelCount");
     levelNumber = stored == 0 ? 1 : stored;
+    if (const LevelCreator* creator = engine->ActiveScene()->FindObjectOfType<LevelCreator>(); creator && !creator->levels.empty()) {
+        levelFile = creator->levels[creator->TemplateIndexFor(levelNumber)].name;
+    }
+    CheckRecordedContent();
+    if (!config.recordFile.empty()) {
+        ScriptRun run;
+        run.level = levelNumber;
+        run.seed = config.seed;
+        run.screen = std::pair{config.screenWidth, config.screenHeight};
+        run.isSolo = config.isSolo;
+        run.store = SnapshotGameKeys(*store);
+        run.levelFile = levelFile;
+        run.contentHash = ContentFileHash(config.contentDir / (levelFile + ".json"));
+        recorder.emplace(config.recordFile, std::move(run));
+    }
+}
+
+void SimSession::CheckRecordedContent() {
+    if (config.expectedContentHash.empty() && config.expectedLevelFile.empty()) {
+        return;
+    }
+    if (config.expectedLevelFile != levelFile) {
+        contentWarning = "the script was recorded on " + config.expectedLevelFile + ", but this run plays " + levelFile +
+                         ": the replay will not follow the recording";
+        return;
+    }
+    const std::string hash = ContentFileHash(config.contentDir / (levelFile + ".json"));
+    if (hash != config.expectedContentHash) {
+        contentWarning = "the script was recorded on other content: " + levelFile + " was " + config.expectedContentHash +
+                         " and is now " + (hash.empty() ? std::string("unreadable") : hash) +
+                         "; the replay will not follow the recording";
+    }
+}
+
+float SimSession::FrameTimeOf(long long index) const {
+    return index >= 0 && static_cast<std::size_t>(index) < config.frameTimes.size()
+               ? config.frameTimes[static_cast<std::size_t>(index)]
+               : config.frameTime;
+}
+
+void SimSession::WriteRecording() const {
+    if (recorder) {
+        recorder->Write();
+    }
 }
 
 SimSession::~SimSession() = default;
@@ -196,6 +244,11 @@ void SimSession::WriteRunLine(const Scene& scene) {
 void SimSession::FrameDone(const Engine& e) {
     screenPointer.EndFrame();
     audio->Advance(e.FrameTime());
+    elapsed += e.FrameTime();
+    isVariableClock = isVariableClock || e.FrameTime() != config.frameTime;
+    if (recorder) {
+        recorder->RecordFrameTime(e.FrameTime());
+    }
     const long long frame = e.FrameCount();
     // Writes that found the file locked by another program try again now and then.
     if (fileStore != nullptr && frame % pendingRetryFrames == 0 && fileStore->PendingWrites() > 0) {
@@ -280,6 +333,11 @@ void SimSession::ReadInput(Engine& e) {
     if (bot) {
         bot->Step(e, screenPointer);
     }
+    if (recorder) {
+        // What reached the screen, before the interface took its share: a replay routes it again.
+        recorder->RecordPointer(frame, screenPointer);
+        recorder->RecordTextEdits(frame, pendingInput.textEdits);
+    }
     // The interface takes the presses that land on it (its clicks may load the next try); the
     // game hears the rest, in reference pixels.
     pendingInput.pointer = screenPointer;
@@ -288,6 +346,9 @@ void SimSession::ReadInput(Engine& e) {
 }
 
 void SimSession::Call(const std::string& operation) {
+    if (recorder) {
+        recorder->RecordCall(engine->FrameCount(), operation);
+    }
     Scene& scene = *engine->ActiveScene();
     GameManager* manager = scene.FindObjectOfType<GameManager>();
     UIManager* ui = scene.FindObjectOfType<UIManager>();
@@ -342,7 +403,8 @@ SimResult SimSession::Result() const {
                      : manager->isPlayerFailed ? "failed"
                                                : "unfinished";
     result.frames = engine->FrameCount();
-    result.seconds = static_cast<double>(result.frames) * config.frameTime;
+    // A fixed clock keeps its exact count of frames; a real one its sum of frame times.
+    result.seconds = isVariableClock ? elapsed : static_cast<double>(result.frames) * config.frameTime;
     result.winner = RaceWinner(*engine->ActiveScene());
     return result;
 }
@@ -369,6 +431,10 @@ SimResult SimSession::Run() {
         WriteLine(summary);
         throw;
     }
+    return Finish();
+}
+
+SimResult SimSession::Finish() {
     const SimResult result = Result();
     Json summary;
     summary["outcome"] = result.outcome;

@@ -13,6 +13,7 @@
 #include "app/Autoplay.h"
 #include "app/SimDump.h"
 #include "app/SceneLookup.h"
+#include "app/ScriptRecorder.h"
 #include "app/SimScript.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/audio/AudioDevice.h"
@@ -48,6 +49,12 @@ struct SimConfig {
     double maxSeconds = 300.0;                             ///< game-time limit with isUntilFinished
     std::string scriptFile;
     std::vector<ScriptEvent> script;                       ///< used when scriptFile is empty
+    std::vector<float> frameTimes;                         ///< frame i's time step; then frameTime
+    std::vector<std::pair<std::string, std::string>> stringSets;  ///< string keys, even "12"
+    std::string recordFile;                                ///< write the run's input here as a script
+    /// The level file and its content hash a replayed script was recorded on (empty: no check).
+    std::string expectedLevelFile;
+    std::string expectedContentHash;
     bool isNoStart = false;
     std::string dumpFile;
     int every = 1;
@@ -81,13 +88,15 @@ public:
     explicit SimSession(SimConfig config);
     ~SimSession() override;
 
-    /// One frame of the engine at the configured frame time.
-    void Step() { Step(config.frameTime); }
+    /// One frame of the engine at the configured frame time (a recording's, when it has them).
+    void Step() { Step(FrameTimeOf(FrameCount())); }
     /// The same with another frame time (the window's real clock).
     void Step(float frameTime) { engine->RunFrame(frameTime); }
     bool IsDone() const;
     /// Steps until done and writes the summary line.
     SimResult Run();
+    /// Writes the summary line (the last of the dump) and returns the result.
+    SimResult Finish();
     SimResult Result() const;
 
     /// Input read in each frame before the script's and the bot's (a window's pointer and taps).
@@ -101,6 +110,16 @@ public:
     const std::string& AudioWarning() const { return audioWarning; }
     AudioDevice& Audio() { return *audio; }
     HapticsDevice* Haptics() { return haptics.get(); }
+    /// Says when a replayed script was recorded on other content than this; empty otherwise.
+    const std::string& ContentWarning() const { return contentWarning; }
+    /// The level template the run began on, like "levels/04".
+    const std::string& LevelFile() const { return levelFile; }
+
+    /// Runs an operation as the user interface would (a script's "call"); recorded with
+    /// `recordFile`. From the live input it runs where a script's call would.
+    void Call(const std::string& operation);
+    /// Writes the recording (with `recordFile`); throws with a clear message when it cannot.
+    void WriteRecording() const;
 
     /// The pointer as the screen reports it (pixels from the bottom-left), before the interface
     /// takes what lands on it; the game's own pointer is in reference pixels.
@@ -119,7 +138,8 @@ private:
     void Tap(const ScriptEvent& event, long long frame);
     void SetUpScene(Scene& scene);
     void WriteRunLine(const Scene& scene);
-    void Call(const std::string& operation);
+    float FrameTimeOf(long long index) const;
+    void CheckRecordedContent();
     void WriteLine(const Json& line);
     void OpenDevices();
 
@@ -129,6 +149,9 @@ private:
     static constexpr long long pendingRetryFrames = 60;
     std::string storeWarning;
     std::string audioWarning;
+    std::string contentWarning;
+    std::string levelFile;
+    std::optional<ScriptRecorder> recorder;
     std::unique_ptr<AudioDevice> audio;  // declared before the engine: it outlives every source
     std::unique_ptr<HapticsDevice> haptics;
     ComponentRegistry registry;
@@ -144,6 +167,8 @@ private:
     std::ofstream dump;
     DumpState dumpState;
     bool hasWrittenRunLine = false;
+    double elapsed = 0.0;          ///< game time stepped, frame by frame
+    bool isVariableClock = false;  ///< some frame took another time than frameTime
     int levelNumber = 1;
     // Asked for every frame.
     mutable SceneLookup<GameManager> managerLookup;

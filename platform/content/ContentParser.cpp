@@ -17,7 +17,7 @@ public:
         : file(file_), registry(registry_), context{file_, templates, faults} {}
 
     void ReadTemplate(const Json& root) {
-        ReadObject(root, "", -1, 1);
+        ReadObject(root, "", -1, 1, true);
         ReadComponents();
         NameSubtrees();
     }
@@ -45,7 +45,7 @@ public:
                 context.Fault(place, "must be an array of objects, not " + DescribeJson(value));
             } else {
                 for (std::size_t i = 0; i < value.size(); ++i) {
-                    ReadObject(value[i], PointerTo(place, i), -1, 1);
+                    ReadObject(value[i], PointerTo(place, i), -1, 1, false);
                 }
             }
         }
@@ -74,7 +74,8 @@ private:
         }
     }
 
-    void ReadObject(const Json& value, const std::string& pointer, int parent, int depth) {
+    /// `isFileTop`: the top object of a template file, which may also say what made it.
+    void ReadObject(const Json& value, const std::string& pointer, int parent, int depth, bool isFileTop) {
         if (!value.is_object()) {
             context.Fault(pointer, "must be an object, not " + DescribeJson(value));
             return;
@@ -121,11 +122,17 @@ private:
                     context.Fault(place, "objects nest deeper than " + std::to_string(maxObjectDepth) + " levels");
                 } else {
                     for (std::size_t i = 0; i < item.size(); ++i) {
-                        ReadObject(item[i], PointerTo(place, i), index, depth + 1);
+                        ReadObject(item[i], PointerTo(place, i), index, depth + 1, false);
                     }
                 }
+            } else if (key == "generator" && isFileTop) {
+                // Notes of the tool that wrote the file; the game has no use for them.
+                if (!item.is_object()) {
+                    context.Fault(place, "must be an object (the settings that made the file), not " + DescribeJson(item));
+                }
             } else {
-                context.Fault(place, "unknown key \"" + key + "\" (an object has " + objectKeys + ")");
+                context.Fault(place, "unknown key \"" + key + "\" (an object has " + objectKeys +
+                                         (isFileTop ? "; a template's top object also generator" : "") + ")");
             }
         }
         Node(index).end = static_cast<int>(file.nodes.size());

@@ -10,6 +10,7 @@ namespace tt {
 enum class Key {
     Other,   ///< see KeyPress::name
     Escape,  ///< back / pause (also Android's back button)
+    F5,      ///< reload the content
     F11,     ///< fullscreen
     M,       ///< mute
     Backspace,

@@ -34,6 +34,8 @@ Key KeyOf(SDL_Keycode code) {
         case SDLK_ESCAPE:
         case SDLK_AC_BACK:
             return Key::Escape;
+        case SDLK_F5:
+            return Key::F5;
         case SDLK_F11:
             return Key::F11;
         case SDLK_m:

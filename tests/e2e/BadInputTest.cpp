@@ -49,8 +49,9 @@ TEST(BadInput, EachGetsAClearErrorOrASafeValueAndNothingIsLost) {
         {"a level beyond the list", {"--frames", "1", "--level", "99"}, 1, "option '--level' 99 is beyond"},
         {"a set without a key", {"--frames", "1", "--set", "=3"}, 2, "option '--set' needs KEY=VALUE"},
         // Scripts: refused with the file, the place and the fault
-        {"a script that is no list", {frames[0], frames[1], script, (dir / "object.json").string()}, 1,
-         "object.json: : a script is a JSON list of events"},
+        // An object is a recorded script, whose keys are few and known.
+        {"a script that is one event, not a list", {frames[0], frames[1], script, (dir / "object.json").string()}, 1,
+         "object.json: /frame: unknown key (a script object has events,"},
         {"a negative frame", {frames[0], frames[1], script, (dir / "negative.json").string()}, 1,
          "negative.json: /0/frame: needs a frame number, 0 or more"},
         {"an unknown call", {frames[0], frames[1], script, (dir / "unknown.json").string()}, 1,
@@ -61,7 +62,7 @@ TEST(BadInput, EachGetsAClearErrorOrASafeValueAndNothingIsLost) {
          "big.json: cannot read the script: is 17825794 bytes; a JSON file may have at most 16777216"},
         // Store values: the game plays on with a safe value and says so
         {"a level counter beyond the list", {frames[0], frames[1], "--set", "LevelCount=99"}, 0,
-         "The stored \\\"LevelCount\\\" 99 is beyond the 8 levels here; playing the first level."},
+         "The stored \\\"LevelCount\\\" 99 is beyond the 15 levels here; playing the first level."},
         {"a negative level counter", {frames[0], frames[1], "--set", "LevelCount=-5"}, 0,
          "The stored \\\"LevelCount\\\" -5 is beyond"},
         {"a level counter stored as text", {frames[0], frames[1], "--set", "LevelCount=abc"}, 0,

@@ -29,10 +29,10 @@ TEST(Looks, TheStoredGradientCountPicksThePlainLevelsGradientAndTheDumpShowsItsK
     // Palette of content/scenes/MainLevel.json, written by tools/contentgen/presentation.py.
     const LookCase cases[] = {
         {"a fresh store: deep sky to pale blue", 1, 0, 0.25f, 0.6f},
-        {"after a win: dusk to sunset", 2, 2, 0.45f, 0.98f},
-        {"after two wins: lagoon to mint", 3, 4, 0.1f, 0.7f},
-        {"a water level keeps its sky", 6, 2, -1.0f, -1.0f},
-        {"a preview level keeps its sky", 4, 4, -1.0f, -1.0f},
+        {"dusk to sunset", 4, 2, 0.45f, 0.98f},
+        {"lagoon to mint", 7, 4, 0.1f, 0.7f},
+        {"a water level keeps its sky", 2, 2, -1.0f, -1.0f},
+        {"a preview level keeps its sky", 3, 4, -1.0f, -1.0f},
     };
     for (const LookCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -59,7 +59,7 @@ TEST(Looks, TheStoredGradientCountPicksThePlainLevelsGradientAndTheDumpShowsItsK
 
 TEST(Looks, EveryBoxsNumberDrawsItsOwnOffsetAtStartUp) {
     SimConfig config;
-    config.level = 2;
+    config.level = 4;
     config.isNoStart = true;
     config.contentDir = TT_CONTENT_DIR;
     SimSession session(config);
@@ -73,8 +73,8 @@ TEST(Looks, EveryBoxsNumberDrawsItsOwnOffsetAtStartUp) {
         offsets.insert(decal->offsetDistance);
         ++decals;
     }
-    EXPECT_EQ(decals, 12) << "four boxes on each of three routes";
-    EXPECT_EQ(offsets.size(), 12u) << "each drawn anew";
+    EXPECT_GE(decals, 9) << "a route of boxes for the player and for each opponent";
+    EXPECT_EQ(offsets.size(), static_cast<std::size_t>(decals)) << "each drawn anew";
 }
 
 }  // namespace

@@ -7,6 +7,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <set>
 
 #include "SimRunner.h"
@@ -14,6 +17,7 @@
 #include "app/SimSession.h"
 #include "game/audio/AudioManager.h"
 #include "game/levels/GameManager.h"
+#include "game/levels/PlayerParent.h"
 #include "game/player/PlayerController.h"
 #include "game/screens/UIManager.h"
 #include "platform/ui/UiInput.h"
@@ -156,8 +160,8 @@ TEST_P(PlayScreenshotTest, ShowsTheBackgroundTheBoxesTheCharacterAndTheBall) {
 
 INSTANTIATE_TEST_SUITE_P(Levels, PlayScreenshotTest,
                          ::testing::Values(ScreenshotCase{"plain, first palette colour", 1, false},
-                                           ScreenshotCase{"plain, second palette colour", 2, false},
-                                           ScreenshotCase{"preview level under the sky", 4, true}),
+                                           ScreenshotCase{"plain, second palette colour", 4, false},
+                                           ScreenshotCase{"preview level under the sky", 3, true}),
                          [](const auto& info) { return "Level" + std::to_string(info.param.level); });
 
 TEST(PlayScreensTest, TheScreensAreDrawnOverTheViewInPortraitAndLandscape) {
@@ -690,6 +694,65 @@ TEST_F(PlayInputTest, TheMKeyTurnsSoundOffAndOnAsTheOptionsSwitchDoes) {
     loop->Session().GetEngine().LoadScene("MainLevel");
     Frames(2);
     EXPECT_EQ(mutedSources(), soundCount);
+}
+
+/// The window on a copy of the content folder, which the test edits and reloads with F5.
+class HotReloadTest : public PlayInputTest {
+protected:
+    void SetUp() override {
+        content = TempDir("reload") / "content";
+        std::filesystem::copy(TT_CONTENT_DIR, content, std::filesystem::copy_options::recursive);
+        PlayConfig config;
+        config.session = LevelConfig(1);
+        config.session.contentDir = content;
+        loop = std::make_unique<PlayLoop>(config, PlayWindow());
+        windowId = PlayWindow().Id();
+        Frames(3);
+    }
+
+    std::string LevelText() {
+        std::ifstream in(content / "levels" / "01.json");
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+
+    std::filesystem::path content;
+};
+
+TEST_F(HotReloadTest, F5RestartsTheLevelOnEditedContentAndABrokenFileKeepsTheOldWithItsFaultOnScreen) {
+    Frames(30);
+    const std::string original = LevelText();
+    WriteFile(content / "levels" / "01.json", original.substr(0, original.size() / 2));
+    Key(SDLK_F5);
+    Frames(1);
+    // The race goes on in the same session, with the fault in view.
+    EXPECT_EQ(loop->Session().FrameCount(), 34);
+    EXPECT_EQ(loop->ReloadMessage().rfind("Content not reloaded: ", 0), 0u) << loop->ReloadMessage();
+    EXPECT_NE(loop->ReloadMessage().find("levels/01.json"), std::string::npos) << loop->ReloadMessage();
+    loop->Draw();
+    std::string shown;
+    for (const RenderLabel& label : loop->LastFrame().labels) {
+        shown += label.text;
+    }
+    EXPECT_NE(shown.find(loop->ReloadMessage()), std::string::npos) << shown;
+
+    // A sound edit: the player swims faster. F5 starts the level afresh on it.
+    std::string edited = original;
+    const std::string speed = "\"runningSpeed\": 6.0";
+    ASSERT_NE(edited.find(speed), std::string::npos);
+    edited.replace(edited.find(speed), speed.size(), "\"runningSpeed\": 7.5");
+    WriteFile(content / "levels" / "01.json", edited);
+    Key(SDLK_F5);
+    Frames(1);
+    EXPECT_TRUE(loop->ReloadMessage().empty()) << loop->ReloadMessage();
+    EXPECT_EQ(loop->Session().FrameCount(), 1);
+    EXPECT_FALSE(Manager().isGameStarted) << "a fresh level waits for its first tap";
+    const PlayerParent* parent = loop->Session().GetEngine().ActiveScene()->FindObjectOfType<PlayerParent>();
+    ASSERT_NE(parent, nullptr);
+    EXPECT_FLOAT_EQ(parent->runningSpeed, 7.5f);
+    loop->Draw();
+    for (const RenderLabel& label : loop->LastFrame().labels) {
+        EXPECT_EQ(label.text.find("Content not reloaded"), std::string::npos);
+    }
 }
 
 }  // namespace

@@ -177,7 +177,7 @@ TEST(Validate, TheShippedContentIsCleanAndAFaultNamesFileAndPath) {
 TEST(Validate, ALevelsBackgroundColourBeyondThePaletteIsCaughtByValidateAndAtStartUp) {
     const auto dir = TempDir("validate-palette");
     std::filesystem::copy(TT_CONTENT_DIR, dir / "content", std::filesystem::copy_options::recursive);
-    const auto level = dir / "content" / "levels" / "02.json";
+    const auto level = dir / "content" / "levels" / "04.json";
     std::ifstream in(level);
     json broken = json::parse(in);
     in.close();
@@ -188,7 +188,7 @@ TEST(Validate, ALevelsBackgroundColourBeyondThePaletteIsCaughtByValidateAndAtSta
     const SimRun faulty = RunTosstide({"validate", "--content", (dir / "content").string()});
     EXPECT_EQ(faulty.exitCode, 1) << faulty.output;
     EXPECT_NE(faulty.output.find("content/scenes/MainLevel.json: "), std::string::npos) << faulty.output;
-    EXPECT_NE(faulty.output.find("bgColors: levels/02.json: the LevelController on '"), std::string::npos)
+    EXPECT_NE(faulty.output.find("bgColors: levels/04.json: the LevelController on '"), std::string::npos)
         << faulty.output;
     EXPECT_NE(faulty.output.find("asks for background colour 40"), std::string::npos) << faulty.output;
 
@@ -196,7 +196,7 @@ TEST(Validate, ALevelsBackgroundColourBeyondThePaletteIsCaughtByValidateAndAtSta
     const SimRun started = RunTosstide({"sim", "--content", (dir / "content").string(), "--level", "1", "--frames", "1"});
     EXPECT_EQ(started.exitCode, 1) << started.output;
     EXPECT_NE(started.output.find("content/scenes/MainLevel.json: /objects/"), std::string::npos) << started.output;
-    EXPECT_NE(started.output.find("levels/02.json: the LevelController on '"), std::string::npos) << started.output;
+    EXPECT_NE(started.output.find("levels/04.json: the LevelController on '"), std::string::npos) << started.output;
 }
 
 }  // namespace

@@ -34,30 +34,31 @@ int StoredInt(const fs::path& file, const char* key) {
     return opened.store->GetInt(key);
 }
 
-// Level 1 with seed 1: the bot wins at frame 996, earning 120 diamonds. With 130 before, the
+// Level 1 with seed 1: the bot wins at frame 1292, earning 240 diamonds. With 10 before, the
 // balance is then exactly the second character's price.
-constexpr int winFrame = 996;
-constexpr int earned = 120;
+constexpr int winFrame = 1292;
+constexpr int earned = 240;
 constexpr int secondPrice = 250;
 
 TEST(Shop, DiamondsWonInARaceBuyTheSecondCharacterAndTheNextLevelIsPlayedWithIt) {
     const auto dir = TempDir("shop-purchase");
     const fs::path store = dir / "store.sqlite3";
     const fs::path script = dir / "script.json";
-    WriteFile(script, R"([
-      {"frame": 1000, "type": "call", "name": "OpenShopScene"},
-      {"frame": 1003, "type": "call", "name": "NextFunc"},
-      {"frame": 1004, "type": "call", "name": "BuyItem"},
-      {"frame": 1006, "type": "call", "name": "OpenMainLevel"},
-      {"frame": 1008, "type": "call", "name": "StartGame"},
-      {"frame": 1300, "type": "call", "name": "OpenShopScene"},
-      {"frame": 1303, "type": "call", "name": "NextFunc"},
-      {"frame": 1304, "type": "call", "name": "NextFunc"},
-      {"frame": 1305, "type": "call", "name": "BuyItem"},
-      {"frame": 1306, "type": "call", "name": "OpenMainLevel"},
-      {"frame": 1308, "type": "call", "name": "StartGame"}
-    ])");
-    const SimRun run = RunTosstide({"sim", "--level", "1", "--seed", "1", "--autoplay", "--frames", "1400", "--store",
+    // Frames after the win: the shop at +8, back to play at +14, a second visit at +308.
+    const auto at = [](int after) { return std::to_string(winFrame + after); };
+    WriteFile(script, std::string("[") +
+        R"({"frame": )" + at(8) + R"(, "type": "call", "name": "OpenShopScene"},)" +
+        R"({"frame": )" + at(11) + R"(, "type": "call", "name": "NextFunc"},)" +
+        R"({"frame": )" + at(12) + R"(, "type": "call", "name": "BuyItem"},)" +
+        R"({"frame": )" + at(14) + R"(, "type": "call", "name": "OpenMainLevel"},)" +
+        R"({"frame": )" + at(16) + R"(, "type": "call", "name": "StartGame"},)" +
+        R"({"frame": )" + at(308) + R"(, "type": "call", "name": "OpenShopScene"},)" +
+        R"({"frame": )" + at(311) + R"(, "type": "call", "name": "NextFunc"},)" +
+        R"({"frame": )" + at(312) + R"(, "type": "call", "name": "NextFunc"},)" +
+        R"({"frame": )" + at(313) + R"(, "type": "call", "name": "BuyItem"},)" +
+        R"({"frame": )" + at(314) + R"(, "type": "call", "name": "OpenMainLevel"},)" +
+        R"({"frame": )" + at(316) + R"(, "type": "call", "name": "StartGame"}])");
+    const SimRun run = RunTosstide({"sim", "--level", "1", "--seed", "1", "--autoplay", "--frames", std::to_string(winFrame + 400), "--store",
                                     store.string(), "--set", "DiamondCount=" + std::to_string(secondPrice - earned),
                                     "--script", script.string()},
                                    dir / "dump.jsonl");
@@ -69,20 +70,20 @@ TEST(Shop, DiamondsWonInARaceBuyTheSecondCharacterAndTheNextLevelIsPlayedWithIt)
     EXPECT_EQ(won["player"]["characterIndex"], 0);
 
     // The first visit: the free character on show, the balance is the price of the second.
-    const json& opened = FrameAt(run, 1000);
+    const json& opened = FrameAt(run, winFrame + 8);
     ASSERT_EQ(opened["scene"], "ShopScene");
     EXPECT_EQ(opened["shop"]["characterOnShow"], 0);
     EXPECT_EQ(opened["shop"]["balance"], secondPrice);
     EXPECT_EQ(opened["shop"]["balanceText"], std::to_string(secondPrice));
     EXPECT_EQ(opened["shop"]["characters"][0]["isCharBought"], 1);
 
-    const json& browsed = FrameAt(run, 1003);
+    const json& browsed = FrameAt(run, winFrame + 11);
     EXPECT_EQ(browsed["shop"]["characterOnShow"], 1);
     EXPECT_TRUE(browsed["shop"]["characters"][1]["isShown"].get<bool>());
     EXPECT_TRUE(browsed["shop"]["characters"][1]["priceDisplay"]["isShown"].get<bool>());
     EXPECT_EQ(browsed["shop"]["characters"][1]["priceDisplay"]["text"], std::to_string(secondPrice));
 
-    const json& bought = FrameAt(run, 1004);
+    const json& bought = FrameAt(run, winFrame + 12);
     EXPECT_EQ(bought["shop"]["balance"], 0);
     EXPECT_EQ(bought["shop"]["balanceText"], "0");
     EXPECT_EQ(bought["shop"]["characters"][1]["isCharBought"], 1);
@@ -90,15 +91,15 @@ TEST(Shop, DiamondsWonInARaceBuyTheSecondCharacterAndTheNextLevelIsPlayedWithIt)
     EXPECT_EQ(bought["shop"]["selectedCharIndex"], 0) << "buying does not choose";
 
     // Back in play: the next level, with the character just bought, thrown with.
-    const json& back = FrameAt(run, 1006);
+    const json& back = FrameAt(run, winFrame + 14);
     EXPECT_EQ(back["scene"], "MainLevel");
     EXPECT_EQ(back["shop"], nullptr);
-    const json& playing = FrameAt(run, 1290);
+    const json& playing = FrameAt(run, winFrame + 298);
     EXPECT_EQ(playing["player"]["characterIndex"], 1);
     EXPECT_TRUE(playing["player"]["isActive"].get<bool>());
     EXPECT_TRUE(playing["game"]["isGameStarted"].get<bool>());
     bool hasThrown = false;
-    for (long long frame = 1010; frame < 1300; ++frame) {
+    for (long long frame = winFrame + 18; frame < winFrame + 308; ++frame) {
         for (const json& ball : FrameAt(run, frame)["balls"]) {
             hasThrown = hasThrown || (ball["ownerIndex"] == 0 && ball["isThrown"].get<bool>());
         }
@@ -106,11 +107,11 @@ TEST(Shop, DiamondsWonInARaceBuyTheSecondCharacterAndTheNextLevelIsPlayedWithIt)
     EXPECT_TRUE(hasThrown) << "the bought character throws in the next level";
 
     // A second visit: leaving on the third character, not owned and too dear, keeps the choice.
-    const json& unaffordable = FrameAt(run, 1305);
+    const json& unaffordable = FrameAt(run, winFrame + 313);
     EXPECT_EQ(unaffordable["shop"]["characterOnShow"], 2);
     EXPECT_EQ(unaffordable["shop"]["characters"][2]["isCharBought"], 0);
     EXPECT_TRUE(unaffordable["shop"]["characters"][2]["priceDisplay"]["isShown"].get<bool>());
-    const json& again = FrameAt(run, 1310);
+    const json& again = FrameAt(run, winFrame + 318);
     EXPECT_EQ(again["scene"], "MainLevel");
     EXPECT_EQ(again["player"]["characterIndex"], 1);
 

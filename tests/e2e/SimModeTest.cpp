@@ -76,7 +76,7 @@ TEST(SimMode, AnUpwardDragThrowsForwardAtTheBoxSpeedAndANewBallFollowsASecondLat
 TEST(SimMode, APreviewLevelDrawsTwentyPointsWhileHeldAndHidesThemOnRelease) {
     const auto dir = TempDir("preview");
     WriteFile(dir / "aim.json", ThrowScript(10, 500, 300, 500, 420));
-    const SimRun run = RunTosstide({"sim", "--level", "4", "--frames", "30", "--script", (dir / "aim.json").string()},
+    const SimRun run = RunTosstide({"sim", "--level", "3", "--frames", "30", "--script", (dir / "aim.json").string()},
                                    dir / "dump.jsonl");
     ASSERT_EQ(run.exitCode, 0) << run.output;
     EXPECT_EQ(run.Header()["levelType"], 2);
@@ -162,6 +162,11 @@ TEST(SimMode, BadInputIsRefusedWithAClearMessage) {
     const auto dir = TempDir("errors");
     WriteFile(dir / "broken.json", "[{\"frame\": 1, \"type\": \"press\", \"x\": 1}]");
     WriteFile(dir / "notjson.json", "[{\"frame\": ");
+    WriteFile(dir / "noevents.json", "{\"frames\": 10}");
+    WriteFile(dir / "badtime.json", "{\"events\": [], \"frameTimes\": [0.016, -1]}");
+    WriteFile(dir / "badkey.json", "{\"events\": [], \"speed\": 2}");
+    WriteFile(dir / "badstore.json", "{\"events\": [], \"store\": {\"LevelCount\": 1.5}}");
+    WriteFile(dir / "badevent.json", "{\"events\": [{\"frame\": 1, \"type\": \"jump\"}]}");
     WriteFile(dir / "huge.json", "[{\"frame\": 1, \"type\": \"press\", \"x\": 1e400, \"y\": 1}]");
     WriteFile(dir / "far.json", "[{\"frame\": 1, \"type\": \"press\", \"x\": 1e39, \"y\": 1}]");
     WriteFile(dir / "deep.json", std::string(1'000'000, '[') + std::string(1'000'000, ']'));
@@ -179,7 +184,13 @@ TEST(SimMode, BadInputIsRefusedWithAClearMessage) {
          "far.json: /0/x: 1e+39 pixels is not a pointer position"},
         {{"sim", "--frames", "1", "--script", (dir / "deep.json").string()}, 1,
          "deep.json: /0/0/0/0: arrays and objects nest deeper than 4 levels here"},
-        {{"sim", "--frames", "1", "--level", "9"}, 1, "option '--level' 9 is beyond the level list ("},
+        {{"sim", "--frames", "1", "--level", "99"}, 1, "option '--level' 99 is beyond the level list ("},
+        // Recorded scripts (the object form).
+        {{"sim", "--script", (dir / "noevents.json").string()}, 1, "noevents.json: /events: needs the list of events"},
+        {{"sim", "--script", (dir / "badtime.json").string()}, 1, "badtime.json: /frameTimes/1: needs a frame time"},
+        {{"sim", "--script", (dir / "badkey.json").string()}, 1, "badkey.json: /speed: unknown key"},
+        {{"sim", "--script", (dir / "badstore.json").string()}, 1, "badstore.json: /store/LevelCount: needs a 32-bit"},
+        {{"sim", "--script", (dir / "badevent.json").string()}, 1, "badevent.json: /events/0/type: unknown type"},
         {{"nonsense"}, 2, "unknown mode 'nonsense'"},
     };
     for (const Case& c : cases) {
@@ -192,7 +203,7 @@ TEST(SimMode, BadInputIsRefusedWithAClearMessage) {
 TEST(SimMode, TheDumpShowsTheActiveCharacterTheColumnsTheCameraAndThePreviewLine) {
     const auto dir = TempDir("dump-additions");
     WriteFile(dir / "aim.json", ThrowScript(10, 540, 500, 540, 560));
-    const SimRun run = RunTosstide({"sim", "--level", "4", "--frames", "20", "--set", "SelectedCharIndex=1", "--script",
+    const SimRun run = RunTosstide({"sim", "--level", "3", "--frames", "20", "--set", "SelectedCharIndex=1", "--script",
                                     (dir / "aim.json").string()},
                                    dir / "dump.jsonl");
     ASSERT_EQ(run.exitCode, 0) << run.output;

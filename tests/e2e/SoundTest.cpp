@@ -95,7 +95,7 @@ TEST(SoundMode, TheLoopbackMixHearsTheThrowAndTheSwitchesSilenceIt) {
 
 TEST(SoundMode, TheSilentDefaultKeepsTheSourcesStateWithoutAMixAndTheWaterThemePlays) {
     const auto dir = TempDir("silent");
-    const SimRun run = RunTosstide({"sim", "--level", "7", "--frames", "30"}, dir / "dump.jsonl");
+    const SimRun run = RunTosstide({"sim", "--level", "2", "--frames", "30"}, dir / "dump.jsonl");
     ASSERT_EQ(run.exitCode, 0) << run.output;
     EXPECT_EQ(run.Header()["audio"], "silent");
     const json& frame = run.Frames()[29];
@@ -139,7 +139,7 @@ TEST(SoundMode, PlayWithoutAnOutputDeviceSaysSoInOneLineAndGoesOnSilent) {
         setenv("ALSOFT_DRIVERS", c.drivers, 1);
         const auto dir = TempDir("nodevice");
         const SimRun run = RunTosstide(
-            {"play", "--screenshot", (dir / "shot.png").string(), "--frames", "5", "--audio", "device", "--level", "7"});
+            {"play", "--screenshot", (dir / "shot.png").string(), "--frames", "5", "--audio", "device", "--level", "2"});
         unsetenv("ALSOFT_DRIVERS");
         EXPECT_EQ(run.exitCode, 0) << run.output;
         EXPECT_TRUE(std::filesystem::exists(dir / "shot.png"));

@@ -11,7 +11,7 @@ using nlohmann::json;
 
 TEST(Water, TheSharkTakesAnIdlePlayerAndTheRaceIsLost) {
     const auto dir = TempDir("water-idle");
-    const SimRun run = RunTosstide({"sim", "--level", "6", "--frames", "600"}, dir / "dump.jsonl");
+    const SimRun run = RunTosstide({"sim", "--level", "2", "--frames", "900"}, dir / "dump.jsonl");
     ASSERT_EQ(run.exitCode, 0) << run.output;
     EXPECT_EQ(run.Header()["levelType"], 1);
     EXPECT_EQ(run.Outcome()["outcome"], "failed");
@@ -57,7 +57,7 @@ TEST(Water, TheSharkTakesAnIdlePlayerAndTheRaceIsLost) {
 
 TEST(Water, APlayerWhoKeepsCollectingClimbsOutOfReachAndWins) {
     const auto dir = TempDir("water-bot");
-    const SimRun run = RunTosstide({"sim", "--level", "6", "--solo", "--autoplay", "--until-finished"},
+    const SimRun run = RunTosstide({"sim", "--level", "2", "--solo", "--autoplay", "--until-finished"},
                                    dir / "dump.jsonl");
     ASSERT_EQ(run.exitCode, 0) << run.output;
     EXPECT_EQ(run.Outcome()["outcome"], "won");

@@ -14,7 +14,7 @@ namespace {
 using nlohmann::json;
 
 /// Long enough for the first level's race, the 2 s before the table, its 1 s wait and 48 passes.
-constexpr int raceAndRankingFrames = 2100;
+constexpr int raceAndRankingFrames = 3000;  // level 1 takes the bot up to 28 s
 constexpr int every = 5;
 
 std::vector<std::string> RaceArguments(int seed) {

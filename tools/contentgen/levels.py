@@ -1,123 +1,37 @@
-"""The level templates: routes of boxes on columns, opponents, and the water levels' timetable and shark."""
+"""The campaign: plain, water and preview levels in turn, each a little harder than the last.
+
+A level is a handful of generator settings (CAMPAIGN at the end). `generate` draws the details
+from the level's own seed (how many obstacles stand above the throw's arc on each column, where
+the TNT sits, each box's capacity) and builds the opponents' routes from their own settings.
+Every level file keeps its settings under "generator", so it can be made again from them.
+
+What the settings mean for play:
+- hits: the throws that knock a column down until the throw's arc drops into its box;
+- tnt: TNT blocks; each stands two obstacles higher on its column, since a hit TNT takes its two
+  neighbours along, so TNT makes columns taller without making them slower to clear;
+- capacity: the balls that fill a box (in water levels: the stack that wins);
+- an opponent's wait: its seconds between press and release, and again before the next press;
+- water: the first rise (seconds of play), the seconds between rises and the height of each.
+"""
 import math
+import random
 
-from .characters import CHARACTERS
-from .common import OPPONENT_COLORS, character, column, box_object, mesh, obj, solid_block
-from .templates import ball_template
+from .level_builder import HAND, WATER_DOCK_Y, level, water_level
 
-
-def route_objects(holder, lane_x, boxes, number, box_name, trigger_tag, slots):
-    """The columns and box objects of one route, under `holder`; with `slots` each box object sits
-    in its own holder so that several can share the opponent's index as their name."""
-    objects, route = [], []
-    for b, entry in enumerate(boxes):
-        x = entry.get("x", lane_x)
-        z = entry["z"]
-        kinds = entry["column"]
-        obstacles, names = column(f"{holder}{b}", x, z, kinds, b + number)
-        objects.extend(obstacles)
-        box = box_object(box_name(b), [x, len(kinds), z], trigger_tag, number=b + 1)
-        if slots:
-            objects.append(obj(f"Slot{b}", [0, 0, 0], [], [box]))
-            box_path = f"{holder}/Slot{b}/{box['name']}"
-        else:
-            objects.append(box)
-            box_path = f"{holder}/{box['name']}"
-        route.append({"box": box_path, "capacity": entry["capacity"], "throwForce": entry["force"],
-                      "obstacles": [f"{holder}/{n}" for n in names], "obstacleCount": len(names)})
-    return obj(holder, [0, 0, 0], [], objects), route
-
-
-def ball_stand(prefix, lane_x, z, owner):
-    stand = [lane_x + 0.9, 2.5, z + 0.3]
-    ball = ball_template()["components"]
-    ball = [dict(c, ownerIndex=owner) if c["type"] == "Ball" else c for c in ball]
-    return [solid_block(f"{prefix}BallStand", [stand[0], stand[1] - 0.15, stand[2]], [0.4, 0.3, 0.4],
-                        [0.4, 0.4, 0.45, 1]),
-            obj(f"{prefix}FirstBall", [stand[0], stand[1] + 0.25, stand[2]], ball, scale=[0.5, 0.5, 0.5])]
-
-
-def docks(prefix, lane_x, boxes):
-    return [obj(f"{prefix}Dock{b}", [lane_x, 1.25, entry["z"] - 5], [mesh("cylinder", [0.5, 0.42, 0.35, 1])],
-                scale=[1.4, 1.25, 1.4]) for b, entry in enumerate(boxes)]
-
-
-# An opponent throws with the drag's direction only: (dx, 2.5 dy, dy) normalised. These release
-# points, from a press at (540, 500), spread the throw sideways by about dx / 90 units at the
-# column: mostly on target, now and then wide.
-OPPONENT_PRESS = [[540, 500, 0], [548, 500, 0]]
-OPPONENT_RELEASE = [[540 + dx, 900, 0] for dx in (-30, -16, -6, 0, 6, 16, 30, 120)]
-
-
-def level(number, level_type, boxes, bg_color_index=0, running_speed=6.0, has_projectory=False,
-          has_skybox=False, has_ocean_sound=False, stack_forces=None, camera=(0, 10, -10), lane_x=0.0,
-          opponents=()):
-    """boxes: list of dicts with z, column (string of C and T), capacity, force; optional x.
-    opponents: dicts with lane (x), wait (attackWaitingTimeOffset), speed and their own boxes."""
-    children = [solid_block("Ground", [0, -0.5, 60], [60, 1, 200], [0.86, 0.78, 0.55, 1], tag="Ground")]
-    holder, route = route_objects("Route", lane_x, boxes, number, lambda b: f"Box{b}", "PlayerBox", False)
-    children.append(holder)
-
-    first_z = boxes[0]["z"] - 5
-    children.extend(ball_stand("", lane_x, first_z, 0))
-    children.extend(docks("", lane_x, boxes))
-
-    characters = []
-    for i, (_, color, accessory, _) in enumerate(CHARACTERS):
-        controller = {"type": "PlayerController", "ballThrowStartPoint": f"Players/Character{i}/Hand"}
-        characters.append(character(f"Character{i}", [lane_x, 2.5, first_z], [0.0, 1.5, 0.6], color, controller,
-                                    accessory=accessory()))
-    parent = {"type": "PlayerParent", "currentBall": "FirstBall", "camFollower": None,
-              "currentStackBlock": None, "runningSpeed": running_speed, "boxes": route,
-              "stackForces": stack_forces or []}
-    children.append(obj("Players", [0, 0, 0], [parent], characters))
-
-    opponent_paths = []
-    for k, entry in enumerate(opponents):
-        x = entry["lane"]
-        prefix = f"Opponent{k}"
-        holder, opponent_route = route_objects(f"{prefix}Route", x, entry["boxes"], number + 5 + k,
-                                               lambda b, k=k: str(k), "OpponentBox", True)
-        children.append(holder)
-        opponent_first_z = entry["boxes"][0]["z"] - 5
-        children.extend(ball_stand(prefix, x, opponent_first_z, k + 1))
-        children.extend(docks(prefix, x, entry["boxes"]))
-        controller = {"type": "AIController", "attackWaitingTimeOffset": entry["wait"],
-                      "currentBall": f"{prefix}FirstBall", "ballPrefab": "templates/ball",
-                      "ballThrowStartPoint": f"{prefix}/Hand", "firstPoints": OPPONENT_PRESS,
-                      "lastPoints": entry.get("release", OPPONENT_RELEASE), "runningSpeed": entry.get("speed", 5.0),
-                      "boxes": opponent_route, "stackForces": stack_forces or []}
-        color = OPPONENT_COLORS[k % len(OPPONENT_COLORS)]
-        children.append(character(prefix, [x, 2.5, opponent_first_z], [0.0, 1.5, 0.6], color, controller,
-                                  active=True))
-        opponent_paths.append(prefix)
-
-    controller = {"type": "LevelController", "levelType": level_type, "cameraPosition": list(camera),
-                  "currentBallPrefab": "templates/ball", "playerCharsParent": "Players",
-                  "opponents": opponent_paths, "bgColorIndex": bg_color_index, "hasSkybox": has_skybox,
-                  "hasOceanSound": has_ocean_sound, "hasProjectory": has_projectory}
-    return obj(f"Level{number:02d}", [0, 0, 0], [controller], children)
-
-
-def rival(lane, wait, boxes, speed=5.0):
-    return {"lane": lane, "wait": wait, "speed": speed, "boxes": boxes}
-
-
-def boxes(*specs):
-    """(z, column, capacity, force) tuples as box dicts."""
-    return [{"z": z, "column": col, "capacity": cap, "force": force} for z, col, cap, force in specs]
-
-
-# Water levels: the character stays at its first box and every collected ball lifts it one
-# block higher on its stack, while the scene's water body ("Ocean") rises on the level's
-# timetable and the shark takes the lowest character once anyone stands 0.6 under the surface.
 GRAVITY = 9.81
 FIXED_STEP = 0.02
-OCEAN_XZ = (0, 60)  # where the scene's water body lies; only its height changes
-STACK_COLOR = [0.45, 0.7, 0.85, 1]
-SHARK_COLOR = [0.42, 0.47, 0.55, 1]
-WATER_DOCK_Y = 2.5  # the dock's top, where a character stands before its first rise
-HAND = [0.0, 1.5, 0.6]
+THROW_FORCE = 500  # plain and water throws fly at 10 units/s; preview throws take their speed from the drag
+PREVIEW_FORCE = 2
+ARC_SLOT = 8  # a throw at THROW_FORCE meets a column at this obstacle: a box on 8 is reached at once
+FIRST_BOX_Z = 5
+BOX_SPACING = 12
+LANES = (-3.5, 3.5)
+PLAYER_LIFT = 2.85  # upward drag becomes forward and up by these factors
+OPPONENT_LIFT = 2.5
+STACK_BOX_HEIGHT = 5  # where a water level's box ends up once its column is knocked down
+WATER_START = 1.0  # the scene's water body, before the first rise
+DANGER_DEPTH = 0.6  # how far under the surface a character must stand for the shark to come
+PALETTE_SIZE = 4
 
 
 def arc_force(rise, distance, lift):
@@ -127,119 +41,167 @@ def arc_force(rise, distance, lift):
     return round(math.sqrt(speed_sq) / FIXED_STEP, 1)
 
 
-def stack_forces_for(column_height, rises, lift):
-    """Forces from the dock and from each of the first `rises` stack heights into the box."""
-    target_y = column_height + 1.0  # inside the box, a little above its floor
+def stack_forces(box_height, lift):
+    """The force from the dock into a box on `box_height`, and from each of the first five stack
+    heights: the character rises one block per collected ball."""
+    target_y = box_height + 1.0  # inside the box, a little above its floor
     distance = 5 - HAND[2]
-    forces = [arc_force(target_y - (WATER_DOCK_Y + HAND[1] + k), distance, lift) for k in range(rises + 1)]
+    forces = [arc_force(target_y - (WATER_DOCK_Y + HAND[1] + k), distance, lift) for k in range(6)]
     return forces[0], forces[1:]
 
 
-def stack_holder(name, x, z):
-    """The block a character's stack copies, hidden in the dock; copies pile up 1 apart above it."""
-    block = obj("StackBlock", [x, WATER_DOCK_Y - 0.5, z], [mesh("box", STACK_COLOR)], scale=[1.2, 1.0, 1.2])
-    return obj(name, [0, 0, 0], [], [block])
+def column_kinds(rng, floor, hits, tnt):
+    """`floor` obstacles below the arc, `hits` above it and two more per TNT block; the TNT
+    stand apart from one another and from the top, so that each takes two neighbours."""
+    height = floor + hits + 2 * tnt
+    free = list(range(floor, height - 1))
+    kinds = ["C"] * height
+    for _ in range(tnt):
+        slot = rng.choice(free)
+        kinds[slot] = "T"
+        free = [s for s in free if abs(s - slot) > 1]
+    return "".join(kinds)
 
 
-def shark(targets, path, movement_speed=3.0, rotation_speed=1.5, attack_speed=9.0):
-    start = [path[0][0], 1.0 - 1.25, path[0][1]]
-    points = [obj(f"Point{i}", [x, 0, z]) for i, (x, z) in enumerate(path)]
-    body = obj("Shark", start, [
-        {"type": "Shark", "targets": targets, "movementSpeed": movement_speed, "rotationSpeed": rotation_speed,
-         "attackSpeed": attack_speed, "animator": "Shark",
-         "pathPoints": [f"SharkPath/Point{i}" for i in range(len(path))], "isOnce": False},
-        {"type": "Animator", "parameters": ["isAttacked"]},
-    ], [
-        obj("Body", [0, 0, 0], [mesh("capsule", SHARK_COLOR, shadow=True)], scale=[0.9, 0.7, 2.6],
-            rotation=[90, 0, 0]),
-        obj("Fin", [0, 0.75, -0.2], [mesh("box", SHARK_COLOR)], scale=[0.12, 0.8, 0.6]),
-        obj("Tail", [0, 0.1, -1.5], [mesh("box", SHARK_COLOR)], scale=[0.1, 0.9, 0.4]),
-    ])
-    return [obj("SharkPath", [0, 0, 0], [], points), body]
+def spread_tnt(rng, boxes, tnt, room):
+    """How many TNT blocks each of `boxes` columns holds; `room(b)` is the most column b takes."""
+    counts = [0] * boxes
+    for _ in range(tnt):
+        open_boxes = [b for b in range(boxes) if counts[b] < room(b)]
+        counts[rng.choice(open_boxes)] += 1
+    return counts
 
 
-def water_level(number, column_kinds, capacity, times, heights, opponents=(), shark_path=None, shark_speeds=None,
-                has_skybox=True, has_ocean_sound=True):
-    """A Type_2 level: one box at z 5 on `column_kinds`, the timetable `times` (seconds of play)
-    and the water's height at the end of each step, `heights`. opponents: rival() dicts whose
-    own single box is built from the same column."""
-    first_z = 0
-    height = len(column_kinds)
-    force, player_stack = stack_forces_for(height, min(capacity, 5), 2.85)
-    rivals = []
-    for entry in opponents:
-        opp_force, opp_stack = stack_forces_for(height, 5, 2.5)
-        rivals.append(dict(entry, boxes=boxes((5, column_kinds, entry.get("capacity", capacity), opp_force)),
-                           stackForces=opp_stack))
-    made = level(number, 1, boxes((5, column_kinds, capacity, force)), stack_forces=player_stack,
-                 has_skybox=has_skybox, has_ocean_sound=has_ocean_sound, opponents=rivals)
-    controller = made["components"][0]
-    controller.update({
-        "oceanTargetPositionsCount": len(heights),
-        "oceanTargetPositions": [[OCEAN_XZ[0], h, OCEAN_XZ[1]] for h in heights],
-        "oceanrisingTimesCount": len(times),
-        "oceanrisingTimes": times,
-    })
-    children = made["children"]
-    children.append(stack_holder("PlayerStack", 0, first_z))
-    for child in children:
-        if child["name"] == "Players":
-            child["components"][0]["currentStackBlock"] = "PlayerStack/StackBlock"
-    for k, entry in enumerate(rivals):
-        children.append(stack_holder(f"Opponent{k}Stack", entry["lane"], first_z))
-        for child in children:
-            if child["name"] == f"Opponent{k}":
-                controller_k = child["components"][0]
-                controller_k["currentStackBlock"] = f"Opponent{k}Stack/StackBlock"
-                controller_k["stackForces"] = entry["stackForces"]
-    path = shark_path or [(-9, -3), (9, -3), (9, 3), (-9, 3)]
-    children.extend(shark([f"Opponent{k}" for k in range(len(rivals))], path, **(shark_speeds or {})))
+def draw(rng, span):
+    low, high = span
+    return rng.randint(low, high)
+
+
+def route(rng, boxes, hits, capacity, tnt, force):
+    """A route of `boxes` boxes, each column knocked down by `hits` throws (a range) before its
+    box takes the arc."""
+    counts = [draw(rng, hits) for _ in range(boxes)]
+    caps = [draw(rng, capacity) for _ in range(boxes)]
+    per_box = spread_tnt(rng, boxes, tnt, lambda b: (counts[b] + 1) // 2)
+    return [{"z": FIRST_BOX_Z + b * BOX_SPACING, "column": column_kinds(rng, ARC_SLOT, counts[b], per_box[b]),
+             "capacity": caps[b], "force": force} for b in range(boxes)]
+
+
+def preview_route(rng, boxes, height, capacity, tnt):
+    """The player's route of a preview level: the flight path shows where to aim, so the box is
+    thrown at directly; a taller column asks for a longer drag."""
+    heights = [draw(rng, height) for _ in range(boxes)]
+    caps = [draw(rng, capacity) for _ in range(boxes)]
+    per_box = spread_tnt(rng, boxes, tnt, lambda b: max(0, (heights[b] - 2) // 3))
+    return [{"z": FIRST_BOX_Z + b * BOX_SPACING,
+             "column": column_kinds(rng, 1, heights[b] - 1 - 2 * per_box[b], per_box[b]),
+             "capacity": caps[b], "force": PREVIEW_FORCE} for b in range(boxes)]
+
+
+def opponents(rng, rivals, boxes):
+    made = []
+    for k, rival in enumerate(rivals):
+        made.append({"lane": LANES[k], "wait": rival["wait"], "speed": rival.get("speed", 5.0),
+                     "boxes": route(rng, boxes, rival["hits"], rival["capacity"], rival.get("tnt", 0), THROW_FORCE)})
     return made
 
 
+def water_timetable(water, capacity):
+    """Rise k (from 1) lifts the surface to where a character needs k × rise − 0.5 blocks to stay
+    out of the shark's reach, beginning `first` + (k − 1) × `interval` seconds into play; the rises
+    go on until a full stack would be reached."""
+    first, interval, rise = water["first"], water["interval"], water["rise"]
+    steps = math.ceil((capacity + 0.5) / rise)
+    times = [round(first + k * interval, 2) for k in range(steps + 1)]
+    heights = [round(WATER_DOCK_Y + DANGER_DEPTH + k * rise - 0.5, 2) for k in range(1, steps + 1)]
+    return times, heights
 
-LEVELS = [
-    # Plain levels: every box at throw force 500 sits on a column whose slot 8 is in the arc.
-    (1, level(1, 0, boxes((5, "CCCCCCCCC", 2, 500), (17, "CCCCCCCCCC", 2, 500), (29, "CCCCCCCCTC", 3, 500)),
-              bg_color_index=0, opponents=[
-                  rival(-3.5, 0.6, boxes((5, "CCCCCCCCC", 1, 500), (17, "CCCCCCCCC", 2, 500), (29, "CCCCCCCCC", 2, 500))),
-                  rival(3.5, 0.55, boxes((5, "CCCCCCCCC", 1, 500), (17, "CCCCCCCCC", 2, 500), (29, "CCCCCCCCC", 2, 500))),
-              ])),
-    (2, level(2, 0, boxes((5, "CCCCCCCCCC", 2, 500), (17, "CCCCCCCTCCC", 3, 500), (29, "CCCCCCCCCCC", 3, 500),
-                          (41, "CCCCCCCCTCT", 3, 500)),
-              bg_color_index=1, opponents=[
-                  rival(-3.5, 0.6, boxes((5, "CCCCCCCCC", 2, 500), (17, "CCCCCCCCCC", 2, 500), (29, "CCCCCCCCC", 2, 500),
-                                         (41, "CCCCCCCCTC", 1, 500))),
-                  rival(3.5, 0.55, boxes((5, "CCCCCCCCC", 1, 500), (17, "CCCCCCCCTC", 2, 500), (29, "CCCCCCCCC", 2, 500),
-                                         (41, "CCCCCCCCC", 2, 500))),
-              ])),
-    (3, level(3, 0, boxes((5, "CCCCCCCCTC", 3, 500), (17, "CCCCCCCCCCCC", 3, 500), (29, "CCCCCCCCCTCCC", 4, 500),
-                          (41, "CCCCCCCCCCC", 4, 500)),
-              bg_color_index=2, opponents=[
-                  rival(-3.5, 0.6, boxes((5, "CCCCCCCCTC", 2, 500), (17, "CCCCCCCCCC", 2, 500), (29, "CCCCCCCCTC", 3, 500),
-                                         (41, "CCCCCCCCC", 3, 500))),
-                  rival(3.5, 0.65, boxes((5, "CCCCCCCCC", 2, 500), (17, "CCCCCCCCCCC", 3, 500), (29, "CCCCCCCCC", 2, 500),
-                                         (41, "CCCCCCCCTC", 3, 500))),
-              ])),
-    # Preview levels: the drag length sets the speed, the line shows the arc. Opponents still
-    # throw normalised, so their boxes use the plain levels' force.
-    (4, level(4, 2, boxes((6, "CCCCCC", 3, 2), (18, "CCCCCCCTCC", 3, 2), (30, "CCCCCCCC", 3, 2)),
-              has_projectory=True, has_skybox=True, has_ocean_sound=True, opponents=[
-                  rival(-3.5, 0.6, boxes((6, "CCCCCCCCC", 2, 500), (18, "CCCCCCCCC", 2, 500), (30, "CCCCCCCCTC", 2, 500))),
-              ])),
-    (5, level(5, 2, boxes((7, "CCCCCCCCC", 3, 2), (19, "CCCCCTCC", 4, 2), (31, "CCCCCCCCCCC", 4, 2)),
-              has_projectory=True, has_skybox=True, has_ocean_sound=True, opponents=[
-                  rival(-3.5, 0.6, boxes((7, "CCCCCCCCC", 2, 500), (19, "CCCCCCCCC", 3, 500), (31, "CCCCCCCCC", 2, 500))),
-                  rival(3.5, 0.6, boxes((7, "CCCCCCCCTC", 3, 500), (19, "CCCCCCCCC", 2, 500), (31, "CCCCCCCCC", 3, 500))),
-              ])),
-    # Water levels: collect steadily or the water rises past you and the shark comes.
-    (6, water_level(6, "CCCCCC", 5, [2.5, 6.0, 9.5, 13.0, 20.0], [3.5, 5.0, 6.5, 8.0], opponents=[
-        dict(rival(-3.5, 0.55, []), capacity=4), dict(rival(3.5, 0.7, []), capacity=3),
-    ])),
-    (7, water_level(7, "CCCCCCC", 6, [1.5, 5.0, 8.0, 11.0, 20.0], [3.8, 5.5, 7.0, 8.5], opponents=[
-        dict(rival(-3.5, 0.6, []), capacity=5), dict(rival(3.5, 0.55, []), capacity=4),
-    ])),
-    (8, water_level(8, "CCCCTCCC", 6, [1.0, 4.0, 6.5, 9.0, 20.0], [3.8, 5.6, 7.2, 8.8], opponents=[
-        dict(rival(-3.5, 0.55, []), capacity=4), dict(rival(3.5, 0.6, []), capacity=5),
-    ], shark_speeds={"movement_speed": 3.5, "attack_speed": 10.0})),
+
+def generate(number, settings):
+    """The level template for `settings` (one entry of CAMPAIGN)."""
+    rng = random.Random(settings["seed"])
+    kind = settings["kind"]
+    record = {"tool": "tools/levelgen.py", "settings": settings}
+    rivals = settings.get("rivals", [])
+    if kind == "water":
+        return water_from(number, settings, rng, record)
+    boxes = settings["boxes"]
+    if kind == "plain":
+        mine = route(rng, boxes, settings["hits"], settings["capacity"], settings.get("tnt", 0), THROW_FORCE)
+        return level(number, 0, mine, bg_color_index=settings.get("background", 0), opponents=opponents(rng, rivals, boxes),
+                     generator=record)
+    mine = preview_route(rng, boxes, settings["height"], settings["capacity"], settings.get("tnt", 0))
+    return level(number, 2, mine, has_projectory=True, has_skybox=True, has_ocean_sound=True,
+                 opponents=opponents(rng, rivals, boxes), generator=record)
+
+
+def water_from(number, settings, rng, record):
+    """A water level: one box each at the end of a dock; every ball collected lifts its thrower a
+    block higher while the water rises on its timetable and the shark takes whoever sinks."""
+    capacity = settings["capacity"]
+    force, forces = stack_forces(STACK_BOX_HEIGHT, PLAYER_LIFT)
+    box = {"z": FIRST_BOX_Z, "column": column_kinds(rng, STACK_BOX_HEIGHT, settings["hits"], settings.get("tnt", 0)),
+           "capacity": capacity, "force": force}
+    rivals = []
+    for k, rival in enumerate(settings.get("rivals", [])):
+        rival_force, rival_forces = stack_forces(STACK_BOX_HEIGHT, OPPONENT_LIFT)
+        column = column_kinds(rng, STACK_BOX_HEIGHT, rival["hits"], rival.get("tnt", 0))
+        rivals.append({"lane": LANES[k], "wait": rival["wait"], "stackForces": rival_forces,
+                       "boxes": [{"z": FIRST_BOX_Z, "column": column, "capacity": rival["capacity"],
+                                  "force": rival_force}]})
+    times, heights = water_timetable(settings["water"], capacity)
+    # The camera looks higher the taller the stacks grow.
+    camera = (0, max(10, 4 + capacity), -10)
+    return water_level(number, box, forces, times, heights, opponents=rivals, camera=camera,
+                       shark_speeds=settings.get("shark"), generator=record)
+
+
+def plain(seed, boxes, hits, capacity, rivals, tnt=0, background=0):
+    return {"kind": "plain", "seed": seed, "boxes": boxes, "hits": list(hits), "capacity": list(capacity),
+            "tnt": tnt, "background": background, "rivals": rivals}
+
+
+def preview(seed, boxes, height, capacity, rivals, tnt=0):
+    return {"kind": "preview", "seed": seed, "boxes": boxes, "height": list(height), "capacity": list(capacity),
+            "tnt": tnt, "rivals": rivals}
+
+
+def water(seed, hits, capacity, first, interval, rise, rivals, tnt=0, shark=None):
+    made = {"kind": "water", "seed": seed, "hits": hits, "capacity": capacity, "tnt": tnt,
+            "water": {"first": first, "interval": interval, "rise": rise}, "rivals": rivals}
+    if shark:
+        made["shark"] = shark
+    return made
+
+
+def rival(wait, hits, capacity, tnt=0, speed=5.0):
+    """An opponent; hits and capacity are ranges on plain and preview levels, counts on water levels."""
+    made = {"wait": wait, "hits": list(hits) if isinstance(hits, tuple) else hits,
+            "capacity": list(capacity) if isinstance(capacity, tuple) else capacity}
+    if tnt:
+        made["tnt"] = tnt
+    if speed != 5.0:
+        made["speed"] = speed
+    return made
+
+
+CAMPAIGN = [
+    plain(1, 4, (1, 2), (2, 3), [rival(0.887, (0, 1), (2, 2)), rival(0.917, (0, 1), (2, 2))]),
+    water(2, 5, 12, 8.0, 3.0, 1.5, [rival(0.887, 2, 9), rival(0.917, 2, 9)]),
+    preview(3, 3, (6, 9), (4, 5), [rival(1.01, (0, 1), (2, 3)), rival(1.04, (0, 1), (2, 3))], tnt=1),
+    plain(4, 4, (1, 3), (2, 3), [rival(0.689, (0, 2), (2, 2)), rival(0.719, (0, 2), (2, 2))], tnt=1, background=1),
+    water(5, 6, 13, 9.0, 2.9, 1.5, [rival(0.841, 2, 10), rival(0.871, 2, 10)]),
+    preview(6, 4, (7, 10), (3, 4), [rival(0.765, (0, 1), (2, 3)), rival(0.795, (0, 1), (2, 3))], tnt=1),
+    plain(7, 4, (2, 3), (2, 3), [rival(0.551, (1, 2), (2, 2)), rival(0.581, (1, 2), (2, 2))], tnt=2, background=2),
+    water(8, 6, 14, 9.0, 2.8, 1.5, [rival(0.75, 3, 10), rival(0.78, 3, 10)], tnt=1),
+    preview(9, 4, (7, 11), (4, 4), [rival(0.76, (1, 2), (2, 3)), rival(0.79, (1, 2), (2, 3))], tnt=2),
+    plain(10, 5, (2, 3), (2, 3), [rival(0.528, (1, 2), (2, 2)), rival(0.558, (1, 2), (2, 2))], tnt=2, background=3),
+    water(11, 6, 13, 9.0, 2.75, 1.5, [rival(0.712, 3, 10), rival(0.742, 3, 10)], tnt=1),
+    preview(12, 5, (8, 12), (3, 4), [rival(0.63, (1, 2), (2, 3)), rival(0.66, (1, 2), (2, 3))], tnt=2),
+    plain(13, 5, (2, 3), (3, 3), [rival(0.525, (1, 2), (2, 2), speed=4.5), rival(0.555, (1, 2), (2, 2), speed=4.5)],
+          tnt=3, background=0),
+    water(14, 8, 12, 11.0, 2.7, 1.5, [rival(0.701, 4, 9), rival(0.731, 4, 9)], tnt=2),
+    preview(15, 5, (8, 12), (4, 5), [rival(0.53, (0, 1), (2, 2)), rival(0.56, (0, 1), (2, 2))], tnt=3),
 ]
+
+LEVELS = [(number, generate(number, settings)) for number, settings in enumerate(CAMPAIGN, 1)]

@@ -108,6 +108,11 @@ std::vector<FaultCase> Cases() {
         TemplateCase("MissingName", R"({"tag": "x"})", "", "missing \"name\""),
         TemplateCase("UnknownObjectKey", R"({"name": "T", "colour": 1})", "/colour", "unknown key \"colour\""),
         TemplateCase("UnknownKeyEscaped", R"({"name": "T", "a/b~": 1})", "/a~1b~0", "unknown key \"a/b~\""),
+        // The tool's notes are an object, and only on a template's top object.
+        TemplateCase("GeneratorNotObject", R"({"name": "T", "generator": "levelgen"})", "/generator",
+                     "must be an object (the settings that made the file), not a string"),
+        TemplateCase("GeneratorOnAChild", R"({"name": "T", "children": [{"name": "C", "generator": {}}]})",
+                     "/children/0/generator", "unknown key \"generator\""),
         TemplateCase("NameNotString", R"({"name": 5})", "/name", "must be a string, not 5"),
         TemplateCase("ShortPosition", R"({"name": "T", "position": [1, 2]})", "/position",
                      "must be [x, y, z] (3 numbers), not an array of 2"),
