@@ -9,6 +9,7 @@
 #include "app/ComponentTypes.h"
 #include "game/audio/OptionsManager.h"
 #include "game/screens/UIManager.h"
+#include "game/shop/ShopManager.h"
 #include "platform/ui/Dropdown.h"
 #include "platform/content/ContentFault.h"
 #include "platform/content/ContentLibrary.h"
@@ -127,6 +128,11 @@ bool PlayLoop::CloseTopPanel() {
     UIManager* ui = scene->FindObjectOfType<UIManager>();
     if (ui != nullptr && ui->optionsScreen && ui->optionsScreen->IsActiveInHierarchy()) {
         ui->CloseOptionsScreen();
+        return true;
+    }
+    // Back in the shop goes back to play, as its play button does.
+    if (ShopManager* shop = scene->FindObjectOfType<ShopManager>()) {
+        shop->OpenMainLevel();
         return true;
     }
     return false;

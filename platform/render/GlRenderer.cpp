@@ -8,6 +8,8 @@
 #include <limits>
 
 #include "platform/render/BlobShadows.h"
+#include "platform/render/GlBackgroundPass.h"
+#include "platform/render/GlDecalPass.h"
 #include "platform/render/GlShaders.h"
 #include "platform/render/GlyphAtlas.h"
 #include "platform/render/MeshBuilder.h"
@@ -192,6 +194,8 @@ struct GlRenderer::Impl {
     std::vector<std::size_t> translucent;
     SpriteAtlas sprites;
     UiBatchBuilder ui;
+    GlBackgroundPass background;
+    GlDecalPass decals;
     std::vector<RenderUiItem> withSprites;  // this frame's world pictures and interface
     std::vector<MeshInstance> instances;
     std::vector<MeshBatch> batches;
@@ -397,6 +401,9 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(const GlRendererOptions& options,
             return nullptr;
         }
     }
+    if (!impl->background.Create(error) || !impl->decals.Create(options.roundSegments, error)) {
+        return nullptr;
+    }
     impl->litScene.Find(impl->litProgram);
     impl->waterScene.Find(impl->waterProgram);
     impl->waterOrigin = glGetUniformLocation(impl->waterProgram, "uOrigin");
@@ -519,6 +526,9 @@ void GlRenderer::Draw(const RenderFrame& frame, int width, int height) {
         glClearColor(camera.background.r, camera.background.g, camera.background.b, camera.background.a);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
+    if (const int triangles = r.background.Draw(frame.background); triangles > 0) {
+        r.Count(triangles);
+    }
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
@@ -561,6 +571,10 @@ void GlRenderer::Draw(const RenderFrame& frame, int width, int height) {
     glUseProgram(r.litProgram);
     r.SetScene(r.litScene, viewProjection, frame);
     r.DrawBatches(0, opaqueBatches);
+
+    r.decals.Draw(frame, viewProjection, width, height, r.stats.drawCalls, r.stats.triangles);
+    glEnable(GL_CULL_FACE);
+    glUseProgram(r.litProgram);
 
     // Blended geometry, built on the CPU and sent in one upload.
     const OverlayView view{eye, camera.rotation.Right(), camera.rotation.Up()};
@@ -661,7 +675,14 @@ RgbaImage GlRenderer::ReadPixels() const {
     return image;
 }
 
-std::string GlRenderer::TakeSpriteErrors() { return impl->sprites.TakeErrors(); }
+std::string GlRenderer::TakeSpriteErrors() {
+    std::string errors = impl->sprites.TakeErrors();
+    const std::string decalErrors = impl->decals.TakeErrors();
+    if (!decalErrors.empty()) {
+        errors += (errors.empty() ? "" : "\n") + decalErrors;
+    }
+    return errors;
+}
 
 std::string GlRenderer::TakeGlErrors() {
     std::string errors;
