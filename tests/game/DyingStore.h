@@ -1,8 +1,12 @@
-// A store that ends the process, as a kill would, at a chosen write: for tests that show an
-// operation's writes land together or not at all.
+// A store that ends the process, as a kill would, at a chosen write, and the child process and
+// scratch file to run it in: for tests that show an operation's writes land together or not at all.
 #pragma once
 
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
 
 #include <optional>
 #include <string>
@@ -57,5 +61,45 @@ private:
     int writes = 0;
     std::optional<StoreTransaction> transaction;
 };
+
+/// A store file in a fresh temporary folder of its own, removed with the folder.
+struct ScratchStoreFile {
+    std::filesystem::path folder;
+    std::filesystem::path file;
+
+    ScratchStoreFile() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "tt-store-XXXXXX").string();
+        if (mkdtemp(pattern.data()) == nullptr) {
+            std::abort();
+        }
+        folder = pattern;
+        file = folder / "store.sqlite3";
+    }
+    ~ScratchStoreFile() {
+        std::error_code error;
+        std::filesystem::remove_all(folder, error);
+    }
+    ScratchStoreFile(const ScratchStoreFile&) = delete;
+    ScratchStoreFile& operator=(const ScratchStoreFile&) = delete;
+};
+
+/// Runs `writes(store)` in a child process on `file`'s store, which dies at the write numbered
+/// `dieAtWrite`. The child's exit status: 9 when it died there, 0 when it got through, -1 when it
+/// ended any other way.
+template <class Writes>
+int ExitStatusDyingAt(const std::filesystem::path& file, int dieAtWrite, Writes writes) {
+    const pid_t child = fork();
+    if (child == 0) {
+        auto opened = SqliteStore::Open(file);
+        DyingStore store(*opened.store, dieAtWrite);
+        writes(store);
+        _exit(0);
+    }
+    int status = 0;
+    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status)) {
+        return -1;
+    }
+    return WEXITSTATUS(status);
+}
 
 }  // namespace tt::test

@@ -2,14 +2,10 @@
 // the process dies between them, and counters near the top of int stop there.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
-#include <optional>
 #include <string>
 
 #include "game/DyingStore.h"
@@ -44,27 +40,16 @@ TEST(ScoreTest, AWinIsWhollyStoredOrNotAtAllWhenTheProcessDiesBetweenItsWrites) 
     // values (2..6). A death at each of them, and none.
     for (int dieAtWrite = 2; dieAtWrite <= 7; ++dieAtWrite) {
         SCOPED_TRACE("dies at write " + std::to_string(dieAtWrite));
-        std::string pattern = (fs::temp_directory_path() / "tt-score-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        const fs::path file = fs::path(pattern) / "store.sqlite3";
-        {
-            auto seeded = SqliteStore::Open(file).store;
-            seeded->SetInt("DiamondCount", 100);
-        }
-        const pid_t child = fork();
-        if (child == 0) {
-            auto opened = SqliteStore::Open(file);
-            DyingStore store(*opened.store, dieAtWrite);
+        const ScratchStoreFile scratch;
+        const fs::path& file = scratch.file;
+        SqliteStore::Open(file).store->SetInt("DiamondCount", 100);
+        const int status = ExitStatusDyingAt(file, dieAtWrite, [](KeyValueStore& store) {
             Engine engine(store, ScoreScene);
             Score& score = StartedScore(engine);
             score.IncrementDiamondCount(60);
             score.SetLevelCount();
-            _exit(0);
-        }
-        int status = 0;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFEXITED(status)) << status;
-        EXPECT_EQ(WEXITSTATUS(status), dieAtWrite == 7 ? 0 : 9);
+        });
+        EXPECT_EQ(status, dieAtWrite == 7 ? 0 : 9);
 
         auto store = SqliteStore::Open(file).store;
         EXPECT_EQ(store->GetInt("LevelCount") == 2, store->GetInt("DiamondCount") == 160);
@@ -80,8 +65,6 @@ TEST(ScoreTest, AWinIsWhollyStoredOrNotAtAllWhenTheProcessDiesBetweenItsWrites) 
             EXPECT_FALSE(store->HasKey("GradientCount"));
         }
         EXPECT_EQ(store->GetInt("LevelCount") == 2, dieAtWrite == 7) << "the win landed only when nothing died";
-        store.reset();
-        fs::remove_all(pattern);
     }
 }
 

@@ -2,10 +2,6 @@
 // the process dies between them.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -43,33 +39,23 @@ TEST(ShopPurchase, ThePriceAndTheOwnershipAreStoredTogetherWhenTheProcessDiesBet
     // the balance and the second character's ownership (1 and 2). A death at each, and none.
     for (int dieAtWrite = 1; dieAtWrite <= 3; ++dieAtWrite) {
         SCOPED_TRACE("dies at write " + std::to_string(dieAtWrite));
-        std::string pattern = (fs::temp_directory_path() / "tt-shop-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        const fs::path file = fs::path(pattern) / "store.sqlite3";
+        const ScratchStoreFile scratch;
+        const fs::path& file = scratch.file;
         SqliteStore::Open(file).store->SetInt("DiamondCount", 300);
-        const pid_t child = fork();
-        if (child == 0) {
-            auto opened = SqliteStore::Open(file);
-            DyingStore store(*opened.store, dieAtWrite);
+        const int status = ExitStatusDyingAt(file, dieAtWrite, [](KeyValueStore& store) {
             Engine engine(store, ShopScene);
             engine.LoadScene("ShopScene");
             engine.ActiveScene()->StartPending();
             ShopManager& shop = *engine.ActiveScene()->FindObjectOfType<ShopManager>();
             shop.NextFunc();
             shop.BuyItem();
-            _exit(0);
-        }
-        int status = 0;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFEXITED(status)) << status;
-        EXPECT_EQ(WEXITSTATUS(status), dieAtWrite == 3 ? 0 : 9);
+        });
+        EXPECT_EQ(status, dieAtWrite == 3 ? 0 : 9);
 
         auto store = SqliteStore::Open(file).store;
         const bool isBought = store->GetInt(ShopManager::OwnershipKey(1)) == 1;
         EXPECT_EQ(isBought, dieAtWrite == 3) << "the purchase landed only when nothing died";
         EXPECT_EQ(store->GetInt("DiamondCount"), isBought ? 50 : 300) << "paid exactly when owned";
-        store.reset();
-        fs::remove_all(pattern);
     }
 }
 
