@@ -13,18 +13,26 @@
 #include "game/opponents/AIController.h"
 #include "game/player/DrawTrajectory.h"
 #include "game/player/PlayerController.h"
+#include "game/presentation/CameraManager.h"
+#include "game/presentation/DecalPreProcessor.h"
+#include "game/presentation/LevelAppearance.h"
 #include "game/score/ComboPopup.h"
 #include "game/score/Score.h"
 #include "game/screens/Countries.h"
 #include "game/screens/PlayerRanker.h"
 #include "game/screens/SpinWheel.h"
 #include "game/screens/UIManager.h"
+#include "game/shop/BuyButtonLook.h"
+#include "game/shop/ShopManager.h"
+#include "game/shop/Turntable.h"
 #include "platform/core/Animator.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/scene/Camera.h"
 #include "platform/render/scene/CameraRig.h"
 #include "platform/render/scene/CharacterPose.h"
+#include "platform/render/scene/DecalProjector.h"
+#include "platform/render/scene/GradientBackground.h"
 #include "platform/render/scene/LineRenderer.h"
 #include "platform/render/scene/MeshRenderer.h"
 #include "platform/render/scene/ParticleEffect.h"
@@ -49,6 +57,8 @@ void RegisterAllComponents(ComponentRegistry& registry) {
     registry.Register<Camera>();
     registry.Register<CameraRig>();
     registry.Register<CharacterPose>();
+    registry.Register<DecalProjector>();
+    registry.Register<GradientBackground>();
     registry.Register<LineRenderer>();
     registry.Register<MeshRenderer>();
     registry.Register<ParticleEffect>();
@@ -67,10 +77,14 @@ void RegisterAllComponents(ComponentRegistry& registry) {
     registry.Register<AIController>();
     registry.Register<AudioManager>();
     registry.Register<Ball>();
+    registry.Register<BuyButtonLook>();
+    registry.Register<CameraManager>();
     registry.Register<ComboPopup>();
     registry.Register<Countries>();
+    registry.Register<DecalPreProcessor>();
     registry.Register<DrawTrajectory>();
     registry.Register<GameManager>();
+    registry.Register<LevelAppearance>();
     registry.Register<LevelController>();
     registry.Register<LevelCreator>();
     registry.Register<OptionsManager>();
@@ -79,7 +93,9 @@ void RegisterAllComponents(ComponentRegistry& registry) {
     registry.Register<PlayerRanker>();
     registry.Register<Score>();
     registry.Register<Shark>();
+    registry.Register<ShopManager>();
     registry.Register<SpinWheel>();
+    registry.Register<Turntable>();
     registry.Register<UIManager>();
     registry.Register<Vibrations>();
     registry.Register<ZombieLocator>();

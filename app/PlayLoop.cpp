@@ -9,6 +9,7 @@
 #include "app/ComponentTypes.h"
 #include "game/audio/OptionsManager.h"
 #include "game/screens/UIManager.h"
+#include "game/shop/ShopManager.h"
 #include "platform/ui/Dropdown.h"
 #include "platform/content/ContentFault.h"
 #include "platform/content/ContentLibrary.h"
@@ -129,6 +130,11 @@ bool PlayLoop::CloseTopPanel() {
         ui->CloseOptionsScreen();
         return true;
     }
+    // Back in the shop goes back to play, as its play button does.
+    if (ShopManager* shop = scene->FindObjectOfType<ShopManager>()) {
+        shop->OpenMainLevel();
+        return true;
+    }
     return false;
 }
 
@@ -215,7 +221,6 @@ void PlayLoop::AddReloadMessage(RenderFrame& into) const {
     constexpr float distance = 2.0f;
     constexpr float letterHeight = 0.035f;
     std::vector<std::string> lines;
-    std::string line;
     std::size_t start = 0;
     while (start < reloadMessage.size()) {
         // Break at the last space (or slash) that keeps the line short.

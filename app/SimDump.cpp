@@ -1,6 +1,7 @@
 #include "app/SimDump.h"
 
 #include "app/RewardsDump.h"
+#include "app/ShopDump.h"
 #include "app/SoundDump.h"
 
 #include "game/balls/Ball.h"
@@ -359,6 +360,8 @@ Json DescribeFrame(const Engine& engine, long long frame, DumpState& state) {
     out["store"] = StoreContents(engine.Store());
     out["sounds"] = DescribeSounds(engine);
     out["mix"] = DescribeMix(engine);
+    out["gradient"] = DescribeGradient(scene);
+    out["shop"] = DescribeShop(engine);
 
     out["ranking"] = DescribeRanking(scene);
     out["wheel"] = DescribeWheel(scene);

@@ -22,7 +22,8 @@ const std::vector<std::string>& ScriptCalls() {
     static const std::vector<std::string> calls = {"StartGame", "OpenAgain", "WonScreenTransition",
                                                    "OpenOptionsScreen", "CloseOptionsScreen", "OpenShopScene",
                                                    "ChangeStatusOfSoundEffects", "ChangeStatusOfVibrationEffects",
-                                                   "Spin", "DisableSpinPanel"};
+                                                   "NextFunc", "PrevFunc", "BuyItem", "OpenMainLevel", "Spin",
+                                                   "DisableSpinPanel"};
     return calls;
 }
 

@@ -14,6 +14,7 @@
 #include "game/levels/RaceRules.h"
 #include "game/screens/SpinWheel.h"
 #include "game/screens/UIManager.h"
+#include "game/shop/ShopManager.h"
 #include "platform/audio/OpenAlAudio.h"
 #include "platform/audio/SilentAudio.h"
 #include "platform/content/ContentLibrary.h"
@@ -37,6 +38,26 @@ bool CallOptions(Scene& scene, const std::string& operation) {
         options->ChangeStatusOfSoundEffects();
     } else if (operation == "ChangeStatusOfVibrationEffects") {
         options->ChangeStatusOfVibrationEffects();
+    } else {
+        return false;
+    }
+    return true;
+}
+
+/// The shop's buttons, while the shop is shown.
+bool CallShop(Scene& scene, const std::string& operation) {
+    ShopManager* shop = scene.FindObjectOfType<ShopManager>();
+    if (shop == nullptr) {
+        return false;
+    }
+    if (operation == "NextFunc") {
+        shop->NextFunc();
+    } else if (operation == "PrevFunc") {
+        shop->PrevFunc();
+    } else if (operation == "BuyItem") {
+        shop->BuyItem();
+    } else if (operation == "OpenMainLevel") {
+        shop->OpenMainLevel();
     } else {
         return false;
     }
@@ -333,7 +354,7 @@ void SimSession::Call(const std::string& operation) {
     UIManager* ui = scene.FindObjectOfType<UIManager>();
     if (operation == "StartGame" && manager != nullptr) {
         manager->StartGame();
-    } else if (CallOptions(scene, operation)) {
+    } else if (CallOptions(scene, operation) || CallShop(scene, operation)) {
         return;
     } else if (ui != nullptr) {
         if (operation == "OpenAgain") {

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <exception>
 
+#include "app/CharacterCheck.h"
 #include "app/Options.h"
 #include "platform/audio/SilentAudio.h"
 #include "platform/content/ContentLibrary.h"
@@ -34,7 +35,10 @@ int RunValidate(int argc, char** argv, const ComponentRegistry& registry) {
         SilentAudio audio(contentDir);
         Engine engine(store, nullptr);
         engine.Services().Provide<AudioDevice>(audio);
-        const std::vector<ContentFault> faults = library.ValidateAll(engine);
+        std::vector<ContentFault> faults = library.ValidateAll(engine);
+        for (ContentFault& fault : CheckCharactersAgree(library, engine)) {
+            faults.push_back(std::move(fault));
+        }
         for (const ContentFault& fault : faults) {
             std::printf("%s\n", fault.ToString().c_str());
         }

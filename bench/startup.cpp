@@ -1,8 +1,9 @@
 // The game as a process: how long `play` takes from its start to its first drawn frame (the
 // process ends right after it), with Mesa's shader cache empty and warm, beside the bare start
 // of the same process (`play --help`); and the peak memory of `play` running a race with the
-// bot offscreen and, where an X server can be started (Xvfb), in a window. Rounds interleave;
-// the figures are the minimum times and the maximum memory over the rounds. The reference for
+// bot offscreen and, where an X server can be started (Xvfb), in a window: resident,
+// proportional and anonymous (the process's own). Rounds interleave; the figures are the
+// minimum times and the maximum memory over the rounds. The reference for
 // memory is a process of this benchmark that only opens a GL window, clears and finishes: what
 // the GL stack itself takes (on llvmpipe, most of it is the pages of LLVM's code).
 #include <benchmark/benchmark.h>
@@ -38,9 +39,37 @@ using Clock = std::chrono::steady_clock;
 
 struct ProcessRun {
     double seconds = 0.0;
-    double peakMegabytes = 0.0;
+    double peakMegabytes = 0.0;     ///< resident (the kernel's high-water mark)
+    double peakPssMegabytes = 0.0;  ///< proportional: shared pages split among the processes mapping them
+    double peakOwnMegabytes = 0.0;  ///< anonymous: what the process itself wrote (heap, buffers, stacks)
     int exitCode = -1;
 };
+
+/// The child's exit code and resident high-water mark; when `isSampling`, its proportional and
+/// anonymous memory too, sampled every 10 ms until it ends (a wait that would blur a start-up
+/// time, so the timed runs do without). The peaks are plateaus of a running frame loop.
+void WaitSampling(pid_t pid, ProcessRun& run, bool isSampling) {
+    const std::string rollup = "/proc/" + std::to_string(pid) + "/smaps_rollup";
+    int status = 0;
+    rusage usage{};
+    while ((isSampling ? wait4(pid, &status, WNOHANG, &usage) : wait4(pid, &status, 0, &usage)) == 0) {
+        if (FILE* file = std::fopen(rollup.c_str(), "r")) {
+            char line[256];
+            while (std::fgets(line, sizeof line, file) != nullptr) {
+                long kilobytes = 0;
+                if (std::sscanf(line, "Pss: %ld kB", &kilobytes) == 1) {
+                    run.peakPssMegabytes = std::max(run.peakPssMegabytes, static_cast<double>(kilobytes) / 1024.0);
+                } else if (std::sscanf(line, "Anonymous: %ld kB", &kilobytes) == 1) {
+                    run.peakOwnMegabytes = std::max(run.peakOwnMegabytes, static_cast<double>(kilobytes) / 1024.0);
+                }
+            }
+            std::fclose(file);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    run.peakMegabytes = static_cast<double>(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
 
 fs::path WorkDir() {
     static const fs::path dir = [] {
@@ -55,8 +84,9 @@ fs::path WorkDir() {
 }
 
 /// Runs `arguments` with `extraEnvironment` added, its output thrown away; wall time and
-/// peak resident memory of the child.
-ProcessRun Run(const std::vector<std::string>& arguments, const std::vector<std::string>& extraEnvironment) {
+/// peak memory of the child.
+ProcessRun Run(const std::vector<std::string>& arguments, const std::vector<std::string>& extraEnvironment,
+               bool isSampling = false) {
     std::vector<std::string> environment;
     for (char** entry = environ; *entry != nullptr; ++entry) {
         environment.emplace_back(*entry);
@@ -89,12 +119,8 @@ ProcessRun Run(const std::vector<std::string>& arguments, const std::vector<std:
         return run;
     }
     posix_spawn_file_actions_destroy(&actions);
-    int status = 0;
-    rusage usage{};
-    wait4(pid, &status, 0, &usage);
+    WaitSampling(pid, run, isSampling);
     run.seconds = std::chrono::duration<double>(Clock::now() - begin).count();
-    run.peakMegabytes = static_cast<double>(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return run;
 }
 
@@ -131,8 +157,12 @@ void Report(benchmark::State& state, const std::string& name, const ProcessRun& 
     }
     state.SetIterationTime(run.seconds);
     state.counters["peakMB"] = run.peakMegabytes;
+    state.counters["pssMB"] = run.peakPssMegabytes;
+    state.counters["ownMB"] = run.peakOwnMegabytes;
     Keep(name, run.seconds);
     Keep(name + " peak", run.peakMegabytes, true);
+    Keep(name + " pss", run.peakPssMegabytes, true);
+    Keep(name + " own", run.peakOwnMegabytes, true);
 }
 
 void BM_ProcessStart(benchmark::State& state) {
@@ -158,16 +188,21 @@ constexpr const char* raceFrames = "900";
 
 void BM_RaceOffscreen(benchmark::State& state) {
     for (auto _ : state) {
-        Report(state, "race offscreen", Run(Play({"--frames", raceFrames, "--autoplay"}), {offscreen, ShaderCache(false)}));
+        Report(state, "race offscreen", Run(Play({"--frames", raceFrames, "--autoplay"}), {offscreen, ShaderCache(false)}, true));
     }
 }
 
 /// A child of this process that opens a 540 x 960 GL window offscreen, clears it once and
 /// finishes: wall time and peak memory.
 ProcessRun RunBareGl() {
+    int drawn[2];
+    if (pipe(drawn) != 0) {
+        return {};
+    }
     const auto begin = Clock::now();
     const pid_t pid = fork();
     if (pid == 0) {
+        close(drawn[0]);
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
         tt::WindowOptions options;
         options.width = 540;
@@ -181,15 +216,21 @@ ProcessRun RunBareGl() {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         glFinish();
         window->Swap();
-        _exit(0);  // no teardown: the figure is the start and the peak
+        const char done = 1;
+        [[maybe_unused]] const ssize_t written = write(drawn[1], &done, 1);
+        // Held open a moment so the samples see it standing; no teardown: the figures are the
+        // start and the peak.
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        _exit(0);
     }
+    close(drawn[1]);
     ProcessRun run;
-    int status = 0;
-    rusage usage{};
-    wait4(pid, &status, 0, &usage);
-    run.seconds = std::chrono::duration<double>(Clock::now() - begin).count();
-    run.peakMegabytes = static_cast<double>(usage.ru_maxrss) / 1024.0;
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    char done = 0;
+    if (read(drawn[0], &done, 1) == 1) {
+        run.seconds = std::chrono::duration<double>(Clock::now() - begin).count();
+    }
+    close(drawn[0]);
+    WaitSampling(pid, run, true);
     return run;
 }
 
@@ -261,7 +302,7 @@ void BM_RaceInWindow(benchmark::State& state) {
     }
     for (auto _ : state) {
         Report(state, "race in a window",
-               Run(Play({"--frames", raceFrames, "--autoplay"}), {"SDL_VIDEODRIVER=x11", "DISPLAY=" + server.display, ShaderCache(false)}));
+               Run(Play({"--frames", raceFrames, "--autoplay"}), {"SDL_VIDEODRIVER=x11", "DISPLAY=" + server.display, ShaderCache(false)}, true));
     }
 }
 
@@ -284,10 +325,25 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     for (const auto& [name, value] : best) {
-        if (name.ends_with(" peak")) {
-            std::printf("%-40s peak memory %.1f MB (highest round)\n", name.substr(0, name.size() - 5).c_str(), value);
+        if (name.ends_with(" peak") || name.ends_with(" pss") || name.ends_with(" own")) {
+            continue;
+        }
+        std::printf("%-40s %.1f ms (best round)\n", name.c_str(), value * 1000.0);
+    }
+    // Memory, highest round of each: resident counts every library page touched (on llvmpipe
+    // 58 MB of them are LLVM's code); proportional splits shared pages among the processes
+    // mapping them, so it moves with what else runs; own is the anonymous memory written by
+    // the process and its GL stack.
+    for (const auto& [name, value] : best) {
+        if (!name.ends_with(" peak")) {
+            continue;
+        }
+        const std::string figure = name.substr(0, name.size() - 5);
+        if (best[figure + " own"] > 0.0) {
+            std::printf("%-40s peak memory: resident %.1f MB, proportional %.1f MB, own (anonymous) %.1f MB\n",
+                        figure.c_str(), value, best[figure + " pss"], best[figure + " own"]);
         } else {
-            std::printf("%-40s %.1f ms (best round)\n", name.c_str(), value * 1000.0);
+            std::printf("%-40s peak memory: resident %.1f MB\n", figure.c_str(), value);
         }
     }
     std::error_code error;

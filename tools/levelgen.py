@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes the play scene, the level templates and the small templates under content/.
+"""Writes the play scene, the shop scene, the level templates and the small templates under content/.
 
 Levels are described compactly in contentgen/levels.py (routes of boxes with their columns); the
 builders in contentgen/ turn them into the object trees the game loads. Run it from anywhere:
@@ -17,6 +17,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from contentgen.levels import LEVELS  # noqa: E402
 from contentgen.main_scene import scene  # noqa: E402
 from contentgen.rewards_screens import combo_counter_template, combo_message_template  # noqa: E402
+from contentgen.shop_scene import scene as shop_scene  # noqa: E402
 from contentgen.templates import ball_template, effect_template  # noqa: E402
 
 CONTENT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content"))
@@ -47,6 +48,7 @@ def write_all(root):
         write(f"levels/{number:02d}.json", data)
         names.append(f"levels/{number:02d}")
     write("scenes/MainLevel.json", scene(names))
+    write("scenes/ShopScene.json", shop_scene())
     return written
 
 

@@ -46,6 +46,8 @@ public:
     /// Every .json file of the folder, relative to it ("templates/ball.json"), sorted.
     std::vector<std::string> Files() const;
     const std::filesystem::path& Directory() const { return directory; }
+    /// The file as faults name it: "content/templates/ball.json".
+    std::string DisplayName(const std::string& relative) const;
 
 private:
     struct Entry;
@@ -60,8 +62,6 @@ private:
     /// The scene built with its checks and those of its templates; null when it does not read.
     std::unique_ptr<Scene> BuildCheckedScene(Engine& engine, const std::string& name,
                                              std::vector<ContentFault>& faults);
-    /// The file as faults name it: "content/templates/ball.json".
-    std::string DisplayName(const std::string& relative) const;
 
     std::filesystem::path directory;
     std::string displayRoot;

@@ -213,6 +213,15 @@ std::shared_ptr<const ContentFile> ReadContentFile(std::string_view text, const 
     if (faults.size() != faultsBefore) {
         return nullptr;
     }
+    // Kept for the whole run: the room the lists grew into while reading goes back.
+    for (NodeSpec& node : file->nodes) {
+        for (ComponentSpec& component : node.components) {
+            component.fields.shrink_to_fit();
+        }
+        node.components.shrink_to_fit();
+        node.children.shrink_to_fit();
+    }
+    file->nodes.shrink_to_fit();
     return file;
 }
 

@@ -31,6 +31,9 @@ public:
     KeyValueStore& Store() const { return store; }
     PointerState pointer;
     Random random;
+    /// Draws that change only the look (a decal's offset): apart from `random`, so that
+    /// decoration never changes what a seed plays.
+    Random lookRandom;
     EventLog events;
     /// The platform's services for the run (audio, haptics, ...), by interface.
     ServiceRegistry& Services() { return services; }

@@ -80,6 +80,16 @@ void CheckMass(const BodyDesc& desc, BodyKind kind) {
     }
 }
 
+/// Bullet's pools start at 4096 contact manifolds and pair algorithms (4.4 MB, all touched at
+/// start); a race has under 100 bodies and at most a few dozen pairs in contact. Beyond the
+/// pools Bullet takes memory from the heap, so more contacts still work.
+btDefaultCollisionConstructionInfo PoolSizes() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 256;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+    return info;
+}
+
 }  // namespace
 
 struct PhysicsWorld::Impl {
@@ -101,7 +111,7 @@ struct PhysicsWorld::Impl {
 
     float fixedStep;
     Vec3 gravity;
-    btDefaultCollisionConfiguration configuration;
+    btDefaultCollisionConfiguration configuration{PoolSizes()};
     btCollisionDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;

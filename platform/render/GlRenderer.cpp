@@ -8,6 +8,8 @@
 #include <limits>
 
 #include "platform/render/BlobShadows.h"
+#include "platform/render/GlBackgroundPass.h"
+#include "platform/render/GlDecalPass.h"
 #include "platform/render/GlShaders.h"
 #include "platform/render/GlyphAtlas.h"
 #include "platform/render/MeshBuilder.h"
@@ -161,9 +163,9 @@ struct GlRenderer::Impl {
     SceneUniforms waterScene;
     GLint waterOrigin = -1, waterSize = -1, waterTime = -1, waterColor = -1;
     SceneUniforms overlayScene;
-    GLint overlayMode = -1, overlaySoftness = -1, overlayFogFadesAlpha = -1, overlayAtlas = -1;
+    GLint overlayMode = -1, overlaySoftness = -1, overlayFogFadesAlpha = -1, overlayAtlas = -1, overlayAtlasRows = -1;
     GLint skyTop = -1, skyHorizon = -1;
-    GLint uiScreen = -1, uiGlyphs = -1, uiSprites = -1;
+    GLint uiScreen = -1, uiGlyphs = -1, uiGlyphRows = -1, uiSprites = -1, uiSpriteRows = -1;
 
     std::array<GpuMesh, meshKinds.size()> meshes{};
     GpuMesh waterGrid;
@@ -192,6 +194,8 @@ struct GlRenderer::Impl {
     std::vector<std::size_t> translucent;
     SpriteAtlas sprites;
     UiBatchBuilder ui;
+    GlBackgroundPass background;
+    GlDecalPass decals;
     std::vector<RenderUiItem> withSprites;  // this frame's world pictures and interface
     std::vector<MeshInstance> instances;
     std::vector<MeshBatch> batches;
@@ -249,15 +253,18 @@ struct GlRenderer::Impl {
     }
 
     /// Sends the glyph atlas again when glyphs were added; the atlas texture must be bound.
+    /// Its v coordinates are scaled by GlyphRowsScale() in the shaders.
     void UploadGlyphsIfChanged() {
         if (atlas->IsChanged()) {
             glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, atlas->Size(), atlas->Size(), 0, GL_RED, GL_UNSIGNED_BYTE,
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, atlas->Size(), atlas->Rows(), 0, GL_RED, GL_UNSIGNED_BYTE,
                          atlas->Pixels().data());
             glGenerateMipmap(GL_TEXTURE_2D);
             atlas->MarkUploaded();
         }
     }
+
+    float GlyphRowsScale() const { return static_cast<float>(atlas->Size()) / static_cast<float>(atlas->Rows()); }
 
     void UploadSprites() {
         for (int page = 0; page < sprites.PageCount(); ++page) {
@@ -274,7 +281,7 @@ struct GlRenderer::Impl {
             if (sprites.IsChanged(page)) {
                 glBindTexture(GL_TEXTURE_2D, spriteTextures[static_cast<std::size_t>(page)]);
                 glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-                glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, SpriteAtlas::pageSize, SpriteAtlas::pageSize, 0, GL_RGBA,
+                glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, SpriteAtlas::pageSize, sprites.Rows(page), 0, GL_RGBA,
                              GL_UNSIGNED_BYTE, sprites.Pixels(page).data());
                 glGenerateMipmap(GL_TEXTURE_2D);
                 sprites.MarkUploaded(page);
@@ -312,6 +319,7 @@ struct GlRenderer::Impl {
         glUseProgram(uiProgram);
         glUniform2f(uiScreen, static_cast<float>(width), static_cast<float>(height));
         glUniform1i(uiGlyphs, 0);
+        glUniform1f(uiGlyphRows, GlyphRowsScale());
         glUniform1i(uiSprites, 1);
         glBindVertexArray(uiArray);
         glBindBuffer(GL_ARRAY_BUFFER, uiBuffer);
@@ -321,6 +329,7 @@ struct GlRenderer::Impl {
         for (const UiBatch& batch : ui.Batches()) {
             if (batch.spritePage >= 0) {
                 glBindTexture(GL_TEXTURE_2D, spriteTextures[static_cast<std::size_t>(batch.spritePage)]);
+                glUniform1f(uiSpriteRows, static_cast<float>(SpriteAtlas::pageSize) / static_cast<float>(sprites.Rows(batch.spritePage)));
             }
             glDrawArrays(GL_TRIANGLES, static_cast<GLint>(batch.first), static_cast<GLsizei>(batch.count));
             ++stats.uiDrawCalls;
@@ -392,6 +401,9 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(const GlRendererOptions& options,
             return nullptr;
         }
     }
+    if (!impl->background.Create(error) || !impl->decals.Create(options.roundSegments, error)) {
+        return nullptr;
+    }
     impl->litScene.Find(impl->litProgram);
     impl->waterScene.Find(impl->waterProgram);
     impl->waterOrigin = glGetUniformLocation(impl->waterProgram, "uOrigin");
@@ -403,11 +415,14 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(const GlRendererOptions& options,
     impl->overlaySoftness = glGetUniformLocation(impl->overlayProgram, "uSoftness");
     impl->overlayFogFadesAlpha = glGetUniformLocation(impl->overlayProgram, "uFogFadesAlpha");
     impl->overlayAtlas = glGetUniformLocation(impl->overlayProgram, "uAtlas");
+    impl->overlayAtlasRows = glGetUniformLocation(impl->overlayProgram, "uAtlasRows");
     impl->skyTop = glGetUniformLocation(impl->skyProgram, "uTop");
     impl->skyHorizon = glGetUniformLocation(impl->skyProgram, "uHorizon");
     impl->uiScreen = glGetUniformLocation(impl->uiProgram, "uScreen");
     impl->uiGlyphs = glGetUniformLocation(impl->uiProgram, "uGlyphs");
+    impl->uiGlyphRows = glGetUniformLocation(impl->uiProgram, "uGlyphRows");
     impl->uiSprites = glGetUniformLocation(impl->uiProgram, "uSprites");
+    impl->uiSpriteRows = glGetUniformLocation(impl->uiProgram, "uSpriteRows");
 
     glGenBuffers(1, &impl->instanceBuffer);
     for (MeshKind kind : meshKinds) {
@@ -511,6 +526,9 @@ void GlRenderer::Draw(const RenderFrame& frame, int width, int height) {
         glClearColor(camera.background.r, camera.background.g, camera.background.b, camera.background.a);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
+    if (const int triangles = r.background.Draw(frame.background); triangles > 0) {
+        r.Count(triangles);
+    }
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
@@ -554,6 +572,10 @@ void GlRenderer::Draw(const RenderFrame& frame, int width, int height) {
     r.SetScene(r.litScene, viewProjection, frame);
     r.DrawBatches(0, opaqueBatches);
 
+    r.decals.Draw(frame, viewProjection, width, height, r.stats.drawCalls, r.stats.triangles);
+    glEnable(GL_CULL_FACE);
+    glUseProgram(r.litProgram);
+
     // Blended geometry, built on the CPU and sent in one upload.
     const OverlayView view{eye, camera.rotation.Right(), camera.rotation.Up()};
     r.overlay.Clear();
@@ -589,6 +611,7 @@ void GlRenderer::Draw(const RenderFrame& frame, int width, int height) {
     glUseProgram(r.overlayProgram);
     r.SetScene(r.overlayScene, viewProjection, frame);
     glUniform1i(r.overlayAtlas, 0);
+    glUniform1f(r.overlayAtlasRows, r.GlyphRowsScale());
     glDisable(GL_CULL_FACE);
     // Shadows lie on their surface: pull them forward in depth instead of lifting them far.
     glEnable(GL_POLYGON_OFFSET_FILL);
@@ -652,7 +675,14 @@ RgbaImage GlRenderer::ReadPixels() const {
     return image;
 }
 
-std::string GlRenderer::TakeSpriteErrors() { return impl->sprites.TakeErrors(); }
+std::string GlRenderer::TakeSpriteErrors() {
+    std::string errors = impl->sprites.TakeErrors();
+    const std::string decalErrors = impl->decals.TakeErrors();
+    if (!decalErrors.empty()) {
+        errors += (errors.empty() ? "" : "\n") + decalErrors;
+    }
+    return errors;
+}
 
 std::string GlRenderer::TakeGlErrors() {
     std::string errors;

@@ -1,6 +1,6 @@
 // Draws a RenderFrame with OpenGL 3.3 core (calls and shaders kept within OpenGL ES 3.0, so
-// the same code can serve WebGL 2): lit unit meshes, fog, blob shadows, water, line ribbons,
-// particles and text labels.
+// the same code can serve WebGL 2): a background gradient, lit unit meshes, decals, fog, blob
+// shadows, water, line ribbons, particles and text labels.
 #pragma once
 
 #include <memory>
@@ -37,10 +37,10 @@ public:
     GlRenderer& operator=(const GlRenderer&) = delete;
 
     /// Draws `frame` over the whole drawable (the viewport is `width` x `height` pixels). Order:
-    /// clear or sky, opaque meshes, shadows, water, translucent meshes far to near, lines,
-    /// particles, labels, then the interface over it all. Nothing is drawn into an empty
-    /// drawable. Waits first until the GPU has finished the frame before the last, so that the
-    /// CPU never runs more than two frames ahead.
+    /// clear or sky, the background gradient, opaque meshes, decals, shadows, water, translucent
+    /// meshes far to near, lines, particles, labels, then the interface over it all. Nothing is
+    /// drawn into an empty drawable. Waits first until the GPU has finished the frame before the
+    /// last, so that the CPU never runs more than two frames ahead.
     void Draw(const RenderFrame& frame, int width, int height);
 
     const RenderStats& LastStats() const;
@@ -50,7 +50,8 @@ public:
 
     /// GL errors raised since the last call, as text ("" when none): for logs and tests.
     std::string TakeGlErrors();
-    /// Interface pictures that could not be read since the last call, one a line ("" when none).
+    /// Pictures (interface sprites, decal textures) that could not be read since the last call,
+    /// one a line ("" when none).
     std::string TakeSpriteErrors();
 
 private:

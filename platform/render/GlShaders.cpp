@@ -128,6 +128,7 @@ uniform int uMode;  // 0 flat, 1 text, 2 disc
 uniform float uSoftness;
 uniform int uFogFadesAlpha;
 uniform sampler2D uAtlas;
+uniform float uAtlasRows;  // the glyph atlas's side over the rows its texture holds
 in vec3 vWorld;
 in vec2 vUv;
 in vec4 vColor;
@@ -135,7 +136,7 @@ layout(location = 0) out vec4 outColor;
 void main() {
     vec4 color = vColor;
     if (uMode == 1) {
-        color.a *= texture(uAtlas, vUv).r;
+        color.a *= texture(uAtlas, vec2(vUv.x, vUv.y * uAtlasRows)).r;
     } else if (uMode == 2) {
         float r = length(vUv * 2.0 - 1.0);
         color.a *= clamp((1.0 - r) / uSoftness, 0.0, 1.0);
@@ -180,7 +181,9 @@ void main() {
 )",
     R"(precision highp float;
 uniform sampler2D uGlyphs;
+uniform float uGlyphRows;   // the glyph atlas's side over the rows its texture holds
 uniform sampler2D uSprites;
+uniform float uSpriteRows;  // the sprite page's side over its rows: its texture holds only those
 in vec2 vUv;
 in vec4 vColor;
 in vec4 vShape;
@@ -199,13 +202,13 @@ void main() {
     int mode = int(vParams.z + 0.5);
     vec4 color = vColor;
     if (mode == 1) {
-        color.a *= texture(uGlyphs, vUv, vParams.y).r;
+        color.a *= texture(uGlyphs, vec2(vUv.x, vUv.y * uGlyphRows), vParams.y).r;
     } else {
         float d = RoundBox(vShape.xy, vShape.zw, min(vParams.x, min(vShape.z, vShape.w)));
         float edge = max(vParams.y, 1.0);
         color.a *= clamp(0.5 - d / edge, 0.0, 1.0);
         if (mode == 2) {
-            vec4 texel = texture(uSprites, vUv);  // premultiplied
+            vec4 texel = texture(uSprites, vec2(vUv.x, vUv.y * uSpriteRows));  // premultiplied
             color *= vec4(texel.rgb / max(texel.a, 1e-4), texel.a);
         }
     }

@@ -15,6 +15,7 @@ namespace tt {
 namespace {
 
 constexpr int atlasSize = 1024;
+constexpr int minRows = 128;  // the atlas holds the rows its shelves reached, doubling from here
 constexpr int padding = 4;  // keeps neighbours apart in the smaller mipmap levels
 
 /// Formatting characters that take no room (zero-width space, joiners, word joiner, BOM).
@@ -61,7 +62,8 @@ struct GlyphAtlas::Impl {
 
     FT_Library library = nullptr;
     FT_Face face = nullptr;
-    std::vector<std::uint8_t> pixels = std::vector<std::uint8_t>(static_cast<std::size_t>(atlasSize) * atlasSize, 0);
+    std::vector<std::uint8_t> pixels = std::vector<std::uint8_t>(static_cast<std::size_t>(atlasSize) * minRows, 0);
+    int rows = minRows;
     std::unordered_map<char32_t, Glyph> glyphs;
     int shelfX = padding, shelfY = padding, shelfHeight = 0;
     int pixelSize = 0;
@@ -119,6 +121,10 @@ struct GlyphAtlas::Impl {
         }
         if (shelfY + h + padding > atlasSize || w + 2 * padding > atlasSize) {
             return false;
+        }
+        while (rows < shelfY + h + padding) {
+            rows *= 2;
+            pixels.resize(static_cast<std::size_t>(atlasSize) * static_cast<std::size_t>(rows), 0);
         }
         const float scale = 1.0f / atlasSize;
         glyph.u0 = static_cast<float>(shelfX) * scale;
@@ -349,6 +355,7 @@ float GlyphAtlas::LineHeight() const { return impl->lineHeight; }
 float GlyphAtlas::Ascender() const { return impl->ascender; }
 float GlyphAtlas::Descender() const { return impl->descender; }
 int GlyphAtlas::Size() const { return atlasSize; }
+int GlyphAtlas::Rows() const { return impl->rows; }
 const std::vector<std::uint8_t>& GlyphAtlas::Pixels() const { return impl->pixels; }
 bool GlyphAtlas::IsChanged() const { return impl->isChanged; }
 void GlyphAtlas::MarkUploaded() { impl->isChanged = false; }

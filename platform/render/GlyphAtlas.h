@@ -64,8 +64,11 @@ public:
     float LineHeight() const;    ///< baseline to baseline, pixels
     float Ascender() const;      ///< above the baseline, pixels
     float Descender() const;     ///< below the baseline (positive), pixels
-    int Size() const;  ///< the atlas is Size() x Size() texels
-    const std::vector<std::uint8_t>& Pixels() const;  ///< coverage, row by row
+    int Size() const;  ///< glyphs' u and v are taken over Size() x Size() texels
+    /// The rows the atlas holds so far (a power of two, at most Size()): its texture is
+    /// Size() x Rows(), and a glyph's v is sampled at v * Size() / Rows().
+    int Rows() const;
+    const std::vector<std::uint8_t>& Pixels() const;  ///< coverage, Rows() rows of Size()
     bool IsChanged() const;  ///< glyphs were added since the last MarkUploaded()
     void MarkUploaded();
 

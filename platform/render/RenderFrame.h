@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/core/ColorRgba.h"
+#include "platform/core/Gradient.h"
 #include "platform/core/Quat.h"
 #include "platform/core/Rect.h"
 #include "platform/core/TextAlignment.h"
@@ -74,6 +75,17 @@ struct RenderWater {
     ColorRgba color{0.1f, 0.45f, 0.75f, 0.75f};
 };
 
+/// A picture projected along `rotation`'s forward onto the surfaces inside a box of `size`
+/// centred on `position`, drawn `offsetDistance` nearer the eye than those surfaces.
+struct RenderDecal {
+    Vec3 position;
+    Quat rotation;
+    Vec3 size = Vec3::One();
+    std::string texture;  ///< a PNG file
+    ColorRgba color = ColorRgba::White();
+    float offsetDistance = 0.0f;
+};
+
 struct RenderCamera {
     Vec3 position{0.0f, 10.0f, -10.0f};
     Quat rotation;
@@ -132,6 +144,9 @@ struct RenderFrame {
     std::vector<RenderSprite> sprites;
     std::vector<RenderParticles> particles;
     std::vector<RenderWater> waters;
+    std::vector<RenderDecal> decals;
+    /// Drawn over the clear colour (or sky) behind everything, top (0) to bottom (1).
+    Gradient background;
     /// The interface, in drawing order (later items on top), over everything else.
     std::vector<RenderUiItem> ui;
     float time = 0.0f;  ///< game time, for moving water

@@ -10,6 +10,8 @@
 #include "platform/core/SceneObject.h"
 #include "platform/render/scene/Camera.h"
 #include "platform/render/scene/CharacterPose.h"
+#include "platform/render/scene/DecalProjector.h"
+#include "platform/render/scene/GradientBackground.h"
 #include "platform/render/scene/LineRenderer.h"
 #include "platform/render/scene/MeshRenderer.h"
 #include "platform/render/scene/ParticleEffect.h"
@@ -103,6 +105,10 @@ private:
                 }
             } else if (const auto* burst = dynamic_cast<const ParticleEffect*>(component.get())) {
                 AddBurst(*burst, actual);
+            } else if (const auto* decal = dynamic_cast<const DecalProjector*>(component.get())) {
+                AddDecal(*decal, drawn);
+            } else if (const auto* gradient = dynamic_cast<const GradientBackground*>(component.get())) {
+                AddBackground(*gradient);
             }
         }
         for (const auto& child : object.Children()) {
@@ -144,6 +150,21 @@ private:
         view.background = camera.backgroundColor;
         // Far things fade into what is behind them.
         frame.light.fogColor = camera.isSkyClear ? view.skyHorizon : camera.backgroundColor;
+    }
+
+    void AddDecal(const DecalProjector& decal, const Placement& at) {
+        if (!decal.texture) {
+            return;
+        }
+        frame.decals.push_back({at.position, at.rotation, at.scale.Scaled(decal.size), decal.texture.resolved, decal.color,
+                                decal.offsetDistance});
+    }
+
+    void AddBackground(const GradientBackground& background) {
+        if (!hasBackground) {
+            hasBackground = true;
+            frame.background = background.gradient;
+        }
     }
 
     void AddLine(const LineRenderer& line) {
@@ -247,6 +268,7 @@ private:
     const SceneViewOptions& options;
     RenderFrame& frame;
     bool hasCamera = false;
+    bool hasBackground = false;
     std::vector<const TextLabel*> screenLabels;
 };
 
@@ -261,6 +283,8 @@ void BuildSceneFrame(const Scene& scene, const SceneViewOptions& options, Render
     frame.sprites.clear();
     frame.particles.clear();
     frame.waters.clear();
+    frame.decals.clear();
+    frame.background = {};
     frame.time = static_cast<float>(std::fmod(scene.Time(), 3600.0));
     frame.shadowGroundY = 0.0f;
     Collector(scene, options, frame).Run();

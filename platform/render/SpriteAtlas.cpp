@@ -106,6 +106,10 @@ SpriteRegion SpriteAtlas::Place(int w, int h) {
         pages.emplace_back();
         page = &pages.back();
     }
+    while (page->rows < page->shelfY + boxH) {
+        page->rows *= 2;
+        page->pixels.resize(static_cast<std::size_t>(pageSize) * static_cast<std::size_t>(page->rows) * 4, 0);
+    }
     SpriteRegion region;
     region.page = static_cast<int>(pages.size()) - 1;
     const float scale = 1.0f / static_cast<float>(pageSize);

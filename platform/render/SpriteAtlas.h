@@ -1,7 +1,9 @@
 // Interface pictures: PNG files read on first use, scaled down to at most `maxSide` pixels a
 // side (pictures authored above `largeSide`, meant to be drawn large, keep up to a page), and
 // packed onto texture pages with premultiplied alpha, so that most frames draw every sprite from
-// one texture. The GL side uploads a page again when it has changed.
+// one texture. The GL side uploads a page again when it has changed. A page is `pageSize`
+// square for its texture coordinates, but holds only the rows its shelves have reached (a
+// power of two from `minRows`): a few pictures cost a strip, not 4 MB.
 #pragma once
 
 #include <cstdint>
@@ -31,14 +33,18 @@ public:
     static constexpr int pageSize = 1024;
     static constexpr int maxSide = 192;
     static constexpr int largeSide = 512;
+    static constexpr int minRows = 128;
 
     /// Reads and packs `path` the first time; null when it does not read as a PNG (the fault is
     /// kept for TakeErrors, once per file).
     const SpriteRegion* Find(const std::string& path) override;
 
     int PageCount() const { return static_cast<int>(pages.size()); }
-    /// Premultiplied RGBA, top row first.
+    /// Premultiplied RGBA, top row first: `pageSize` wide, Rows(page) high.
     const std::vector<std::uint8_t>& Pixels(int page) const { return pages.at(static_cast<std::size_t>(page)).pixels; }
+    /// The rows a page holds: its texture is this high, and a v coordinate of its pictures
+    /// (taken over `pageSize`) is sampled at v * pageSize / Rows(page).
+    int Rows(int page) const { return pages.at(static_cast<std::size_t>(page)).rows; }
     bool IsChanged(int page) const { return pages.at(static_cast<std::size_t>(page)).isChanged; }
     void MarkUploaded(int page) { pages.at(static_cast<std::size_t>(page)).isChanged = false; }
     /// Faults since the last call, one a line ("" when none).
@@ -46,7 +52,8 @@ public:
 
 private:
     struct Page {
-        std::vector<std::uint8_t> pixels = std::vector<std::uint8_t>(static_cast<std::size_t>(pageSize) * pageSize * 4, 0);
+        std::vector<std::uint8_t> pixels = std::vector<std::uint8_t>(static_cast<std::size_t>(pageSize) * minRows * 4, 0);
+        int rows = minRows;
         int shelfX = 0, shelfY = 0, shelfHeight = 0;
         bool isChanged = true;
     };

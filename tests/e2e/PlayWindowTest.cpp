@@ -107,23 +107,37 @@ TEST_P(PlayScreenshotTest, ShowsTheBackgroundTheBoxesTheCharacterAndTheBall) {
     }
     EXPECT_GT(colours.size(), 30u);
 
-    // Above everything: the level's palette colour, or a blue sky that is not that colour.
+    // Above everything: a blue sky that is not the palette colour, or, on a plain level, the
+    // background gradient's opaque first colour over the palette colour.
     const Rgb top = PixelAt(image, frameWidth / 2, 8);
     const Rgb background = ToRgb(camera->backgroundColor);
     if (c.isSky) {
         EXPECT_FALSE(IsNear(top, background, 10)) << top;
         EXPECT_GT(top.b, top.r + 60) << top;
+        EXPECT_TRUE(frame.background.IsEmpty());
     } else {
-        EXPECT_TRUE(IsNear(top, background, 2)) << top << " vs " << background;
+        ASSERT_FALSE(frame.background.IsEmpty());
+        const ColorRgba first = frame.background.Evaluate(8.0f / frameHeight);
+        const Rgb over = ToRgb({first.r * first.a + camera->backgroundColor.r * (1 - first.a),
+                                first.g * first.a + camera->backgroundColor.g * (1 - first.a),
+                                first.b * first.a + camera->backgroundColor.b * (1 - first.a), 1});
+        EXPECT_TRUE(IsNear(top, over, 3)) << top << " vs " << over;
+        EXPECT_FALSE(IsNear(top, background, 10)) << top << " is the bare clear colour";
     }
 
-    // The first box: its back wall shows brown through the open front.
+    // The first box: its back wall shows brown through the open front, beside its number.
     SceneObject* wall = scene.FindObject("Box0") != nullptr ? scene.FindObject("Box0")->FindChild("BackWall") : nullptr;
     ASSERT_NE(wall, nullptr);
     int x = 0, y = 0;
-    Probe(frame.camera, wall->Position() + Vec3{0.0f, 0.3f, 0.0f}, x, y);
+    Probe(frame.camera, wall->Position() + Vec3{0.7f, 0.3f, 0.0f}, x, y);
     const Rgb box = PixelAt(image, x, y);
     EXPECT_TRUE(box.r > box.g && box.g > box.b && box.r - box.b > 40) << "box at " << x << "," << y << ": " << box;
+    // Its number, a light badge painted on that wall.
+    const SceneObject* number = scene.FindObject("Box0")->FindChild("Number");
+    ASSERT_NE(number, nullptr);
+    Probe(frame.camera, number->Position(), x, y);
+    const Rgb badge = PixelAt(image, x, y);
+    EXPECT_GT(badge.b, box.b + 60) << "number at " << x << "," << y << ": " << badge;
 
     // The character's body, in its own blue.
     PlayerController& player = Player(session);
@@ -567,6 +581,16 @@ TEST_F(PlayInputTest, EscapeLikeAPhonesBackKeyClosesAnOpenListThenTheOptionsBefo
     EXPECT_TRUE(loop->IsPaused()) << "with nothing left to close, Escape pauses";
 }
 
+TEST_F(PlayInputTest, EscapeInTheShopGoesBackToPlayLikeItsPlayButton) {
+    ClickWidget("ShopButton");
+    Frames(1);
+    ASSERT_EQ(loop->Session().GetEngine().ActiveSceneName(), "ShopScene");
+    Key(SDLK_ESCAPE);
+    Frames(2);
+    EXPECT_EQ(loop->Session().GetEngine().ActiveSceneName(), "MainLevel");
+    EXPECT_FALSE(loop->IsPaused());
+}
+
 TEST_F(PlayInputTest, EscapeAndLosingFocusPauseGameTimeAndEscapeAgainQuits) {
     ClickWidget("PlayButton");
     ASSERT_TRUE(Manager().isGameStarted);
@@ -707,9 +731,16 @@ TEST_F(HotReloadTest, F5RestartsTheLevelOnEditedContentAndABrokenFileKeepsTheOld
     loop->Draw();
     std::string shown;
     for (const RenderLabel& label : loop->LastFrame().labels) {
-        shown += label.text;
+        if (label.text.rfind("Content not reloaded", 0) == 0 || !shown.empty()) {
+            // In view: every line of the message lands inside the picture.
+            int x = -1;
+            int y = -1;
+            ProjectToPixel(loop->LastFrame().camera, label.position, x, y);
+            EXPECT_TRUE(x >= 0 && x < frameWidth && y >= 0 && y < frameHeight) << label.text << " at " << x << ", " << y;
+            shown += label.text;
+        }
     }
-    EXPECT_NE(shown.find(loop->ReloadMessage()), std::string::npos) << shown;
+    EXPECT_EQ(shown, loop->ReloadMessage());
 
     // A sound edit: the player swims faster. F5 starts the level afresh on it.
     std::string edited = original;

@@ -3,7 +3,6 @@
 CUBE_COLORS = [[0.95, 0.75, 0.2, 1], [0.3, 0.75, 0.95, 1], [0.55, 0.85, 0.35, 1], [0.95, 0.5, 0.65, 1]]
 TNT_COLOR = [0.85, 0.15, 0.1, 1]
 BOX_COLOR = [0.62, 0.42, 0.25, 1]
-CHARACTER_COLORS = [[0.2, 0.45, 0.95, 1], [0.95, 0.35, 0.3, 1], [0.3, 0.8, 0.4, 1]]
 OPPONENT_COLORS = [[0.85, 0.3, 0.75, 1], [0.95, 0.6, 0.15, 1]]
 ANIMATION_FLAGS = ["isReady", "isThrown", "isThrowingFinished", "isSwimming", "isWon", "isFailed"]
 
@@ -53,8 +52,15 @@ def solid_block(name, position, size, color, tag=None, visible=True):
     return obj(name, position, comps, tag=tag, scale=size)
 
 
-def box_object(name, position, trigger_tag):
-    """A crate with an open front: floor, back and side walls are solid; a trigger fills it."""
+def number_decal(number):
+    """The box's place in its route, painted on the inside of its back wall."""
+    decal = {"type": "DecalProjector", "texture": f"images/decals/number{number}.png", "size": [1.0, 1.0, 0.3]}
+    return obj("Number", [0, 0.85, 0.9], [decal, {"type": "DecalPreProcessor"}])
+
+
+def box_object(name, position, trigger_tag, number=None):
+    """A crate with an open front: floor, back and side walls are solid; a trigger fills it.
+    With `number` the inside of its back wall carries that number."""
     wall = [0.55, 0.37, 0.22, 1]
     children = [
         obj("Trigger", [0, 0.85, 0], [box_collider(trigger=True)], tag=trigger_tag, scale=[1.8, 1.4, 1.8]),
@@ -64,6 +70,8 @@ def box_object(name, position, trigger_tag):
         solid_block("LeftWall", [-0.95, 0.75, 0], [0.1, 1.5, 2.0], wall),
         solid_block("RightWall", [0.95, 0.75, 0], [0.1, 1.5, 2.0], wall),
     ]
+    if number is not None and 1 <= number <= 9:
+        children.append(number_decal(number))
     return obj(name, position, [], children)
 
 
@@ -79,11 +87,20 @@ def column(prefix, x, z, kinds, seed):
     return objects, names
 
 
-def character(name, position, hand, color, controller, active=False):
-    parts = [
+def figure(color, hand, accessory=None):
+    """The parts of a character's figure: body, head (with its eyes and what it wears) and hand."""
+    eyes = [obj(f"{side}Eye", [x, 0.08, 0.44], [mesh("sphere", [0.1, 0.1, 0.14, 1])], scale=[0.14, 0.18, 0.1])
+            for side, x in (("Left", -0.17), ("Right", 0.17))]
+    return [
         obj("Body", [0, 0.8, 0], [mesh("capsule", color, shadow=True)], scale=[0.7, 0.8, 0.7]),
-        obj("Head", [0, 1.85, 0], [mesh("sphere", [0.98, 0.85, 0.7, 1])], scale=[0.55, 0.55, 0.55]),
+        obj("Head", [0, 1.85, 0], [mesh("sphere", [0.98, 0.85, 0.7, 1])], eyes + (accessory or []),
+            scale=[0.55, 0.55, 0.55]),
         obj("Hand", hand),
+    ]
+
+
+def character(name, position, hand, color, controller, active=False, accessory=None):
+    parts = figure(color, hand, accessory) + [
         obj("NickCanvas", [0, 2.6, 0], [], [obj("Label", [0, 0, 0], [{"type": "TextLabel", "text": "", "height": 0.35}])]),
     ]
     comps = [controller, {"type": "Animator", "parameters": ANIMATION_FLAGS}, {"type": "CharacterPose"}]

@@ -1,7 +1,8 @@
 """The object trees of a level template: routes of boxes on columns, the characters, the opponents,
 and the water levels' stacks, timetable and shark. contentgen/levels.py says what goes in them."""
 
-from .common import CHARACTER_COLORS, OPPONENT_COLORS, character, column, box_object, mesh, obj, solid_block
+from .characters import CHARACTERS
+from .common import OPPONENT_COLORS, character, column, box_object, mesh, obj, solid_block
 from .templates import ball_template
 
 WATER_DOCK_Y = 2.5  # the dock's top, where a character stands before its first rise
@@ -27,7 +28,7 @@ def route_objects(holder, lane_x, boxes, number, box_name, trigger_tag, slots):
         kinds = entry["column"]
         obstacles, names = column(f"{holder}{b}", x, z, kinds, b + number)
         objects.extend(obstacles)
-        box = box_object(box_name(b), [x, len(kinds), z], trigger_tag)
+        box = box_object(box_name(b), [x, len(kinds), z], trigger_tag, number=b + 1)
         if slots:
             objects.append(obj(f"Slot{b}", [0, 0, 0], [], [box]))
             box_path = f"{holder}/Slot{b}/{box['name']}"
@@ -56,9 +57,10 @@ def docks(prefix, lane_x, boxes):
 def player_characters(lane_x, z):
     """The selectable characters under the "Players" parent, child number i for character i."""
     characters = []
-    for i, color in enumerate(CHARACTER_COLORS):
+    for i, (_, color, accessory, _) in enumerate(CHARACTERS):
         controller = {"type": "PlayerController", "ballThrowStartPoint": f"Players/Character{i}/Hand"}
-        characters.append(character(f"Character{i}", [lane_x, WATER_DOCK_Y, z], HAND, color, controller))
+        characters.append(character(f"Character{i}", [lane_x, WATER_DOCK_Y, z], HAND, color, controller,
+                                    accessory=accessory()))
     return characters
 
 

@@ -3,6 +3,7 @@ companions, the sound list and the screens."""
 
 from . import rewards_screens as rewards
 from .common import mesh, obj
+from .presentation import camera_components, level_look
 from .screens import countries_object, option_marks_paths, ui_object
 
 
@@ -28,7 +29,7 @@ def scene(level_names):
             {"type": "Camera", "backgroundColor": palette[0], "fieldOfView": 60},
             {"type": "CameraRig", "target": "CameraFollower", "offset": [0, 0, 0], "smoothTime": 0.15,
              "lookAhead": 14, "lookHeight": -3},
-        ]),
+        ] + camera_components()),
         obj("CameraFollower", [0, 10, -10]),
         obj("Ocean", [0, 1.0, 60], [mesh("plane", [0.1, 0.45, 0.75, 0.75], isWater=True)], active=False,
             scale=[20, 1, 20]),
@@ -45,5 +46,6 @@ def scene(level_names):
             {"type": "Vibrations"},
             {"type": "DrawTrajectory", "lineRenderer": "TrajectoryLine"},
         ]),
+        level_look("Main Camera"),
     ]
     return {"scene": "MainLevel", "objects": objects}

@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 
+#include "game/DyingStore.h"
 #include "game/levels/LevelCreator.h"
 #include "game/score/Score.h"
 #include "platform/core/Engine.h"
@@ -37,50 +38,6 @@ Score& StartedScore(Engine& engine) {
     engine.ActiveScene()->StartPending();
     return *engine.ActiveScene()->FindObjectOfType<Score>();
 }
-
-/// Passes every call on to a SQLite store, and ends the process, as a kill would, when the
-/// write numbered `dieAtWrite` is asked for.
-class DyingStore final : public KeyValueStore {
-public:
-    DyingStore(SqliteStore& inner, int dieAtWrite) : inner(inner), dieAtWrite(dieAtWrite) {}
-
-    int GetInt(std::string_view key) const override { return inner.GetInt(key); }
-    std::string GetString(std::string_view key) const override { return inner.GetString(key); }
-    bool HasKey(std::string_view key) const override { return inner.HasKey(key); }
-    std::vector<StoreEntry> Entries() const override { return inner.Entries(); }
-    void SetInt(std::string_view key, int value) override {
-        CountWrite();
-        inner.SetInt(key, value);
-    }
-    void SetString(std::string_view key, std::string_view value) override {
-        CountWrite();
-        inner.SetString(key, value);
-    }
-    void DeleteKey(std::string_view key) override {
-        CountWrite();
-        inner.DeleteKey(key);
-    }
-
-protected:
-    void BeginWrites() override { transaction.emplace(inner); }
-    void CommitWrites() override {
-        transaction->Commit();
-        transaction.reset();
-    }
-    void AbandonWrites() override { transaction.reset(); }
-
-private:
-    void CountWrite() {
-        if (writes++ == dieAtWrite) {
-            _exit(9);
-        }
-    }
-
-    SqliteStore& inner;
-    int dieAtWrite;
-    int writes = 0;
-    std::optional<StoreTransaction> transaction;
-};
 
 TEST(ScoreTest, AWinIsWhollyStoredOrNotAtAllWhenTheProcessDiesBetweenItsWrites) {
     // The start-up writes LevelCount and UI_LevelCount (writes 0 and 1); the win writes five

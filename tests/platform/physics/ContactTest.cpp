@@ -222,6 +222,27 @@ TEST(ContactBegins, ComeSortedByUserIdsWithTheSmallerFirst) {
     }
 }
 
+// Far more touching pairs than a race ever has (and than the world's contact pools hold): every
+// ball still lands once, rests on the ground and is reported entering the volume once.
+TEST(ContactBegins, HundredsOfTouchingPairsAreAllReported) {
+    PhysicsWorld world;
+    world.AddBody(Ground(1));
+    world.AddBody(TriggerBox({0.0f, 0.5f, 0.0f}, {40.0f, 1.0f, 40.0f}, 2));
+    std::vector<BodyId> balls;
+    constexpr int side = 20;
+    for (int i = 0; i < side * side; ++i) {
+        const Vec3 at{static_cast<float>(i % side) - 9.5f, 0.6f, static_cast<float>(i / side) - 9.5f};
+        balls.push_back(world.AddBody(Ball(at, 100 + static_cast<std::uint64_t>(i))));
+    }
+    const std::vector<ContactBegin> begins = StepAndCollect(world, 120);
+    for (int i = 0; i < side * side; ++i) {
+        const std::uint64_t user = 100 + static_cast<std::uint64_t>(i);
+        EXPECT_EQ(CountPair(begins, 1, user), 1) << "ball " << i;
+        EXPECT_EQ(CountPair(begins, 2, user), 1) << "ball " << i;
+        EXPECT_NEAR(world.Position(balls[static_cast<std::size_t>(i)]).y, 0.25f, 0.01f) << "ball " << i;
+    }
+}
+
 TEST(ContactBegins, RemovedBodyIsForgotten) {
     PhysicsWorld world;
     const BodyId ground = world.AddBody(Ground(1));

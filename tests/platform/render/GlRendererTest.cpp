@@ -4,8 +4,10 @@
 #include <fstream>
 
 #include "RenderTestWindow.h"
+#include "platform/core/Utf8.h"
 #include "platform/render/GlRenderer.h"
 #include "platform/render/PngWriter.h"
+#include "platform/render/SpriteAtlas.h"
 
 namespace tt::test {
 namespace {
@@ -486,6 +488,99 @@ TEST_F(GlRendererTest, TheInterfaceDrawsRoundedShapesSpritesTextAndClipsInOneCal
     Render();
     EXPECT_EQ(renderer->TakeSpriteErrors(), "");
     std::remove(sprite.c_str());
+}
+
+// The glyph atlas grows its rows as text needs new glyphs: a label and an interface text drawn
+// before and after hundreds of other glyphs came in look the same, whether their layout was
+// kept (the interface's, by key) or made again (the scene's labels).
+TEST_F(GlRendererTest, TextLooksTheSameAfterTheGlyphAtlasGrew) {
+    RenderUiItem text;
+    text.kind = RenderUiItem::Kind::Text;
+    text.rect = {{40, 700}, {500, 800}};
+    text.text = "Wave 7";
+    text.fontSize = 70.0f;
+    text.color = ColorRgba::White();
+    text.key = 1;
+    frame.ui = {text};
+    frame.labels = {{"Kg", {0, 0.5f, 6}, Quat::Identity(), 0.6f, ColorRgba::White()}};
+    const RgbaImage before = Render();
+
+    // Latin, Greek and Cyrillic letters in both cases: far more rows than the first text took.
+    std::string many;
+    for (char32_t code : {U'A', U'a', U'\u0391', U'\u03B1', U'\u0410', U'\u0430'}) {
+        for (char32_t c = code; c < code + 24; ++c) {
+            AppendCodePoint(many, c);
+        }
+    }
+    RenderUiItem filler = text;
+    filler.rect = {{0, 0}, {540, 400}};
+    filler.text = many;
+    filler.fontSize = 90.0f;
+    filler.key = 2;
+    frame.ui = {text, filler};
+    Render();
+
+    frame.ui = {text};
+    const RgbaImage after = Render();
+    int differing = 0;
+    int lit = 0;
+    for (int y = 0; y < frameHeight; ++y) {
+        for (int x = 0; x < frameWidth; ++x) {
+            const Rgb a = PixelAt(before, x, y);
+            differing += IsNear(a, PixelAt(after, x, y), 2) ? 0 : 1;
+            lit += a.r > 200 && a.g > 200 && a.b > 200 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(lit, 500) << "both texts are drawn";
+    EXPECT_EQ(differing, 0);
+}
+
+// Pictures added frame after frame fill the sprite page downwards (its texture grows with its
+// shelves): the first picture is still drawn from where it was packed, and every later one in
+// its own colour, whether it came in an earlier frame or in the one that grew the page.
+TEST_F(GlRendererTest, SpritesKeepTheirPicturesAsTheirPageGrows) {
+    constexpr int count = 14;  // four shelves of full-size pictures, past half a page
+    std::vector<std::string> paths;
+    std::vector<Rgb> colours;
+    for (int i = 0; i < count; ++i) {
+        RgbaImage picture;
+        picture.width = SpriteAtlas::maxSide;
+        picture.height = SpriteAtlas::maxSide * 3 / 4;
+        const Rgb colour{40 + 15 * i, 230 - 12 * i, i % 2 == 0 ? 30 : 200};
+        for (int p = 0; p < picture.width * picture.height; ++p) {
+            picture.pixels.insert(picture.pixels.end(), {static_cast<std::uint8_t>(colour.r), static_cast<std::uint8_t>(colour.g),
+                                                         static_cast<std::uint8_t>(colour.b), 255});
+        }
+        paths.push_back(::testing::TempDir() + "grow-sprite-" + std::to_string(i) + ".png");
+        colours.push_back(colour);
+        std::string error;
+        ASSERT_TRUE(WritePng(paths.back(), picture, &error)) << error;
+    }
+    const auto tile = [&](int i) {
+        RenderUiItem item;
+        const float x = static_cast<float>(20 + (i % 4) * 130);
+        const float y = static_cast<float>(40 + (i / 4) * 130);
+        item.rect = {{x, y}, {x + 100, y + 75}};
+        item.sprite = paths[static_cast<std::size_t>(i)];
+        return item;
+    };
+    // One picture, then two more, then the rest in a single frame.
+    for (int shown : {1, 3, count}) {
+        frame.ui.clear();
+        for (int i = 0; i < shown; ++i) {
+            frame.ui.push_back(tile(i));
+        }
+        const RgbaImage image = Render();
+        for (int i = 0; i < shown; ++i) {
+            const Rgb centre = UiPixel(image, 20 + (i % 4) * 130 + 50, 40 + (i / 4) * 130 + 37);
+            EXPECT_TRUE(IsNear(centre, colours[static_cast<std::size_t>(i)], 3))
+                << "picture " << i << " of " << shown << ": " << centre << " for " << colours[static_cast<std::size_t>(i)];
+        }
+    }
+    EXPECT_EQ(renderer->TakeSpriteErrors(), "");
+    for (const std::string& path : paths) {
+        std::remove(path.c_str());
+    }
 }
 
 }  // namespace

@@ -9,6 +9,8 @@
 #include "platform/render/SceneView.h"
 #include "platform/render/scene/Camera.h"
 #include "platform/render/scene/CharacterPose.h"
+#include "platform/render/scene/DecalProjector.h"
+#include "platform/render/scene/GradientBackground.h"
 #include "platform/render/scene/LineRenderer.h"
 #include "platform/render/scene/MeshRenderer.h"
 #include "platform/render/scene/ParticleEffect.h"
@@ -134,6 +136,43 @@ TEST_F(SceneViewTest, WaterMeshesBecomeWaterSurfacesOfThePlanesSize) {
     EXPECT_FLOAT_EQ(built.waters[0].size.x, 200.0f);
     EXPECT_FLOAT_EQ(built.waters[0].size.z, 300.0f);
     EXPECT_FLOAT_EQ(built.waters[0].color.a, 0.75f);
+}
+
+TEST_F(SceneViewTest, DecalsTakeTheirObjectsPlacementTimesTheirSizeAndNeedAPicture) {
+    SceneObject& box = Object("Box", {1, 2, 3});
+    box.localScale = {2, 2, 2};
+    SceneObject& holder = Object("Number", {0, 0.5f, 0.5f}, &box);
+    holder.localRotation = Quat::Euler(0, 180, 0);
+    DecalProjector& decal = holder.AddComponent<DecalProjector>();
+    decal.texture = AssetPath{"images/one.png", "/content/images/one.png"};
+    decal.size = {0.5f, 0.5f, 0.25f};
+    decal.color = {1, 1, 1, 0.8f};
+    decal.offsetDistance = 0.0004f;
+    Object("Blank", {0, 0, 0}).AddComponent<DecalProjector>();
+
+    const RenderFrame& built = Build();
+    ASSERT_EQ(built.decals.size(), 1u);
+    const RenderDecal& drawn = built.decals[0];
+    ExpectNear(drawn.position, {1, 3, 4});
+    EXPECT_TRUE(drawn.rotation.IsSameRotation(Quat::Euler(0, 180, 0)));
+    ExpectNear(drawn.size, {1, 1, 0.5f});
+    EXPECT_EQ(drawn.texture, "/content/images/one.png");
+    EXPECT_FLOAT_EQ(drawn.color.a, 0.8f);
+    EXPECT_FLOAT_EQ(drawn.offsetDistance, 0.0004f);
+}
+
+TEST_F(SceneViewTest, TheFirstActiveGradientBackgroundIsTheFramesBackground) {
+    SceneObject& hidden = Object("Hidden", {0, 0, 0});
+    hidden.AddComponent<GradientBackground>().SetKeys({{{1, 0, 0, 1}, 0}}, {});
+    hidden.SetActive(false);
+    GradientBackground& shown = Object("Shown", {0, 0, 0}).AddComponent<GradientBackground>();
+    shown.SetKeys({{{0, 1, 0, 1}, 0}, {{0, 0, 1, 1}, 1}}, {{1, 0}, {0, 1}});
+    Object("Second", {0, 0, 0}).AddComponent<GradientBackground>().SetKeys({{{1, 1, 1, 1}, 0}}, {});
+
+    EXPECT_EQ(Build().background, shown.gradient);
+    shown.Object().SetActive(false);
+    EXPECT_EQ(Build().background.colorKeys.size(), 1u);
+    EXPECT_FLOAT_EQ(frame.background.colorKeys[0].color.r, 1.0f);
 }
 
 TEST_F(SceneViewTest, LinesNeedTwoPointsAndKeepTheirLook) {

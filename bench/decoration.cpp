@@ -1,0 +1,143 @@
+// What the background gradient and the boxes' number decals cost a drawn frame at 540 x 960 on
+// whatever GL the offscreen window gets (Mesa's software renderer without a GPU): the plain
+// level's frame drawn as it is, and the same frame without its gradient and decals. Prints both,
+// the difference per frame and the draw calls the decoration adds.
+#include <benchmark/benchmark.h>
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "app/SimSession.h"
+#include "bench/Rounds.h"
+#include "platform/render/GlRenderer.h"
+#include "platform/render/SceneView.h"
+#include "platform/render/Window.h"
+
+namespace {
+
+constexpr int width = 540;
+constexpr int height = 960;
+
+tt::Window* SharedWindow() {
+    // Never closed: closing the last GL window unloads Mesa's driver module mid-run.
+    static tt::Window* window = [] {
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        tt::WindowOptions options;
+        options.width = width;
+        options.height = height;
+        options.isVsync = false;
+        std::string error;
+        std::unique_ptr<tt::Window> made = tt::Window::Create(options, &error);
+        if (made == nullptr) {
+            std::fprintf(stderr, "bench_decoration: no window: %s\n", error.c_str());
+        }
+        return made.release();
+    }();
+    return window;
+}
+
+/// Level 1 after 150 frames of the bot: every box carries its number, the gradient is shown.
+const tt::RenderFrame& DecoratedFrame() {
+    static const tt::RenderFrame frame = [] {
+        tt::SimConfig config;
+        config.level = 1;
+        config.isAutoplay = true;
+        config.screenWidth = width;
+        config.screenHeight = height;
+        config.contentDir = TT_CONTENT_DIR;
+        tt::SimSession session(config);
+        for (int i = 0; i < 150; ++i) {
+            session.Step();
+        }
+        tt::RenderFrame built;
+        tt::SceneViewOptions options;
+        options.aspect = static_cast<float>(width) / height;
+        tt::BuildSceneFrame(*session.GetEngine().ActiveScene(), options, built);
+        return built;
+    }();
+    return frame;
+}
+
+std::map<bool, int> drawCalls;
+std::size_t decalCount = 0;
+
+void BM_Draw(benchmark::State& state) {
+    if (SharedWindow() == nullptr) {
+        state.SkipWithError("no window");
+        return;
+    }
+    std::string error;
+    std::unique_ptr<tt::GlRenderer> renderer = tt::GlRenderer::Create({}, &error);
+    if (renderer == nullptr) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    const bool isDecorated = state.range(0) != 0;
+    tt::RenderFrame frame = DecoratedFrame();
+    decalCount = frame.decals.size();
+    if (!isDecorated) {
+        frame.decals.clear();
+        frame.background = {};
+    }
+    renderer->Draw(frame, width, height);  // first use reads the pictures and fills the atlas
+    glFinish();
+    for (auto _ : state) {
+        renderer->Draw(frame, width, height);
+        glFinish();
+    }
+    drawCalls[isDecorated] = renderer->LastStats().drawCalls;
+    state.counters["drawCalls"] = drawCalls[isDecorated];
+}
+
+BENCHMARK(BM_Draw)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+class DecorationReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs) {
+            if (run.run_type == Run::RT_Iteration && run.iterations > 0 && !run.error_occurred) {
+                // The best round: the machine may be busy in the others.
+                const double time = run.real_accumulated_time * 1e3 / static_cast<double>(run.iterations);
+                const auto at = best.try_emplace(run.run_name.args, time).first;
+                at->second = std::min(at->second, time);
+            }
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+
+    void Finalize() override {
+        ConsoleReporter::Finalize();
+        if (SharedWindow() != nullptr) {
+            std::printf("on %s\n", SharedWindow()->Description().c_str());
+        }
+        if (best.count("1") != 0 && best.count("0") != 0) {
+            std::printf("level 1 at %dx%d: %.2f ms a frame with the gradient and %zu decals, %.2f ms without: "
+                        "%.2f ms more, %d more draw calls\n",
+                        width, height, best["1"], decalCount, best["0"], best["1"] - best["0"],
+                        drawCalls[true] - drawCalls[false]);
+        }
+    }
+
+private:
+    std::map<std::string, double> best;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<char*> args = tt::bench::WithRounds(argc, argv, 5);
+    int count = static_cast<int>(args.size());
+    benchmark::Initialize(&count, args.data());
+    if (benchmark::ReportUnrecognizedArguments(count, args.data())) {
+        return 1;
+    }
+    DecorationReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}
