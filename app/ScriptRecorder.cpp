@@ -94,8 +94,8 @@ void ScriptRecorder::Write() const {
     script["noStart"] = true;  // the start of play is one of the recorded calls
     script["frames"] = static_cast<long long>(frameTimes.size());
     Json store = Json::object();
-    // No structured binding here: clang 14 (emscripten's) cannot capture one in a lambda.
     for (const auto& entry : run.store) {
+        // Not a structured binding: clang 14 (the fuzz build) cannot capture one in a lambda.
         const auto& key = entry.first;
         std::visit([&](const auto& v) { store[key] = v; }, entry.second);
     }

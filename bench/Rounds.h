@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include <benchmark/benchmark.h>
+
 namespace tt::bench {
 
 /// argv with `--benchmark_repetitions=<rounds>` and random interleaving added when the
@@ -23,6 +25,20 @@ inline std::vector<char*> WithRounds(int argc, char** argv, int rounds) {
     args.push_back(repetitions.data());
     args.push_back(interleave.data());
     return args;
+}
+
+/// Runs the benchmarks the command line names, in rounds as WithRounds says, through `reporter`
+/// when one is given. False when the command line has arguments Google Benchmark does not know.
+inline bool RunInRounds(int argc, char** argv, int rounds, benchmark::BenchmarkReporter* reporter = nullptr) {
+    std::vector<char*> args = WithRounds(argc, argv, rounds);
+    int count = static_cast<int>(args.size());
+    benchmark::Initialize(&count, args.data());
+    if (benchmark::ReportUnrecognizedArguments(count, args.data())) {
+        return false;
+    }
+    benchmark::RunSpecifiedBenchmarks(reporter);
+    benchmark::Shutdown();
+    return true;
 }
 
 }  // namespace tt::bench

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "app/SimSession.h"
+#include "bench/OffscreenWindow.h"
 #include "bench/Rounds.h"
 #include "platform/render/GlRenderer.h"
 #include "platform/render/SceneView.h"
@@ -20,26 +21,10 @@
 
 namespace {
 
-constexpr int width = 540;
-constexpr int height = 960;
+constexpr int width = tt::bench::windowWidth;
+constexpr int height = tt::bench::windowHeight;
 
-tt::Window* SharedWindow() {
-    // Never closed: closing the last GL window unloads Mesa's driver module mid-run.
-    static tt::Window* window = [] {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        tt::WindowOptions options;
-        options.width = width;
-        options.height = height;
-        options.isVsync = false;
-        std::string error;
-        std::unique_ptr<tt::Window> made = tt::Window::Create(options, &error);
-        if (made == nullptr) {
-            std::fprintf(stderr, "bench_decoration: no window: %s\n", error.c_str());
-        }
-        return made.release();
-    }();
-    return window;
-}
+tt::Window* SharedWindow() { return tt::bench::SharedWindow("bench_decoration"); }
 
 /// Level 1 after 150 frames of the bot: every box carries its number, the gradient is shown.
 const tt::RenderFrame& DecoratedFrame() {
@@ -130,14 +115,9 @@ private:
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::vector<char*> args = tt::bench::WithRounds(argc, argv, 5);
-    int count = static_cast<int>(args.size());
-    benchmark::Initialize(&count, args.data());
-    if (benchmark::ReportUnrecognizedArguments(count, args.data())) {
+    DecorationReporter reporter;
+    if (!tt::bench::RunInRounds(argc, argv, 5, &reporter)) {
         return 1;
     }
-    DecorationReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
     return 0;
 }

@@ -272,14 +272,9 @@ BENCHMARK(BM_StepVsBareBullet)->Iterations(1)->Unit(benchmark::kMillisecond)->Us
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::vector<char*> args = tt::bench::WithRounds(argc, argv, 3);
-    int count = static_cast<int>(args.size());
-    benchmark::Initialize(&count, args.data());
-    if (benchmark::ReportUnrecognizedArguments(count, args.data())) {
+    if (!tt::bench::RunInRounds(argc, argv, 3)) {
         return 1;
     }
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
     if (bestTimesRealTime > 0.0) {
         std::printf("whole races (%d levels x %d seeds, set-up included): best round %.0f times real time\n", LevelCount(),
                     seedCount, bestTimesRealTime);

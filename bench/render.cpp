@@ -16,6 +16,7 @@
 #include <string>
 
 #include "app/SimSession.h"
+#include "bench/OffscreenWindow.h"
 #include "bench/Rounds.h"
 #include "platform/render/GlRenderer.h"
 #include "platform/render/SceneView.h"
@@ -24,26 +25,10 @@
 
 namespace {
 
-constexpr int width = 540;
-constexpr int height = 960;
+constexpr int width = tt::bench::windowWidth;
+constexpr int height = tt::bench::windowHeight;
 
-tt::Window* SharedWindow() {
-    // Never closed: closing the last GL window unloads Mesa's driver module mid-run.
-    static tt::Window* window = [] {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        tt::WindowOptions options;
-        options.width = width;
-        options.height = height;
-        options.isVsync = false;
-        std::string error;
-        std::unique_ptr<tt::Window> made = tt::Window::Create(options, &error);
-        if (made == nullptr) {
-            std::fprintf(stderr, "bench_render: no window: %s\n", error.c_str());
-        }
-        return made.release();
-    }();
-    return window;
-}
+tt::Window* SharedWindow() { return tt::bench::SharedWindow("bench_render"); }
 
 /// The play scene of `level` after `frames` frames of the bot playing: balls in flight, poses.
 struct PlayedScene {
@@ -214,14 +199,9 @@ private:
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::vector<char*> args = tt::bench::WithRounds(argc, argv, 5);
-    int count = static_cast<int>(args.size());
-    benchmark::Initialize(&count, args.data());
-    if (benchmark::ReportUnrecognizedArguments(count, args.data())) {
+    FrameReporter reporter;
+    if (!tt::bench::RunInRounds(argc, argv, 5, &reporter)) {
         return 1;
     }
-    FrameReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
     return 0;
 }

@@ -316,14 +316,9 @@ BENCHMARK(BM_RaceInWindow)->Iterations(1)->UseManualTime()->Unit(benchmark::kMil
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::vector<char*> args = tt::bench::WithRounds(argc, argv, 5);
-    int count = static_cast<int>(args.size());
-    benchmark::Initialize(&count, args.data());
-    if (benchmark::ReportUnrecognizedArguments(count, args.data())) {
+    if (!tt::bench::RunInRounds(argc, argv, 5)) {
         return 1;
     }
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
     for (const auto& [name, value] : best) {
         if (name.ends_with(" peak") || name.ends_with(" pss") || name.ends_with(" own")) {
             continue;

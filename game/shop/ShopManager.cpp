@@ -3,6 +3,7 @@
 #include <set>
 
 #include "platform/core/Engine.h"
+#include "platform/core/KeyValueStore.h"
 
 namespace tt {
 
@@ -111,12 +112,15 @@ void ShopManager::BuyItem() {
         return;
     }
     KeyValueStore& store = GetEngine().Store();
+    // The price paid and the character owned are stored together or not at all.
+    StoreTransaction purchase(store);
     store.SetInt("DiamondCount", diamondCount - currentChar->price);
+    store.SetInt(OwnershipKey(currentChar->characterIndex), 1);
+    purchase.Commit();
     diamondCount = diamondCount - currentChar->price;
     diamondText->SetText(std::to_string(diamondCount));
     SetShown(currentChar->priceUI, false);
     currentChar->isBought = true;
-    store.SetInt(OwnershipKey(currentChar->characterIndex), 1);
 }
 
 void ShopManager::OpenMainLevel() {

@@ -2,16 +2,13 @@
 // the process dies between them, and counters near the top of int stop there.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
-#include <optional>
 #include <string>
 
+#include "game/DyingStore.h"
 #include "game/levels/LevelCreator.h"
 #include "game/score/Score.h"
 #include "platform/core/Engine.h"
@@ -38,76 +35,21 @@ Score& StartedScore(Engine& engine) {
     return *engine.ActiveScene()->FindObjectOfType<Score>();
 }
 
-/// Passes every call on to a SQLite store, and ends the process, as a kill would, when the
-/// write numbered `dieAtWrite` is asked for.
-class DyingStore final : public KeyValueStore {
-public:
-    DyingStore(SqliteStore& inner, int dieAtWrite) : inner(inner), dieAtWrite(dieAtWrite) {}
-
-    int GetInt(std::string_view key) const override { return inner.GetInt(key); }
-    std::string GetString(std::string_view key) const override { return inner.GetString(key); }
-    bool HasKey(std::string_view key) const override { return inner.HasKey(key); }
-    std::vector<StoreEntry> Entries() const override { return inner.Entries(); }
-    void SetInt(std::string_view key, int value) override {
-        CountWrite();
-        inner.SetInt(key, value);
-    }
-    void SetString(std::string_view key, std::string_view value) override {
-        CountWrite();
-        inner.SetString(key, value);
-    }
-    void DeleteKey(std::string_view key) override {
-        CountWrite();
-        inner.DeleteKey(key);
-    }
-
-protected:
-    void BeginWrites() override { transaction.emplace(inner); }
-    void CommitWrites() override {
-        transaction->Commit();
-        transaction.reset();
-    }
-    void AbandonWrites() override { transaction.reset(); }
-
-private:
-    void CountWrite() {
-        if (writes++ == dieAtWrite) {
-            _exit(9);
-        }
-    }
-
-    SqliteStore& inner;
-    int dieAtWrite;
-    int writes = 0;
-    std::optional<StoreTransaction> transaction;
-};
-
 TEST(ScoreTest, AWinIsWhollyStoredOrNotAtAllWhenTheProcessDiesBetweenItsWrites) {
     // The start-up writes LevelCount and UI_LevelCount (writes 0 and 1); the win writes five
     // values (2..6). A death at each of them, and none.
     for (int dieAtWrite = 2; dieAtWrite <= 7; ++dieAtWrite) {
         SCOPED_TRACE("dies at write " + std::to_string(dieAtWrite));
-        std::string pattern = (fs::temp_directory_path() / "tt-score-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        const fs::path file = fs::path(pattern) / "store.sqlite3";
-        {
-            auto seeded = SqliteStore::Open(file).store;
-            seeded->SetInt("DiamondCount", 100);
-        }
-        const pid_t child = fork();
-        if (child == 0) {
-            auto opened = SqliteStore::Open(file);
-            DyingStore store(*opened.store, dieAtWrite);
+        const ScratchStoreFile scratch;
+        const fs::path& file = scratch.file;
+        SqliteStore::Open(file).store->SetInt("DiamondCount", 100);
+        const int status = ExitStatusDyingAt(file, dieAtWrite, [](KeyValueStore& store) {
             Engine engine(store, ScoreScene);
             Score& score = StartedScore(engine);
             score.IncrementDiamondCount(60);
             score.SetLevelCount();
-            _exit(0);
-        }
-        int status = 0;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFEXITED(status)) << status;
-        EXPECT_EQ(WEXITSTATUS(status), dieAtWrite == 7 ? 0 : 9);
+        });
+        EXPECT_EQ(status, dieAtWrite == 7 ? 0 : 9);
 
         auto store = SqliteStore::Open(file).store;
         EXPECT_EQ(store->GetInt("LevelCount") == 2, store->GetInt("DiamondCount") == 160);
@@ -123,8 +65,6 @@ TEST(ScoreTest, AWinIsWhollyStoredOrNotAtAllWhenTheProcessDiesBetweenItsWrites) 
             EXPECT_FALSE(store->HasKey("GradientCount"));
         }
         EXPECT_EQ(store->GetInt("LevelCount") == 2, dieAtWrite == 7) << "the win landed only when nothing died";
-        store.reset();
-        fs::remove_all(pattern);
     }
 }
 
