@@ -13,7 +13,6 @@
 #include "platform/ui/Dropdown.h"
 #include "platform/content/ContentFault.h"
 #include "platform/content/ContentLibrary.h"
-#include "platform/input/SdlInput.h"
 #include "platform/store/MemoryStore.h"
 #include "platform/render/PngWriter.h"
 #include "platform/render/SceneView.h"
@@ -27,7 +26,7 @@ PlayLoop::PlayLoop(PlayConfig config_, Window& window_) : config(std::move(confi
     const PixelSize drawable = window.DrawableSize();
     config.session.screenWidth = std::max(drawable.width, 1);
     config.session.screenHeight = std::max(drawable.height, 1);
-    input = std::make_unique<SdlInput>();
+    input = std::make_unique<PlatformInput>();
     std::string error;
     renderer = GlRenderer::Create({}, &error);
     if (renderer == nullptr) {
@@ -163,6 +162,13 @@ void PlayLoop::Advance(float frameTime) {
 
 void PlayLoop::Draw() {
     window.MakeCurrent();
+    if (window.TakeContextRestored()) {
+        // The old context's objects are gone with it: a renderer of the new one takes over.
+        std::string error;
+        if (std::unique_ptr<GlRenderer> fresh = GlRenderer::Create({}, &error)) {
+            renderer = std::move(fresh);
+        }
+    }
     const PixelSize size = window.DrawableSize();
     SceneViewOptions options;
     options.aspect = size.height > 0 ? static_cast<float>(size.width) / static_cast<float>(size.height) : 1.0f;

@@ -8,13 +8,12 @@
 
 #include "app/SimSession.h"
 #include "platform/input/InputEvents.h"
+#include "platform/input/PlatformInput.h"
 #include "platform/render/GlRenderer.h"
 #include "platform/render/RenderFrame.h"
 #include "platform/render/Window.h"
 
 namespace tt {
-
-class SdlInput;
 
 struct PlayConfig {
     /// The session: store, content, level, seed, script and autoplay. Its screen size is
@@ -77,7 +76,7 @@ private:
 
     PlayConfig config;
     Window& window;
-    std::unique_ptr<SdlInput> input;
+    std::unique_ptr<PlatformInput> input;
     std::unique_ptr<SimSession> session;
     std::unique_ptr<GlRenderer> renderer;
     InputEvents events;

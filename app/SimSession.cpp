@@ -7,6 +7,7 @@
 #include "app/ComponentTypes.h"
 #include "app/ContentHash.h"
 #include "app/ContentScenes.h"
+#include "app/DeviceBackends.h"
 #include "app/Options.h"
 #include "game/audio/OptionsManager.h"
 #include "game/levels/GameManager.h"
@@ -15,12 +16,9 @@
 #include "game/screens/SpinWheel.h"
 #include "game/screens/UIManager.h"
 #include "game/shop/ShopManager.h"
-#include "platform/audio/OpenAlAudio.h"
 #include "platform/audio/SilentAudio.h"
 #include "platform/content/ContentLibrary.h"
-#include "platform/haptics/SdlRumble.h"
 #include "platform/store/MemoryStore.h"
-#include "platform/store/SqliteStore.h"
 
 namespace tt {
 
@@ -70,12 +68,9 @@ SimSession::SimSession(SimConfig config_) : config(std::move(config_)) {
     if (config.storeFile.empty()) {
         store = std::make_unique<MemoryStore>();
     } else {
-        auto opened = SqliteStore::Open(config.storeFile);
+        OpenedStore opened = OpenPlayerStore(config.storeFile);
         storeWarning = opened.warning;
-        opened.store->noticeSink = [](std::string_view line) {
-            std::fprintf(stderr, "tosstide: %.*s\n", static_cast<int>(line.size()), line.data());
-        };
-        fileStore = opened.store.get();
+        retryPendingWrites = std::move(opened.retryPendingWrites);
         store = std::move(opened.store);
     }
     script = config.scriptFile.empty() ? config.script : LoadScript(config.scriptFile);
@@ -176,13 +171,13 @@ void SimSession::OpenDevices() {
     std::string error;
     switch (config.audio) {
         case AudioOutput::Loopback:
-            audio = OpenAlAudio::OpenLoopback(config.contentDir, loopbackSampleRate, &error);
+            audio = OpenLoopbackAudio(config.contentDir, loopbackSampleRate, &error);
             if (audio == nullptr) {
                 throw std::runtime_error("--audio loopback: " + error);
             }
             break;
         case AudioOutput::Device:
-            audio = OpenAlAudio::OpenDefault(config.contentDir, &error);
+            audio = OpenOutputAudio(config.contentDir, &error);
             if (audio == nullptr) {
                 audioWarning = error + "; the game goes on without sound";
             }
@@ -195,7 +190,7 @@ void SimSession::OpenDevices() {
     }
     if (config.isRumble) {
         // Without SDL's controllers the presets go nowhere; the game is the same without them.
-        haptics = SdlRumble::Create(&error);
+        haptics = OpenDeviceHaptics(&error);
     } else {
         haptics = std::make_unique<RecordingHaptics>();
     }
@@ -218,7 +213,9 @@ void SimSession::SetUpScene(Scene& scene) {
     }
 }
 
-void SimSession::WriteRunLine(const Scene& scene) {
+void SimSession::WriteRunLine(const Scene& scene) { WriteLine(DescribeRun(RunOf(scene))); }
+
+RunDescription SimSession::RunOf(const Scene& scene) const {
     RunDescription run;
     run.level = levelNumber;
     if (const LevelCreator* creator = scene.FindObjectOfType<LevelCreator>(); creator && creator->CreatedLevel()) {
@@ -238,7 +235,7 @@ void SimSession::WriteRunLine(const Scene& scene) {
     run.isSolo = config.isSolo;
     run.isAutoplay = config.isAutoplay;
     run.audio = audio->Kind();
-    WriteLine(DescribeRun(run));
+    return run;
 }
 
 void SimSession::FrameDone(const Engine& e) {
@@ -251,8 +248,8 @@ void SimSession::FrameDone(const Engine& e) {
     }
     const long long frame = e.FrameCount();
     // Writes that found the file locked by another program try again now and then.
-    if (fileStore != nullptr && frame % pendingRetryFrames == 0 && fileStore->PendingWrites() > 0) {
-        fileStore->RetryPendingWrites();
+    if (retryPendingWrites && frame % pendingRetryFrames == 0) {
+        retryPendingWrites();
     }
     // Describing a frame costs more than running it: only when someone reads the dump.
     if (dump.is_open() && config.every > 0 && frame % config.every == 0) {

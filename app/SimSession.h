@@ -3,6 +3,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <memory>
 #include <optional>
@@ -23,7 +24,6 @@
 
 namespace tt {
 
-class SqliteStore;
 
 class ContentLibrary;
 class GameManager;
@@ -110,6 +110,8 @@ public:
     const std::string& AudioWarning() const { return audioWarning; }
     AudioDevice& Audio() { return *audio; }
     HapticsDevice* Haptics() { return haptics.get(); }
+    /// What the dump's run line says of `scene`: level, template, type, screen, seed.
+    RunDescription RunOf(const Scene& scene) const;
     /// Says when a replayed script was recorded on other content than this; empty otherwise.
     const std::string& ContentWarning() const { return contentWarning; }
     /// The level template the run began on, like "levels/04".
@@ -145,7 +147,7 @@ private:
 
     SimConfig config;
     std::unique_ptr<KeyValueStore> store;
-    SqliteStore* fileStore = nullptr;  // the same store when it is a file
+    std::function<void()> retryPendingWrites;  // the store file's, when it has one
     static constexpr long long pendingRetryFrames = 60;
     std::string storeWarning;
     std::string audioWarning;

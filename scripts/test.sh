@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds every test under AddressSanitizer and UndefinedBehaviorSanitizer and runs them all,
-# then runs each fuzzer for a bounded time (TT_FUZZ_SECONDS, default 60; 0 skips them).
+# then runs each fuzzer for a bounded time (TT_FUZZ_SECONDS, default 60; 0 skips them), then
+# the browser build's tests (scripts/web-test.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -10,3 +11,4 @@ ctest --preset debug-asan -j"$(nproc)"
 if [ "${TT_FUZZ_SECONDS:-60}" != "0" ]; then
   bash scripts/fuzz.sh
 fi
+bash scripts/web-test.sh

@@ -22,6 +22,13 @@
 
 namespace tt {
 
+#ifdef __EMSCRIPTEN__
+// WebGL forbids waiting on a fence (its longest wait is 0); the browser paces frames itself.
+constexpr bool canWaitOnFences = false;
+#else
+constexpr bool canWaitOnFences = true;
+#endif
+
 namespace {
 
 static_assert(sizeof(MeshVertex) == 6 * sizeof(float), "mesh vertices are uploaded as packed floats");
@@ -490,7 +497,7 @@ void GlRenderer::Draw(const RenderFrame& frame, int width, int height) {
         return;
     }
     GLsync& fence = r.frameFences[r.frameIndex % r.frameFences.size()];
-    if (fence != nullptr) {
+    if (canWaitOnFences && fence != nullptr) {
         // A driver that never blocks (a software one offscreen) would otherwise let the CPU
         // queue frames without bound.
         glClientWaitSync(fence, GL_SYNC_FLUSH_COMMANDS_BIT, GL_TIMEOUT_IGNORED);
@@ -650,7 +657,9 @@ void GlRenderer::Draw(const RenderFrame& frame, int width, int height) {
     glDisable(GL_BLEND);
     glBindVertexArray(0);
     glUseProgram(0);
-    r.frameFences[r.frameIndex++ % r.frameFences.size()] = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    if (canWaitOnFences) {
+        r.frameFences[r.frameIndex++ % r.frameFences.size()] = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    }
 }
 
 const RenderStats& GlRenderer::LastStats() const { return impl->stats; }

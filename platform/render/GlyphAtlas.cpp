@@ -1,14 +1,12 @@
 #include "platform/render/GlyphAtlas.h"
 
-#include <ft2build.h>
-#include FT_FREETYPE_H
-
 #include <algorithm>
 #include <cstdio>
 #include <cmath>
 #include <unordered_map>
 
 #include "platform/core/Utf8.h"
+#include "platform/render/FontFace.h"
 
 namespace tt {
 
@@ -21,11 +19,6 @@ constexpr int padding = 4;  // keeps neighbours apart in the smaller mipmap leve
 /// Formatting characters that take no room (zero-width space, joiners, word joiner, BOM).
 bool IsZeroWidth(char32_t code) {
     return (code >= 0x200B && code <= 0x200D) || code == 0x2060 || code == 0xFEFF;
-}
-
-std::string FreeTypeFault(FT_Error code) {
-    const char* text = FT_Error_String(code);
-    return text != nullptr ? std::string(text) : "FreeType error " + std::to_string(code);
 }
 
 }  // namespace
@@ -60,8 +53,7 @@ struct GlyphAtlas::Impl {
         float advance = 0;
     };
 
-    FT_Library library = nullptr;
-    FT_Face face = nullptr;
+    std::unique_ptr<FontFace> face;
     std::vector<std::uint8_t> pixels = std::vector<std::uint8_t>(static_cast<std::size_t>(atlasSize) * minRows, 0);
     int rows = minRows;
     std::unordered_map<char32_t, Glyph> glyphs;
@@ -73,34 +65,23 @@ struct GlyphAtlas::Impl {
     float descender = 0.0f;
     bool isChanged = true;
 
-    ~Impl() {
-        if (face != nullptr) {
-            FT_Done_Face(face);
-        }
-        if (library != nullptr) {
-            FT_Done_FreeType(library);
-        }
-    }
-
     const Glyph& Get(char32_t code) {
         const auto found = glyphs.find(code);
         if (found != glyphs.end()) {
             return found->second;
         }
         Glyph glyph;
-        if (FT_Load_Char(face, code, FT_LOAD_RENDER) == 0) {
-            const FT_GlyphSlot slot = face->glyph;
-            const FT_Bitmap& bitmap = slot->bitmap;
-            glyph.advance = static_cast<float>(slot->advance.x) / 64.0f;
-            glyph.left = static_cast<float>(slot->bitmap_left);
-            glyph.top = static_cast<float>(slot->bitmap_top);
+        if (FontFace::Bitmap bitmap; face->Render(code, bitmap)) {
+            glyph.advance = bitmap.advance;
+            glyph.left = bitmap.left;
+            glyph.top = bitmap.top;
             glyph.width = static_cast<float>(bitmap.width);
-            glyph.height = static_cast<float>(bitmap.rows);
-            const int w = static_cast<int>(bitmap.width);
-            const int h = static_cast<int>(bitmap.rows);
+            glyph.height = static_cast<float>(bitmap.height);
+            const int w = bitmap.width;
+            const int h = bitmap.height;
             if (w > 0 && h > 0 && Place(w, h, glyph)) {
                 for (int row = 0; row < h; ++row) {
-                    const unsigned char* source = bitmap.buffer + static_cast<std::ptrdiff_t>(row) * bitmap.pitch;
+                    const unsigned char* source = bitmap.rows + static_cast<std::ptrdiff_t>(row) * bitmap.pitch;
                     std::uint8_t* target = pixels.data() + static_cast<std::size_t>(glyph.v0 * atlasSize + static_cast<float>(row)) * atlasSize +
                                            static_cast<std::size_t>(glyph.u0 * atlasSize);
                     std::copy(source, source + w, target);
@@ -148,21 +129,15 @@ std::unique_ptr<GlyphAtlas> GlyphAtlas::Create(const std::string& fontPath, int 
         }
         return nullptr;
     };
-    if (FT_Error code = FT_Init_FreeType(&impl->library); code != 0) {
-        impl->library = nullptr;
-        return fail("cannot start FreeType: " + FreeTypeFault(code));
-    }
-    if (FT_Error code = FT_New_Face(impl->library, fontPath.c_str(), 0, &impl->face); code != 0) {
-        impl->face = nullptr;
-        return fail("cannot load font " + fontPath + ": " + FreeTypeFault(code));
-    }
-    if (FT_Error code = FT_Set_Pixel_Sizes(impl->face, 0, static_cast<FT_UInt>(pixelSize)); code != 0) {
-        return fail("cannot size font " + fontPath + " to " + std::to_string(pixelSize) + " px: " + FreeTypeFault(code));
+    std::string faceError;
+    impl->face = FontFace::Open(fontPath, pixelSize, &faceError);
+    if (impl->face == nullptr) {
+        return fail(faceError);
     }
     impl->pixelSize = pixelSize;
-    impl->lineHeight = static_cast<float>(impl->face->size->metrics.height) / 64.0f;
-    impl->ascender = static_cast<float>(impl->face->size->metrics.ascender) / 64.0f;
-    impl->descender = -static_cast<float>(impl->face->size->metrics.descender) / 64.0f;
+    impl->lineHeight = impl->face->LineHeight();
+    impl->ascender = impl->face->Ascender();
+    impl->descender = impl->face->Descender();
     const Impl::Glyph& capital = impl->Get(U'H');
     impl->capHeight = capital.isInAtlas ? capital.top : 0.7f * static_cast<float>(pixelSize);
     // Printable ASCII up front: most labels need nothing else.
@@ -180,8 +155,7 @@ TextLayout GlyphAtlas::Layout(const std::string& text) {
     float baseline = 0.0f;
     float inkMin = 0.0f, inkMax = 0.0f;
     bool hasInk = false;
-    FT_UInt previous = 0;
-    const bool hasKerning = FT_HAS_KERNING(impl->face);
+    unsigned previous = 0;
     const auto endLine = [&] {
         lineInk.emplace_back(hasInk ? inkMin : 0.0f, hasInk ? inkMax : 0.0f);
         hasInk = false;
@@ -199,13 +173,8 @@ TextLayout GlyphAtlas::Layout(const std::string& text) {
             previous = 0;
             continue;
         }
-        const FT_UInt index = FT_Get_Char_Index(impl->face, code);
-        if (hasKerning && previous != 0 && index != 0) {
-            FT_Vector kerning;
-            if (FT_Get_Kerning(impl->face, previous, index, FT_KERNING_DEFAULT, &kerning) == 0) {
-                penX += static_cast<float>(kerning.x) / 64.0f;
-            }
-        }
+        const unsigned index = impl->face->GlyphIndex(code);
+        penX += impl->face->Kerning(previous, index);
         previous = index;
         const Impl::Glyph& glyph = impl->Get(code);
         if (glyph.isInAtlas) {
@@ -253,8 +222,7 @@ TextBlock GlyphAtlas::LayoutBlock(const std::string& text, float maxWidth) {
         const Impl::Glyph* glyph;
     };
     std::vector<Placed> placed;
-    FT_UInt previous = 0;
-    const bool hasKerning = FT_HAS_KERNING(impl->face);
+    unsigned previous = 0;
     for (std::size_t i = 0; i < text.size();) {
         const char32_t code = NextCodePoint(text, i);
         if (IsZeroWidth(code)) {
@@ -265,14 +233,8 @@ TextBlock GlyphAtlas::LayoutBlock(const std::string& text, float maxWidth) {
             previous = 0;
             continue;
         }
-        const FT_UInt index = FT_Get_Char_Index(impl->face, code);
-        float kerning = 0.0f;
-        if (hasKerning && previous != 0 && index != 0) {
-            FT_Vector delta;
-            if (FT_Get_Kerning(impl->face, previous, index, FT_KERNING_DEFAULT, &delta) == 0) {
-                kerning = static_cast<float>(delta.x) / 64.0f;
-            }
-        }
+        const unsigned index = impl->face->GlyphIndex(code);
+        const float kerning = impl->face->Kerning(previous, index);
         previous = index;
         const Impl::Glyph& glyph = impl->Get(code);
         // Kerning belongs before the glyph: carry it on the previous advance.

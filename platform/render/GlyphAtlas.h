@@ -1,5 +1,5 @@
-// Label text: glyphs of one font rasterised by FreeType into a single-channel atlas, and the
-// layout of a string as textured quads. Glyphs are added as strings need them; the renderer
+// Label text: glyphs of one font rasterised by a FontFace (FreeType, or stb_truetype in the
+// browser) into a single-channel atlas, and the layout of a string as textured quads. Glyphs are added as strings need them; the renderer
 // uploads the atlas again when it has changed.
 #pragma once
 

@@ -142,6 +142,8 @@ bool Window::IsMinimized() const { return (SDL_GetWindowFlags(impl->window) & SD
 
 bool Window::HasFocus() const { return (SDL_GetWindowFlags(impl->window) & SDL_WINDOW_INPUT_FOCUS) != 0; }
 
+bool Window::TakeContextRestored() { return false; }
+
 std::string Window::Description() const {
     const auto text = [](GLenum name) {
         const char* value = reinterpret_cast<const char*>(glGetString(name));

@@ -46,6 +46,9 @@ public:
     void SetTitle(const std::string& title);
     bool IsMinimized() const;
     bool HasFocus() const;
+    /// True once after the GL context was lost and given back (a phone's browser drops it in
+    /// the background): every GL object must be made again. Never on the desktop.
+    bool TakeContextRestored();
 
     /// SDL's number for the window, which its events carry (tests push events with it).
     std::uint32_t Id() const;

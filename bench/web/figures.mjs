@@ -1,0 +1,61 @@
+// The browser build's figures for the README, measured in headless Chromium on SwiftShader:
+// download size (gzipped), load to first frame, and the game's CPU time per frame (its
+// update and draw calls inside the animation frame) with the frame rate, on the phone
+// viewport and on a desktop one in the same run, while the bot plays level 1.
+//   node bench/web/figures.mjs [build/web]        (scripts/web.sh --build-only first)
+// TOSSTIDE_FIGURE_LOADS (default 5) loads are timed; TOSSTIDE_FIGURE_SECONDS (default 10)
+// seconds of play are measured per viewport.
+import fs from 'node:fs';
+import path from 'node:path';
+import zlib from 'node:zlib';
+import { Serve, Launch, OpenPage, LoadGame, Probe, WaitFor, phone, desktop } from '../../tests/web/harness.mjs';
+
+const folder = path.resolve(process.argv[2] || 'build/web');
+const loads = Number(process.env.TOSSTIDE_FIGURE_LOADS || 5);
+const seconds = Number(process.env.TOSSTIDE_FIGURE_SECONDS || 10);
+
+const median = (values) => { const s = [...values].sort((a, b) => a - b); return s[Math.floor(s.length / 2)]; };
+const percentile = (values, p) => { const s = [...values].sort((a, b) => a - b); return s[Math.min(s.length - 1, Math.floor(s.length * p))]; };
+const kb = (bytes) => (bytes / 1024).toFixed(0) + ' KB';
+
+let total = 0;
+let totalGzip = 0;
+console.log('file            size     gzipped');
+for (const name of ['index.html', 'index.js', 'index.wasm', 'index.data']) {
+  const bytes = fs.readFileSync(path.join(folder, name));
+  const gzipped = zlib.gzipSync(bytes, { level: 9 }).length;
+  total += bytes.length;
+  totalGzip += gzipped;
+  console.log(`${name.padEnd(14)} ${kb(bytes.length).padStart(8)} ${kb(gzipped).padStart(10)}`);
+}
+console.log(`${'download'.padEnd(14)} ${kb(total).padStart(8)} ${kb(totalGzip).padStart(10)}  (${(totalGzip / 1048576).toFixed(2)} MB gzipped)`);
+
+const server = await Serve(folder);
+const browser = await Launch({ isAutoplayAllowed: true });
+try {
+  for (const [name, viewport] of [['phone 390x844 @3', phone], ['desktop 1280x800 @1', desktop]]) {
+    const firstFrames = [];
+    for (let i = 0; i < loads; i++) {
+      const opened = await OpenPage(browser, viewport);
+      firstFrames.push(await LoadGame(opened, server.url));
+      await opened.page.close();
+    }
+    const opened = await OpenPage(browser, viewport);
+    await LoadGame(opened, server.url + '?autoplay&seed=1');
+    await new Promise((done) => setTimeout(done, 2000));  // past the first frames' shader compiles
+    const before = await Probe(opened.session, 'Module.framesDrawn');
+    const started = Date.now();
+    await new Promise((done) => setTimeout(done, seconds * 1000));
+    const frames = (await Probe(opened.session, 'Module.framesDrawn')) - before;
+    const elapsed = (Date.now() - started) / 1000;
+    const cpu = (await Probe(opened.session, 'Module.frameCpuMs')).slice(-frames);
+    const backing = await Probe(opened.session, '[Module.canvas.width, Module.canvas.height].join("x")');
+    await opened.page.close();
+    console.log(`${name} (canvas ${backing}): load to first frame median ${median(firstFrames).toFixed(0)} ms ` +
+                `(${firstFrames.map((v) => v.toFixed(0)).join(', ')}); frame CPU median ${median(cpu).toFixed(2)} ms, ` +
+                `95th percentile ${percentile(cpu, 0.95).toFixed(2)} ms; ${(frames / elapsed).toFixed(1)} frames/s`);
+  }
+} finally {
+  await browser.close();
+  await server.close();
+}

@@ -1,0 +1,137 @@
+#include "platform/store/WebStore.h"
+
+#include <emscripten/emscripten.h>
+
+#include <climits>
+#include <nlohmann/json.hpp>
+
+namespace tt {
+
+namespace {
+
+// Module.store is web/store.js's: the database opened before main() and its snapshot.
+EM_JS(int, StoreSnapshotLength, (), {
+    const text = JSON.stringify(Module.store ? Module.store.snapshot() : {"error" : "the page did not open the store"});
+    Module.storeSnapshotText = text;
+    return lengthBytesUTF8(text) + 1;
+});
+
+EM_JS(void, StoreSnapshotCopy, (char* buffer, int size), {
+    stringToUTF8(Module.storeSnapshotText, buffer, size);
+    delete Module.storeSnapshotText;
+});
+
+// writes: a JSON array of [key, value] pairs, value null to delete; all in one IndexedDB transaction.
+EM_JS(void, StoreWrite, (const char* writes), {
+    if (Module.store) {
+        Module.store.write(JSON.parse(UTF8ToString(writes)));
+    }
+});
+
+}  // namespace
+
+WebStore::OpenResult WebStore::Open(const std::string& name) {
+    (void)name;  // the page opened it under the game's name
+    OpenResult result;
+    result.store.reset(new WebStore());
+    std::string text(static_cast<std::size_t>(StoreSnapshotLength()), '\0');
+    StoreSnapshotCopy(text.data(), static_cast<int>(text.size()));
+    text.resize(text.find('\0'));
+    const nlohmann::json snapshot = nlohmann::json::parse(text, nullptr, false);
+    if (!snapshot.is_object()) {
+        result.warning = "the browser's saved progress could not be read; progress is kept for this visit only";
+        return result;
+    }
+    if (snapshot.contains("error")) {
+        result.warning = "the browser's store cannot be used (" + snapshot["error"].dump() +
+                         "); progress is kept for this visit only";
+        return result;
+    }
+    std::string ignored;
+    for (const auto& [key, value] : snapshot["values"].items()) {
+        if (value.is_number_integer() && value.get<long long>() >= INT_MIN && value.get<long long>() <= INT_MAX) {
+            result.store->values[key] = value.get<int>();
+        } else if (value.is_string()) {
+            result.store->values[key] = value.get<std::string>();
+        } else {
+            ignored += (ignored.empty() ? "" : ", ") + key;
+        }
+    }
+    if (!ignored.empty()) {
+        result.warning = "the browser's store holds values that are neither integers nor strings under " + ignored +
+                         "; they are left as they are and read as absent";
+    }
+    return result;
+}
+
+int WebStore::GetInt(std::string_view key) const {
+    const auto found = values.find(key);
+    return found != values.end() && std::holds_alternative<int>(found->second) ? std::get<int>(found->second) : 0;
+}
+
+std::string WebStore::GetString(std::string_view key) const {
+    const auto found = values.find(key);
+    return found != values.end() && std::holds_alternative<std::string>(found->second)
+               ? std::get<std::string>(found->second)
+               : std::string();
+}
+
+bool WebStore::HasKey(std::string_view key) const { return values.find(key) != values.end(); }
+
+void WebStore::SetInt(std::string_view key, int value) {
+    values[std::string(key)] = value;
+    Put({std::string(key), false, value});
+}
+
+void WebStore::SetString(std::string_view key, std::string_view value) {
+    values[std::string(key)] = std::string(value);
+    Put({std::string(key), false, std::string(value)});
+}
+
+void WebStore::DeleteKey(std::string_view key) {
+    if (const auto found = values.find(key); found != values.end()) {
+        values.erase(found);
+    }
+    Put({std::string(key), true, 0});
+}
+
+std::vector<StoreEntry> WebStore::Entries() const {
+    std::vector<StoreEntry> entries;
+    for (const auto& [key, value] : values) {
+        entries.push_back({key, value});
+    }
+    return entries;
+}
+
+void WebStore::CommitWrites() {
+    beforeTransaction.clear();
+    std::vector<Write> writes;
+    writes.swap(pending);
+    nlohmann::json batch = nlohmann::json::array();
+    for (const Write& write : writes) {
+        nlohmann::json value = nullptr;
+        if (!write.isDelete) {
+            value = std::holds_alternative<int>(write.value) ? nlohmann::json(std::get<int>(write.value))
+                                                             : nlohmann::json(std::get<std::string>(write.value));
+        }
+        batch.push_back({write.key, value});
+    }
+    if (!batch.empty()) {
+        StoreWrite(batch.dump().c_str());
+    }
+}
+
+void WebStore::AbandonWrites() {
+    values = std::move(beforeTransaction);
+    beforeTransaction.clear();
+    pending.clear();
+}
+
+void WebStore::Put(Write write) {
+    pending.push_back(std::move(write));
+    if (!IsInTransaction()) {
+        CommitWrites();
+    }
+}
+
+}  // namespace tt

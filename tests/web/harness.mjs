@@ -1,0 +1,194 @@
+// What the browser tests share: a static server for build/web, headless Chromium on
+// SwiftShader (Debian's chromium, driven by puppeteer-core), the phone and desktop
+// viewports, touches through the DevTools protocol, and probes of the page's state that
+// are no user gesture (a page.evaluate would count as one and hide audio-unlock faults).
+import http from 'node:http';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { createRequire } from 'node:module';
+
+// puppeteer-core lives in the set-up's cache folder, not in the source tree.
+const nodeModules = process.env.TOSSTIDE_NODE_MODULES ||
+  path.join(process.env.TOSSTIDE_CACHE || path.join(os.homedir(), '.cache', 'tosstide'), 'node', 'node_modules');
+const puppeteer = createRequire(path.join(nodeModules, 'index.js'))('puppeteer-core');
+
+export const phone = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
+export const desktop = { width: 1280, height: 800, deviceScaleFactor: 1, isMobile: false, hasTouch: false };
+const phoneAgent = 'Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/156.0 Mobile Safari/537.36';
+
+const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.data': 'application/octet-stream' };
+
+/// Serves `folder` on 127.0.0.1 at a free port; resolves to { url, close }.
+export function Serve(folder) {
+  const server = http.createServer((request, response) => {
+    const name = decodeURIComponent(new URL(request.url, 'http://x').pathname);
+    if (name === '/blank.html') {  // a page of the game's origin without the game, to set up its storage
+      response.writeHead(200, { 'Content-Type': 'text/html' }).end('<!doctype html><title>blank</title><link rel="icon" href="data:,">');
+      return;
+    }
+    const file = path.join(folder, name === '/' ? 'index.html' : path.normalize(name).replace(/^([/\\])+/, ''));
+    if (!file.startsWith(folder) || !fs.existsSync(file) || fs.statSync(file).isDirectory()) {
+      response.writeHead(404).end();
+      return;
+    }
+    response.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream', 'Cache-Control': 'no-store' });
+    fs.createReadStream(file).pipe(response);
+  });
+  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve({
+    url: `http://127.0.0.1:${server.address().port}/`,
+    close: () => new Promise((done) => server.close(done)),
+  })));
+}
+
+/// Headless Chromium on SwiftShader with its own profile folder (kept across Launch calls
+/// with the same `profile`); `isAutoplayAllowed` lifts the browser's audio gesture rule.
+export async function Launch({ profile, isAutoplayAllowed = false } = {}) {
+  const args = ['--use-gl=angle', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--no-first-run',
+                '--no-default-browser-check', '--disable-background-timer-throttling', '--disable-renderer-backgrounding'];
+  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+  if (isAutoplayAllowed) args.push('--autoplay-policy=no-user-gesture-required');
+  return puppeteer.launch({
+    executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
+    headless: true,
+    args,
+    ignoreDefaultArgs: ['--mute-audio'],
+    userDataDir: profile || fs.mkdtempSync(path.join(os.tmpdir(), 'tosstide-web-')),
+    protocolTimeout: 120000,
+  });
+}
+
+export function NewProfile() { return fs.mkdtempSync(path.join(os.tmpdir(), 'tosstide-web-')); }
+
+/// A page on `viewport` that records console errors, page errors and navigator.vibrate calls.
+export async function OpenPage(browser, viewport) {
+  const page = await browser.newPage();
+  if (viewport.isMobile) await page.setUserAgent(phoneAgent);
+  await page.setViewport(viewport);
+  const faults = [];
+  page.on('console', (message) => { if (message.type() === 'error') faults.push('console: ' + message.text()); });
+  page.on('pageerror', (error) => faults.push('page: ' + error.message));
+  page.on('requestfailed', (request) => faults.push('request: ' + request.url() + ' ' + request.failure().errorText));
+  await page.evaluateOnNewDocument(() => {
+    window.vibrations = [];
+    Object.defineProperty(Navigator.prototype, 'vibrate', {
+      configurable: true,
+      value: function (pattern) { window.vibrations.push(Array.isArray(pattern) ? pattern.slice() : [pattern]); return true; },
+    });
+  });
+  const session = await page.createCDPSession();
+  return { page, session, faults };
+}
+
+/// Evaluates `expression` in the page without a user gesture; returns its value.
+export async function Probe(session, expression) {
+  const result = await session.send('Runtime.evaluate', { expression, returnByValue: true, awaitPromise: true, userGesture: false });
+  if (result.exceptionDetails) throw new Error(`${expression}: ${result.exceptionDetails.exception?.description || result.exceptionDetails.text}`);
+  return result.result.value;
+}
+
+/// Polls `expression` until it is truthy; throws with `what` after `seconds`.
+export async function WaitFor(session, expression, what, seconds = 60) {
+  const until = Date.now() + seconds * 1000;
+  for (;;) {
+    let value = null;
+    try { value = await Probe(session, expression); } catch (error) { value = null; }
+    if (value) return value;
+    if (Date.now() > until) throw new Error(`gave up waiting ${seconds} s for ${what}`);
+    await new Promise((done) => setTimeout(done, 100));
+  }
+}
+
+/// Loads the game and waits for its first frame; resolves to the page's load-to-first-frame ms.
+export async function LoadGame(opened, url) {
+  await opened.page.goto(url, { waitUntil: 'load' });
+  return WaitFor(opened.session, 'Module.loadToFirstFrameMs', 'the first frame', 90);
+}
+
+const frameMs = 1000 / 60;
+async function Frames(count) { await new Promise((done) => setTimeout(done, count * frameMs)); }
+
+/// One finger: down at `from`, moving in `steps` frames to `to`, up there (CSS pixels).
+export async function Drag(session, from, to, steps = 8) {
+  await session.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x: from[0], y: from[1], id: 1 }] });
+  await Frames(2);
+  for (let i = 1; i <= steps; i++) {
+    const x = from[0] + (to[0] - from[0]) * i / steps;
+    const y = from[1] + (to[1] - from[1]) * i / steps;
+    await session.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: [{ x, y, id: 1 }] });
+    await Frames(1);
+  }
+  await session.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  await Frames(2);
+}
+
+export async function Tap(session, at) { await Drag(session, at, at, 1); }
+
+/// The mouse as a desktop browser's: press at `from`, move to `to`, release.
+export async function MouseDrag(page, from, to, steps = 8) {
+  await page.mouse.move(from[0], from[1]);
+  await page.mouse.down();
+  await Frames(2);
+  await page.mouse.move(to[0], to[1], { steps });
+  await page.mouse.up();
+  await Frames(2);
+}
+
+/// The canvas as a PNG screenshot, decoded by the page itself into { width, height, rgba }.
+export async function Screenshot(opened) {
+  const png = await opened.page.screenshot({ encoding: 'base64', captureBeyondViewport: false });
+  return opened.page.evaluate(async (data) => {
+    const image = new Image();
+    image.src = 'data:image/png;base64,' + data;
+    await image.decode();
+    const canvas = new OffscreenCanvas(image.width, image.height);
+    const context = canvas.getContext('2d');
+    context.drawImage(image, 0, 0);
+    return { width: image.width, height: image.height, rgba: Array.from(context.getImageData(0, 0, image.width, image.height).data) };
+  }, png);
+}
+
+export function PixelAt(shot, x, y) {
+  const i = (Math.floor(y) * shot.width + Math.floor(x)) * 4;
+  return shot.rgba.slice(i, i + 3);
+}
+
+/// Every value in the game's IndexedDB store as it stands, read by the page: { key: value }.
+export function ReadStore(session) {
+  return Probe(session, `new Promise((done, fail) => {
+    const request = indexedDB.open('tosstide', 1);
+    request.onupgradeneeded = () => request.result.createObjectStore('values');
+    request.onerror = () => fail(request.error);
+    request.onsuccess = () => {
+      const values = {};
+      const cursor = request.result.transaction('values').objectStore('values').openCursor();
+      cursor.onsuccess = () => {
+        if (!cursor.result) { request.result.close(); done(values); return; }
+        values[cursor.result.key] = cursor.result.value;
+        cursor.result.continue();
+      };
+      cursor.onerror = () => fail(cursor.error);
+    };
+  })`);
+}
+
+/// Taps the shown widget `name` (a finger, or the mouse with `isMouse`); throws when it is not shown.
+export async function TapWidget(opened, name, { isMouse = false } = {}) {
+  const centre = await WaitFor(opened.session, `Module.widgetCentre(${JSON.stringify(name)})`, `${name} to be shown`, 10);
+  if (isMouse) {
+    await MouseDrag(opened.page, centre, centre, 1);
+  } else {
+    await Tap(opened.session, centre);
+  }
+}
+
+/// From the start screen into the race, as a player does: the first visit's instructions
+/// are tapped away, then PLAY.
+export async function StartRace(opened, { isMouse = false } = {}) {
+  if (await Probe(opened.session, 'Module.dumpFrame().screens.includes("instructionScreen")')) {
+    await TapWidget(opened, 'InstructionScreen', { isMouse });
+    await WaitFor(opened.session, '!Module.dumpFrame().screens.includes("instructionScreen")', 'the instructions to close', 10);
+  }
+  await TapWidget(opened, 'PlayButton', { isMouse });
+  await WaitFor(opened.session, 'Module.dumpFrame().game.isGameStarted', 'play to start after PLAY', 10);
+}

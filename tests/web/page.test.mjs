@@ -1,0 +1,138 @@
+// The page: it loads on a phone and a desktop, draws the level, fills the screen at the
+// device's pixel density, shows its loading progress, keeps touches from scrolling or
+// zooming, and says so plainly where WebGL 2 is missing.
+import { test, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { Serve, Launch, OpenPage, LoadGame, Probe, WaitFor, Drag, Screenshot, PixelAt, StartRace, phone, desktop } from './harness.mjs';
+
+const server = await Serve(process.env.TOSSTIDE_WEB_BUILD);
+const browser = await Launch();
+after(async () => { await browser.close(); await server.close(); });
+
+/// The level as it stands at the start: sky above, the columns' coloured blocks across the middle.
+function ExpectLevelDrawn(shot) {
+  // The sky at the top: light blue, as the camera's background colour.
+  const [r, g, b] = PixelAt(shot, shot.width / 2, 4);
+  assert.ok(b > 180 && b > r + 40 && g > r, `sky at the top, not rgb(${r}, ${g}, ${b})`);
+  // Across the middle many distinct colours, not one fill.
+  const colours = new Set();
+  for (let x = 0; x < shot.width; x += 8) colours.add(PixelAt(shot, x, shot.height * 0.55).map((c) => c >> 5).join());
+  assert.ok(colours.size >= 5, `the level's columns across the middle (${colours.size} colours)`);
+}
+
+const viewports = [
+  { name: 'phone', viewport: phone, backing: [1170, 2532] },
+  { name: 'desktop', viewport: desktop, backing: [1280, 800] },
+];
+
+for (const { name, viewport, backing } of viewports) {
+  test(`${name}: the page loads and draws the level`, async () => {
+    const opened = await OpenPage(browser, viewport);
+    await LoadGame(opened, server.url);
+    const size = await Probe(opened.session, '[Module.canvas.width, Module.canvas.height]');
+    assert.deepEqual(size, backing, 'the canvas is its CSS size times the device pixel ratio');
+    assert.equal(await Probe(opened.session, 'Module.dumpFrame().scene'), 'MainLevel');
+    assert.equal(await Probe(opened.session, 'Module.dumpRun().level'), 1);
+    assert.equal(await Probe(opened.session, 'getComputedStyle(document.getElementById("cover")).display'), 'none',
+                 'the loading cover is gone');
+
+    // The level under the start screen, in the open once play starts.
+    await StartRace(opened, { isMouse: !viewport.hasTouch });
+    await new Promise((done) => setTimeout(done, 1000));  // the start screen's fade
+    const shot = await Screenshot(opened);
+    assert.deepEqual([shot.width, shot.height], backing);
+    ExpectLevelDrawn(shot);
+    assert.deepEqual(opened.faults, []);
+    await opened.page.close();
+  });
+}
+
+test('phone: a lost WebGL context comes back and the level is drawn again', async () => {
+  const opened = await OpenPage(browser, phone);
+  await LoadGame(opened, server.url);
+  await StartRace(opened);
+  const gl = 'Module.canvas.getContext("webgl2")';
+  await Probe(opened.session, `(Module.contextSwitch = ${gl}.getExtension('WEBGL_lose_context')).loseContext(), true`);
+  await WaitFor(opened.session, `${gl}.isContextLost()`, 'the context to be lost', 10);
+  await new Promise((done) => setTimeout(done, 300));
+  await Probe(opened.session, 'Module.contextSwitch.restoreContext(), true');
+  await WaitFor(opened.session, `!${gl}.isContextLost()`, 'the context to come back', 10);
+  const drawn = await Probe(opened.session, 'Module.framesDrawn');
+  await WaitFor(opened.session, `Module.framesDrawn > ${drawn + 20}`, 'frames on the new context', 20);
+  ExpectLevelDrawn(await Screenshot(opened));
+  assert.deepEqual(opened.faults, []);
+  await opened.page.close();
+});
+
+test('phone: the loading bar follows the download to its end', async () => {
+  const opened = await OpenPage(browser, phone);
+  await LoadGame(opened, server.url);
+  const shares = await Probe(opened.session, 'Module.loadingProgress');
+  assert.ok(shares.length >= 1, 'the download reported its progress');
+  assert.equal(shares[shares.length - 1], 1);
+  for (let i = 1; i < shares.length; i++) assert.ok(shares[i] >= shares[i - 1], `progress never goes back: ${shares}`);
+  await opened.page.close();
+});
+
+test('phone: touches neither scroll, zoom nor select the page', async () => {
+  const opened = await OpenPage(browser, phone);
+  await LoadGame(opened, server.url);
+  await Drag(opened.session, [195, 300], [195, 700], 10);
+  await Drag(opened.session, [100, 700], [300, 100], 10);
+  const state = await Probe(opened.session, `({
+    scroll: [window.scrollX, window.scrollY], scale: window.visualViewport.scale,
+    selection: String(window.getSelection()),
+    canvasTouch: getComputedStyle(Module.canvas).touchAction,
+    bodySelect: getComputedStyle(document.body).userSelect,
+    overscroll: getComputedStyle(document.documentElement).overscrollBehaviorY,
+    viewport: document.querySelector('meta[name=viewport]').content })`);
+  assert.deepEqual(state.scroll, [0, 0]);
+  assert.equal(state.scale, 1);
+  assert.equal(state.selection, '');
+  assert.equal(state.canvasTouch, 'none');
+  assert.equal(state.bodySelect, 'none');
+  assert.equal(state.overscroll, 'none');
+  assert.match(state.viewport, /user-scalable=no/);
+  assert.deepEqual(opened.faults, []);
+  await opened.page.close();
+});
+
+test('without WebGL 2 the page says so and loads nothing more', async () => {
+  const opened = await OpenPage(browser, phone);
+  const requested = [];
+  opened.page.on('request', (request) => requested.push(new URL(request.url()).pathname));
+  await opened.page.evaluateOnNewDocument(() => {
+    const original = HTMLCanvasElement.prototype.getContext;
+    HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
+      return kind === 'webgl2' ? null : original.call(this, kind, ...rest);
+    };
+  });
+  await opened.page.goto(server.url, { waitUntil: 'load' });
+  const message = await Probe(opened.session, 'document.getElementById("status").textContent');
+  assert.match(message, /needs WebGL 2/);
+  assert.equal(await Probe(opened.session, 'getComputedStyle(document.getElementById("cover")).display'), 'flex');
+  assert.ok(!requested.includes('/index.wasm') && !requested.includes('/index.js'), `requested ${requested}`);
+  await opened.page.close();
+});
+
+test('a bad option in the address is named on the page', async () => {
+  const cases = [
+    { query: '?level=abc', says: /'level' needs a whole number/ },
+    { query: '?level=999', says: /beyond the level list/ },
+    { query: '?speed=2', says: /unknown option 'speed'/ },
+  ];
+  for (const { query, says } of cases) {
+    const opened = await OpenPage(browser, phone);
+    await opened.page.goto(server.url + query, { waitUntil: 'load' });
+    const message = await (async () => {
+      for (let i = 0; i < 300; i++) {
+        const text = await Probe(opened.session, 'document.getElementById("cover").className === "fault" && document.getElementById("status").textContent');
+        if (text) return text;
+        await new Promise((done) => setTimeout(done, 100));
+      }
+      return 'no fault shown';
+    })();
+    assert.match(message, says, query);
+    await opened.page.close();
+  }
+});

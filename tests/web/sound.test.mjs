@@ -1,0 +1,88 @@
+// Sound and vibration on the phone. Browsers hold Web Audio back until a user gesture: a
+// touchstart is none, the touchend that follows is, and then the game's sounds play (tested
+// without Chromium's autoplay switch). The vibration presets of a race reach navigator.vibrate
+// as the game's patterns, and not at all with vibration switched off.
+import { test, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { Serve, Launch, OpenPage, LoadGame, Probe, WaitFor, Drag, StartRace, phone } from './harness.mjs';
+
+const server = await Serve(process.env.TOSSTIDE_WEB_BUILD);
+after(async () => { await server.close(); });
+
+test('sound starts after the first touchend, not before', async () => {
+  const browser = await Launch({ isAutoplayAllowed: false });
+  try {
+    const opened = await OpenPage(browser, phone);
+    await LoadGame(opened, server.url);
+    assert.equal(await Probe(opened.session, 'Module.audioState()'), 'suspended', 'no sound before a gesture');
+    await opened.session.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x: 195, y: 500, id: 1 }] });
+    await new Promise((done) => setTimeout(done, 300));
+    assert.equal(await Probe(opened.session, 'Module.audioState()'), 'suspended', 'a touchstart is no gesture');
+    await opened.session.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+    await WaitFor(opened.session, 'Module.audioState() === "running"', 'the audio context to run after the touchend', 10);
+
+    // Into the race: a throw plays its sound on the running context.
+    await StartRace(opened);
+    await WaitFor(opened.session, 'Module.dumpFrame().player.canBallThrown', 'a ball ready in hand', 10);
+    await Drag(opened.session, [195, 700], [195, 560], 8);
+    await WaitFor(opened.session, 'Module.dumpFrame().sounds.some((s) => s.name === "Throw" && s.isPlaying)',
+                  'the throw sound playing', 10);
+    assert.equal(await Probe(opened.session, 'Module.audioState()'), 'running');
+
+    // Another tab in front: this one is hidden and silent until it comes back.
+    const other = await browser.newPage();
+    await other.bringToFront();
+    await WaitFor(opened.session, 'document.visibilityState === "hidden"', 'the game\'s tab to be hidden', 10);
+    await WaitFor(opened.session, 'Module.audioState() === "suspended"', 'sound to stop in the hidden tab', 10);
+    await opened.page.bringToFront();
+    await WaitFor(opened.session, 'Module.audioState() === "running"', 'sound back with the tab', 10);
+    await other.close();
+    assert.deepEqual(opened.faults, []);
+  } finally {
+    await browser.close();
+  }
+});
+
+test('a race\'s vibration presets reach navigator.vibrate as their patterns', async () => {
+  const browser = await Launch({ isAutoplayAllowed: true });
+  try {
+    const opened = await OpenPage(browser, phone);
+    await LoadGame(opened, server.url + '?autoplay&solo&seed=1');
+    await WaitFor(opened.session, 'Module.dumpFrame().game.isGameFinished', 'the race to end', 240);
+    const patterns = await Probe(opened.session, 'Module.vibrationPatterns()');
+    const played = await Probe(opened.session, 'window.vibrations');
+    const names = played.map((pattern) => Object.keys(patterns).find((name) => JSON.stringify(patterns[name]) === JSON.stringify(pattern)));
+    assert.ok(!names.includes(undefined), `every vibration is a preset's pattern: ${JSON.stringify(played)}`);
+    // Hits and the win, as the desktop's dump of the same race shows them.
+    for (const name of ['lightImpact', 'mediumImpact', 'success']) {
+      assert.ok(names.includes(name), `${name} among ${names}`);
+    }
+    assert.deepEqual(opened.faults, []);
+  } finally {
+    await browser.close();
+  }
+});
+
+test('with vibration switched off nothing vibrates', async () => {
+  const browser = await Launch({ isAutoplayAllowed: true });
+  try {
+    const opened = await OpenPage(browser, phone);
+    await opened.page.goto(server.url + 'blank.html', { waitUntil: 'load' });
+    await Probe(opened.session, `new Promise((done, fail) => {
+      const request = indexedDB.open('tosstide', 1);
+      request.onupgradeneeded = () => request.result.createObjectStore('values');
+      request.onerror = () => fail(request.error);
+      request.onsuccess = () => {
+        const transaction = request.result.transaction('values', 'readwrite');
+        transaction.objectStore('values').put(1, 'VibrationEffectsStatusCount');
+        transaction.oncomplete = () => { request.result.close(); done(true); };
+      };
+    })`);
+    await LoadGame(opened, server.url + '?autoplay&solo&seed=1');
+    await WaitFor(opened.session, 'Module.dumpFrame().player.currentBoxIndex >= 2', 'two boxes cleared', 240);
+    assert.deepEqual(await Probe(opened.session, 'window.vibrations'), []);
+    assert.deepEqual(opened.faults, []);
+  } finally {
+    await browser.close();
+  }
+});

@@ -1,0 +1,73 @@
+// Saved progress in the browser: a won race stores "LevelCount", and a reload, or a browser
+// started again on the same profile, plays the next level. Values the game cannot use are
+// reported and left alone, and the game still starts.
+import { test, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { Serve, Launch, NewProfile, OpenPage, LoadGame, Probe, ReadStore, WaitFor, phone } from './harness.mjs';
+
+const server = await Serve(process.env.TOSSTIDE_WEB_BUILD);
+after(async () => { await server.close(); });
+
+test('a won race stores the next level, which a reload and a new browser play', async () => {
+  const profile = NewProfile();
+  let browser = await Launch({ profile });
+  try {
+    let opened = await OpenPage(browser, phone);
+    // Alone on the course the bot wins at any frame rate.
+    await LoadGame(opened, server.url + '?autoplay&solo&seed=1');
+    assert.equal(await Probe(opened.session, 'Module.dumpRun().level'), 1);
+    await WaitFor(opened.session, 'Module.dumpFrame().game.isGameFinished', 'the race to end', 240);
+    assert.equal(await Probe(opened.session, 'Module.dumpFrame().game.isPlayerWon'), true);
+    await WaitFor(opened.session, 'Module.store.isSettled()', 'the save to reach IndexedDB', 10);
+    const values = await ReadStore(opened.session);
+    assert.equal(values.LevelCount, 2, JSON.stringify(values));
+    assert.deepEqual(opened.faults, []);
+
+    await opened.page.reload({ waitUntil: 'load' });
+    await WaitFor(opened.session, 'Module.loadToFirstFrameMs', 'the first frame after the reload', 90);
+    const run = await Probe(opened.session, 'Module.dumpRun()');
+    assert.equal(run.level, 2);
+    assert.equal(run.template, 'levels/02');
+    await browser.close();
+
+    browser = await Launch({ profile });
+    opened = await OpenPage(browser, phone);
+    await LoadGame(opened, server.url);
+    assert.equal(await Probe(opened.session, 'Module.dumpRun().level'), 2, 'kept across a browser restart');
+    assert.deepEqual(opened.faults, []);
+  } finally {
+    await browser.close();
+  }
+});
+
+test('values of the wrong type are reported, left alone, and read as absent', async () => {
+  const browser = await Launch();
+  try {
+    const opened = await OpenPage(browser, phone);
+    const warnings = [];
+    opened.page.on('console', (message) => { if (message.type() === 'warn') warnings.push(message.text()); });
+    await opened.page.goto(server.url + 'blank.html', { waitUntil: 'load' });
+    await Probe(opened.session, `new Promise((done, fail) => {
+      const request = indexedDB.open('tosstide', 1);
+      request.onupgradeneeded = () => request.result.createObjectStore('values');
+      request.onerror = () => fail(request.error);
+      request.onsuccess = () => {
+        const transaction = request.result.transaction('values', 'readwrite');
+        transaction.objectStore('values').put({ broken: true }, 'LevelCount');
+        transaction.objectStore('values').put(2.5, 'SoundEffectsStatusCount');
+        transaction.objectStore('values').put('Ana', 'PlayerName');
+        transaction.oncomplete = () => { request.result.close(); done(true); };
+      };
+    })`);
+    await LoadGame(opened, server.url);
+    assert.equal(await Probe(opened.session, 'Module.dumpRun().level'), 1, 'an unusable LevelCount reads as absent');
+    const warning = warnings.find((text) => text.includes('neither integers nor strings'));
+    assert.ok(warning, `a warning names the bad values: ${warnings}`);
+    assert.match(warning, /LevelCount/);
+    assert.match(warning, /SoundEffectsStatusCount/);
+    assert.doesNotMatch(warning, /PlayerName/);
+    assert.deepEqual(opened.faults, []);
+  } finally {
+    await browser.close();
+  }
+});
