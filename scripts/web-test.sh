@@ -20,7 +20,7 @@ failed=0
 for file in tests/web/*.test.mjs; do
   echo "web-test: $file"
   # Each file starts its own browser; a hung browser ends the file, not the run.
-  if ! timeout "${TOSSTIDE_WEB_TEST_TIMEOUT:-900}" node --test-reporter=spec "$file"; then
+  if ! timeout "${TOSSTIDE_WEB_TEST_TIMEOUT:-900}" node --test-reporter=tap "$file"; then
     failed=1
   fi
 done

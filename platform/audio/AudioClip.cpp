@@ -15,15 +15,15 @@ AudioClip LoadWavClip(const std::filesystem::path& file, std::string name) {
     if (stream == nullptr) {
         throw std::runtime_error("cannot open " + shown + ": " + SDL_GetError());
     }
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec wavFormat{};
     Uint8* data = nullptr;
     Uint32 length = 0;
-    if (SDL_LoadWAV_RW(stream, 1, &spec, &data, &length) == nullptr) {
+    if (SDL_LoadWAV_RW(stream, 1, &wavFormat, &data, &length) == nullptr) {
         throw std::runtime_error(shown + ": not a WAV file SDL can read: " + SDL_GetError());
     }
     const std::unique_ptr<Uint8, decltype(&SDL_FreeWAV)> owned(data, &SDL_FreeWAV);
-    const int channels = spec.channels >= 2 ? 2 : 1;
-    if (spec.channels == 0 || spec.freq <= 0) {
+    const int channels = wavFormat.channels >= 2 ? 2 : 1;
+    if (wavFormat.channels == 0 || wavFormat.freq <= 0) {
         throw std::runtime_error(shown + ": no channels or no sample rate");
     }
     if (length == 0 || data == nullptr) {
@@ -31,8 +31,8 @@ AudioClip LoadWavClip(const std::filesystem::path& file, std::string name) {
     }
 
     SDL_AudioCVT convert{};
-    const int needed = SDL_BuildAudioCVT(&convert, spec.format, spec.channels, spec.freq, AUDIO_S16SYS,
-                                         static_cast<Uint8>(channels), spec.freq);
+    const int needed = SDL_BuildAudioCVT(&convert, wavFormat.format, wavFormat.channels, wavFormat.freq, AUDIO_S16SYS,
+                                         static_cast<Uint8>(channels), wavFormat.freq);
     if (needed < 0) {
         throw std::runtime_error(shown + ": cannot convert its samples: " + SDL_GetError());
     }
@@ -50,7 +50,7 @@ AudioClip LoadWavClip(const std::filesystem::path& file, std::string name) {
 
     AudioClip clip;
     clip.name = std::move(name);
-    clip.sampleRate = spec.freq;
+    clip.sampleRate = wavFormat.freq;
     clip.channels = channels;
     const std::size_t frameBytes = sizeof(std::int16_t) * static_cast<std::size_t>(channels);
     clip.samples.resize(converted / frameBytes * static_cast<std::size_t>(channels));

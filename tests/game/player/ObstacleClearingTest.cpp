@@ -24,10 +24,10 @@ constexpr int owners[] = {0, 1};
 
 /// One box of `capacity` on `column`, for the character of `owner`.
 LevelSpec OneColumn(int owner, std::vector<std::string> column, int capacity = 3) {
-    BoxSpec spec;
-    spec.column = std::move(column);
-    spec.capacity = capacity;
-    return WithRoute(owner, {spec});
+    BoxSpec box;
+    box.column = std::move(column);
+    box.capacity = capacity;
+    return WithRoute(owner, {box});
 }
 
 struct ColumnCase {
