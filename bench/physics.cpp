@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BareBullet.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsSystem.h"
@@ -73,15 +74,7 @@ bool IsKickStep(int step) { return step % 3 == 0; }
 
 // --- bare Bullet, configured as PhysicsWorld configures its bodies ---
 
-struct BareWorld {
-    btDefaultCollisionConfiguration configuration;
-    btCollisionDispatcher dispatcher{&configuration};
-    btDbvtBroadphase broadphase;
-    btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
-    std::vector<std::unique_ptr<btCollisionShape>> shapes;
-    std::vector<std::unique_ptr<btDefaultMotionState>> states;
-    std::vector<std::unique_ptr<btRigidBody>> bodies;
+struct BareWorld : tt::bench::BareBullet {
     std::vector<btRigidBody*> balls;
     std::vector<std::pair<btRigidBody*, BoxSpec>> movers;
 
@@ -109,12 +102,6 @@ struct BareWorld {
             balls.push_back(ball);
         }
         shapes.push_back(std::move(sphere));
-    }
-
-    ~BareWorld() {
-        for (auto& body : bodies) {
-            world.removeRigidBody(body.get());
-        }
     }
 
     btRigidBody* Add(btCollisionShape* shape, tt::Vec3 position, float mass) {

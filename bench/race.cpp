@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "app/SimSession.h"
+#include "bench/BareBullet.h"
 #include "bench/Rounds.h"
 #include "platform/physics/PhysicsSystem.h"
 
@@ -56,26 +57,12 @@ double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).coun
 
 btVector3 ToBullet(tt::Vec3 v) { return {v.x, v.y, v.z}; }
 
-struct BareWorld {
-    btDefaultCollisionConfiguration configuration;
-    btCollisionDispatcher dispatcher{&configuration};
-    btDbvtBroadphase broadphase;
-    btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
-    std::vector<std::unique_ptr<btCollisionShape>> shapes;
-    std::vector<std::unique_ptr<btDefaultMotionState>> states;
-    std::vector<std::unique_ptr<btRigidBody>> bodies;
+struct BareWorld : tt::bench::BareBullet {
 
     explicit BareWorld(const std::vector<tt::BodySnapshot>& snapshot, tt::Vec3 gravity) {
         world.setGravity(ToBullet(gravity));
         for (const tt::BodySnapshot& state : snapshot) {
             Add(state, gravity);
-        }
-    }
-
-    ~BareWorld() {
-        for (auto& body : bodies) {
-            world.removeRigidBody(body.get());
         }
     }
 
