@@ -90,10 +90,14 @@ SceneObject* SceneObject::Parent() const {
 }
 
 void SceneObject::SetActive(bool isActive) {
-    if (isActive && !isActiveSelf) {
+    if (isActive == isActiveSelf) {
+        return;
+    }
+    if (isActive) {
         scene->MarkPendingStarts();
     }
     isActiveSelf = isActive;
+    scene->MarkStructureChanged();
 }
 
 void SceneObject::SetParent(SceneObject* newParent, bool keepWorld) {
@@ -103,6 +107,7 @@ void SceneObject::SetParent(SceneObject* newParent, bool keepWorld) {
     if (target == parent) {
         return;
     }
+    scene->MarkStructureChanged();
     const Vec3 worldPosition = Position();
     const Quat worldRotation = Rotation();
     const Vec3 worldScale = LossyScale();
@@ -148,6 +153,7 @@ SceneObject* SceneObject::FindByPath(std::string_view path) const {
 
 Component& SceneObject::AddComponent(std::unique_ptr<Component> component) {
     scene->MarkPendingStarts();
+    scene->MarkStructureChanged();
     component->owner = this;
     components.push_back(std::move(component));
     Component& added = *components.back();
@@ -160,6 +166,7 @@ void SceneObject::Destroy() {
         return;
     }
     isDestroyed = true;
+    scene->MarkStructureChanged();
     scene->QueueDestroy(*this);
     for (const auto& child : children) {
         child->Destroy();

@@ -127,7 +127,9 @@ T* SceneObject::GetComponentInChildren() const {
 
 template <class T, class... Args>
 T& SceneObject::AddComponent(Args&&... args) {
-    return static_cast<T&>(AddComponent(std::make_unique<T>(std::forward<Args>(args)...)));
+    auto component = std::make_unique<T>(std::forward<Args>(args)...);
+    component->hasUpdate = HasOwnUpdate<T>();
+    return static_cast<T&>(AddComponent(std::move(component)));
 }
 
 template <class T>

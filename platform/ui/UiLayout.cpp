@@ -1,5 +1,7 @@
 #include "platform/ui/UiLayout.h"
 
+#include <cstdint>
+
 #include "platform/core/Scene.h"
 #include "platform/ui/RectTransform.h"
 
@@ -7,41 +9,83 @@ namespace tt {
 
 namespace {
 
-void LayOut(SceneObject& object, const Rect& parentRect, const CanvasFrame& frame) {
-    Rect rect = parentRect;
+/// What the layout pass visits, found by one walk of the scene: each canvas and the rect
+/// transforms below it in hierarchy order, each with the nearest one above it.
+struct LayoutPlan {
+    struct Node {
+        RectTransform* transform;
+        int above;  // index into nodes, or -1 for the canvas's bounds
+    };
+    struct Top {
+        Canvas* canvas;
+        RectTransform* transform;
+        std::size_t firstNode;
+        std::size_t endNode;
+    };
+    std::uint64_t stamp = 0;
+    std::vector<Top> tops;
+    std::vector<Node> nodes;
+};
+
+void PlanBelow(SceneObject& object, int above, LayoutPlan& plan) {
     if (auto* transform = object.GetComponent<RectTransform>()) {
-        transform->rect = transform->isCoveringScreen ? frame.screen : transform->Place(parentRect);
-        rect = transform->rect;
+        plan.nodes.push_back({transform, above});
+        above = static_cast<int>(plan.nodes.size()) - 1;
     }
     for (const auto& child : object.Children()) {
-        LayOut(*child, rect, frame);
+        PlanBelow(*child, above, plan);
     }
 }
 
-void FindCanvases(SceneObject& object, const UiScreen& screen, std::vector<LaidOutCanvas>& out) {
+void FindCanvases(SceneObject& object, LayoutPlan& plan) {
     if (auto* canvas = object.GetComponent<Canvas>()) {
-        LaidOutCanvas laid{canvas, canvas->Frame(screen)};
-        const Rect bounds = laid.frame.Bounds();
-        if (auto* transform = object.GetComponent<RectTransform>()) {
-            transform->rect = bounds;
-        }
+        LayoutPlan::Top top{canvas, object.GetComponent<RectTransform>(), plan.nodes.size(), 0};
         for (const auto& child : object.Children()) {
-            LayOut(*child, bounds, laid.frame);
+            PlanBelow(*child, -1, plan);
         }
-        out.push_back(laid);
+        top.endNode = plan.nodes.size();
+        plan.tops.push_back(top);
         return;
     }
     for (const auto& child : object.Children()) {
-        FindCanvases(*child, screen, out);
+        FindCanvases(*child, plan);
     }
+}
+
+/// The plan of `scene` as its structure stands. Stamps never repeat, so one plan per thread
+/// serves every scene: a scene laid out again with nothing added, moved or removed skips the
+/// walk (the interface's input and drawing both lay out every frame).
+const LayoutPlan& PlanOf(const Scene& scene) {
+    thread_local LayoutPlan plan;
+    if (plan.stamp != scene.StructureStamp()) {
+        plan.tops.clear();
+        plan.nodes.clear();
+        for (const auto& top : scene.Root().Children()) {
+            FindCanvases(*top, plan);
+        }
+        plan.stamp = scene.StructureStamp();
+    }
+    return plan;
 }
 
 }  // namespace
 
 std::vector<LaidOutCanvas> LayOutCanvases(const Scene& scene, const UiScreen& screen) {
+    const LayoutPlan& plan = PlanOf(scene);
     std::vector<LaidOutCanvas> canvases;
-    for (const auto& top : scene.Root().Children()) {
-        FindCanvases(*top, screen, canvases);
+    canvases.reserve(plan.tops.size());
+    for (const LayoutPlan::Top& top : plan.tops) {
+        const LaidOutCanvas laid{top.canvas, top.canvas->Frame(screen)};
+        const Rect bounds = laid.frame.Bounds();
+        if (top.transform != nullptr) {
+            top.transform->rect = bounds;
+        }
+        for (std::size_t i = top.firstNode; i < top.endNode; ++i) {
+            const LayoutPlan::Node& node = plan.nodes[i];
+            const Rect& parentRect = node.above < 0 ? bounds : plan.nodes[static_cast<std::size_t>(node.above)].transform->rect;
+            node.transform->rect = node.transform->isCoveringScreen ? laid.frame.screen : node.transform->Place(parentRect);
+        }
+        canvases.push_back(laid);
     }
     return canvases;
 }

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+
 #include "CoreFixture.h"
 #include "platform/core/Animator.h"
+#include "platform/core/ComponentRegistry.h"
 
 namespace tt::test {
 namespace {
@@ -165,6 +169,82 @@ TEST_F(CoreFixture, LaterAdditionsAndActivationsStillStartAfterQuietFrames) {
     panel.SetActive(true);
     engine.RunFrame(0.02f);
     EXPECT_EQ(log, (Log{"start panel", "update panel", "update late", "update moved"}));
+}
+
+/// Logs its update, then runs once what the test gave it.
+class Actor : public Recorder {
+public:
+    using Recorder::Recorder;
+    void Update() override {
+        Recorder::Update();
+        if (action) {
+            std::exchange(action, {})();
+        }
+    }
+    std::function<void()> action;
+};
+
+class Quiet : public Component {
+public:
+    const char* TypeName() const override { return "Quiet"; }
+};
+
+TEST_F(CoreFixture, UpdatesFollowTheHierarchyAsItChangesDuringFrames) {
+    Log log;
+    auto& a = scene().CreateObject("a").AddComponent<Actor>(log);
+    SceneObject& b = scene().CreateObject("b");
+    b.AddComponent<Recorder>(log);
+    scene().CreateObject("b1", &b).AddComponent<Recorder>(log);
+    SceneObject& c = scene().CreateObject("c");
+    c.AddComponent<Recorder>(log);
+    SceneObject& d = scene().CreateObject("d");
+    d.AddComponent<Recorder>(log);
+    SceneObject* e = nullptr;
+    engine.RunFrame(0.02f);
+    engine.RunFrame(0.02f);  // a quiet frame between
+    log.clear();
+
+    // What an earlier update hides or destroys is passed by in the same frame; what it adds
+    // updates from the next frame.
+    a.action = [&] {
+        b.SetActive(false);
+        c.Destroy();
+        e = &scene().CreateObject("e");
+        e->AddComponent<Recorder>(log);
+        d.AddComponent<Recorder>(log);
+    };
+    engine.RunFrame(0.02f);
+    EXPECT_EQ(log, (Log{"update a", "update d", "destroy c"}));
+
+    // Shown again from the next frame; a moved object updates in its old place this frame.
+    log.clear();
+    a.action = [&] {
+        b.SetActive(true);
+        d.SetParent(e);
+    };
+    engine.RunFrame(0.02f);
+    EXPECT_EQ(log, (Log{"start d", "start e", "update a", "update d", "update d", "update e"}));
+
+    log.clear();
+    engine.RunFrame(0.02f);
+    const Log after{"update a", "update b", "update b1", "update e", "update d", "update d"};
+    EXPECT_EQ(log, after);
+    log.clear();
+    engine.RunFrame(0.02f);  // and it stays so while nothing changes
+    EXPECT_EQ(log, after);
+}
+
+TEST_F(CoreFixture, OnlyComponentsWithAnUpdateOfTheirOwnAreVisitedEachFrame) {
+    Log log;
+    SceneObject& object = scene().CreateObject("o");
+    EXPECT_FALSE(object.AddComponent<Quiet>().HasUpdate());
+    EXPECT_TRUE(object.AddComponent<Recorder>(log).HasUpdate());
+    EXPECT_TRUE(object.AddComponent<Actor>(log).HasUpdate()) << "inherited from a class with an update";
+    ComponentRegistry registry;
+    registry.Register<Animator>();
+    EXPECT_FALSE(registry.Create(Animator::typeName)->HasUpdate());
+    // Added without its type known: visited, to be safe.
+    EXPECT_TRUE(object.AddComponent(std::make_unique<Quiet>()).HasUpdate());
 }
 
 TEST_F(CoreFixture, TransformsComposeThroughParents) {
