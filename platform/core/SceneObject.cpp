@@ -33,6 +33,37 @@ SceneObject::Pose SceneObject::WorldPose() const {
             (above.rotation * localRotation).Normalized(), above.scale.Scaled(localScale)};
 }
 
+const SceneObject::Pose* SceneObject::PoseMemo::Find(const SceneObject& object) const {
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+        if (objects[i] == &object) {
+            return &poses[i];
+        }
+    }
+    return nullptr;
+}
+
+void SceneObject::PoseMemo::Keep(const SceneObject& object, const Pose& pose) {
+    objects[next] = &object;
+    poses[next] = pose;
+    next = (next + 1) % objects.size();
+}
+
+SceneObject::Pose SceneObject::WorldPose(PoseMemo& memo) const {
+    if (parent == nullptr || parent->parent == nullptr) {
+        return WorldPose();
+    }
+    Pose above;
+    if (const Pose* kept = memo.Find(*parent)) {
+        above = *kept;
+    } else {
+        above = parent->WorldPose(memo);
+        memo.Keep(*parent, above);
+    }
+    // The same arithmetic as WorldPose(), so that either gives the same bits.
+    return {above.position + above.rotation.Rotate(localPosition.Scaled(above.scale)),
+            (above.rotation * localRotation).Normalized(), above.scale.Scaled(localScale)};
+}
+
 Vec3 SceneObject::Position() const {
     if (parent == nullptr || parent->parent == nullptr) {
         return localPosition;

@@ -1,31 +1,11 @@
 #include "platform/ui/UiLayout.h"
 
-#include <cstdint>
-
 #include "platform/core/Scene.h"
 #include "platform/ui/RectTransform.h"
 
 namespace tt {
 
 namespace {
-
-/// What the layout pass visits, found by one walk of the scene: each canvas and the rect
-/// transforms below it in hierarchy order, each with the nearest one above it.
-struct LayoutPlan {
-    struct Node {
-        RectTransform* transform;
-        int above;  // index into nodes, or -1 for the canvas's bounds
-    };
-    struct Top {
-        Canvas* canvas;
-        RectTransform* transform;
-        std::size_t firstNode;
-        std::size_t endNode;
-    };
-    std::uint64_t stamp = 0;
-    std::vector<Top> tops;
-    std::vector<Node> nodes;
-};
 
 void PlanBelow(SceneObject& object, int above, LayoutPlan& plan) {
     if (auto* transform = object.GetComponent<RectTransform>()) {
@@ -52,11 +32,15 @@ void FindCanvases(SceneObject& object, LayoutPlan& plan) {
     }
 }
 
-/// The plan of `scene` as its structure stands. Stamps never repeat, so one plan per thread
-/// serves every scene: a scene laid out again with nothing added, moved or removed skips the
-/// walk (the interface's input and drawing both lay out every frame).
-const LayoutPlan& PlanOf(const Scene& scene) {
-    thread_local LayoutPlan plan;
+}  // namespace
+
+std::vector<LaidOutCanvas> LayOutCanvases(const Scene& scene, const UiScreen& screen) {
+    LayoutPlan plan;
+    return LayOutCanvases(scene, screen, plan);
+}
+
+std::vector<LaidOutCanvas> LayOutCanvases(const Scene& scene, const UiScreen& screen, LayoutPlan& plan) {
+    // Stamps never repeat, across scenes too: an equal stamp is this scene as the plan found it.
     if (plan.stamp != scene.StructureStamp()) {
         plan.tops.clear();
         plan.nodes.clear();
@@ -65,13 +49,6 @@ const LayoutPlan& PlanOf(const Scene& scene) {
         }
         plan.stamp = scene.StructureStamp();
     }
-    return plan;
-}
-
-}  // namespace
-
-std::vector<LaidOutCanvas> LayOutCanvases(const Scene& scene, const UiScreen& screen) {
-    const LayoutPlan& plan = PlanOf(scene);
     std::vector<LaidOutCanvas> canvases;
     canvases.reserve(plan.tops.size());
     for (const LayoutPlan::Top& top : plan.tops) {

@@ -273,6 +273,48 @@ TEST_F(CoreFixture, TransformsComposeThroughParents) {
     EXPECT_EQ(scene().Root().FindByPath("other/child"), &child);
 }
 
+TEST_F(CoreFixture, PosesFoundWithAMemoAreTheSameBitsAsWithout) {
+    // Six parents (more than the memo keeps), each with children and grandchildren, every level
+    // turned, scaled and moved.
+    std::vector<const SceneObject*> objects;
+    for (int p = 0; p < 6; ++p) {
+        SceneObject& parent = scene().CreateObject("p");
+        parent.localPosition = {0.3f * p, 1.7f, -2.1f};
+        parent.localRotation = Quat::Euler(10.0f * p, 33.0f, 7.0f);
+        parent.localScale = {1.1f, 0.9f, 1.3f};
+        objects.push_back(&parent);
+        for (int c = 0; c < 3; ++c) {
+            SceneObject& child = scene().CreateObject("c", &parent);
+            child.localPosition = {0.1f, 0.2f * c, 0.7f};
+            child.localRotation = Quat::Euler(0.0f, 17.0f * c, 3.0f);
+            child.localScale = {0.5f, 1.5f, 0.75f};
+            SceneObject& leaf = scene().CreateObject("g", &child);
+            leaf.localPosition = {1.0f / 3.0f, 0.0f, 0.1f};
+            leaf.localRotation = Quat::Euler(41.0f, 0.0f, 0.0f);
+            objects.push_back(&child);
+            objects.push_back(&leaf);
+        }
+    }
+    const auto expectSame = [](const SceneObject::Pose& a, const SceneObject::Pose& b) {
+        const float got[] = {a.position.x, a.position.y, a.position.z, a.rotation.x, a.rotation.y,
+                             a.rotation.z, a.rotation.w, a.scale.x, a.scale.y, a.scale.z};
+        const float want[] = {b.position.x, b.position.y, b.position.z, b.rotation.x, b.rotation.y,
+                              b.rotation.z, b.rotation.w, b.scale.x, b.scale.y, b.scale.z};
+        for (int i = 0; i < 10; ++i) {
+            EXPECT_EQ(got[i], want[i]) << "value " << i;
+        }
+    };
+    // In hierarchy order, where siblings share their parents, and backwards.
+    SceneObject::PoseMemo forward;
+    for (const SceneObject* object : objects) {
+        expectSame(object->WorldPose(forward), object->WorldPose());
+    }
+    SceneObject::PoseMemo backward;
+    for (auto it = objects.rbegin(); it != objects.rend(); ++it) {
+        expectSame((*it)->WorldPose(backward), (*it)->WorldPose());
+    }
+}
+
 TEST_F(CoreFixture, KeptObjectsSurviveSceneLoadsAndOthersDoNot) {
     SceneObject& kept = scene().CreateObject("kept");
     kept.KeepAcrossSceneLoads();
