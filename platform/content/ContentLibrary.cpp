@@ -212,6 +212,18 @@ std::shared_ptr<const ObjectTemplate> ContentLibrary::Template(std::string_view 
     return entry.top;
 }
 
+void ContentLibrary::ReadScene(std::string_view name) {
+    const std::string key(name);
+    if (std::string why; !IsGoodName(key, why)) {
+        return;  // BuildScene says why
+    }
+    try {
+        LoadScene(key);
+    } catch (...) {
+        // Load forgot the half-read files; BuildScene reads them again and throws this there.
+    }
+}
+
 std::unique_ptr<Scene> ContentLibrary::BuildScene(Engine& engine, std::string_view name) {
     std::vector<ContentFault> faults;
     std::unique_ptr<Scene> scene = BuildCheckedScene(engine, std::string(name), faults);

@@ -39,6 +39,12 @@ public:
     /// throw-away scene to run their checks. Throws ContentError with every fault found.
     std::unique_ptr<Scene> BuildScene(Engine& engine, std::string_view name);
 
+    /// Reads content/scenes/<name>.json and every template it names, directly or not, as the
+    /// first BuildScene would, and keeps them: that build then only builds and checks, and
+    /// reports the faults found here. A file whose reading throws is left for that build to
+    /// read again. Another thread may do this while nothing else uses the library.
+    void ReadScene(std::string_view name);
+
     /// Checks every .json file of the folder (scenes/ holds scenes, the rest are templates) by
     /// building it into a throw-away scene; every fault found, each once.
     std::vector<ContentFault> ValidateAll(Engine& engine);

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <string>
+#include <thread>
 
 #include "ContentFixture.h"
 #include "platform/core/Scene.h"
@@ -285,6 +286,20 @@ TEST_F(ContentBuildTest, SceneFileBuildsItsTopObjectsInOrder) {
     // Each build is a scene of its own.
     std::unique_ptr<Scene> again = Library().BuildScene(engine, "MainLevel");
     EXPECT_EQ(First(*again->Root().Children()[0]).target.Get(), again->Root().FindByPath("UI/StartScreen"));
+}
+
+TEST_F(ContentBuildTest, ASceneReadAheadOnAnotherThreadBuildsWithoutItsFiles) {
+    Write("scenes/MainLevel.json", R"({"scene": "MainLevel", "objects": [
+      {"name": "GameManager", "components": [{"type": "Everything", "spawn": "templates/every"}]}]})");
+    std::thread reader([&] { Library().ReadScene("MainLevel"); });
+    reader.join();
+    // Everything it names, directly or not, was read: the files are no longer needed.
+    std::filesystem::remove_all(contentDir);
+    std::unique_ptr<Scene> built = Library().BuildScene(engine, "MainLevel");
+    ASSERT_NE(built, nullptr);
+    SceneObject& every = built->Instantiate(First(*built->Root().Children()[0]).spawn, {0, 0, 0});
+    SceneObject& other = built->Instantiate(First(every).spawn, {0, 0, 0});
+    EXPECT_EQ(other.name, "Other");
 }
 
 TEST_F(ContentBuildTest, IntegralFloatIsAnInt) {
