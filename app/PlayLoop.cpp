@@ -21,7 +21,7 @@
 
 namespace tt {
 
-PlayLoop::PlayLoop(PlayConfig config_, Window& window_, std::unique_ptr<GameContent> content)
+PlayLoop::PlayLoop(PlayConfig config_, Window& window_, std::shared_ptr<GameContent> content)
     : config(std::move(config_)), window(window_) {
     window.MakeCurrent();
     // Pointer positions are drawable pixels, so the bot and scripts count in them too.
@@ -38,7 +38,7 @@ PlayLoop::PlayLoop(PlayConfig config_, Window& window_, std::unique_ptr<GameCont
     UpdateTitle();
 }
 
-void PlayLoop::OpenSession(const SimConfig& sessionConfig, std::unique_ptr<GameContent> content) {
+void PlayLoop::OpenSession(const SimConfig& sessionConfig, std::shared_ptr<GameContent> content) {
     session = std::make_unique<SimSession>(sessionConfig, std::move(content));
     session->SetLiveInput(this);
     // The game's diagnostic lines (a button with nothing to call, the shop not there yet).

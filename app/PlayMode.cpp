@@ -115,7 +115,7 @@ int RunPlay(int argc, char** argv) {
     }
 
     // The play scene's files are read while SDL and the GL driver start up.
-    auto content = std::make_unique<GameContent>(config.session.contentDir);
+    auto content = std::make_shared<GameContent>(config.session.contentDir);
     std::future<void> reading =
         std::async(std::launch::async, [library = &content->library] { library->ReadScene(firstSceneName); });
     std::string error;

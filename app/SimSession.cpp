@@ -63,7 +63,7 @@ bool CallShop(Scene& scene, const std::string& operation) {
 
 }  // namespace
 
-SimSession::SimSession(SimConfig config_, std::unique_ptr<GameContent> content_)
+SimSession::SimSession(SimConfig config_, std::shared_ptr<GameContent> content_)
     : config(std::move(config_)), content(std::move(content_)) {
     if (config.storeFile.empty()) {
         store = std::make_unique<MemoryStore>();
@@ -86,7 +86,7 @@ SimSession::SimSession(SimConfig config_, std::unique_ptr<GameContent> content_)
     }
 
     if (content == nullptr) {
-        content = std::make_unique<GameContent>(config.contentDir);
+        content = GameContent::Shared(config.contentDir);
     }
     engine = std::make_unique<Engine>(*store, MakeSceneBuilder(content->library));
     engine->random.Seed(config.seed);

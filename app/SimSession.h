@@ -85,8 +85,8 @@ class SimSession : private InputSource, private FrameOutput {
 public:
     /// Opens the store, loads the content and the play scene; throws with a clear message.
     /// `content` may come with its files already read (start-up reads them while the window
-    /// opens); null: the session reads them from `config.contentDir`.
-    explicit SimSession(SimConfig config, std::unique_ptr<GameContent> content = nullptr);
+    /// opens); null: GameContent::Shared of `config.contentDir`.
+    explicit SimSession(SimConfig config, std::shared_ptr<GameContent> content = nullptr);
     ~SimSession() override;
 
     /// One frame of the engine at the configured frame time (a recording's, when it has them).
@@ -157,7 +157,7 @@ private:
     std::optional<ScriptRecorder> recorder;
     std::unique_ptr<AudioDevice> audio;  // declared before the engine: it outlives every source
     std::unique_ptr<HapticsDevice> haptics;
-    std::unique_ptr<GameContent> content;
+    std::shared_ptr<GameContent> content;
     std::unique_ptr<Engine> engine;
     std::optional<AutoplayBot> bot;
     InputSource* liveInput = nullptr;

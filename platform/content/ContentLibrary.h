@@ -49,6 +49,11 @@ public:
     /// building it into a throw-away scene; every fault found, each once.
     std::vector<ContentFault> ValidateAll(Engine& engine);
 
+    /// True while every file the library has read holds what it held then (a file that did
+    /// not read still does not) and every picture or sound file it found is still there and
+    /// the missing ones still missing: then a fresh library would read the same content.
+    bool IsUnchanged() const;
+
     /// Every .json file of the folder, relative to it ("templates/ball.json"), sorted.
     std::vector<std::string> Files() const;
     const std::filesystem::path& Directory() const { return directory; }
@@ -73,6 +78,7 @@ private:
     std::string displayRoot;
     const ComponentRegistry& registry;
     std::map<std::string, std::unique_ptr<Entry>, std::less<>> entries;
+    std::map<std::string, bool> assetsFound;  ///< asset files looked for, and whether they were there
     std::vector<std::string> loading;  ///< templates being read, outermost first, to find cycles
 };
 

@@ -314,6 +314,8 @@ TEST_P(ContentFaultTest, NamesFilePathAndFault) {
                                        << expected.fragment << "...\ngot:\n" << Joined(faults);
 
     if (expected.load == Load::Scene) {
+        // A library kept for the next session builds from what it read, with the same faults.
+        EXPECT_EQ(Joined(FaultsOf([&] { Library().BuildScene(engine, expected.name); })), Joined(faults));
         // Start-up may read the scene's files on another thread; the build then reports the same.
         ContentLibrary readAhead(contentDir, registry);
         std::thread reader([&] { readAhead.ReadScene(expected.name); });
