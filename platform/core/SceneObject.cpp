@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cstdint>
 #include <cstring>
 
 #include "platform/core/Scene.h"
@@ -22,31 +23,42 @@ bool SceneObject::IsActiveInHierarchy() const {
 }
 
 namespace {
+/// Bit for bit, so that -0 and 0 (and any NaN) count as different places.
 bool IsSameBits(const SceneObject::Pose& a, const SceneObject::Pose& b) {
     static_assert(sizeof(SceneObject::Pose) == 10 * sizeof(float), "a pose is ten floats, no padding");
-    return std::memcmp(&a, &b, sizeof a) == 0;
+    std::uint64_t wordsA[5];
+    std::uint64_t wordsB[5];
+    std::memcpy(wordsA, &a, sizeof a);
+    std::memcpy(wordsB, &b, sizeof b);
+    return ((wordsA[0] ^ wordsB[0]) | (wordsA[1] ^ wordsB[1]) | (wordsA[2] ^ wordsB[2]) | (wordsA[3] ^ wordsB[3]) |
+            (wordsA[4] ^ wordsB[4])) == 0;
 }
 }  // namespace
 
-SceneObject::Pose SceneObject::WorldPose() const {
-    if (parent == nullptr) {
-        return {localPosition, localRotation, localScale};
-    }
-    const Pose above = parent->WorldPose();
+SceneObject::Pose SceneObject::WorldPose() const { return FreshPose(); }
+
+const SceneObject::Pose& SceneObject::FreshPose() const {
     const Pose own{localPosition, localRotation, localScale};
-    if (poseCache.isFound && IsSameBits(poseCache.own, own) && IsSameBits(poseCache.above, above)) {
+    const Pose* above = parent != nullptr ? &parent->FreshPose() : nullptr;
+    const std::uint64_t aboveCount = parent != nullptr ? parent->poseCache.count : 0;
+    if (poseCache.count != 0 && poseCache.parent == parent && poseCache.aboveCount == aboveCount &&
+        IsSameBits(poseCache.own, own)) {
         return poseCache.pose;
     }
-    Pose pose;
-    if (parent->parent == nullptr) {
+    if (above == nullptr) {
+        poseCache.pose = own;
+    } else if (parent->parent == nullptr) {
         // The hidden root places points where they are.
-        pose = {localPosition, (above.rotation * localRotation).Normalized(), above.scale.Scaled(localScale)};
+        poseCache.pose = {localPosition, (above->rotation * localRotation).Normalized(), above->scale.Scaled(localScale)};
     } else {
-        pose = {above.position + above.rotation.Rotate(localPosition.Scaled(above.scale)),
-                (above.rotation * localRotation).Normalized(), above.scale.Scaled(localScale)};
+        poseCache.pose = {above->position + above->rotation.Rotate(localPosition.Scaled(above->scale)),
+                          (above->rotation * localRotation).Normalized(), above->scale.Scaled(localScale)};
     }
-    poseCache = {own, above, pose, true};
-    return pose;
+    poseCache.own = own;
+    poseCache.parent = parent;
+    poseCache.aboveCount = aboveCount;
+    ++poseCache.count;
+    return poseCache.pose;
 }
 
 Vec3 SceneObject::Position() const {

@@ -1,6 +1,7 @@
 // A node of the scene hierarchy: name, tag, activation, transform, children and components.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -97,14 +98,17 @@ private:
     SceneObject* parent = nullptr;  // null only for the scene's hidden root
     std::vector<std::shared_ptr<SceneObject>> children;
     std::vector<std::unique_ptr<Component>> components;
-    // The world pose last found and what it was found from (the object's own place and its
-    // parent's world pose); found again when either differs by a bit, so it is always the pose
-    // the arithmetic gives.
+    /// The world pose, found again only when the object's own place differs by a bit from
+    /// the one it was found from, or its parent's pose was found again since.
+    const Pose& FreshPose() const;
+
+    // So that a cached pose is always the one the arithmetic gives.
     struct PoseCache {
-        Pose own;
-        Pose above;
+        Pose own;                               // the place the pose was found from
+        const SceneObject* parent = nullptr;    // and the parent
+        std::uint64_t aboveCount = 0;           // at this count of the parent's poses
         Pose pose;
-        bool isFound = false;
+        std::uint64_t count = 0;                // poses found so far (0: none yet)
     };
     mutable PoseCache poseCache;
     bool isActiveSelf = true;
