@@ -345,6 +345,28 @@ struct GlRenderer::Impl {
         glActiveTexture(GL_TEXTURE0);
     }
 
+    /// The sky, then the background gradient over it (an opaque gradient hides the sky), on
+    /// the far plane; the depth test as the caller set it. Leaves blending off.
+    void DrawBackdrop(const RenderFrame& frame) {
+        const RenderCamera& camera = frame.camera;
+        glDisable(GL_CULL_FACE);
+        glDepthMask(GL_FALSE);
+        const bool isSkyHidden = !frame.background.IsEmpty() && frame.background.IsOpaque();
+        if (camera.isSkyClear && !isSkyHidden) {
+            glUseProgram(skyProgram);
+            glUniform3f(skyTop, camera.skyTop.r, camera.skyTop.g, camera.skyTop.b);
+            glUniform3f(skyHorizon, camera.skyHorizon.r, camera.skyHorizon.g, camera.skyHorizon.b);
+            glBindVertexArray(emptyArray);
+            glDrawArrays(GL_TRIANGLES, 0, 3);
+            Count(1);
+        }
+        if (const int triangles = background.Draw(frame.background); triangles > 0) {
+            Count(triangles);
+        }
+        glDisable(GL_BLEND);
+        glDepthMask(GL_TRUE);
+    }
+
     /// Draws batches `first` to `last` (not included); their instances are in the buffer.
     void DrawBatches(std::size_t first, std::size_t last) {
         for (std::size_t b = first; b < last; ++b) {
@@ -516,25 +538,19 @@ void GlRenderer::Draw(const RenderFrame& frame, int width, int height) {
     glDepthMask(GL_TRUE);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
 
-    // Clear, or paint the sky over everything before the depth test starts.
     if (camera.isSkyClear) {
         glClear(GL_DEPTH_BUFFER_BIT);
-        glDisable(GL_DEPTH_TEST);
-        glDisable(GL_CULL_FACE);
-        glDepthMask(GL_FALSE);
-        glUseProgram(r.skyProgram);
-        glUniform3f(r.skyTop, camera.skyTop.r, camera.skyTop.g, camera.skyTop.b);
-        glUniform3f(r.skyHorizon, camera.skyHorizon.r, camera.skyHorizon.g, camera.skyHorizon.b);
-        glBindVertexArray(r.emptyArray);
-        glDrawArrays(GL_TRIANGLES, 0, 3);
-        r.Count(1);
-        glDepthMask(GL_TRUE);
     } else {
         glClearColor(camera.background.r, camera.background.g, camera.background.b, camera.background.a);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
-    if (const int triangles = r.background.Draw(frame.background); triangles > 0) {
-        r.Count(triangles);
+    // An opaque backdrop is painted after the opaque meshes, only where they left the depth
+    // clear, so that each pixel is filled once; one with see-through parts goes first, under
+    // everything.
+    const bool isBackdropLast = frame.background.IsOpaque();
+    if (!isBackdropLast) {
+        glDisable(GL_DEPTH_TEST);
+        r.DrawBackdrop(frame);
     }
 
     glEnable(GL_DEPTH_TEST);
@@ -578,6 +594,12 @@ void GlRenderer::Draw(const RenderFrame& frame, int width, int height) {
     glUseProgram(r.litProgram);
     r.SetScene(r.litScene, viewProjection, frame);
     r.DrawBatches(0, opaqueBatches);
+    if (isBackdropLast) {
+        glDepthFunc(GL_LEQUAL);  // the backdrop lies on the far plane, where the depth was cleared
+        r.DrawBackdrop(frame);
+        glDepthFunc(GL_LESS);
+        glEnable(GL_CULL_FACE);
+    }
 
     r.decals.Draw(frame, viewProjection, width, height, r.stats.drawCalls, r.stats.triangles);
     glEnable(GL_CULL_FACE);

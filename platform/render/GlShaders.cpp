@@ -239,7 +239,7 @@ void main() {
     // One triangle that covers the screen, from the vertex index alone.
     vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
     vHeight = p.y * 0.5 + 0.5;
-    gl_Position = vec4(p, 0.0, 1.0);
+    gl_Position = vec4(p, 1.0, 1.0);  // on the far plane: behind every mesh
 }
 )",
     R"(precision highp float;
