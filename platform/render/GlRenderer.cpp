@@ -59,6 +59,13 @@ struct MeshBatch {
     std::size_t count = 0;
 };
 
+/// An opaque mesh's place in the drawing order: its batch (kind and winding), then its distance.
+struct OpaqueMesh {
+    std::size_t batch = 0;
+    float distance = 0.0f;  // squared, from the eye
+    std::size_t index = 0;  // in the frame's meshes
+};
+
 struct GpuMesh {
     GLuint vertexArray = 0;
     GLuint vertexBuffer = 0;
@@ -198,6 +205,7 @@ struct GlRenderer::Impl {
     OverlayBuilder overlay;
     std::vector<BlobShadow> shadows;
     std::vector<Particle> particles;
+    std::vector<OpaqueMesh> opaque;
     std::vector<std::size_t> translucent;
     SpriteAtlas sprites;
     UiBatchBuilder ui;
@@ -558,19 +566,27 @@ void GlRenderer::Draw(const RenderFrame& frame, int width, int height) {
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
 
-    // Opaque meshes, one draw per kind and winding; then the translucent ones far to near, a
-    // draw per run of one kind. All their instances go up in one upload.
+    // Opaque meshes, one draw per kind and winding, near to far within each so that hidden
+    // pixels fail the depth test before they are shaded; then the translucent ones far to near,
+    // a draw per run of one kind. All their instances go up in one upload.
     const Vec3 eye = camera.position;
     r.instances.clear();
     r.batches.clear();
-    for (MeshKind kind : meshKinds) {
-        for (bool isMirrored : {false, true}) {
-            for (const RenderMesh& mesh : frame.meshes) {
-                if (mesh.kind == kind && IsMirrored(mesh) == isMirrored && !HasZeroScale(mesh) && mesh.color.a >= 1.0f) {
-                    r.AddInstance(mesh, 0);
-                }
-            }
+    r.opaque.clear();
+    for (std::size_t i = 0; i < frame.meshes.size(); ++i) {
+        const RenderMesh& mesh = frame.meshes[i];
+        if (!HasZeroScale(mesh) && mesh.color.a >= 1.0f) {
+            r.opaque.push_back({KindIndex(mesh.kind) * 2 + (IsMirrored(mesh) ? 1 : 0), (mesh.position - eye).SqrMagnitude(), i});
         }
+    }
+    std::sort(r.opaque.begin(), r.opaque.end(), [](const OpaqueMesh& a, const OpaqueMesh& b) {
+        if (a.batch != b.batch) {
+            return a.batch < b.batch;
+        }
+        return a.distance != b.distance ? a.distance < b.distance : a.index < b.index;
+    });
+    for (const OpaqueMesh& mesh : r.opaque) {
+        r.AddInstance(frame.meshes[mesh.index], 0);
     }
     const std::size_t opaqueBatches = r.batches.size();
     r.translucent.clear();
