@@ -8,7 +8,8 @@ namespace tt {
 
 OpenedStore OpenPlayerStore(const std::string& file) {
     WebStore::OpenResult opened = WebStore::Open(file);
-    return {std::move(opened.store), opened.warning};
+    // Every write goes to IndexedDB at once: none waits to be tried again.
+    return {std::move(opened.store), opened.warning, {}};
 }
 
 std::unique_ptr<AudioDevice> OpenOutputAudio(const std::filesystem::path& clipFolder, std::string* error) {

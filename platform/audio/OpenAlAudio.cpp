@@ -52,64 +52,7 @@ private:
     int saved = -1;
 };
 
-ALenum FormatOf(const AudioClip& clip) { return clip.channels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16; }
-
 }  // namespace
-
-class OpenAlAudio::Voice final : public AudioVoice {
-public:
-    explicit Voice(const OpenAlAudio& device_) : device(device_) {
-        device.MakeCurrent();
-        alGenSources(1, &source);
-        // Every sound is heard as it is: no position, no distance fading.
-        alSourcei(source, AL_SOURCE_RELATIVE, AL_TRUE);
-        alSource3f(source, AL_POSITION, 0.0f, 0.0f, 0.0f);
-        alSourcef(source, AL_ROLLOFF_FACTOR, 0.0f);
-    }
-    ~Voice() override {
-        device.MakeCurrent();
-        alSourceStop(source);
-        alSourcei(source, AL_BUFFER, 0);
-        alDeleteSources(1, &source);
-    }
-
-    void SetClip(const AudioClip* clip) override {
-        device.MakeCurrent();
-        alSourceStop(source);
-        alSourcei(source, AL_BUFFER, static_cast<ALint>(device.BufferOf(clip)));
-    }
-    void SetGain(float gain) override {
-        device.MakeCurrent();
-        alSourcef(source, AL_GAIN, gain);
-    }
-    void SetPitch(float pitch) override {
-        device.MakeCurrent();
-        alSourcef(source, AL_PITCH, pitch);
-    }
-    void SetLooping(bool isLooping) override {
-        device.MakeCurrent();
-        alSourcei(source, AL_LOOPING, isLooping ? AL_TRUE : AL_FALSE);
-    }
-    void Play() override {
-        device.MakeCurrent();
-        alSourceRewind(source);
-        alSourcePlay(source);
-    }
-    void Stop() override {
-        device.MakeCurrent();
-        alSourceStop(source);
-    }
-    bool IsPlaying() const override {
-        device.MakeCurrent();
-        ALint state = AL_STOPPED;
-        alGetSourcei(source, AL_SOURCE_STATE, &state);
-        return state == AL_PLAYING;
-    }
-
-private:
-    const OpenAlAudio& device;
-    ALuint source = 0;
-};
 
 OpenAlAudio::OpenAlAudio(std::filesystem::path clipFolder, std::unique_ptr<Handles> handles_, bool isLoopback_,
                          int sampleRate_)
@@ -180,16 +123,14 @@ std::unique_ptr<OpenAlAudio> OpenAlAudio::OpenLoopback(std::filesystem::path cli
 
 OpenAlAudio::~OpenAlAudio() {
     MakeCurrent();
-    for (const auto& [clip, buffer] : buffers) {
-        alDeleteBuffers(1, &buffer);
-    }
+    buffers.DeleteAll();
     alcMakeContextCurrent(nullptr);
     alcDestroyContext(handles->context);
     alcCloseDevice(handles->device);
 }
 
 std::unique_ptr<AudioSource> OpenAlAudio::CreateSource() {
-    return std::make_unique<AudioSource>(std::make_unique<Voice>(*this));
+    return std::make_unique<AudioSource>(std::make_unique<AlVoice>(buffers, handles->context));
 }
 
 void OpenAlAudio::Advance(double seconds) {
@@ -249,27 +190,9 @@ std::vector<float> OpenAlAudio::RenderNow(std::size_t frames) {
 
 void OpenAlAudio::OnClipLoaded(const AudioClip& clip) {
     MakeCurrent();
-    ALuint buffer = 0;
-    alGenBuffers(1, &buffer);
-    alBufferData(buffer, FormatOf(clip), clip.samples.data(),
-                 static_cast<ALsizei>(clip.samples.size() * sizeof(clip.samples[0])), clip.sampleRate);
-    buffers.emplace(&clip, buffer);
+    buffers.Add(clip);
 }
 
-void OpenAlAudio::MakeCurrent() const {
-    // Tests may hold two devices at once; each call speaks to its own.
-    if (alcGetCurrentContext() != handles->context) {
-        alcMakeContextCurrent(handles->context);
-    }
-}
-
-unsigned OpenAlAudio::BufferOf(const AudioClip* clip) const {
-    if (clip == nullptr) {
-        return 0;
-    }
-    const auto found = buffers.find(clip);
-    assert(found != buffers.end() && "clips come from the device that plays them");
-    return found == buffers.end() ? 0 : found->second;
-}
+void OpenAlAudio::MakeCurrent() const { MakeAlContextCurrent(handles->context); }
 
 }  // namespace tt

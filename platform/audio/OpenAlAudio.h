@@ -3,11 +3,11 @@
 #pragma once
 
 #include <cstddef>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/audio/AlVoice.h"
 #include "platform/audio/AudioDevice.h"
 
 namespace tt {
@@ -38,16 +38,14 @@ public:
     const std::vector<float>& Captured() const { return captured; }
 
 private:
-    class Voice;
     struct Handles;
     OpenAlAudio(std::filesystem::path clipFolder, std::unique_ptr<Handles> handles, bool isLoopback, int sampleRate);
     void OnClipLoaded(const AudioClip& clip) override;
     std::vector<float> RenderNow(std::size_t frames);
     void MakeCurrent() const;
-    unsigned BufferOf(const AudioClip* clip) const;
 
     std::unique_ptr<Handles> handles;
-    std::map<const AudioClip*, unsigned> buffers;
+    AlClipBuffers buffers;
     bool isLoopback = false;
     bool isLost = false;
     bool isCapturing = false;

@@ -4,7 +4,6 @@
 #include <AL/alc.h>
 #include <emscripten/emscripten.h>
 
-#include <cassert>
 
 namespace tt {
 
@@ -58,51 +57,11 @@ EM_JS(void, HoldAudio, (int isHeld), {
     }
 });
 
-ALenum FormatOf(const AudioClip& clip) { return clip.channels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16; }
-
 }  // namespace
 
 struct WebAudio::Handles {
     ALCdevice* device = nullptr;
     ALCcontext* context = nullptr;
-};
-
-class WebAudio::Voice final : public AudioVoice {
-public:
-    explicit Voice(const WebAudio& device_) : device(device_) {
-        alGenSources(1, &source);
-        // Every sound is heard as it is: no position, no distance fading.
-        alSourcei(source, AL_SOURCE_RELATIVE, AL_TRUE);
-        alSource3f(source, AL_POSITION, 0.0f, 0.0f, 0.0f);
-        alSourcef(source, AL_ROLLOFF_FACTOR, 0.0f);
-    }
-    ~Voice() override {
-        alSourceStop(source);
-        alSourcei(source, AL_BUFFER, 0);
-        alDeleteSources(1, &source);
-    }
-
-    void SetClip(const AudioClip* clip) override {
-        alSourceStop(source);
-        alSourcei(source, AL_BUFFER, static_cast<ALint>(device.BufferOf(clip)));
-    }
-    void SetGain(float gain) override { alSourcef(source, AL_GAIN, gain); }
-    void SetPitch(float pitch) override { alSourcef(source, AL_PITCH, pitch); }
-    void SetLooping(bool isLooping) override { alSourcei(source, AL_LOOPING, isLooping ? AL_TRUE : AL_FALSE); }
-    void Play() override {
-        alSourceRewind(source);
-        alSourcePlay(source);
-    }
-    void Stop() override { alSourceStop(source); }
-    bool IsPlaying() const override {
-        ALint state = AL_STOPPED;
-        alGetSourcei(source, AL_SOURCE_STATE, &state);
-        return state == AL_PLAYING;
-    }
-
-private:
-    const WebAudio& device;
-    ALuint source = 0;
 };
 
 WebAudio::WebAudio(std::filesystem::path clipFolder, std::unique_ptr<Handles> handles_)
@@ -131,33 +90,16 @@ std::unique_ptr<WebAudio> WebAudio::Open(std::filesystem::path clipFolder, std::
 }
 
 WebAudio::~WebAudio() {
-    for (const auto& [clip, buffer] : buffers) {
-        alDeleteBuffers(1, &buffer);
-    }
+    buffers.DeleteAll();
     alcMakeContextCurrent(nullptr);
     alcDestroyContext(handles->context);
     alcCloseDevice(handles->device);
 }
 
-std::unique_ptr<AudioSource> WebAudio::CreateSource() { return std::make_unique<AudioSource>(std::make_unique<Voice>(*this)); }
+std::unique_ptr<AudioSource> WebAudio::CreateSource() { return std::make_unique<AudioSource>(std::make_unique<AlVoice>(buffers, handles->context)); }
 
 void WebAudio::SetPaused(bool isPaused) { HoldAudio(isPaused ? 1 : 0); }
 
-void WebAudio::OnClipLoaded(const AudioClip& clip) {
-    ALuint buffer = 0;
-    alGenBuffers(1, &buffer);
-    alBufferData(buffer, FormatOf(clip), clip.samples.data(),
-                 static_cast<ALsizei>(clip.samples.size() * sizeof(clip.samples[0])), clip.sampleRate);
-    buffers.emplace(&clip, buffer);
-}
-
-unsigned WebAudio::BufferOf(const AudioClip* clip) const {
-    if (clip == nullptr) {
-        return 0;
-    }
-    const auto found = buffers.find(clip);
-    assert(found != buffers.end() && "clips come from the device that plays them");
-    return found == buffers.end() ? 0 : found->second;
-}
+void WebAudio::OnClipLoaded(const AudioClip& clip) { buffers.Add(clip); }
 
 }  // namespace tt

@@ -3,10 +3,10 @@
 // first touchend or pointerup (and keydown), which this device listens for itself.
 #pragma once
 
-#include <map>
 #include <memory>
 #include <string>
 
+#include "platform/audio/AlVoice.h"
 #include "platform/audio/AudioDevice.h"
 
 namespace tt {
@@ -23,14 +23,12 @@ public:
     void SetPaused(bool isPaused) override;
 
 private:
-    class Voice;
     struct Handles;
     WebAudio(std::filesystem::path clipFolder, std::unique_ptr<Handles> handles);
     void OnClipLoaded(const AudioClip& clip) override;
-    unsigned BufferOf(const AudioClip* clip) const;
 
     std::unique_ptr<Handles> handles;
-    std::map<const AudioClip*, unsigned> buffers;
+    AlClipBuffers buffers;
 };
 
 }  // namespace tt

@@ -115,8 +115,8 @@ EM_JS(void, ShowTextField, (double left, double top, double width, double height
             if (e.inputType.startsWith('insert') && e.data) Module.textEdits.push(['insert', e.data]);
         });
         field.addEventListener('keydown', (e) => {
-            if (e.key === 'Backspace') { e.preventDefault(); Module.textEdits.push(['backspace', '']); }
-            if (e.key === 'Enter' && !e.repeat) { e.preventDefault(); Module.textEdits.push(['submit', '']); }
+            if (e.key === 'Backspace') { e.preventDefault(); Module.textEdits.push(['backspace', ""]); }
+            if (e.key === 'Enter' && !e.repeat) { e.preventDefault(); Module.textEdits.push(['submit', ""]); }
         });
         document.body.appendChild(field);
         Module.textField = field;
@@ -182,34 +182,27 @@ bool FindSurface(SurfaceSize& size) {
     return size.drawableWidth > 0 && size.drawableHeight > 0;
 }
 
+// Hands every event this input hears to `input`, or with null, stops hearing them.
+void Listen(WebInput* input) {
+    const bool on = input != nullptr;
+    emscripten_set_touchstart_callback(canvasTarget, input, EM_TRUE, on ? OnTouch : nullptr);
+    emscripten_set_touchmove_callback(canvasTarget, input, EM_TRUE, on ? OnTouch : nullptr);
+    emscripten_set_touchend_callback(canvasTarget, input, EM_TRUE, on ? OnTouch : nullptr);
+    emscripten_set_touchcancel_callback(canvasTarget, input, EM_TRUE, on ? OnTouch : nullptr);
+    emscripten_set_mousedown_callback(canvasTarget, input, EM_TRUE, on ? OnMouse : nullptr);
+    // Moves and the release are heard on the whole page, so a drag may leave the canvas.
+    emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, input, EM_TRUE, on ? OnMouse : nullptr);
+    emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, input, EM_TRUE, on ? OnMouse : nullptr);
+    emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, input, EM_TRUE, on ? OnKey : nullptr);
+    emscripten_set_wheel_callback(canvasTarget, input, EM_TRUE, on ? OnWheel : nullptr);
+    emscripten_set_visibilitychange_callback(input, EM_TRUE, on ? OnVisibility : nullptr);
+}
+
 }  // namespace
 
-WebInput::WebInput() {
-    emscripten_set_touchstart_callback(canvasTarget, this, EM_TRUE, OnTouch);
-    emscripten_set_touchmove_callback(canvasTarget, this, EM_TRUE, OnTouch);
-    emscripten_set_touchend_callback(canvasTarget, this, EM_TRUE, OnTouch);
-    emscripten_set_touchcancel_callback(canvasTarget, this, EM_TRUE, OnTouch);
-    emscripten_set_mousedown_callback(canvasTarget, this, EM_TRUE, OnMouse);
-    // Moves and the release are heard on the whole page, so a drag may leave the canvas.
-    emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, this, EM_TRUE, OnMouse);
-    emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, this, EM_TRUE, OnMouse);
-    emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, OnKey);
-    emscripten_set_wheel_callback(canvasTarget, this, EM_TRUE, OnWheel);
-    emscripten_set_visibilitychange_callback(this, EM_TRUE, OnVisibility);
-}
+WebInput::WebInput() { Listen(this); }
 
-WebInput::~WebInput() {
-    emscripten_set_touchstart_callback(canvasTarget, nullptr, EM_TRUE, nullptr);
-    emscripten_set_touchmove_callback(canvasTarget, nullptr, EM_TRUE, nullptr);
-    emscripten_set_touchend_callback(canvasTarget, nullptr, EM_TRUE, nullptr);
-    emscripten_set_touchcancel_callback(canvasTarget, nullptr, EM_TRUE, nullptr);
-    emscripten_set_mousedown_callback(canvasTarget, nullptr, EM_TRUE, nullptr);
-    emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, nullptr, EM_TRUE, nullptr);
-    emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, nullptr, EM_TRUE, nullptr);
-    emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, nullptr);
-    emscripten_set_wheel_callback(canvasTarget, nullptr, EM_TRUE, nullptr);
-    emscripten_set_visibilitychange_callback(nullptr, EM_TRUE, nullptr);
-}
+WebInput::~WebInput() { Listen(nullptr); }
 
 void WebInput::SetTextInput(bool isWanted, std::optional<Rect> fieldRect, int drawableHeight) {
     if (isWanted) {

@@ -2,37 +2,34 @@
 // touch the player's file.
 #pragma once
 
-#include <functional>
-#include <map>
 #include <string>
 #include <string_view>
 #include <utility>
-#include <variant>
+#include <vector>
 
 #include "platform/core/KeyValueStore.h"
+#include "platform/store/StoreValues.h"
 
 namespace tt {
 
 class MemoryStore final : public KeyValueStore {
 public:
-    int GetInt(std::string_view key) const override;
-    std::string GetString(std::string_view key) const override;
-    bool HasKey(std::string_view key) const override;
-    void SetInt(std::string_view key, int value) override;
-    void SetString(std::string_view key, std::string_view value) override;
-    void DeleteKey(std::string_view key) override;
-    std::vector<StoreEntry> Entries() const override;
+    int GetInt(std::string_view key) const override { return values.GetInt(key); }
+    std::string GetString(std::string_view key) const override { return values.GetString(key); }
+    bool HasKey(std::string_view key) const override { return values.Has(key); }
+    void SetInt(std::string_view key, int value) override { values.Set(key, value); }
+    void SetString(std::string_view key, std::string_view value) override { values.Set(key, std::string(value)); }
+    void DeleteKey(std::string_view key) override { values.Delete(key); }
+    std::vector<StoreEntry> Entries() const override { return values.Entries(); }
 
 protected:
     void BeginWrites() override { beforeTransaction = values; }
-    void CommitWrites() override { beforeTransaction.clear(); }
+    void CommitWrites() override { beforeTransaction = {}; }
     void AbandonWrites() override { values = std::move(beforeTransaction); }
 
 private:
-    // One value per key: writing a string where an int was replaces it.
-    using Values = std::map<std::string, std::variant<int, std::string>, std::less<>>;
-    Values values;
-    Values beforeTransaction;
+    StoreValues values;
+    StoreValues beforeTransaction;
 };
 
 }  // namespace tt

@@ -50,9 +50,9 @@ WebStore::OpenResult WebStore::Open(const std::string& name) {
     std::string ignored;
     for (const auto& [key, value] : snapshot["values"].items()) {
         if (value.is_number_integer() && value.get<long long>() >= INT_MIN && value.get<long long>() <= INT_MAX) {
-            result.store->values[key] = value.get<int>();
+            result.store->values.Set(key, value.get<int>());
         } else if (value.is_string()) {
-            result.store->values[key] = value.get<std::string>();
+            result.store->values.Set(key, value.get<std::string>());
         } else {
             ignored += (ignored.empty() ? "" : ", ") + key;
         }
@@ -64,47 +64,23 @@ WebStore::OpenResult WebStore::Open(const std::string& name) {
     return result;
 }
 
-int WebStore::GetInt(std::string_view key) const {
-    const auto found = values.find(key);
-    return found != values.end() && std::holds_alternative<int>(found->second) ? std::get<int>(found->second) : 0;
-}
-
-std::string WebStore::GetString(std::string_view key) const {
-    const auto found = values.find(key);
-    return found != values.end() && std::holds_alternative<std::string>(found->second)
-               ? std::get<std::string>(found->second)
-               : std::string();
-}
-
-bool WebStore::HasKey(std::string_view key) const { return values.find(key) != values.end(); }
-
 void WebStore::SetInt(std::string_view key, int value) {
-    values[std::string(key)] = value;
+    values.Set(key, value);
     Put({std::string(key), false, value});
 }
 
 void WebStore::SetString(std::string_view key, std::string_view value) {
-    values[std::string(key)] = std::string(value);
+    values.Set(key, std::string(value));
     Put({std::string(key), false, std::string(value)});
 }
 
 void WebStore::DeleteKey(std::string_view key) {
-    if (const auto found = values.find(key); found != values.end()) {
-        values.erase(found);
-    }
+    values.Delete(key);
     Put({std::string(key), true, 0});
 }
 
-std::vector<StoreEntry> WebStore::Entries() const {
-    std::vector<StoreEntry> entries;
-    for (const auto& [key, value] : values) {
-        entries.push_back({key, value});
-    }
-    return entries;
-}
-
 void WebStore::CommitWrites() {
-    beforeTransaction.clear();
+    beforeTransaction = {};
     std::vector<Write> writes;
     writes.swap(pending);
     nlohmann::json batch = nlohmann::json::array();
@@ -123,7 +99,7 @@ void WebStore::CommitWrites() {
 
 void WebStore::AbandonWrites() {
     values = std::move(beforeTransaction);
-    beforeTransaction.clear();
+    beforeTransaction = {};
     pending.clear();
 }
 

@@ -4,7 +4,6 @@
 // values before the game starts (web/store.js).
 #pragma once
 
-#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -12,6 +11,7 @@
 #include <vector>
 
 #include "platform/core/KeyValueStore.h"
+#include "platform/store/StoreValues.h"
 
 namespace tt {
 
@@ -27,13 +27,13 @@ public:
     /// The values the page read from IndexedDB database `name`.
     static OpenResult Open(const std::string& name);
 
-    int GetInt(std::string_view key) const override;
-    std::string GetString(std::string_view key) const override;
-    bool HasKey(std::string_view key) const override;
+    int GetInt(std::string_view key) const override { return values.GetInt(key); }
+    std::string GetString(std::string_view key) const override { return values.GetString(key); }
+    bool HasKey(std::string_view key) const override { return values.Has(key); }
     void SetInt(std::string_view key, int value) override;
     void SetString(std::string_view key, std::string_view value) override;
     void DeleteKey(std::string_view key) override;
-    std::vector<StoreEntry> Entries() const override;
+    std::vector<StoreEntry> Entries() const override { return values.Entries(); }
 
 protected:
     void BeginWrites() override { beforeTransaction = values; }
@@ -41,17 +41,16 @@ protected:
     void AbandonWrites() override;
 
 private:
-    using Value = std::variant<int, std::string>;
     struct Write {
         std::string key;
         bool isDelete = false;
-        Value value;
+        StoreValues::Value value;
     };
     WebStore() = default;
     void Put(Write write);
 
-    std::map<std::string, Value, std::less<>> values;
-    std::map<std::string, Value, std::less<>> beforeTransaction;
+    StoreValues values;
+    StoreValues beforeTransaction;
     std::vector<Write> pending;
 };
 
