@@ -77,6 +77,7 @@ const benchRender = path.join(release, 'bench', 'bench_render');
 if (fs.existsSync(benchRender)) {
   const output = execFileSync(benchRender, ['--benchmark_filter=/1(/real_time)?$'], {
     env: { ...process.env, SDL_VIDEODRIVER: process.env.SDL_VIDEODRIVER || 'offscreen' }, encoding: 'utf8',
+    stdio: ['ignore', 'pipe', 'ignore'],  // Google Benchmark's machine report
   });
   const line = output.split('\n').find((text) => text.startsWith('level 1 at'));
   const on = output.split('\n').find((text) => text.startsWith('on '));

@@ -60,6 +60,7 @@ function PageLoop(quads, isBlended, seconds) {
 
 export const references = [
   { name: 'clear only', quads: 0, isBlended: false },
+  { name: 'clear and 1 opaque full-screen quad', quads: 1, isBlended: false },
   { name: 'clear and 4 opaque full-screen quads', quads: 4, isBlended: false },
   { name: 'clear and 4 blended full-screen quads', quads: 4, isBlended: true },
 ];
