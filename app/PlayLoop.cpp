@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "app/ComponentTypes.h"
+#include "app/GameContent.h"
 #include "game/audio/OptionsManager.h"
 #include "game/screens/UIManager.h"
 #include "game/shop/ShopManager.h"
@@ -20,7 +21,8 @@
 
 namespace tt {
 
-PlayLoop::PlayLoop(PlayConfig config_, Window& window_) : config(std::move(config_)), window(window_) {
+PlayLoop::PlayLoop(PlayConfig config_, Window& window_, std::shared_ptr<GameContent> content)
+    : config(std::move(config_)), window(window_) {
     window.MakeCurrent();
     // Pointer positions are drawable pixels, so the bot and scripts count in them too.
     const PixelSize drawable = window.DrawableSize();
@@ -32,12 +34,12 @@ PlayLoop::PlayLoop(PlayConfig config_, Window& window_) : config(std::move(confi
     if (renderer == nullptr) {
         throw std::runtime_error("cannot draw: " + error);
     }
-    OpenSession(config.session);
+    OpenSession(config.session, std::move(content));
     UpdateTitle();
 }
 
-void PlayLoop::OpenSession(const SimConfig& sessionConfig) {
-    session = std::make_unique<SimSession>(sessionConfig);
+void PlayLoop::OpenSession(const SimConfig& sessionConfig, std::shared_ptr<GameContent> content) {
+    session = std::make_unique<SimSession>(sessionConfig, std::move(content));
     session->SetLiveInput(this);
     // The game's diagnostic lines (a button with nothing to call, the shop not there yet).
     session->GetEngine().events.logSink = [](std::string_view line) {

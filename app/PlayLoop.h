@@ -28,8 +28,9 @@ struct PlayConfig {
 
 class PlayLoop : private InputSource {
 public:
-    /// Builds the session and the renderer in `window`'s GL context; throws with a clear message.
-    PlayLoop(PlayConfig config, Window& window);
+    /// Builds the session (from `content` when given, see SimSession) and the renderer in
+    /// `window`'s GL context; throws with a clear message.
+    PlayLoop(PlayConfig config, Window& window, std::shared_ptr<GameContent> content = nullptr);
     ~PlayLoop() override;
     PlayLoop(const PlayLoop&) = delete;
     PlayLoop& operator=(const PlayLoop&) = delete;
@@ -70,7 +71,7 @@ private:
     void ToggleSound();
     void UpdateTitle();
     /// A session on `sessionConfig`, fed by this window.
-    void OpenSession(const SimConfig& sessionConfig);
+    void OpenSession(const SimConfig& sessionConfig, std::shared_ptr<GameContent> content = nullptr);
     /// The reload message as lines of text just in front of the camera.
     void AddReloadMessage(RenderFrame& into) const;
 

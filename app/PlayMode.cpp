@@ -2,7 +2,9 @@
 
 #include <cstdio>
 #include <exception>
+#include <future>
 
+#include "app/GameContent.h"
 #include "app/Options.h"
 #include "app/PlayLoop.h"
 #include "app/SessionOptions.h"
@@ -112,8 +114,13 @@ int RunPlay(int argc, char** argv) {
         return 2;
     }
 
+    // The play scene's files are read while SDL and the GL driver start up.
+    auto content = std::make_shared<GameContent>(config.session.contentDir);
+    std::future<void> reading =
+        std::async(std::launch::async, [library = &content->library] { library->ReadScene(firstSceneName); });
     std::string error;
     std::unique_ptr<Window> window = Window::Create(windowOptions, &error);
+    reading.get();
     if (window == nullptr) {
         if (IsNoDisplay(error)) {
             std::fprintf(stderr,
@@ -127,7 +134,7 @@ int RunPlay(int argc, char** argv) {
     }
     int code = 1;
     try {
-        PlayLoop loop(config, *window);
+        PlayLoop loop(config, *window, std::move(content));
         if (!loop.Session().StoreWarning().empty()) {
             std::fprintf(stderr, "tosstide play: %s\n", loop.Session().StoreWarning().c_str());
         }

@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "app/ComponentTypes.h"
 #include "app/ContentHash.h"
 #include "app/ContentScenes.h"
+#include "app/GameContent.h"
 #include "app/DeviceBackends.h"
 #include "app/Options.h"
 #include "game/audio/OptionsManager.h"
@@ -17,7 +17,6 @@
 #include "game/screens/UIManager.h"
 #include "game/shop/ShopManager.h"
 #include "platform/audio/SilentAudio.h"
-#include "platform/content/ContentLibrary.h"
 #include "platform/store/MemoryStore.h"
 
 namespace tt {
@@ -64,7 +63,8 @@ bool CallShop(Scene& scene, const std::string& operation) {
 
 }  // namespace
 
-SimSession::SimSession(SimConfig config_) : config(std::move(config_)) {
+SimSession::SimSession(SimConfig config_, std::shared_ptr<GameContent> content_)
+    : config(std::move(config_)), content(std::move(content_)) {
     if (config.storeFile.empty()) {
         store = std::make_unique<MemoryStore>();
     } else {
@@ -85,9 +85,10 @@ SimSession::SimSession(SimConfig config_) : config(std::move(config_)) {
         bot.emplace(static_cast<float>(config.screenWidth), static_cast<float>(config.screenHeight), config.seed);
     }
 
-    RegisterAllComponents(registry);
-    content = std::make_unique<ContentLibrary>(config.contentDir, registry);
-    engine = std::make_unique<Engine>(*store, MakeSceneBuilder(*content));
+    if (content == nullptr) {
+        content = GameContent::Shared(config.contentDir);
+    }
+    engine = std::make_unique<Engine>(*store, MakeSceneBuilder(content->library));
     engine->random.Seed(config.seed);
     engine->SetSceneCatalog([dir = config.contentDir](const std::string& name) {
         std::error_code error;
@@ -97,7 +98,7 @@ SimSession::SimSession(SimConfig config_) : config(std::move(config_)) {
     engine->SetInput(this);
     engine->SetOutput(this);
     engine->SetSceneSetUp([this](Scene& scene) { SetUpScene(scene); });
-    engine->LoadScene("MainLevel");
+    engine->LoadScene(firstSceneName);
     if (const LevelCreator* creator = engine->ActiveScene()->FindObjectOfType<LevelCreator>();
         config.level && creator != nullptr && !creator->IsKnownLevelCount(*config.level)) {
         throw std::runtime_error("option '--level' " + std::to_string(*config.level) + " is beyond the level list (" +

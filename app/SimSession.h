@@ -12,11 +12,11 @@
 #include <vector>
 
 #include "app/Autoplay.h"
+#include "app/GameContent.h"
 #include "app/SimDump.h"
 #include "app/SceneLookup.h"
 #include "app/ScriptRecorder.h"
 #include "app/SimScript.h"
-#include "platform/core/ComponentRegistry.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/core/Engine.h"
 #include "platform/haptics/HapticsDevice.h"
@@ -25,7 +25,6 @@
 namespace tt {
 
 
-class ContentLibrary;
 class GameManager;
 
 /// Where the run's sound goes.
@@ -85,7 +84,9 @@ Json WinnerName(const SimResult& result);
 class SimSession : private InputSource, private FrameOutput {
 public:
     /// Opens the store, loads the content and the play scene; throws with a clear message.
-    explicit SimSession(SimConfig config);
+    /// `content` may come with its files already read (start-up reads them while the window
+    /// opens); null: GameContent::Shared of `config.contentDir`.
+    explicit SimSession(SimConfig config, std::shared_ptr<GameContent> content = nullptr);
     ~SimSession() override;
 
     /// One frame of the engine at the configured frame time (a recording's, when it has them).
@@ -158,8 +159,7 @@ private:
     std::optional<ScriptRecorder> recorder;
     std::unique_ptr<AudioDevice> audio;  // declared before the engine: it outlives every source
     std::unique_ptr<HapticsDevice> haptics;
-    ComponentRegistry registry;
-    std::unique_ptr<ContentLibrary> content;
+    std::shared_ptr<GameContent> content;
     std::unique_ptr<Engine> engine;
     std::optional<AutoplayBot> bot;
     InputSource* liveInput = nullptr;

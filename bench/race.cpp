@@ -2,7 +2,9 @@
 // - whole races (set-up included) on every level and several seeds, with the opponents and the
 //   autoplay bot, in simulated seconds per wall-clock second ("times real time");
 // - the game's wall-clock cost per physics step beside a bare Bullet world built from a
-//   snapshot of the same race's bodies at the same moment, stepped on its own.
+//   snapshot of the same race's bodies at the same moment, stepped on its own;
+// - a session's set-up, reading the content afresh and on the content shared by the session
+//   before it.
 // Rounds of the two kinds alternate, and the figures are minimums over rounds, because the
 // machine may be shared.
 #include <benchmark/benchmark.h>
@@ -256,6 +258,37 @@ void BM_StepVsBareBullet(benchmark::State& state) {
 }
 BENCHMARK(BM_StepVsBareBullet)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+double bestFreshSetUpSeconds = std::numeric_limits<double>::infinity();
+double bestSharedSetUpSeconds = std::numeric_limits<double>::infinity();
+
+/// A session's set-up on every level: reading the content afresh (as the first session of a
+/// process does), and on the content the session before it read.
+void BM_SessionSetUp(benchmark::State& state) {
+    const int levels = LevelCount();
+    { tt::SimSession warm(RaceConfig(1, 1)); }  // leaves shared content behind
+    for (auto _ : state) {
+        double fresh = 0.0;
+        double shared = 0.0;
+        for (int level = 1; level <= levels; ++level) {
+            auto begin = Clock::now();
+            {
+                tt::SimSession session(RaceConfig(level, 1), std::make_shared<tt::GameContent>(TT_CONTENT_DIR));
+                fresh += Seconds(Clock::now() - begin);
+            }
+            begin = Clock::now();
+            {
+                tt::SimSession session(RaceConfig(level, 1));
+                shared += Seconds(Clock::now() - begin);
+            }
+        }
+        bestFreshSetUpSeconds = std::min(bestFreshSetUpSeconds, fresh / levels);
+        bestSharedSetUpSeconds = std::min(bestSharedSetUpSeconds, shared / levels);
+        state.counters["freshMs"] = fresh / levels * 1e3;
+        state.counters["sharedMs"] = shared / levels * 1e3;
+    }
+}
+BENCHMARK(BM_SessionSetUp)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -269,6 +302,10 @@ int main(int argc, char** argv) {
     if (std::isfinite(bestStepRatio)) {
         std::printf("cost per physics step: game %.1f us, bare Bullet with the same bodies %.1f us: ratio %.2f (best round)\n",
                     bestGameStepUs, bestBareStepUs, bestStepRatio);
+    }
+    if (std::isfinite(bestFreshSetUpSeconds)) {
+        std::printf("a session's set-up, mean of the levels: %.1f ms reading the content, %.1f ms on shared content (best round)\n",
+                    bestFreshSetUpSeconds * 1e3, bestSharedSetUpSeconds * 1e3);
     }
     return 0;
 }

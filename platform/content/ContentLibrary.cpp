@@ -1,6 +1,7 @@
 #include "platform/content/ContentLibrary.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "platform/content/ContentBuilder.h"
 #include "platform/content/ContentParser.h"
@@ -56,9 +57,15 @@ void Append(std::vector<ContentFault>& to, const std::vector<ContentFault>& faul
     to.insert(to.end(), faults.begin(), faults.end());
 }
 
+std::size_t HashOf(const std::string& text) { return std::hash<std::string_view>{}(text); }
+
 }  // namespace
 
 struct ContentLibrary::Entry {
+    std::string relative;                       ///< the file, relative to the folder
+    bool isRead = false;                        ///< false when the file did not read
+    std::size_t textSize = 0;                   ///< what it held, to see whether it changed
+    std::size_t textHash = 0;
     std::shared_ptr<const ContentFile> file;    ///< null when the file has faults
     std::shared_ptr<const ObjectTemplate> top;  ///< templates only
     std::vector<ContentFault> faults;
@@ -119,7 +126,9 @@ public:
         }
         const fs::path file = given.is_absolute() ? given : library.directory / given;
         std::error_code error;
-        if (!fs::is_regular_file(file, error)) {
+        const bool isThere = fs::is_regular_file(file, error);
+        library.assetsFound[file.string()] = isThere;
+        if (!isThere) {
             fault = "no file \"" + path + "\"" + (given.is_absolute() ? "" : " in " + library.displayRoot);
             return {};
         }
@@ -168,11 +177,15 @@ ContentLibrary::Entry& ContentLibrary::Load(const std::string& key, const std::s
     const fs::path path = directory / relative;
     std::error_code error;
     std::string text;
+    entry.relative = relative;
     if (std::string why; !ReadJsonFile(path, text, why)) {
         entry.isMissing = !fs::is_regular_file(path, error);
         entry.faults.push_back({shown, "", why});
         return entry;
     }
+    entry.isRead = true;
+    entry.textSize = text.size();
+    entry.textHash = HashOf(text);
     if (!isScene) {
         loading.push_back(name);
     }
@@ -210,6 +223,18 @@ std::shared_ptr<const ObjectTemplate> ContentLibrary::Template(std::string_view 
         throw ContentError(entry.faults);
     }
     return entry.top;
+}
+
+void ContentLibrary::ReadScene(std::string_view name) {
+    const std::string key(name);
+    if (std::string why; !IsGoodName(key, why)) {
+        return;  // BuildScene says why
+    }
+    try {
+        LoadScene(key);
+    } catch (...) {
+        // Load forgot the half-read files; BuildScene reads them again and throws this there.
+    }
 }
 
 std::unique_ptr<Scene> ContentLibrary::BuildScene(Engine& engine, std::string_view name) {
@@ -266,6 +291,26 @@ void ContentLibrary::CheckTemplate(const std::string& name, Engine& engine, std:
     for (const std::string& templateName : named) {
         CheckTemplate(templateName, engine, faults, visited);
     }
+}
+
+bool ContentLibrary::IsUnchanged() const {
+    for (const auto& [key, entry] : entries) {
+        std::string text;
+        std::string why;
+        const bool isRead = ReadJsonFile(directory / entry->relative, text, why);
+        const bool isSame = isRead ? entry->isRead && text.size() == entry->textSize && HashOf(text) == entry->textHash
+                                   : !entry->isRead && why == entry->faults.front().message;
+        if (!isSame) {
+            return false;
+        }
+    }
+    for (const auto& [file, wasThere] : assetsFound) {
+        std::error_code error;
+        if (fs::is_regular_file(file, error) != wasThere) {
+            return false;
+        }
+    }
+    return true;
 }
 
 std::vector<std::string> ContentLibrary::Files() const {

@@ -39,9 +39,20 @@ public:
     /// throw-away scene to run their checks. Throws ContentError with every fault found.
     std::unique_ptr<Scene> BuildScene(Engine& engine, std::string_view name);
 
+    /// Reads content/scenes/<name>.json and every template it names, directly or not, as the
+    /// first BuildScene would, and keeps them: that build then only builds and checks, and
+    /// reports the faults found here. A file whose reading throws is left for that build to
+    /// read again. Another thread may do this while nothing else uses the library.
+    void ReadScene(std::string_view name);
+
     /// Checks every .json file of the folder (scenes/ holds scenes, the rest are templates) by
     /// building it into a throw-away scene; every fault found, each once.
     std::vector<ContentFault> ValidateAll(Engine& engine);
+
+    /// True while every file the library has read holds what it held then (a file that did
+    /// not read still does not) and every picture or sound file it found is still there and
+    /// the missing ones still missing: then a fresh library would read the same content.
+    bool IsUnchanged() const;
 
     /// Every .json file of the folder, relative to it ("templates/ball.json"), sorted.
     std::vector<std::string> Files() const;
@@ -67,6 +78,7 @@ private:
     std::string displayRoot;
     const ComponentRegistry& registry;
     std::map<std::string, std::unique_ptr<Entry>, std::less<>> entries;
+    std::map<std::string, bool> assetsFound;  ///< asset files looked for, and whether they were there
     std::vector<std::string> loading;  ///< templates being read, outermost first, to find cycles
 };
 

@@ -1,26 +1,16 @@
 #include "platform/content/JsonInput.h"
 
+#include <algorithm>
 #include <fstream>
-#include <set>
+#include <memory>
+#include <optional>
 #include <system_error>
+#include <unordered_set>
+#include <utility>
 
 namespace tt {
 
 namespace {
-
-// Ends the parse at the first container past the limit, before it is built.
-struct TooDeep {
-    std::string pointer;
-};
-
-// Where the parser is, to name the place of a repeated key.
-struct Frame {
-    bool isArray = false;
-    std::size_t nextIndex = 0;
-    std::string pointer;
-    std::string lastKey;
-    std::set<std::string> keys;
-};
 
 std::string WithoutExceptionPrefix(const std::string& what) {
     // nlohmann's messages start with "[json.exception.parse_error.101] ".
@@ -32,6 +22,139 @@ std::string WithoutExceptionPrefix(const std::string& what) {
     }
     return what;
 }
+
+/// Builds the document from nlohmann's parse events, refusing containers past the depth
+/// limit as they start and noting keys given twice. Places for messages are made only for a
+/// fault: the stack of open containers says where the parser is.
+class DocumentBuilder {
+public:
+    DocumentBuilder(Json& root_, int maxDepth_) : root(root_), maxDepth(maxDepth_) {}
+
+    bool null() { return Add(Json(nullptr)); }
+    bool boolean(bool value) { return Add(Json(value)); }
+    bool number_integer(Json::number_integer_t value) { return Add(Json(value)); }
+    bool number_unsigned(Json::number_unsigned_t value) { return Add(Json(value)); }
+    bool number_float(Json::number_float_t value, const std::string&) { return Add(Json(value)); }
+    bool string(std::string& value) { return Add(Json(std::move(value))); }
+    bool binary(Json::binary_t& value) { return Add(Json::binary(std::move(value))); }  // not in JSON text
+
+    bool start_object(std::size_t) { return Enter(Json::value_t::object); }
+    bool start_array(std::size_t) { return Enter(Json::value_t::array); }
+    bool end_object() { return Leave(); }
+    bool end_array() { return Leave(); }
+
+    bool key(std::string& name) {
+        Container& top = open.back();
+        auto& members = static_cast<ObjectBase&>(*top.value->get_ptr<Json::object_t*>());
+        if (IsGivenBefore(top, members, name)) {
+            repeated.push_back({PointerTo(PlaceOfTop(), name), name});
+        }
+        // Appended even when repeated: the document is refused then, and appending keeps
+        // every member where its own place says.
+        members.emplace_back(std::move(name), nullptr);
+        if (top.keys != nullptr) {
+            top.keys->insert(members.back().first);
+        }
+        top.slot = &members.back().second;
+        top.lastKey = &members.back().first;
+        return true;
+    }
+
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& error) {
+        // The message names the line and column.
+        badJson = WithoutExceptionPrefix(error.what());
+        return false;
+    }
+
+    std::string badJson;                ///< set on bad JSON
+    std::optional<std::string> tooDeep;  ///< where the first container past the limit starts
+    struct Repeat {
+        std::string pointer;
+        std::string key;
+    };
+    std::vector<Repeat> repeated;
+
+private:
+    using ObjectBase = std::vector<std::pair<const std::string, Json>>;
+    // Objects up to this size are searched for a repeated key; larger ones keep a set.
+    static constexpr std::size_t searchedKeys = 32;
+
+    struct Container {
+        Json* value = nullptr;
+        std::size_t count = 0;                 ///< elements of an array so far
+        Json* slot = nullptr;                  ///< an object's member whose value comes next
+        const std::string* lastKey = nullptr;  ///< its key
+        std::unique_ptr<std::unordered_set<std::string>> keys;
+    };
+
+    static bool IsGivenBefore(Container& top, const ObjectBase& members, const std::string& name) {
+        if (top.keys == nullptr && members.size() >= searchedKeys) {
+            top.keys = std::make_unique<std::unordered_set<std::string>>();
+            for (const auto& member : members) {
+                top.keys->insert(member.first);
+            }
+        }
+        if (top.keys != nullptr) {
+            return top.keys->contains(name);
+        }
+        return std::any_of(members.begin(), members.end(), [&](const auto& member) { return member.first == name; });
+    }
+
+    /// Puts the value where the next one goes: the top, the array's end or the member's slot.
+    Json* Place(Json&& value) {
+        if (open.empty()) {
+            root = std::move(value);
+            return &root;
+        }
+        Container& top = open.back();
+        if (top.value->is_array()) {
+            ++top.count;
+            return &top.value->get_ptr<Json::array_t*>()->emplace_back(std::move(value));
+        }
+        *top.slot = std::move(value);
+        return top.slot;
+    }
+
+    bool Add(Json&& value) {
+        Place(std::move(value));
+        return true;
+    }
+
+    bool Enter(Json::value_t type) {
+        if (static_cast<int>(open.size()) >= maxDepth) {
+            std::string place = PlaceOfTop();
+            if (!open.empty()) {
+                const Container& top = open.back();
+                place = top.value->is_array() ? PointerTo(place, top.count) : PointerTo(place, *top.lastKey);
+            }
+            tooDeep = std::move(place);
+            return false;
+        }
+        Json* value = Place(Json(type));
+        open.push_back({});
+        open.back().value = value;
+        return true;
+    }
+
+    bool Leave() {
+        open.pop_back();
+        return true;
+    }
+
+    /// The JSON Pointer of the innermost open container.
+    std::string PlaceOfTop() const {
+        std::string pointer;
+        for (std::size_t i = 0; i + 1 < open.size(); ++i) {
+            const Container& outer = open[i];
+            pointer = outer.value->is_array() ? PointerTo(pointer, outer.count - 1) : PointerTo(pointer, *outer.lastKey);
+        }
+        return pointer;
+    }
+
+    Json& root;
+    int maxDepth;
+    std::vector<Container> open;  ///< the containers being read, outermost first
+};
 
 }  // namespace
 
@@ -73,74 +196,24 @@ bool ReadJsonFile(const std::filesystem::path& path, std::string& text, std::str
 
 bool ParseJson(std::string_view text, const std::string& file, int maxDepth, Json& out,
                std::vector<ContentFault>& faults) {
-    std::vector<Frame> frames;
-    std::vector<ContentFault> repeated;
-    auto placeOfNextValue = [&frames]() -> std::string {
-        if (frames.empty()) {
-            return "";
+    Json root;
+    DocumentBuilder builder(root, maxDepth);
+    if (!Json::sax_parse(text.begin(), text.end(), &builder)) {
+        if (builder.tooDeep) {
+            faults.push_back({file, *builder.tooDeep,
+                              "arrays and objects nest deeper than " + std::to_string(maxDepth) + " levels here"});
+        } else {
+            faults.push_back({file, "", "bad JSON: " + builder.badJson});
         }
-        Frame& top = frames.back();
-        if (top.isArray) {
-            return PointerTo(top.pointer, top.nextIndex++);
-        }
-        return PointerTo(top.pointer, top.lastKey);
-    };
-    // `depth` counts the containers already open around the one that starts.
-    auto track = [&](int depth, Json::parse_event_t event, Json& parsed) {
-        switch (event) {
-            case Json::parse_event_t::object_start:
-            case Json::parse_event_t::array_start: {
-                Frame frame;
-                frame.pointer = placeOfNextValue();
-                if (depth >= maxDepth) {
-                    throw TooDeep{std::move(frame.pointer)};
-                }
-                frame.isArray = event == Json::parse_event_t::array_start;
-                frames.push_back(std::move(frame));
-                break;
-            }
-            case Json::parse_event_t::object_end:
-            case Json::parse_event_t::array_end:
-                if (!frames.empty()) {
-                    frames.pop_back();
-                }
-                break;
-            case Json::parse_event_t::key:
-                if (!frames.empty() && parsed.is_string()) {
-                    Frame& top = frames.back();
-                    top.lastKey = parsed.get<std::string>();
-                    if (!top.keys.insert(top.lastKey).second) {
-                        repeated.push_back({file, PointerTo(top.pointer, top.lastKey),
-                                            "the key \"" + top.lastKey + "\" is given twice in one object"});
-                    }
-                }
-                break;
-            case Json::parse_event_t::value:
-                if (!frames.empty() && frames.back().isArray) {
-                    ++frames.back().nextIndex;
-                }
-                break;
-        }
-        return true;
-    };
-    try {
-        out = Json::parse(text.begin(), text.end(), track);
-    } catch (const Json::parse_error& error) {
-        // The message names the line and column.
-        faults.push_back({file, "", "bad JSON: " + WithoutExceptionPrefix(error.what())});
-        return false;
-    } catch (const Json::exception& error) {  // a number too large for a double
-        faults.push_back({file, "", "bad JSON: " + WithoutExceptionPrefix(error.what())});
-        return false;
-    } catch (const TooDeep& tooDeep) {
-        faults.push_back({file, tooDeep.pointer,
-                          "arrays and objects nest deeper than " + std::to_string(maxDepth) + " levels here"});
         return false;
     }
-    if (!repeated.empty()) {
-        faults.insert(faults.end(), repeated.begin(), repeated.end());
+    if (!builder.repeated.empty()) {
+        for (const DocumentBuilder::Repeat& repeat : builder.repeated) {
+            faults.push_back({file, repeat.pointer, "the key \"" + repeat.key + "\" is given twice in one object"});
+        }
         return false;
     }
+    out = std::move(root);
     return true;
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -60,6 +61,8 @@ public:
     Scene& GetScene() const;
     Engine& GetEngine() const;
     bool HasStarted() const { return hasStarted; }
+    /// False when the component's type has no Update of its own: the frame passes it by.
+    bool HasUpdate() const { return hasUpdate; }
 
     /// Starts a timed routine owned by this component's object; its first step runs now.
     void StartRoutine(Routine routine);
@@ -67,8 +70,16 @@ public:
 private:
     friend class SceneObject;
     friend class Scene;
+    friend class ComponentRegistry;
     SceneObject* owner = nullptr;
     bool hasStarted = false;
+    bool hasUpdate = true;  // cleared by those who know the type (AddComponent<T>, the registry)
 };
+
+/// Whether T, or a class between it and Component, overrides Update.
+template <class T>
+constexpr bool HasOwnUpdate() {
+    return !std::is_same_v<decltype(&T::Update), void (Component::*)()>;
+}
 
 }  // namespace tt

@@ -19,7 +19,11 @@ public:
     /// Registers T under T::typeName.
     template <class T>
     void Register() {
-        factories[T::typeName] = [] { return std::make_unique<T>(); };
+        factories[T::typeName] = [] {
+            auto component = std::make_unique<T>();
+            component->hasUpdate = HasOwnUpdate<T>();
+            return std::unique_ptr<Component>(std::move(component));
+        };
     }
     /// A new component of the named type, or null when no such type is registered.
     std::unique_ptr<Component> Create(std::string_view typeName) const {

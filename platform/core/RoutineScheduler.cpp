@@ -37,7 +37,7 @@ void RoutineScheduler::Start(Routine routine, ObjectRef owner) {
         return;
     }
     handle.promise().scheduler = this;
-    entries.push_back({handle, owner});
+    entries.push_back({handle, std::move(owner)});
     handle.resume();
     // Inside the routine phase the loop is walking the list: leave the clean-up to it.
     if (handle.done() && !isInPhase) {
@@ -45,9 +45,18 @@ void RoutineScheduler::Start(Routine routine, ObjectRef owner) {
     }
 }
 
-bool RoutineScheduler::IsOwnerGone(const Entry& entry) const {
+bool RoutineScheduler::IsOwnerGone(Entry& entry) const {
+    if (structureStamp != nullptr && entry.seenStamp == *structureStamp) {
+        return false;
+    }
     const SceneObject* owner = entry.owner.Get();
-    return owner == nullptr || owner->IsDestroyed() || !owner->IsActiveInHierarchy();
+    if (owner == nullptr || owner->IsDestroyed() || !owner->IsActiveInHierarchy()) {
+        return true;
+    }
+    if (structureStamp != nullptr) {
+        entry.seenStamp = *structureStamp;
+    }
+    return false;
 }
 
 void RoutineScheduler::ResumeDue(double now_, long long frame_) {

@@ -2,6 +2,7 @@
 // frame's routine phase, and ends those whose object has gone.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "platform/core/ObjectRef.h"
@@ -12,6 +13,9 @@ namespace tt {
 class RoutineScheduler {
 public:
     RoutineScheduler() = default;
+    /// With the stamp of the owners' scene (Scene::StructureStamp), an owner seen alive and
+    /// active is not looked at again until the scene's structure changes.
+    explicit RoutineScheduler(const std::uint64_t* structureStamp_) : structureStamp(structureStamp_) {}
     RoutineScheduler(const RoutineScheduler&) = delete;
     RoutineScheduler& operator=(const RoutineScheduler&) = delete;
     ~RoutineScheduler();
@@ -33,11 +37,13 @@ private:
     struct Entry {
         Routine::Handle handle;
         ObjectRef owner;
+        std::uint64_t seenStamp = 0;  // the structure in which the owner was last seen present
     };
-    bool IsOwnerGone(const Entry& entry) const;
+    bool IsOwnerGone(Entry& entry) const;
     void RemoveDone();
 
     std::vector<Entry> entries;
+    const std::uint64_t* structureStamp = nullptr;
     double now = 0.0;
     long long frame = 0;
     bool isInPhase = false;

@@ -1,5 +1,6 @@
 #include "platform/core/Scene.h"
 
+#include <atomic>
 #include <cassert>
 
 #include "platform/core/Engine.h"
@@ -9,10 +10,20 @@ namespace tt {
 namespace {
 constexpr float defaultFixedStep = 0.02f;
 constexpr double stepTolerance = 1e-9;
+
+// Shared by every scene, so that a stamp never repeats, even in a scene made where another was.
+std::atomic<std::uint64_t> lastStructureStamp{0};
 }  // namespace
 
 Scene::Scene(Engine& engine_, std::string name_)
-    : engine(engine_), name(std::move(name_)), root(std::make_shared<SceneObject>(*this, "")) {}
+    : engine(engine_), name(std::move(name_)), root(std::make_shared<SceneObject>(*this, "")),
+      routines(&structureStamp) {
+    MarkStructureChanged();
+}
+
+void Scene::MarkStructureChanged() {
+    structureStamp = lastStructureStamp.fetch_add(1, std::memory_order_relaxed) + 1;
+}
 
 // Members go in reverse order: physics and routines before the objects they refer to.
 Scene::~Scene() = default;
@@ -22,6 +33,7 @@ SceneObject& Scene::CreateObject(std::string objectName, SceneObject* parent) {
     auto object = std::make_shared<SceneObject>(*this, std::move(objectName));
     object->parent = &target;
     target.children.push_back(object);
+    MarkStructureChanged();
     return *object;
 }
 
@@ -95,6 +107,16 @@ std::vector<Component*> Scene::ActiveComponents() const {
     return active;
 }
 
+void Scene::CollectUpdates() {
+    updates.clear();
+    for (Component* component : ActiveComponents()) {
+        if (component->hasUpdate) {
+            updates.push_back(component);
+        }
+    }
+    updatesStamp = structureStamp;
+}
+
 void Scene::StartPending() {
     // Most frames add and show nothing: skip the walk then.
     if (!hasPendingStarts) {
@@ -128,21 +150,21 @@ void Scene::RunFrame(float frameTime) {
 
     StartPending();
 
-    struct Entry {
-        ObjectRef object;
-        Component* component;
-    };
-    std::vector<Entry> updates;
-    for (Component* component : ActiveComponents()) {
-        updates.push_back({ObjectRef(component->Object()), component});
+    if (updatesStamp != structureStamp) {
+        CollectUpdates();
     }
-    for (const Entry& entry : updates) {
-        SceneObject* object = entry.object.Get();
-        if (object == nullptr || object->IsDestroyed() || !object->IsActiveInHierarchy() ||
-            !entry.component->hasStarted) {
-            continue;
+    // Objects go only at the end of the frame, so the list's pointers hold through it; while
+    // the structure stays as it was collected, every object in it is still active.
+    for (Component* component : updates) {
+        if (structureStamp != updatesStamp) {
+            const SceneObject& object = component->Object();
+            if (object.IsDestroyed() || !object.IsActiveInHierarchy()) {
+                continue;
+            }
         }
-        entry.component->Update();
+        if (component->hasStarted) {
+            component->Update();
+        }
     }
 
     if (physics) {
@@ -171,6 +193,7 @@ void Scene::FlushDestroyed() {
         }
         std::vector<ObjectRef> batch;
         batch.swap(pendingDestroy);
+        MarkStructureChanged();
         for (const ObjectRef& ref : batch) {
             SceneObject* object = ref.Get();
             if (object == nullptr) {
@@ -197,6 +220,8 @@ void Scene::FlushDestroyed() {
 
 void Scene::AdoptKeptObjects(Scene& other) {
     hasPendingStarts = true;
+    MarkStructureChanged();
+    other.MarkStructureChanged();
     auto& otherTop = other.root->children;
     for (auto it = otherTop.begin(); it != otherTop.end();) {
         if ((*it)->IsKeptAcrossSceneLoads() && !(*it)->IsDestroyed()) {

@@ -3,6 +3,7 @@
 // routines and tweens, then the destruction of what was destroyed during the frame.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -58,6 +59,10 @@ public:
     SceneObject* FindObject(std::string_view objectName) const;
     /// Every object in hierarchy order, depth first, active or not.
     void ForEachObject(const std::function<void(SceneObject&)>& visit) const;
+    /// Changes whenever the hierarchy does (an object created, moved, shown, hidden or
+    /// destroyed, a component added) and never repeats, across scenes too: a key for what is
+    /// found by walking the scene.
+    std::uint64_t StructureStamp() const { return structureStamp; }
 
     // Time
     float DeltaTime() const { return deltaTime; }
@@ -100,7 +105,10 @@ private:
     void QueueDestroy(SceneObject& object) { pendingDestroy.push_back(ObjectRef(object)); }
     /// A component was added or an object may have become active: start-ups may be due.
     void MarkPendingStarts() { hasPendingStarts = true; }
+    void MarkStructureChanged();
     std::vector<Component*> ActiveComponents() const;
+    /// The components with per-frame work on active objects, in hierarchy order.
+    void CollectUpdates();
 
     Engine& engine;
     std::string name;
@@ -110,6 +118,9 @@ private:
     std::unique_ptr<ScenePhysics> physics;
     ServiceRegistry services;
     std::vector<ObjectRef> pendingDestroy;
+    std::uint64_t structureStamp = 0;
+    std::vector<Component*> updates;
+    std::uint64_t updatesStamp = 0;  // the structure `updates` was collected from (0: never)
     double time = 0.0;
     bool hasPendingStarts = true;
     double physicsAccumulator = 0.0;

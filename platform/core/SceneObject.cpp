@@ -33,6 +33,37 @@ SceneObject::Pose SceneObject::WorldPose() const {
             (above.rotation * localRotation).Normalized(), above.scale.Scaled(localScale)};
 }
 
+const SceneObject::Pose* SceneObject::PoseMemo::Find(const SceneObject& object) const {
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+        if (objects[i] == &object) {
+            return &poses[i];
+        }
+    }
+    return nullptr;
+}
+
+void SceneObject::PoseMemo::Keep(const SceneObject& object, const Pose& pose) {
+    objects[next] = &object;
+    poses[next] = pose;
+    next = (next + 1) % objects.size();
+}
+
+SceneObject::Pose SceneObject::WorldPose(PoseMemo& memo) const {
+    if (parent == nullptr || parent->parent == nullptr) {
+        return WorldPose();
+    }
+    Pose above;
+    if (const Pose* kept = memo.Find(*parent)) {
+        above = *kept;
+    } else {
+        above = parent->WorldPose(memo);
+        memo.Keep(*parent, above);
+    }
+    // The same arithmetic as WorldPose(), so that either gives the same bits.
+    return {above.position + above.rotation.Rotate(localPosition.Scaled(above.scale)),
+            (above.rotation * localRotation).Normalized(), above.scale.Scaled(localScale)};
+}
+
 Vec3 SceneObject::Position() const {
     if (parent == nullptr || parent->parent == nullptr) {
         return localPosition;
@@ -90,10 +121,14 @@ SceneObject* SceneObject::Parent() const {
 }
 
 void SceneObject::SetActive(bool isActive) {
-    if (isActive && !isActiveSelf) {
+    if (isActive == isActiveSelf) {
+        return;
+    }
+    if (isActive) {
         scene->MarkPendingStarts();
     }
     isActiveSelf = isActive;
+    scene->MarkStructureChanged();
 }
 
 void SceneObject::SetParent(SceneObject* newParent, bool keepWorld) {
@@ -103,6 +138,7 @@ void SceneObject::SetParent(SceneObject* newParent, bool keepWorld) {
     if (target == parent) {
         return;
     }
+    scene->MarkStructureChanged();
     const Vec3 worldPosition = Position();
     const Quat worldRotation = Rotation();
     const Vec3 worldScale = LossyScale();
@@ -148,6 +184,7 @@ SceneObject* SceneObject::FindByPath(std::string_view path) const {
 
 Component& SceneObject::AddComponent(std::unique_ptr<Component> component) {
     scene->MarkPendingStarts();
+    scene->MarkStructureChanged();
     component->owner = this;
     components.push_back(std::move(component));
     Component& added = *components.back();
@@ -160,6 +197,7 @@ void SceneObject::Destroy() {
         return;
     }
     isDestroyed = true;
+    scene->MarkStructureChanged();
     scene->QueueDestroy(*this);
     for (const auto& child : children) {
         child->Destroy();

@@ -1,6 +1,7 @@
 // A node of the scene hierarchy: name, tag, activation, transform, children and components.
 #pragma once
 
+#include <array>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -46,6 +47,20 @@ public:
         Vec3 scale;
     };
     Pose WorldPose() const;
+    /// The poses of the last few parents a pass found, so that objects under one parent share
+    /// the walk above it. Only for a pass in which no object moves.
+    class PoseMemo {
+    public:
+        const Pose* Find(const SceneObject& object) const;
+        void Keep(const SceneObject& object, const Pose& pose);
+
+    private:
+        std::array<const SceneObject*, 4> objects{};
+        std::array<Pose, 4> poses{};
+        std::size_t next = 0;
+    };
+    /// The same as WorldPose(), with the parents' poses taken from and kept in `memo`.
+    Pose WorldPose(PoseMemo& memo) const;
     Vec3 Position() const;
     void SetPosition(Vec3 worldPosition);
     Quat Rotation() const;
@@ -127,7 +142,9 @@ T* SceneObject::GetComponentInChildren() const {
 
 template <class T, class... Args>
 T& SceneObject::AddComponent(Args&&... args) {
-    return static_cast<T&>(AddComponent(std::make_unique<T>(std::forward<Args>(args)...)));
+    auto component = std::make_unique<T>(std::forward<Args>(args)...);
+    component->hasUpdate = HasOwnUpdate<T>();
+    return static_cast<T&>(AddComponent(std::move(component)));
 }
 
 template <class T>

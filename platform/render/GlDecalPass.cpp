@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "platform/render/DecalReceivers.h"
+#include "platform/render/GlMipmaps.h"
 #include "platform/render/GlShaders.h"
 #include "platform/render/MeshBuilder.h"
 #include "platform/render/PngReader.h"
@@ -194,10 +195,7 @@ unsigned int GlDecalPass::Texture(const std::string& path) {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                     image.pixels.data());
-        glGenerateMipmap(GL_TEXTURE_2D);
+        UploadWithMipmaps(image.width, image.height, 4, image.pixels.data());
     } else {
         errors += (errors.empty() ? "" : "\n") + error;
     }

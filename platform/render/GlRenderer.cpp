@@ -10,6 +10,7 @@
 #include "platform/render/BlobShadows.h"
 #include "platform/render/GlBackgroundPass.h"
 #include "platform/render/GlDecalPass.h"
+#include "platform/render/GlMipmaps.h"
 #include "platform/render/GlShaders.h"
 #include "platform/render/GlyphAtlas.h"
 #include "platform/render/MeshBuilder.h"
@@ -271,10 +272,7 @@ struct GlRenderer::Impl {
     /// Its v coordinates are scaled by GlyphRowsScale() in the shaders.
     void UploadGlyphsIfChanged() {
         if (atlas->IsChanged()) {
-            glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, atlas->Size(), atlas->Rows(), 0, GL_RED, GL_UNSIGNED_BYTE,
-                         atlas->Pixels().data());
-            glGenerateMipmap(GL_TEXTURE_2D);
+            UploadWithMipmaps(atlas->Size(), atlas->Rows(), 1, atlas->Pixels().data());
             atlas->MarkUploaded();
         }
     }
@@ -295,10 +293,7 @@ struct GlRenderer::Impl {
             }
             if (sprites.IsChanged(page)) {
                 glBindTexture(GL_TEXTURE_2D, spriteTextures[static_cast<std::size_t>(page)]);
-                glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-                glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, SpriteAtlas::pageSize, sprites.Rows(page), 0, GL_RGBA,
-                             GL_UNSIGNED_BYTE, sprites.Pixels(page).data());
-                glGenerateMipmap(GL_TEXTURE_2D);
+                UploadWithMipmaps(SpriteAtlas::pageSize, sprites.Rows(page), 4, sprites.Pixels(page).data());
                 sprites.MarkUploaded(page);
             }
         }

@@ -50,7 +50,7 @@ void UiInput::CollectTargets(SceneObject& object, const CanvasFrame& frame, std:
 }
 
 PointerState UiInput::Route(Scene& scene, const UiScreen& screen, const UiInputFrame& input) {
-    canvases = LayOutCanvases(scene, screen);
+    canvases = LayOutCanvases(scene, screen, layoutPlan);
     targets.clear();
     openDropdown = nullptr;
     openDropdownFrame = nullptr;

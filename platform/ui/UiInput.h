@@ -78,6 +78,7 @@ private:
     void Type(const std::vector<TextEdit>& edits);
 
     // Rebuilt every frame.
+    LayoutPlan layoutPlan;
     std::vector<LaidOutCanvas> canvases;
     std::vector<Target> targets;
     Dropdown* openDropdown = nullptr;

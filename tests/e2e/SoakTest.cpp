@@ -56,7 +56,6 @@ TEST_P(SoakTest, RacesOnEveryLevelWithReloadsStayWholeAndFlat) {
     config.seed = 1000 + static_cast<unsigned>(shard);
     SimSession session(config);
     Engine& engine = session.GetEngine();
-    const float frameTime = config.frameTime;
 
     std::vector<std::size_t> inUse;
     int finished = 0;

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <string>
+#include <thread>
 
 #include "ContentFixture.h"
 #include "platform/core/Scene.h"
@@ -33,11 +36,15 @@ const char* const everyKind = R"({
   ]
 })";
 
+void WriteFile(const std::filesystem::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+
+const std::string otherTemplate = R"({"name": "Other", "components": [{"type": "Marker", "id": 8}]})";
+
 class ContentBuildTest : public ContentFixture {
 protected:
     ContentBuildTest() {
         Write("templates/every.json", everyKind);
-        Write("templates/other.json", R"({"name": "Other", "components": [{"type": "Marker", "id": 8}]})");
+        Write("templates/other.json", otherTemplate);
         Write("images/a.png", "not read by the loader");
     }
 
@@ -286,6 +293,60 @@ TEST_F(ContentBuildTest, SceneFileBuildsItsTopObjectsInOrder) {
     std::unique_ptr<Scene> again = Library().BuildScene(engine, "MainLevel");
     EXPECT_EQ(First(*again->Root().Children()[0]).target.Get(), again->Root().FindByPath("UI/StartScreen"));
 }
+
+TEST_F(ContentBuildTest, ASceneReadAheadOnAnotherThreadBuildsWithoutItsFiles) {
+    Write("scenes/MainLevel.json", R"({"scene": "MainLevel", "objects": [
+      {"name": "GameManager", "components": [{"type": "Everything", "spawn": "templates/every"}]}]})");
+    std::thread reader([&] { Library().ReadScene("MainLevel"); });
+    reader.join();
+    // Everything it names, directly or not, was read: the files are no longer needed.
+    std::filesystem::remove_all(contentDir);
+    std::unique_ptr<Scene> built = Library().BuildScene(engine, "MainLevel");
+    ASSERT_NE(built, nullptr);
+    SceneObject& every = built->Instantiate(First(*built->Root().Children()[0]).spawn, {0, 0, 0});
+    SceneObject& other = built->Instantiate(First(every).spawn, {0, 0, 0});
+    EXPECT_EQ(other.name, "Other");
+}
+
+struct ChangeCase {
+    const char* name;
+    std::function<void(const std::filesystem::path& contentDir)> change;
+    bool isUnchanged;
+};
+
+class ContentChangeTest : public ContentBuildTest, public ::testing::WithParamInterface<ChangeCase> {};
+
+// What a library read is what a fresh one would read, until a file it read or looked for changes.
+TEST_P(ContentChangeTest, ALibrarySeesWhetherItsFilesChanged) {
+    Write("templates/missing.json", "{}");
+    Write("scenes/MainLevel.json", R"({"scene": "MainLevel", "objects": [
+      {"name": "A", "components": [{"type": "Everything", "spawn": "templates/every", "pictures": ["images/b.png"]}]}]})");
+    std::filesystem::remove(contentDir / "templates/missing.json");
+    EXPECT_EQ(FaultsOf([&] { Library().Template("templates/missing"); }).size(), 1u);
+    FaultsOf([&] { Library().BuildScene(engine, "MainLevel"); });  // images/b.png is not there
+    EXPECT_TRUE(Library().IsUnchanged()) << "nothing changed yet";
+    GetParam().change(contentDir);
+    EXPECT_EQ(Library().IsUnchanged(), GetParam().isUnchanged);
+}
+
+using Dir = const std::filesystem::path&;
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, ContentChangeTest,
+    ::testing::Values(
+        ChangeCase{"TheSameBytesWrittenAgain", [](Dir dir) { WriteFile(dir / "templates/other.json", otherTemplate); }, true},
+        ChangeCase{"AFileNamedNowhereAppears", [](Dir dir) { WriteFile(dir / "templates/unnamed.json", "{}"); }, true},
+        ChangeCase{"ANamedTemplateEdited",
+                   [](Dir dir) { WriteFile(dir / "templates/other.json", R"({"name": "Other", "components": [{"type": "Marker", "id": 9}]})"); },
+                   false},
+        ChangeCase{"ANamedTemplateGrows", [](Dir dir) { WriteFile(dir / "templates/other.json", otherTemplate + " "); }, false},
+        ChangeCase{"TheSceneRemoved", [](Dir dir) { std::filesystem::remove(dir / "scenes/MainLevel.json"); }, false},
+        ChangeCase{"AMissingTemplateAppears", [](Dir dir) { WriteFile(dir / "templates/missing.json", R"({"name": "M"})"); }, false},
+        ChangeCase{"AMissingTemplateBecomesAFolder",
+                   [](Dir dir) { std::filesystem::create_directories(dir / "templates/missing.json"); }, false},
+        ChangeCase{"APictureFoundIsGone", [](Dir dir) { std::filesystem::remove(dir / "images/a.png"); }, false},
+        ChangeCase{"AMissingPictureAppears", [](Dir dir) { WriteFile(dir / "images/b.png", "now here"); }, false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ContentBuildTest, IntegralFloatIsAnInt) {
     Write("templates/t.json", R"({"name": "T", "components": [{"type": "Everything", "count": 2.0, "numbers": [-0.0, 1e3]}]})");

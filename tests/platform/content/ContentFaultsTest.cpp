@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -311,6 +312,17 @@ TEST_P(ContentFaultTest, NamesFilePathAndFault) {
     ASSERT_FALSE(faults.empty()) << "loads without a fault";
     EXPECT_TRUE(Has(faults, expected)) << "wanted " << expected.file << ": " << expected.jsonPath << ": ..."
                                        << expected.fragment << "...\ngot:\n" << Joined(faults);
+
+    if (expected.load == Load::Scene) {
+        // A library kept for the next session builds from what it read, with the same faults.
+        EXPECT_EQ(Joined(FaultsOf([&] { Library().BuildScene(engine, expected.name); })), Joined(faults));
+        // Start-up may read the scene's files on another thread; the build then reports the same.
+        ContentLibrary readAhead(contentDir, registry);
+        std::thread reader([&] { readAhead.ReadScene(expected.name); });
+        reader.join();
+        const std::vector<ContentFault> afterReading = FaultsOf([&] { readAhead.BuildScene(engine, expected.name); });
+        EXPECT_EQ(Joined(afterReading), Joined(faults));
+    }
 
     if (expected.isInValidateAll) {
         ContentLibrary fresh(contentDir, registry);

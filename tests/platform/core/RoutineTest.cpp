@@ -1,3 +1,6 @@
+#include <functional>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "CoreFixture.h"
@@ -94,6 +97,37 @@ TEST_F(CoreFixture, RoutineEndsWithItsObject) {
     engine.RunFrame(0.6f);  // the wait is over in this frame, but the object is gone
     EXPECT_EQ(scene().Routines().Count(), 0u);
     engine.RunFrame(2.0f);  // nothing left to resume (ASan would catch a resumed dead frame)
+}
+
+TEST_F(CoreFixture, RoutineEndsWhenItsObjectLeavesAfterQuietFrames) {
+    struct Case {
+        const char* name;
+        std::function<void(SceneObject& waiter, SceneObject& parent, SceneObject& hidden)> leave;
+        bool isEnded;
+    };
+    const std::vector<Case> cases = {
+        {"stays", [](SceneObject&, SceneObject&, SceneObject&) {}, false},
+        {"hidden", [](SceneObject& w, SceneObject&, SceneObject&) { w.SetActive(false); }, true},
+        {"parent hidden", [](SceneObject&, SceneObject& p, SceneObject&) { p.SetActive(false); }, true},
+        {"moved under a hidden object", [](SceneObject& w, SceneObject&, SceneObject& h) { w.SetParent(&h); }, true},
+        {"parent destroyed", [](SceneObject&, SceneObject& p, SceneObject&) { p.Destroy(); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine.LoadScene("Test");
+        SceneObject& parent = scene().CreateObject("p");
+        SceneObject& hidden = scene().CreateObject("h");
+        hidden.SetActive(false);
+        auto& waiter = scene().CreateObject("w", &parent).AddComponent<Waiter>();
+        waiter.seconds = 10.0;
+        waiter.StartRoutine(waiter.WaitTwice());
+        for (int i = 0; i < 3; ++i) {
+            engine.RunFrame(0.1f);
+        }
+        c.leave(waiter.Object(), parent, hidden);
+        engine.RunFrame(0.1f);
+        EXPECT_EQ(scene().Routines().Count(), c.isEnded ? 0u : 1u);
+    }
 }
 
 TEST_F(CoreFixture, GameTimeStandsStillWhileNoFrameTimePasses) {

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+
 #include "CoreFixture.h"
 #include "platform/core/Animator.h"
+#include "platform/core/ComponentRegistry.h"
 
 namespace tt::test {
 namespace {
@@ -167,6 +171,82 @@ TEST_F(CoreFixture, LaterAdditionsAndActivationsStillStartAfterQuietFrames) {
     EXPECT_EQ(log, (Log{"start panel", "update panel", "update late", "update moved"}));
 }
 
+/// Logs its update, then runs once what the test gave it.
+class Actor : public Recorder {
+public:
+    using Recorder::Recorder;
+    void Update() override {
+        Recorder::Update();
+        if (action) {
+            std::exchange(action, {})();
+        }
+    }
+    std::function<void()> action;
+};
+
+class Quiet : public Component {
+public:
+    const char* TypeName() const override { return "Quiet"; }
+};
+
+TEST_F(CoreFixture, UpdatesFollowTheHierarchyAsItChangesDuringFrames) {
+    Log log;
+    auto& a = scene().CreateObject("a").AddComponent<Actor>(log);
+    SceneObject& b = scene().CreateObject("b");
+    b.AddComponent<Recorder>(log);
+    scene().CreateObject("b1", &b).AddComponent<Recorder>(log);
+    SceneObject& c = scene().CreateObject("c");
+    c.AddComponent<Recorder>(log);
+    SceneObject& d = scene().CreateObject("d");
+    d.AddComponent<Recorder>(log);
+    SceneObject* e = nullptr;
+    engine.RunFrame(0.02f);
+    engine.RunFrame(0.02f);  // a quiet frame between
+    log.clear();
+
+    // What an earlier update hides or destroys is passed by in the same frame; what it adds
+    // updates from the next frame.
+    a.action = [&] {
+        b.SetActive(false);
+        c.Destroy();
+        e = &scene().CreateObject("e");
+        e->AddComponent<Recorder>(log);
+        d.AddComponent<Recorder>(log);
+    };
+    engine.RunFrame(0.02f);
+    EXPECT_EQ(log, (Log{"update a", "update d", "destroy c"}));
+
+    // Shown again from the next frame; a moved object updates in its old place this frame.
+    log.clear();
+    a.action = [&] {
+        b.SetActive(true);
+        d.SetParent(e);
+    };
+    engine.RunFrame(0.02f);
+    EXPECT_EQ(log, (Log{"start d", "start e", "update a", "update d", "update d", "update e"}));
+
+    log.clear();
+    engine.RunFrame(0.02f);
+    const Log after{"update a", "update b", "update b1", "update e", "update d", "update d"};
+    EXPECT_EQ(log, after);
+    log.clear();
+    engine.RunFrame(0.02f);  // and it stays so while nothing changes
+    EXPECT_EQ(log, after);
+}
+
+TEST_F(CoreFixture, OnlyComponentsWithAnUpdateOfTheirOwnAreVisitedEachFrame) {
+    Log log;
+    SceneObject& object = scene().CreateObject("o");
+    EXPECT_FALSE(object.AddComponent<Quiet>().HasUpdate());
+    EXPECT_TRUE(object.AddComponent<Recorder>(log).HasUpdate());
+    EXPECT_TRUE(object.AddComponent<Actor>(log).HasUpdate()) << "inherited from a class with an update";
+    ComponentRegistry registry;
+    registry.Register<Animator>();
+    EXPECT_FALSE(registry.Create(Animator::typeName)->HasUpdate());
+    // Added without its type known: visited, to be safe.
+    EXPECT_TRUE(object.AddComponent(std::make_unique<Quiet>()).HasUpdate());
+}
+
 TEST_F(CoreFixture, TransformsComposeThroughParents) {
     SceneObject& parent = scene().CreateObject("parent");
     parent.localPosition = {1, 2, 3};
@@ -191,6 +271,48 @@ TEST_F(CoreFixture, TransformsComposeThroughParents) {
     EXPECT_EQ(other.FindChild("child"), &child);
     EXPECT_EQ(&other.Child(0), &child);
     EXPECT_EQ(scene().Root().FindByPath("other/child"), &child);
+}
+
+TEST_F(CoreFixture, PosesFoundWithAMemoAreTheSameBitsAsWithout) {
+    // Six parents (more than the memo keeps), each with children and grandchildren, every level
+    // turned, scaled and moved.
+    std::vector<const SceneObject*> objects;
+    for (int p = 0; p < 6; ++p) {
+        SceneObject& parent = scene().CreateObject("p");
+        parent.localPosition = {0.3f * p, 1.7f, -2.1f};
+        parent.localRotation = Quat::Euler(10.0f * p, 33.0f, 7.0f);
+        parent.localScale = {1.1f, 0.9f, 1.3f};
+        objects.push_back(&parent);
+        for (int c = 0; c < 3; ++c) {
+            SceneObject& child = scene().CreateObject("c", &parent);
+            child.localPosition = {0.1f, 0.2f * c, 0.7f};
+            child.localRotation = Quat::Euler(0.0f, 17.0f * c, 3.0f);
+            child.localScale = {0.5f, 1.5f, 0.75f};
+            SceneObject& leaf = scene().CreateObject("g", &child);
+            leaf.localPosition = {1.0f / 3.0f, 0.0f, 0.1f};
+            leaf.localRotation = Quat::Euler(41.0f, 0.0f, 0.0f);
+            objects.push_back(&child);
+            objects.push_back(&leaf);
+        }
+    }
+    const auto expectSame = [](const SceneObject::Pose& a, const SceneObject::Pose& b) {
+        const float got[] = {a.position.x, a.position.y, a.position.z, a.rotation.x, a.rotation.y,
+                             a.rotation.z, a.rotation.w, a.scale.x, a.scale.y, a.scale.z};
+        const float want[] = {b.position.x, b.position.y, b.position.z, b.rotation.x, b.rotation.y,
+                              b.rotation.z, b.rotation.w, b.scale.x, b.scale.y, b.scale.z};
+        for (int i = 0; i < 10; ++i) {
+            EXPECT_EQ(got[i], want[i]) << "value " << i;
+        }
+    };
+    // In hierarchy order, where siblings share their parents, and backwards.
+    SceneObject::PoseMemo forward;
+    for (const SceneObject* object : objects) {
+        expectSame(object->WorldPose(forward), object->WorldPose());
+    }
+    SceneObject::PoseMemo backward;
+    for (auto it = objects.rbegin(); it != objects.rend(); ++it) {
+        expectSame((*it)->WorldPose(backward), (*it)->WorldPose());
+    }
 }
 
 TEST_F(CoreFixture, KeptObjectsSurviveSceneLoadsAndOthersDoNot) {

@@ -74,6 +74,49 @@ TEST_P(LayoutTest, EveryWidgetLandsWhereItsAnchorsPivotAndSizeSay) {
     EXPECT_TRUE(button.rect.Contains(frame.ToCanvas(centre)));
 }
 
+TEST(LayoutPasses, AKeptPlanFollowsTheHierarchyAndTheFieldsAsTheyAreNow) {
+    MemoryStore store;
+    Engine engine(store, [](Engine&, const std::string&) { return std::unique_ptr<Scene>(); });
+    Scene scene(engine, "Layout");
+    Scene other(engine, "Other");
+    const UiScreen screen{1080, 1920, {}};
+    LayoutPlan plan;
+    SceneObject& ui = scene.CreateObject("UI");
+    ui.AddComponent<Canvas>();
+    RectTransform& panel = Widget(scene, ui, "Panel", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-80, -80});
+    other.CreateObject("OtherUI").AddComponent<Canvas>();
+    other.CreateObject("SecondUI").AddComponent<Canvas>();
+    ASSERT_EQ(LayOutCanvases(scene, screen, plan).size(), 1u);
+
+    // Added under the panel: placed in it.
+    RectTransform& badge = Widget(scene, panel.Object(), "Badge", {1, 0}, {1, 0}, {1, 0}, {0, 0}, {100, 100});
+    const std::vector<LaidOutCanvas> first = LayOutCanvases(scene, screen, plan);
+    EXPECT_EQ(first[0].frame.ToScreen(badge.rect), (Rect{{940, 40}, {1040, 140}}));
+
+    // Another scene laid out with the same plan has its own canvases.
+    EXPECT_EQ(LayOutCanvases(other, screen, plan).size(), 2u);
+
+    // Moved to the canvas itself: placed in the canvas's bounds.
+    badge.Object().SetParent(&ui, false);
+    EXPECT_EQ(LayOutCanvases(scene, screen, plan)[0].frame.ToScreen(badge.rect), (Rect{{980, 0}, {1080, 100}}));
+
+    // Fields changed with the hierarchy as it was: placed anew.
+    badge.Object().SetParent(&panel.Object(), false);
+    LayOutCanvases(scene, screen, plan);
+    panel.sizeDelta = {-200, -200};
+    EXPECT_EQ(LayOutCanvases(scene, screen, plan)[0].frame.ToScreen(badge.rect), (Rect{{880, 100}, {980, 200}}));
+
+    // A canvas added, then one destroyed.
+    SceneObject& popup = scene.CreateObject("Popup");
+    popup.AddComponent<Canvas>();
+    EXPECT_EQ(LayOutCanvases(scene, screen, plan).size(), 2u);
+    ui.Destroy();
+    scene.FlushDestroyed();
+    const std::vector<LaidOutCanvas> last = LayOutCanvases(scene, screen, plan);
+    ASSERT_EQ(last.size(), 1u);
+    EXPECT_EQ(&last[0].canvas->Object(), &popup);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Screens, LayoutTest,
     ::testing::Values(
