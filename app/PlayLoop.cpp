@@ -59,6 +59,9 @@ bool PlayLoop::HandleEvents() {
     if (events.isResized && events.drawableWidth > 0 && events.drawableHeight > 0) {
         session->SetScreenSize(events.drawableWidth, events.drawableHeight);
     }
+    if (const std::optional<SafeAreaInset> inset = window.SafeArea()) {
+        session->SetSafeArea(*inset);
+    }
     if (events.isQuitRequested) {
         return false;
     }

@@ -133,6 +133,8 @@ public:
     UiScreen Screen() const { return {config.screenWidth, config.screenHeight, config.safeArea}; }
     /// Resizes the screen (the window's drawable changed).
     void SetScreenSize(int width, int height);
+    /// The pixels at the screen's edges the interface keeps clear of (a notch came or went).
+    void SetSafeArea(const SafeAreaInset& inset) { config.safeArea = inset; }
     const UiInput& Interface() const { return ui; }
 
 private:

@@ -1,16 +1,23 @@
 // The browser build's figures for the README, measured in headless Chromium on SwiftShader:
 // download size (gzipped), load to first frame, and the game's CPU time per frame (its
 // update and draw calls inside the animation frame) with the frame rate, on the phone
-// viewport and on a desktop one in the same run, while the bot plays level 1.
-//   node bench/web/figures.mjs [build/web]        (scripts/web.sh --build-only first)
+// viewport and on a desktop one in the same run, while the bot plays level 1. Beside them,
+// from the same run: what SwiftShader allows on this machine at the same canvas sizes (a bare
+// WebGL 2 page that only clears, and one that also draws a few full-screen quads), and the
+// native desktop build's frame of level 1 (bench_render of the release build).
+//   node bench/web/figures.mjs [build/web] [build/release]   (scripts/web.sh --build-only and
+//   cmake --build --preset release --target bench_render first)
 // TOSSTIDE_FIGURE_LOADS (default 5) loads are timed; TOSSTIDE_FIGURE_SECONDS (default 10)
-// seconds of play are measured per viewport.
+// seconds of play are measured per viewport, half that per reference page.
+import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
 import zlib from 'node:zlib';
-import { Serve, Launch, OpenPage, LoadGame, Probe, WaitFor, phone, desktop } from '../../tests/web/harness.mjs';
+import { Serve, Launch, OpenPage, LoadGame, Probe, phone, desktop } from '../../tests/web/harness.mjs';
+import { references, MeasureReference } from './reference.mjs';
 
 const folder = path.resolve(process.argv[2] || 'build/web');
+const release = path.resolve(process.argv[3] || 'build/release');
 const loads = Number(process.env.TOSSTIDE_FIGURE_LOADS || 5);
 const seconds = Number(process.env.TOSSTIDE_FIGURE_SECONDS || 10);
 
@@ -40,6 +47,10 @@ try {
       firstFrames.push(await LoadGame(opened, server.url));
       await opened.page.close();
     }
+    for (const reference of references) {
+      const rate = await MeasureReference(browser, server.url, viewport, reference, seconds / 2);
+      console.log(`${name} reference, ${reference.name}: ${rate.toFixed(1)} frames/s`);
+    }
     const opened = await OpenPage(browser, viewport);
     await LoadGame(opened, server.url + '?autoplay&seed=1');
     await new Promise((done) => setTimeout(done, 2000));  // past the first frames' shader compiles
@@ -58,4 +69,20 @@ try {
 } finally {
   await browser.close();
   await server.close();
+}
+
+// The desktop build's frame of the same level, drawn offscreen (Mesa's software renderer on a
+// machine without a GPU): the scene view and the draw, as bench_render prints them.
+const benchRender = path.join(release, 'bench', 'bench_render');
+if (fs.existsSync(benchRender)) {
+  const output = execFileSync(benchRender, ['--benchmark_filter=/1(/real_time)?$'], {
+    env: { ...process.env, SDL_VIDEODRIVER: process.env.SDL_VIDEODRIVER || 'offscreen' }, encoding: 'utf8',
+    stdio: ['ignore', 'pipe', 'ignore'],  // Google Benchmark's machine report
+  });
+  const line = output.split('\n').find((text) => text.startsWith('level 1 at'));
+  const on = output.split('\n').find((text) => text.startsWith('on '));
+  console.log(`desktop build (release), ${line ? line.replace(/; picture differs.*/, '') : 'no level 1 line from bench_render'}` +
+              (on ? ` (${on.slice(3)})` : ''));
+} else {
+  console.log(`desktop build: ${benchRender} is not built (cmake --preset release && cmake --build --preset release --target bench_render)`);
 }

@@ -57,6 +57,10 @@ ColorRgba Gradient::Evaluate(float time) const {
     return out;
 }
 
+bool Gradient::IsOpaque() const {
+    return std::all_of(alphaKeys.begin(), alphaKeys.end(), [](const GradientAlphaKey& key) { return key.alpha >= 1.0f; });
+}
+
 std::vector<float> Gradient::Stops() const {
     std::vector<float> stops{0.0f, 1.0f};
     for (const GradientColorKey& key : colorKeys) {

@@ -46,6 +46,8 @@ struct Gradient {
     }
     /// The colour and opacity at `time` (clamped to 0..1); without opacity keys fully opaque.
     ColorRgba Evaluate(float time) const;
+    /// Fully opaque everywhere: no opacity key below 1 (no key at all counts as opaque).
+    bool IsOpaque() const;
     /// The positions where the gradient bends: 0, 1 and every key between, sorted, each once.
     /// Linear interpolation between neighbouring stops reproduces the gradient exactly.
     std::vector<float> Stops() const;

@@ -228,6 +228,15 @@ void WebInput::PollEvents(InputEvents& events, PointerState& pointer) {
     events = InputEvents{};
     SurfaceSize size;
     const bool hasSurface = FindSurface(size);
+    // The window follows the canvas's CSS size (a turned phone, the address bar); the layout
+    // and the taps on it must follow too.
+    if (hasSurface && (size.drawableWidth != drawableWidth || size.drawableHeight != drawableHeight)) {
+        drawableWidth = size.drawableWidth;
+        drawableHeight = size.drawableHeight;
+        events.isResized = true;
+        events.drawableWidth = drawableWidth;
+        events.drawableHeight = drawableHeight;
+    }
     for (const Raw& raw : queue) {
         switch (raw.kind) {
             case Kind::Down:

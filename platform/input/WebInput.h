@@ -54,6 +54,8 @@ public:
 private:
     std::vector<Raw> queue;
     long heldFinger = 0;
+    int drawableWidth = 0;  ///< as last reported: a change is a resize
+    int drawableHeight = 0;
 };
 
 }  // namespace tt

@@ -18,7 +18,7 @@ layout(location = 1) in vec4 aColor;
 out vec4 vColor;
 void main() {
     vColor = aColor;
-    gl_Position = vec4(aPosition, 0.0, 1.0);
+    gl_Position = vec4(aPosition, 1.0, 1.0);  // on the far plane: behind every mesh
 }
 )",
     R"(precision highp float;
@@ -74,11 +74,13 @@ int GlBackgroundPass::Draw(const Gradient& gradient) {
     if (vertices.empty()) {
         return 0;
     }
-    glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glDepthMask(GL_FALSE);
-    glEnable(GL_BLEND);
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    const bool isBlended = !gradient.IsOpaque();
+    if (isBlended) {
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    }
     glUseProgram(program);
     glBindVertexArray(vertexArray);
     glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);

@@ -1,6 +1,7 @@
 // The background gradient over the clear colour: a strip across the whole drawable with a row
 // of vertices at every stop of the gradient, so that the GPU's linear blend between rows is
-// the gradient itself. Blended over what is there; no depth.
+// the gradient itself. It lies on the far plane and writes no depth; blended over what is
+// there where it is not opaque.
 #pragma once
 
 #include <string>
@@ -28,8 +29,9 @@ public:
     /// Frees its GL objects; the context must still be current.
     ~GlBackgroundPass();
 
-    /// Draws `gradient` over the whole viewport; nothing for an empty gradient. Returns the
-    /// triangles drawn (one draw call when any).
+    /// Draws `gradient` over the whole viewport; nothing for an empty gradient. The depth test
+    /// is the caller's: off, it paints every pixel; GL_LEQUAL after opaque meshes, only the
+    /// pixels they left. Returns the triangles drawn (one draw call when any).
     int Draw(const Gradient& gradient);
 
 private:

@@ -60,6 +60,13 @@ struct MeshBatch {
     std::size_t count = 0;
 };
 
+/// An opaque mesh's place in the drawing order: its batch (kind and winding), then its distance.
+struct OpaqueMesh {
+    std::size_t batch = 0;
+    float distance = 0.0f;  // squared, from the eye
+    std::size_t index = 0;  // in the frame's meshes
+};
+
 struct GpuMesh {
     GLuint vertexArray = 0;
     GLuint vertexBuffer = 0;
@@ -199,6 +206,7 @@ struct GlRenderer::Impl {
     OverlayBuilder overlay;
     std::vector<BlobShadow> shadows;
     std::vector<Particle> particles;
+    std::vector<OpaqueMesh> opaque;
     std::vector<std::size_t> translucent;
     SpriteAtlas sprites;
     UiBatchBuilder ui;
@@ -338,6 +346,28 @@ struct GlRenderer::Impl {
             Count(static_cast<long long>(batch.count / 3));
         }
         glActiveTexture(GL_TEXTURE0);
+    }
+
+    /// The sky, then the background gradient over it (an opaque gradient hides the sky), on
+    /// the far plane; the depth test as the caller set it. Leaves blending off.
+    void DrawBackdrop(const RenderFrame& frame) {
+        const RenderCamera& camera = frame.camera;
+        glDisable(GL_CULL_FACE);
+        glDepthMask(GL_FALSE);
+        const bool isSkyHidden = !frame.background.IsEmpty() && frame.background.IsOpaque();
+        if (camera.isSkyClear && !isSkyHidden) {
+            glUseProgram(skyProgram);
+            glUniform3f(skyTop, camera.skyTop.r, camera.skyTop.g, camera.skyTop.b);
+            glUniform3f(skyHorizon, camera.skyHorizon.r, camera.skyHorizon.g, camera.skyHorizon.b);
+            glBindVertexArray(emptyArray);
+            glDrawArrays(GL_TRIANGLES, 0, 3);
+            Count(1);
+        }
+        if (const int triangles = background.Draw(frame.background); triangles > 0) {
+            Count(triangles);
+        }
+        glDisable(GL_BLEND);
+        glDepthMask(GL_TRUE);
     }
 
     /// Draws batches `first` to `last` (not included); their instances are in the buffer.
@@ -511,25 +541,19 @@ void GlRenderer::Draw(const RenderFrame& frame, int width, int height) {
     glDepthMask(GL_TRUE);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
 
-    // Clear, or paint the sky over everything before the depth test starts.
     if (camera.isSkyClear) {
         glClear(GL_DEPTH_BUFFER_BIT);
-        glDisable(GL_DEPTH_TEST);
-        glDisable(GL_CULL_FACE);
-        glDepthMask(GL_FALSE);
-        glUseProgram(r.skyProgram);
-        glUniform3f(r.skyTop, camera.skyTop.r, camera.skyTop.g, camera.skyTop.b);
-        glUniform3f(r.skyHorizon, camera.skyHorizon.r, camera.skyHorizon.g, camera.skyHorizon.b);
-        glBindVertexArray(r.emptyArray);
-        glDrawArrays(GL_TRIANGLES, 0, 3);
-        r.Count(1);
-        glDepthMask(GL_TRUE);
     } else {
         glClearColor(camera.background.r, camera.background.g, camera.background.b, camera.background.a);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
-    if (const int triangles = r.background.Draw(frame.background); triangles > 0) {
-        r.Count(triangles);
+    // An opaque backdrop is painted after the opaque meshes, only where they left the depth
+    // clear, so that each pixel is filled once; one with see-through parts goes first, under
+    // everything.
+    const bool isBackdropLast = frame.background.IsOpaque();
+    if (!isBackdropLast) {
+        glDisable(GL_DEPTH_TEST);
+        r.DrawBackdrop(frame);
     }
 
     glEnable(GL_DEPTH_TEST);
@@ -537,19 +561,27 @@ void GlRenderer::Draw(const RenderFrame& frame, int width, int height) {
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
 
-    // Opaque meshes, one draw per kind and winding; then the translucent ones far to near, a
-    // draw per run of one kind. All their instances go up in one upload.
+    // Opaque meshes, one draw per kind and winding, near to far within each so that hidden
+    // pixels fail the depth test before they are shaded; then the translucent ones far to near,
+    // a draw per run of one kind. All their instances go up in one upload.
     const Vec3 eye = camera.position;
     r.instances.clear();
     r.batches.clear();
-    for (MeshKind kind : meshKinds) {
-        for (bool isMirrored : {false, true}) {
-            for (const RenderMesh& mesh : frame.meshes) {
-                if (mesh.kind == kind && IsMirrored(mesh) == isMirrored && !HasZeroScale(mesh) && mesh.color.a >= 1.0f) {
-                    r.AddInstance(mesh, 0);
-                }
-            }
+    r.opaque.clear();
+    for (std::size_t i = 0; i < frame.meshes.size(); ++i) {
+        const RenderMesh& mesh = frame.meshes[i];
+        if (!HasZeroScale(mesh) && mesh.color.a >= 1.0f) {
+            r.opaque.push_back({KindIndex(mesh.kind) * 2 + (IsMirrored(mesh) ? 1 : 0), (mesh.position - eye).SqrMagnitude(), i});
         }
+    }
+    std::sort(r.opaque.begin(), r.opaque.end(), [](const OpaqueMesh& a, const OpaqueMesh& b) {
+        if (a.batch != b.batch) {
+            return a.batch < b.batch;
+        }
+        return a.distance != b.distance ? a.distance < b.distance : a.index < b.index;
+    });
+    for (const OpaqueMesh& mesh : r.opaque) {
+        r.AddInstance(frame.meshes[mesh.index], 0);
     }
     const std::size_t opaqueBatches = r.batches.size();
     r.translucent.clear();
@@ -573,6 +605,12 @@ void GlRenderer::Draw(const RenderFrame& frame, int width, int height) {
     glUseProgram(r.litProgram);
     r.SetScene(r.litScene, viewProjection, frame);
     r.DrawBatches(0, opaqueBatches);
+    if (isBackdropLast) {
+        glDepthFunc(GL_LEQUAL);  // the backdrop lies on the far plane, where the depth was cleared
+        r.DrawBackdrop(frame);
+        glDepthFunc(GL_LESS);
+        glEnable(GL_CULL_FACE);
+    }
 
     r.decals.Draw(frame, viewProjection, width, height, r.stats.drawCalls, r.stats.triangles);
     glEnable(GL_CULL_FACE);

@@ -13,10 +13,10 @@ namespace {
     "uniform vec3 uCameraPosition;\n"                                                \
     "uniform vec3 uFogColor;\n"                                                      \
     "uniform vec2 uFogRange;\n"                                                      \
-    "float FogAmount(vec3 world) {\n"                                                \
-    "    float d = distance(world, uCameraPosition);\n"                              \
+    "float FogAt(float d) {\n"                                                       \
     "    return clamp((d - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0);\n" \
-    "}\n"
+    "}\n"                                                                           \
+    "float FogAmount(vec3 world) { return FogAt(distance(world, uCameraPosition)); }\n"
 
 #define TT_LIGHT_GLSL               \
     "uniform vec3 uLightDirection;\n" \
@@ -54,12 +54,23 @@ layout(location = 0) out vec4 outColor;
 void main() {
     vec3 n = normalize(vNormal);
     vec3 toLight = -uLightDirection;
-    vec3 toEye = normalize(uCameraPosition - vWorld);
+    // Most of the screen is lit meshes: a software rasteriser (a browser without a GPU) feels
+    // every operation here, so the eye's distance is found once and the powers are products.
+    vec3 eyeOffset = uCameraPosition - vWorld;
+    float eyeDistance = length(eyeOffset);
+    vec3 toEye = eyeOffset / max(eyeDistance, 1e-6);
     float diffuse = max(dot(n, toLight), 0.0);
-    float specular = pow(max(dot(n, normalize(toLight + toEye)), 0.0), 32.0) * 0.12;
-    float rim = pow(1.0 - max(dot(n, toEye), 0.0), 3.0) * 0.15;
+    float highlight = max(dot(n, normalize(toLight + toEye)), 0.0);
+    highlight *= highlight;
+    highlight *= highlight;
+    highlight *= highlight;
+    highlight *= highlight;
+    highlight *= highlight;  // to the 32nd power
+    float specular = highlight * 0.12;
+    float edge = 1.0 - max(dot(n, toEye), 0.0);
+    float rim = edge * edge * edge * 0.15;
     vec3 color = vColor.rgb * (uAmbient + uLightColor * diffuse) + uLightColor * specular + uAmbient * rim;
-    outColor = vec4(mix(color, uFogColor, FogAmount(vWorld)), vColor.a);
+    outColor = vec4(mix(color, uFogColor, FogAt(eyeDistance)), vColor.a);
 }
 )",
 };
@@ -228,7 +239,7 @@ void main() {
     // One triangle that covers the screen, from the vertex index alone.
     vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
     vHeight = p.y * 0.5 + 0.5;
-    gl_Position = vec4(p, 0.0, 1.0);
+    gl_Position = vec4(p, 1.0, 1.0);  // on the far plane: behind every mesh
 }
 )",
     R"(precision highp float;

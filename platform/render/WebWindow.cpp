@@ -17,6 +17,13 @@ namespace {
 
 constexpr const char* canvasTarget = "#canvas";
 
+// The page keeps Module.safeAreaCss ([left, top, right, bottom] in CSS pixels, from the CSS
+// env(safe-area-inset-*)) up to date; the canvas fills the page, so they are its edges too.
+EM_JS(double, SafeAreaCssEdge, (int edge), {
+    var edges = Module.safeAreaCss;
+    return edges && edges.length == 4 ? edges[edge] : 0;
+});
+
 }  // namespace
 
 struct Window::Impl {
@@ -123,6 +130,20 @@ bool Window::IsMinimized() const {
 }
 
 bool Window::HasFocus() const { return true; }
+
+std::optional<SafeAreaInset> Window::SafeArea() const {
+    double cssWidth = 0.0;
+    double cssHeight = 0.0;
+    emscripten_get_element_css_size(canvasTarget, &cssWidth, &cssHeight);
+    const PixelSize drawable = DrawableSize();
+    if (cssWidth <= 0.0 || cssHeight <= 0.0) {
+        return SafeAreaInset{};
+    }
+    const double toX = drawable.width / cssWidth;
+    const double toY = drawable.height / cssHeight;
+    return SafeAreaInset{static_cast<float>(SafeAreaCssEdge(0) * toX), static_cast<float>(SafeAreaCssEdge(2) * toX),
+                         static_cast<float>(SafeAreaCssEdge(1) * toY), static_cast<float>(SafeAreaCssEdge(3) * toY)};
+}
 
 bool Window::TakeContextRestored() { return std::exchange(impl->isContextRestored, false); }
 

@@ -140,6 +140,8 @@ void Window::SetTitle(const std::string& title) { SDL_SetWindowTitle(impl->windo
 
 bool Window::IsMinimized() const { return (SDL_GetWindowFlags(impl->window) & SDL_WINDOW_MINIMIZED) != 0; }
 
+std::optional<SafeAreaInset> Window::SafeArea() const { return std::nullopt; }
+
 bool Window::HasFocus() const { return (SDL_GetWindowFlags(impl->window) & SDL_WINDOW_INPUT_FOCUS) != 0; }
 
 bool Window::TakeContextRestored() { return false; }

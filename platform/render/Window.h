@@ -4,7 +4,10 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
+
+#include "platform/ui/UiScreen.h"
 
 namespace tt {
 
@@ -49,6 +52,9 @@ public:
     /// True once after the GL context was lost and given back (a phone's browser drops it in
     /// the background): every GL object must be made again. Never on the desktop.
     bool TakeContextRestored();
+    /// The drawable pixels at each edge that a notch, rounded corners or a home bar cover, as
+    /// the browser reports them; none where the platform says nothing (a desktop window).
+    std::optional<SafeAreaInset> SafeArea() const;
 
     /// SDL's number for the window, which its events carry (tests push events with it).
     std::uint32_t Id() const;

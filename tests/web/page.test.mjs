@@ -64,6 +64,36 @@ test('phone: a lost WebGL context comes back and the level is drawn again', asyn
   await opened.page.close();
 });
 
+test('phone: the interface keeps off the notch and the home bar, and follows the canvas when it is resized', async () => {
+  const none = { top: 0, right: 0, bottom: 0, left: 0 };
+  const notch = { top: 47, right: 0, bottom: 34, left: 0 };
+  const centres = {};
+  for (const [name, insets] of [['plain', none], ['notched', notch]]) {
+    const opened = await OpenPage(browser, phone);
+    await opened.session.send('Emulation.setSafeAreaInsetsOverride', { insets });
+    await LoadGame(opened, server.url);
+    // The start screen's options button sits at the bottom, the race's at the top.
+    const bottom = await WaitFor(opened.session, 'Module.widgetCentre("OptionsButton")', 'the start screen', 10);
+    await StartRace(opened);
+    const top = await WaitFor(opened.session, 'Module.widgetCentre("OptionsButton")', 'the race\'s options button', 10);
+    centres[name] = { bottom, top };
+    if (name === 'plain') {
+      // A bigger phone: the layout grows with the canvas, and taps find it where it is drawn.
+      const bigger = { ...phone, width: 430, height: 932 };
+      await opened.page.setViewport(bigger);
+      await WaitFor(opened.session, 'Module.canvas.width === 1290 && Module.canvas.height === 2796', 'the canvas to follow', 10);
+      const moved = await WaitFor(opened.session, 'Module.widgetCentre("OptionsButton")', 'the options button', 10);
+      assert.ok(Math.abs(moved[0] - top[0] * bigger.width / phone.width) < 1.5, `${moved} after ${top}`);
+    }
+    assert.deepEqual(opened.faults, []);
+    await opened.page.close();
+  }
+  const { plain, notched } = centres;
+  assert.ok(notched.top[1] - plain.top[1] > notch.top * 0.6, `the top bar below the notch: ${notched.top} vs ${plain.top}`);
+  assert.ok(plain.bottom[1] - notched.bottom[1] > notch.bottom * 0.6,
+            `the bottom button above the home bar: ${notched.bottom} vs ${plain.bottom}`);
+});
+
 test('phone: the loading bar follows the download to its end', async () => {
   const opened = await OpenPage(browser, phone);
   await LoadGame(opened, server.url);

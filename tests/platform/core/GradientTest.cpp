@@ -63,5 +63,20 @@ TEST(GradientTest, StopsAreTheEndsAndEveryKeyOnce) {
     EXPECT_TRUE(Gradient{}.IsEmpty());
 }
 
+TEST(GradientTest, OpaqueUnlessAnOpacityKeyIsBelowOne) {
+    const struct {
+        std::vector<GradientAlphaKey> alphas;
+        bool isOpaque;
+    } cases[] = {
+        {{}, true},
+        {{{1.0f, 0.0f}, {1.0f, 1.0f}}, true},
+        {{{1.0f, 0.0f}, {0.99f, 1.0f}}, false},
+        {{{0.0f, 0.5f}}, false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ((Gradient{{{red, 0.0f}}, c.alphas}.IsOpaque()), c.isOpaque) << c.alphas.size();
+    }
+}
+
 }  // namespace
 }  // namespace tt::test

@@ -132,6 +132,48 @@ TEST_F(GlDecorationTest, TheGradientRunsFromItsFirstColourAtTheTopToTheClearColo
     EXPECT_TRUE(IsNear(At({0.0f, 0.0f, 4.5f}, Render()), {255, 255, 255}, 3));
 }
 
+// The backdrop (sky, gradient or both) shows around meshes as it does alone, opaque meshes
+// hide it, translucent ones blend over it, whether it is painted before the meshes or after.
+TEST_F(GlDecorationTest, TheBackdropShowsAroundMeshesAndUnderTranslucentOnes) {
+    const struct {
+        const char* name;
+        bool isSkyClear;
+        Gradient gradient;
+        Rgb top;  // the backdrop's top edge
+    } cases[] = {
+        {"sky", true, {}, {25, 76, 229}},
+        {"opaque gradient", false, {{{red, 0.0f}, {blue, 1.0f}}, {}}, ToRgb(red)},
+        {"opaque gradient over the sky", true, {{{red, 0.0f}, {blue, 1.0f}}, {{1.0f, 0.0f}}}, ToRgb(red)},
+        {"see-through gradient", false, {{{red, 0.0f}, {blue, 1.0f}}, {{1.0f, 0.0f}, {0.0f, 1.0f}}}, ToRgb(red)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        frame.meshes.clear();
+        frame.camera.isSkyClear = c.isSkyClear;
+        frame.camera.skyTop = {0.1f, 0.3f, 0.9f, 1.0f};
+        frame.camera.skyHorizon = {0.9f, 0.9f, 1.0f, 1.0f};
+        frame.background = c.gradient;
+        const RgbaImage alone = Render();
+        EXPECT_TRUE(IsNear(PixelAt(alone, frameWidth / 2, 0), c.top, 4)) << PixelAt(alone, frameWidth / 2, 0);
+        const Vec3 opaqueAt{-0.8f, 0.0f, 4.5f};
+        const Vec3 translucentAt{0.8f, 0.0f, 4.5f};
+        frame.meshes.push_back({MeshKind::Box, {-0.8f, 0.0f, 5.0f}, Quat::Identity(), {1.0f, 1.0f, 1.0f}, ColorRgba::White(), false});
+        frame.meshes.push_back(
+            {MeshKind::Box, {0.8f, 0.0f, 5.0f}, Quat::Identity(), {1.0f, 1.0f, 1.0f}, {0.0f, 0.0f, 0.0f, 0.5f}, false});
+        const RgbaImage withMeshes = Render();
+        for (const auto& [x, y] : {std::pair{0, 0}, std::pair{frameWidth - 1, frameHeight / 2}, std::pair{10, frameHeight - 1}}) {
+            EXPECT_TRUE(IsNear(PixelAt(withMeshes, x, y), PixelAt(alone, x, y), 1)) << x << "," << y;
+        }
+        EXPECT_TRUE(IsNear(At(opaqueAt, withMeshes), {255, 255, 255}, 3)) << At(opaqueAt, withMeshes);
+        // Black at half opacity (and a faint highlight) over what was there.
+        const Rgb under = At(translucentAt, alone);
+        const Rgb over = At(translucentAt, withMeshes);
+        for (const auto& [got, was] : {std::pair{over.r, under.r}, std::pair{over.g, under.g}, std::pair{over.b, under.b}}) {
+            EXPECT_NEAR(got, was / 2 + 15, 10) << over << " over " << under;
+        }
+    }
+}
+
 TEST_F(GlDecorationTest, AnEmptyGradientLeavesTheClearColour) {
     const RgbaImage image = Render();
     EXPECT_TRUE(IsNear(PixelAt(image, 10, 10), ToRgb(clearColor), 2));
