@@ -38,6 +38,18 @@ bool ReadArray(const Json& value, const std::string& pointer, ReadContext& conte
     return isGood;
 }
 
+// Most elements are good: their places are spelled out only for a fault.
+bool ReadFloatAt(const Json& array, std::size_t index, const std::string& pointer, ReadContext& context, float& out) {
+    const Json& value = array[index];
+    if (value.is_number()) {
+        if (const double number = value.get<double>(); std::fabs(number) <= static_cast<double>(FLT_MAX)) {
+            out = static_cast<float>(number);
+            return true;
+        }
+    }
+    return ReadFloat(value, PointerTo(pointer, index), context, out);
+}
+
 }  // namespace
 
 bool ReadBool(const Json& value, const std::string& pointer, ReadContext& context, bool& out) {
@@ -105,9 +117,9 @@ bool ReadVec3(const Json& value, const std::string& pointer, ReadContext& contex
         return false;
     }
     Vec3 result;
-    bool isGood = ReadFloat(value[0], PointerTo(pointer, 0), context, result.x);
-    isGood = ReadFloat(value[1], PointerTo(pointer, 1), context, result.y) && isGood;
-    isGood = ReadFloat(value[2], PointerTo(pointer, 2), context, result.z) && isGood;
+    bool isGood = ReadFloatAt(value, 0, pointer, context, result.x);
+    isGood = ReadFloatAt(value, 1, pointer, context, result.y) && isGood;
+    isGood = ReadFloatAt(value, 2, pointer, context, result.z) && isGood;
     if (isGood) {
         out = result;
     }
@@ -122,6 +134,12 @@ bool ReadColor(const Json& value, const std::string& pointer, ReadContext& conte
     float channels[4] = {0.0f, 0.0f, 0.0f, 1.0f};
     bool isGood = true;
     for (std::size_t i = 0; i < value.size(); ++i) {
+        if (value[i].is_number()) {
+            if (const double number = value[i].get<double>(); number >= 0.0 && number <= 1.0) {
+                channels[i] = static_cast<float>(number);
+                continue;
+            }
+        }
         const std::string place = PointerTo(pointer, i);
         double number = 0.0;
         if (!ReadNumber(value[i], place, context, number)) {
@@ -187,8 +205,8 @@ bool ReadVec2(const Json& value, const std::string& pointer, ReadContext& contex
         return false;
     }
     Vec2 result;
-    bool isGood = ReadFloat(value[0], PointerTo(pointer, 0), context, result.x);
-    isGood = ReadFloat(value[1], PointerTo(pointer, 1), context, result.y) && isGood;
+    bool isGood = ReadFloatAt(value, 0, pointer, context, result.x);
+    isGood = ReadFloatAt(value, 1, pointer, context, result.y) && isGood;
     if (isGood) {
         out = result;
     }

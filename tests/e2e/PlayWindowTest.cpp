@@ -217,6 +217,25 @@ TEST(PlayScreensTest, TheShopButtonWithoutAShopSceneSaysSoInOneLineAndThePlayGoe
     std::filesystem::remove_all(dir);
 }
 
+// play reads its content while the window opens; a fault in a level not played still stops
+// the start with the file and the place, as sim's start does.
+TEST(PlayModeTest, AFaultInALevelNotPlayedStopsTheStartNamingTheFileAndPlace) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    const auto dir = TempDir("play-content-fault");
+    std::filesystem::copy(TT_CONTENT_DIR, dir / "content", std::filesystem::copy_options::recursive);
+    const auto level = dir / "content" / "levels" / "07.json";
+    Json broken = Json::parse(std::ifstream(level));
+    broken["components"][0]["levelType"] = 7;
+    WriteFile(level, broken.dump());
+    const SimRun run = RunTosstide({"play", "--screenshot", (dir / "shot.png").string(), "--frames", "2", "--level", "1",
+                                    "--content", (dir / "content").string()});
+    EXPECT_EQ(run.exitCode, 1) << run.output;
+    EXPECT_NE(run.output.find("tosstide play: content/levels/07.json: /components/0/levelType: "), std::string::npos)
+        << run.output;
+    EXPECT_FALSE(std::filesystem::exists(dir / "shot.png"));
+    std::filesystem::remove_all(dir);
+}
+
 TEST(PlayModeTest, NoDisplayIsOneLineThatSaysWhatToRunAndBadOptionsAreRefused) {
     const char* saved = std::getenv("DISPLAY");
     const std::string display = saved != nullptr ? saved : "";
