@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cstring>
 
 #include "platform/core/Scene.h"
 
@@ -20,48 +21,32 @@ bool SceneObject::IsActiveInHierarchy() const {
     return true;
 }
 
+namespace {
+bool IsSameBits(const SceneObject::Pose& a, const SceneObject::Pose& b) {
+    static_assert(sizeof(SceneObject::Pose) == 10 * sizeof(float), "a pose is ten floats, no padding");
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+}  // namespace
+
 SceneObject::Pose SceneObject::WorldPose() const {
     if (parent == nullptr) {
         return {localPosition, localRotation, localScale};
     }
+    const Pose above = parent->WorldPose();
+    const Pose own{localPosition, localRotation, localScale};
+    if (poseCache.isFound && IsSameBits(poseCache.own, own) && IsSameBits(poseCache.above, above)) {
+        return poseCache.pose;
+    }
+    Pose pose;
     if (parent->parent == nullptr) {
         // The hidden root places points where they are.
-        return {localPosition, (parent->localRotation * localRotation).Normalized(), parent->localScale.Scaled(localScale)};
-    }
-    const Pose above = parent->WorldPose();
-    return {above.position + above.rotation.Rotate(localPosition.Scaled(above.scale)),
-            (above.rotation * localRotation).Normalized(), above.scale.Scaled(localScale)};
-}
-
-const SceneObject::Pose* SceneObject::PoseMemo::Find(const SceneObject& object) const {
-    for (std::size_t i = 0; i < objects.size(); ++i) {
-        if (objects[i] == &object) {
-            return &poses[i];
-        }
-    }
-    return nullptr;
-}
-
-void SceneObject::PoseMemo::Keep(const SceneObject& object, const Pose& pose) {
-    objects[next] = &object;
-    poses[next] = pose;
-    next = (next + 1) % objects.size();
-}
-
-SceneObject::Pose SceneObject::WorldPose(PoseMemo& memo) const {
-    if (parent == nullptr || parent->parent == nullptr) {
-        return WorldPose();
-    }
-    Pose above;
-    if (const Pose* kept = memo.Find(*parent)) {
-        above = *kept;
+        pose = {localPosition, (above.rotation * localRotation).Normalized(), above.scale.Scaled(localScale)};
     } else {
-        above = parent->WorldPose(memo);
-        memo.Keep(*parent, above);
+        pose = {above.position + above.rotation.Rotate(localPosition.Scaled(above.scale)),
+                (above.rotation * localRotation).Normalized(), above.scale.Scaled(localScale)};
     }
-    // The same arithmetic as WorldPose(), so that either gives the same bits.
-    return {above.position + above.rotation.Rotate(localPosition.Scaled(above.scale)),
-            (above.rotation * localRotation).Normalized(), above.scale.Scaled(localScale)};
+    poseCache = {own, above, pose, true};
+    return pose;
 }
 
 Vec3 SceneObject::Position() const {
@@ -79,7 +64,7 @@ Quat SceneObject::Rotation() const {
     if (parent == nullptr) {
         return localRotation;
     }
-    return (parent->Rotation() * localRotation).Normalized();
+    return WorldPose().rotation;  // the same product down the parents
 }
 
 void SceneObject::SetRotation(Quat worldRotation) {
@@ -91,7 +76,7 @@ Vec3 SceneObject::LossyScale() const {
     if (parent == nullptr) {
         return localScale;
     }
-    return parent->LossyScale().Scaled(localScale);
+    return WorldPose().scale;  // the same product down the parents
 }
 
 Vec3 SceneObject::TransformPoint(Vec3 localPoint) const {

@@ -1,7 +1,6 @@
 // A node of the scene hierarchy: name, tag, activation, transform, children and components.
 #pragma once
 
-#include <array>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -47,20 +46,6 @@ public:
         Vec3 scale;
     };
     Pose WorldPose() const;
-    /// The poses of the last few parents a pass found, so that objects under one parent share
-    /// the walk above it. Only for a pass in which no object moves.
-    class PoseMemo {
-    public:
-        const Pose* Find(const SceneObject& object) const;
-        void Keep(const SceneObject& object, const Pose& pose);
-
-    private:
-        std::array<const SceneObject*, 4> objects{};
-        std::array<Pose, 4> poses{};
-        std::size_t next = 0;
-    };
-    /// The same as WorldPose(), with the parents' poses taken from and kept in `memo`.
-    Pose WorldPose(PoseMemo& memo) const;
     Vec3 Position() const;
     void SetPosition(Vec3 worldPosition);
     Quat Rotation() const;
@@ -112,6 +97,16 @@ private:
     SceneObject* parent = nullptr;  // null only for the scene's hidden root
     std::vector<std::shared_ptr<SceneObject>> children;
     std::vector<std::unique_ptr<Component>> components;
+    // The world pose last found and what it was found from (the object's own place and its
+    // parent's world pose); found again when either differs by a bit, so it is always the pose
+    // the arithmetic gives.
+    struct PoseCache {
+        Pose own;
+        Pose above;
+        Pose pose;
+        bool isFound = false;
+    };
+    mutable PoseCache poseCache;
     bool isActiveSelf = true;
     bool isDestroyed = false;
     bool isKeptAcrossLoads = false;

@@ -128,7 +128,7 @@ void PhysicsSystem::RemoveBody(Entry& entry) {
     entry.hasBody = false;
 }
 
-void PhysicsSystem::SyncToWorld(Entry& entry, SceneObject::PoseMemo& memo) {
+void PhysicsSystem::SyncToWorld(Entry& entry) {
     const SceneObject& object = entry.collider->Object();
     if (object.IsDestroyed() || !object.IsActiveInHierarchy()) {
         RemoveBody(entry);
@@ -138,7 +138,7 @@ void PhysicsSystem::SyncToWorld(Entry& entry, SceneObject::PoseMemo& memo) {
         CreateBody(entry);
         return;
     }
-    const SceneObject::Pose pose = object.WorldPose(memo);
+    const SceneObject::Pose pose = object.WorldPose();
     const Vec3 position = pose.position;
     const Quat rotation = pose.rotation;
     // Moved by the logic (or with a parent) since the last step: the body follows.
@@ -165,10 +165,8 @@ void PhysicsSystem::SyncToWorld(Entry& entry, SceneObject::PoseMemo& memo) {
 }
 
 void PhysicsSystem::Step() {
-    // Colliders under one parent mostly come one after another; nothing moves while they sync.
-    SceneObject::PoseMemo memo;
     for (Entry& entry : entries) {
-        SyncToWorld(entry, memo);
+        SyncToWorld(entry);
     }
     world.Step();
     for (Entry& entry : entries) {

@@ -49,7 +49,7 @@ private:
         Quat lastRotation;
         Vec3 lastScale;
     };
-    void SyncToWorld(Entry& entry, SceneObject::PoseMemo& memo);
+    void SyncToWorld(Entry& entry);
     void CreateBody(Entry& entry);
     void RemoveBody(Entry& entry);
     void Dispatch(const ContactBegin& contact);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdint>
 #include <functional>
 #include <utility>
 
@@ -273,45 +275,85 @@ TEST_F(CoreFixture, TransformsComposeThroughParents) {
     EXPECT_EQ(scene().Root().FindByPath("other/child"), &child);
 }
 
-TEST_F(CoreFixture, PosesFoundWithAMemoAreTheSameBitsAsWithout) {
-    // Six parents (more than the memo keeps), each with children and grandchildren, every level
-    // turned, scaled and moved.
-    std::vector<const SceneObject*> objects;
-    for (int p = 0; p < 6; ++p) {
-        SceneObject& parent = scene().CreateObject("p");
-        parent.localPosition = {0.3f * p, 1.7f, -2.1f};
-        parent.localRotation = Quat::Euler(10.0f * p, 33.0f, 7.0f);
-        parent.localScale = {1.1f, 0.9f, 1.3f};
-        objects.push_back(&parent);
-        for (int c = 0; c < 3; ++c) {
-            SceneObject& child = scene().CreateObject("c", &parent);
-            child.localPosition = {0.1f, 0.2f * c, 0.7f};
-            child.localRotation = Quat::Euler(0.0f, 17.0f * c, 3.0f);
-            child.localScale = {0.5f, 1.5f, 0.75f};
-            SceneObject& leaf = scene().CreateObject("g", &child);
-            leaf.localPosition = {1.0f / 3.0f, 0.0f, 0.1f};
-            leaf.localRotation = Quat::Euler(41.0f, 0.0f, 0.0f);
-            objects.push_back(&child);
-            objects.push_back(&leaf);
-        }
+/// An object with `original`'s place under `parent`, and copies of its children, never asked
+/// for a pose before.
+SceneObject& Twin(Scene& scene, const SceneObject& original, SceneObject* parent) {
+    SceneObject& twin = scene.CreateObject(original.name, parent);
+    twin.localPosition = original.localPosition;
+    twin.localRotation = original.localRotation;
+    twin.localScale = original.localScale;
+    for (const auto& child : original.Children()) {
+        Twin(scene, *child, &twin);
     }
-    const auto expectSame = [](const SceneObject::Pose& a, const SceneObject::Pose& b) {
-        const float got[] = {a.position.x, a.position.y, a.position.z, a.rotation.x, a.rotation.y,
-                             a.rotation.z, a.rotation.w, a.scale.x, a.scale.y, a.scale.z};
-        const float want[] = {b.position.x, b.position.y, b.position.z, b.rotation.x, b.rotation.y,
-                              b.rotation.z, b.rotation.w, b.scale.x, b.scale.y, b.scale.z};
-        for (int i = 0; i < 10; ++i) {
-            EXPECT_EQ(got[i], want[i]) << "value " << i;
-        }
+    return twin;
+}
+
+/// Every pose below `a` is the one its twin below `b` finds afresh, bit for bit.
+void ExpectSamePoses(const SceneObject& a, const SceneObject& b) {
+    const SceneObject::Pose got = a.WorldPose();
+    const SceneObject::Pose want = b.WorldPose();
+    const Quat rotation = a.Rotation();
+    const Vec3 scale = a.LossyScale();
+    const float gotValues[] = {got.position.x, got.position.y, got.position.z, got.rotation.x, got.rotation.y,
+                               got.rotation.z, got.rotation.w, got.scale.x,    got.scale.y,    got.scale.z,
+                               rotation.x,     rotation.y,     rotation.z,     rotation.w,     scale.x,
+                               scale.y,        scale.z};
+    const float wantValues[] = {want.position.x, want.position.y, want.position.z, want.rotation.x, want.rotation.y,
+                                want.rotation.z, want.rotation.w, want.scale.x,    want.scale.y,    want.scale.z,
+                                want.rotation.x, want.rotation.y, want.rotation.z, want.rotation.w, want.scale.x,
+                                want.scale.y,    want.scale.z};
+    for (int i = 0; i < 17; ++i) {
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(gotValues[i]), std::bit_cast<std::uint32_t>(wantValues[i]))
+            << a.name << " value " << i;
+    }
+    ASSERT_EQ(a.ChildCount(), b.ChildCount());
+    for (std::size_t i = 0; i < a.ChildCount(); ++i) {
+        ExpectSamePoses(a.Child(i), b.Child(i));
+    }
+}
+
+TEST_F(CoreFixture, WorldPosesFollowEveryChangeOfTheObjectAndItsParents) {
+    // Three levels, each turned, scaled and moved; poses asked for before every change.
+    SceneObject& top = scene().CreateObject("top");
+    top.localPosition = {0.3f, 1.7f, -2.1f};
+    top.localRotation = Quat::Euler(10.0f, 33.0f, 7.0f);
+    top.localScale = {1.1f, 0.9f, 1.3f};
+    SceneObject& other = scene().CreateObject("other");
+    other.localRotation = Quat::Euler(0.0f, 90.0f, 0.0f);
+    for (int c = 0; c < 3; ++c) {
+        SceneObject& child = scene().CreateObject("child", &top);
+        child.localPosition = {0.1f, 0.2f * c, 0.7f};
+        child.localRotation = Quat::Euler(0.0f, 17.0f * c, 3.0f);
+        child.localScale = {0.5f, 1.5f, 0.75f};
+        SceneObject& leaf = scene().CreateObject("leaf", &child);
+        leaf.localPosition = {1.0f / 3.0f, 0.0f, 0.1f};
+        leaf.localRotation = Quat::Euler(41.0f, 0.0f, 0.0f);
+    }
+    SceneObject& middle = top.Child(1);
+    SceneObject& leaf = middle.Child(0);
+
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
     };
-    // In hierarchy order, where siblings share their parents, and backwards.
-    SceneObject::PoseMemo forward;
-    for (const SceneObject* object : objects) {
-        expectSame(object->WorldPose(forward), object->WorldPose());
-    }
-    SceneObject::PoseMemo backward;
-    for (auto it = objects.rbegin(); it != objects.rend(); ++it) {
-        expectSame((*it)->WorldPose(backward), (*it)->WorldPose());
+    const std::vector<Change> changes = {
+        {"nothing", [] {}},
+        {"a leaf moved", [&] { leaf.localPosition.x += 0.25f; }},
+        {"a middle object turned", [&] { middle.localRotation = Quat::Euler(5.0f, 6.0f, 7.0f); }},
+        {"the top scaled", [&] { top.localScale.y = 2.0f; }},
+        {"the top moved by SetPosition", [&] { top.SetPosition({4.0f, 5.0f, 6.0f}); }},
+        {"a zero turned negative", [&] { leaf.localPosition.y = -0.0f; }},
+        {"the root turned", [&] { scene().Root().localRotation = Quat::Euler(0.0f, 0.0f, 30.0f); }},
+        {"a middle object moved under another parent", [&] { middle.SetParent(&other, false); }},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.what);
+        scene().ForEachObject([](SceneObject& object) { (void)object.WorldPose(); });  // found before the change
+        change.apply();
+        for (const SceneObject* tree : {&top, &other}) {
+            const SceneObject& twin = Twin(scene(), *tree, nullptr);
+            ExpectSamePoses(*tree, twin);
+        }
     }
 }
 
