@@ -182,7 +182,7 @@ void PlayLoop::Draw() {
     UiScreen screen = session->Screen();
     screen.width = size.width;
     screen.height = size.height;
-    BuildUiFrame(*session->GetEngine().ActiveScene(), screen, frame);
+    BuildUiFrame(*session->GetEngine().ActiveScene(), screen, frame, uiPlan);
     AddReloadMessage(frame);
     renderer->Draw(frame, size.width, size.height);
     if (const std::string unreadable = renderer->TakeSpriteErrors(); !unreadable.empty()) {

@@ -82,6 +82,7 @@ private:
     std::unique_ptr<GlRenderer> renderer;
     InputEvents events;
     RenderFrame frame;
+    LayoutPlan uiPlan;
     bool isUserPaused = false;
     bool isMinimized = false;
     bool hasFocus = true;  // offscreen windows never hear of focus: assume it

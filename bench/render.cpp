@@ -34,6 +34,7 @@ tt::Window* SharedWindow() { return tt::bench::SharedWindow("bench_render"); }
 struct PlayedScene {
     std::unique_ptr<tt::SimSession> session;
     tt::RenderFrame frame;
+    tt::LayoutPlan uiPlan;  // kept across frames, as play keeps it
 
     /// Level 0 is the start screen over the first level, before play.
     PlayedScene(int level, int frames) {
@@ -54,7 +55,7 @@ struct PlayedScene {
         tt::SceneViewOptions options;
         options.aspect = static_cast<float>(width) / height;
         tt::BuildSceneFrame(*session->GetEngine().ActiveScene(), options, frame);
-        tt::BuildUiFrame(*session->GetEngine().ActiveScene(), session->Screen(), frame);
+        tt::BuildUiFrame(*session->GetEngine().ActiveScene(), session->Screen(), frame, uiPlan);
     }
 };
 

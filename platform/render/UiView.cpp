@@ -76,8 +76,8 @@ class Builder {
 public:
     Builder(const Scene& scene_, RenderFrame& frame_) : scene(scene_), frame(frame_) {}
 
-    void Run(const UiScreen& screen) {
-        for (const LaidOutCanvas& laid : LayOutCanvases(scene, screen)) {
+    void Run(const UiScreen& screen, LayoutPlan& plan) {
+        for (const LaidOutCanvas& laid : LayOutCanvases(scene, screen, plan)) {
             canvas = &laid.frame;
             openList = nullptr;
             const SceneObject& top = laid.canvas->Object();
@@ -257,8 +257,13 @@ private:
 }  // namespace
 
 void BuildUiFrame(const Scene& scene, const UiScreen& screen, RenderFrame& frame) {
+    LayoutPlan plan;
+    BuildUiFrame(scene, screen, frame, plan);
+}
+
+void BuildUiFrame(const Scene& scene, const UiScreen& screen, RenderFrame& frame, LayoutPlan& plan) {
     frame.ui.clear();
-    Builder(scene, frame).Run(screen);
+    Builder(scene, frame).Run(screen, plan);
 }
 
 }  // namespace tt

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/render/RenderFrame.h"
+#include "platform/ui/UiLayout.h"
 #include "platform/ui/UiScreen.h"
 
 namespace tt {
@@ -12,5 +13,7 @@ class Scene;
 
 /// Lays out the canvases of `scene` on `screen` and replaces `frame.ui` with what they show.
 void BuildUiFrame(const Scene& scene, const UiScreen& screen, RenderFrame& frame);
+/// The same, with the layout's walk of the scene kept in `plan` from one frame to the next.
+void BuildUiFrame(const Scene& scene, const UiScreen& screen, RenderFrame& frame, LayoutPlan& plan);
 
 }  // namespace tt

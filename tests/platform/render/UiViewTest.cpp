@@ -108,6 +108,33 @@ TEST_F(UiViewTest, WidgetsAreDrawnInHierarchyOrderAtTheirScreenPlaces) {
     EXPECT_EQ(frame.ui[0].rect, (Rect{{20, 80}, {520, 880}})) << "the panel under it is as it was";
 }
 
+TEST_F(UiViewTest, AKeptLayoutPlanDrawsWhatAFreshPassDrawsAsWidgetsComeAndMove) {
+    SceneObject& panel = Widget("Panel", {540, 960}, {1000, 1600});
+    panel.AddComponent<Image>();
+    LayoutPlan plan;
+    RenderFrame fresh;
+    const auto expectSameAsFresh = [&](const char* after) {
+        BuildUiFrame(scene, screen, frame, plan);
+        BuildUiFrame(scene, screen, fresh);
+        ASSERT_EQ(frame.ui.size(), fresh.ui.size()) << after;
+        for (std::size_t i = 0; i < fresh.ui.size(); ++i) {
+            EXPECT_EQ(frame.ui[i].rect, fresh.ui[i].rect) << after << ", item " << i;
+        }
+    };
+    expectSameAsFresh("the first frame");
+    SceneObject& badge = Widget("Badge", {100, 100}, {50, 50});
+    badge.AddComponent<Image>();
+    expectSameAsFresh("a widget added");
+    ASSERT_EQ(frame.ui.size(), 2u);
+    badge.SetParent(&panel, false);
+    expectSameAsFresh("the widget moved into the panel");
+    EXPECT_EQ(frame.ui[1].rect, (Rect{{57.5f, 117.5f}, {82.5f, 142.5f}})) << "from the panel's corner";
+    badge.Destroy();
+    scene.FlushDestroyed();
+    expectSameAsFresh("the widget destroyed");
+    EXPECT_EQ(frame.ui.size(), 1u);
+}
+
 TEST_F(UiViewTest, TheFocusedFieldBlinksItsCaretAndAnOpenListIsDrawnOverTheRest) {
     SceneObject& name = Widget("Nickname", {540, 1400}, {700, 140});
     auto& field = name.AddComponent<InputField>();
