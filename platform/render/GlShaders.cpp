@@ -107,12 +107,22 @@ void main() {
     float ripple = sin(vWorld.x * 1.7 + uTime * 2.1) * sin(vWorld.z * 1.3 - uTime * 1.7);
     vec3 n = normalize(vNormal + vec3(ripple * 0.08, 0.0, ripple * 0.06));
     vec3 toLight = -uLightDirection;
-    vec3 toEye = normalize(uCameraPosition - vWorld);
+    // The water covers much of the screen: the eye's distance once, the power as products.
+    vec3 eyeOffset = uCameraPosition - vWorld;
+    float eyeDistance = length(eyeOffset);
+    vec3 toEye = eyeOffset / max(eyeDistance, 1e-6);
     float diffuse = max(dot(n, toLight), 0.0);
-    float specular = pow(max(dot(n, normalize(toLight + toEye)), 0.0), 64.0) * 0.6;
+    float highlight = max(dot(n, normalize(toLight + toEye)), 0.0);
+    highlight *= highlight;
+    highlight *= highlight;
+    highlight *= highlight;
+    highlight *= highlight;
+    highlight *= highlight;
+    highlight *= highlight;  // to the 64th power
+    float specular = highlight * 0.6;
     vec3 color = uColor.rgb * (uAmbient + uLightColor * diffuse * 0.6) * (1.0 + ripple * 0.06) + uLightColor * specular;
     float alpha = clamp(uColor.a + specular, 0.0, 1.0);
-    outColor = vec4(mix(color, uFogColor, FogAmount(vWorld)), alpha);
+    outColor = vec4(mix(color, uFogColor, FogAt(eyeDistance)), alpha);
 }
 )",
 };
