@@ -18,10 +18,19 @@ namespace {
     "}\n"                                                                           \
     "float FogAmount(vec3 world) { return FogAt(distance(world, uCameraPosition)); }\n"
 
-#define TT_LIGHT_GLSL               \
-    "uniform vec3 uLightDirection;\n" \
-    "uniform vec3 uLightColor;\n"     \
-    "uniform vec3 uAmbient;\n"
+// The highlight to the 32nd power by squaring: a software rasteriser feels a pow per pixel.
+#define TT_LIGHT_GLSL                                                          \
+    "uniform vec3 uLightDirection;\n"                                           \
+    "uniform vec3 uLightColor;\n"                                               \
+    "uniform vec3 uAmbient;\n"                                                  \
+    "float Highlight32(vec3 n, vec3 toLight, vec3 toEye) {\n"                  \
+    "    float h = max(dot(n, normalize(toLight + toEye)), 0.0);\n"            \
+    "    h *= h;\n"                                                            \
+    "    h *= h;\n"                                                            \
+    "    h *= h;\n"                                                            \
+    "    h *= h;\n"                                                            \
+    "    return h * h;\n"                                                      \
+    "}\n"
 
 }  // namespace
 
@@ -60,13 +69,7 @@ void main() {
     float eyeDistance = length(eyeOffset);
     vec3 toEye = eyeOffset / max(eyeDistance, 1e-6);
     float diffuse = max(dot(n, toLight), 0.0);
-    float highlight = max(dot(n, normalize(toLight + toEye)), 0.0);
-    highlight *= highlight;
-    highlight *= highlight;
-    highlight *= highlight;
-    highlight *= highlight;
-    highlight *= highlight;  // to the 32nd power
-    float specular = highlight * 0.12;
+    float specular = Highlight32(n, toLight, toEye) * 0.12;
     float edge = 1.0 - max(dot(n, toEye), 0.0);
     float rim = edge * edge * edge * 0.15;
     vec3 color = vColor.rgb * (uAmbient + uLightColor * diffuse) + uLightColor * specular + uAmbient * rim;
@@ -112,14 +115,8 @@ void main() {
     float eyeDistance = length(eyeOffset);
     vec3 toEye = eyeOffset / max(eyeDistance, 1e-6);
     float diffuse = max(dot(n, toLight), 0.0);
-    float highlight = max(dot(n, normalize(toLight + toEye)), 0.0);
-    highlight *= highlight;
-    highlight *= highlight;
-    highlight *= highlight;
-    highlight *= highlight;
-    highlight *= highlight;
-    highlight *= highlight;  // to the 64th power
-    float specular = highlight * 0.6;
+    float highlight = Highlight32(n, toLight, toEye);
+    float specular = highlight * highlight * 0.6;  // to the 64th power
     vec3 color = uColor.rgb * (uAmbient + uLightColor * diffuse * 0.6) * (1.0 + ripple * 0.06) + uLightColor * specular;
     float alpha = clamp(uColor.a + specular, 0.0, 1.0);
     outColor = vec4(mix(color, uFogColor, FogAt(eyeDistance)), alpha);
