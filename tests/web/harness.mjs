@@ -172,6 +172,24 @@ export function ReadStore(session) {
   })`);
 }
 
+/// Writes `values` ({ key: value }) into the game's IndexedDB store before the game is loaded:
+/// the page is taken to the server's blank page of the same origin first.
+export async function WriteStore(opened, serverUrl, values) {
+  await opened.page.goto(serverUrl + 'blank.html', { waitUntil: 'load' });
+  await Probe(opened.session, `new Promise((done, fail) => {
+    const request = indexedDB.open('tosstide', 1);
+    request.onupgradeneeded = () => request.result.createObjectStore('values');
+    request.onerror = () => fail(request.error);
+    request.onsuccess = () => {
+      const transaction = request.result.transaction('values', 'readwrite');
+      for (const [key, value] of Object.entries(${JSON.stringify(values)})) {
+        transaction.objectStore('values').put(value, key);
+      }
+      transaction.oncomplete = () => { request.result.close(); done(true); };
+    };
+  })`);
+}
+
 /// Taps the shown widget `name` (a finger, or the mouse with `isMouse`); throws when it is not shown.
 export async function TapWidget(opened, name, { isMouse = false } = {}) {
   const centre = await WaitFor(opened.session, `Module.widgetCentre(${JSON.stringify(name)})`, `${name} to be shown`, 10);

@@ -4,7 +4,7 @@
 // as the game's patterns, and not at all with vibration switched off.
 import { test, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { Serve, Launch, OpenPage, LoadGame, Probe, WaitFor, Drag, StartRace, phone } from './harness.mjs';
+import { Serve, Launch, OpenPage, LoadGame, Probe, WaitFor, Drag, StartRace, WriteStore, phone } from './harness.mjs';
 
 const server = await Serve(process.env.TOSSTIDE_WEB_BUILD);
 after(async () => { await server.close(); });
@@ -67,17 +67,7 @@ test('with vibration switched off nothing vibrates', async () => {
   const browser = await Launch({ isAutoplayAllowed: true });
   try {
     const opened = await OpenPage(browser, phone);
-    await opened.page.goto(server.url + 'blank.html', { waitUntil: 'load' });
-    await Probe(opened.session, `new Promise((done, fail) => {
-      const request = indexedDB.open('tosstide', 1);
-      request.onupgradeneeded = () => request.result.createObjectStore('values');
-      request.onerror = () => fail(request.error);
-      request.onsuccess = () => {
-        const transaction = request.result.transaction('values', 'readwrite');
-        transaction.objectStore('values').put(1, 'VibrationEffectsStatusCount');
-        transaction.oncomplete = () => { request.result.close(); done(true); };
-      };
-    })`);
+    await WriteStore(opened, server.url, { VibrationEffectsStatusCount: 1 });
     await LoadGame(opened, server.url + '?autoplay&solo&seed=1');
     await WaitFor(opened.session, 'Module.dumpFrame().player.currentBoxIndex >= 2', 'two boxes cleared', 240);
     assert.deepEqual(await Probe(opened.session, 'window.vibrations'), []);

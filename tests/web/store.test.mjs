@@ -3,7 +3,7 @@
 // reported and left alone, and the game still starts.
 import { test, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { Serve, Launch, NewProfile, OpenPage, LoadGame, Probe, ReadStore, WaitFor, phone } from './harness.mjs';
+import { Serve, Launch, NewProfile, OpenPage, LoadGame, Probe, ReadStore, WaitFor, WriteStore, phone } from './harness.mjs';
 
 const server = await Serve(process.env.TOSSTIDE_WEB_BUILD);
 after(async () => { await server.close(); });
@@ -46,19 +46,7 @@ test('values of the wrong type are reported, left alone, and read as absent', as
     const opened = await OpenPage(browser, phone);
     const warnings = [];
     opened.page.on('console', (message) => { if (message.type() === 'warn') warnings.push(message.text()); });
-    await opened.page.goto(server.url + 'blank.html', { waitUntil: 'load' });
-    await Probe(opened.session, `new Promise((done, fail) => {
-      const request = indexedDB.open('tosstide', 1);
-      request.onupgradeneeded = () => request.result.createObjectStore('values');
-      request.onerror = () => fail(request.error);
-      request.onsuccess = () => {
-        const transaction = request.result.transaction('values', 'readwrite');
-        transaction.objectStore('values').put({ broken: true }, 'LevelCount');
-        transaction.objectStore('values').put(2.5, 'SoundEffectsStatusCount');
-        transaction.objectStore('values').put('Ana', 'PlayerName');
-        transaction.oncomplete = () => { request.result.close(); done(true); };
-      };
-    })`);
+    await WriteStore(opened, server.url, { LevelCount: { broken: true }, SoundEffectsStatusCount: 2.5, PlayerName: 'Ana' });
     await LoadGame(opened, server.url);
     assert.equal(await Probe(opened.session, 'Module.dumpRun().level'), 1, 'an unusable LevelCount reads as absent');
     const warning = warnings.find((text) => text.includes('neither integers nor strings'));
