@@ -1,6 +1,7 @@
 #include "platform/core/SceneObject.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cassert>
 #include <cstdint>
 #include <cstring>
@@ -23,6 +24,9 @@ bool SceneObject::IsActiveInHierarchy() const {
 }
 
 namespace {
+// Shared by every object of every scene: a pose number never repeats.
+std::atomic<std::uint64_t> lastPoseNumber{0};
+
 /// Bit for bit, so that -0 and 0 (and any NaN) count as different places.
 bool IsSameBits(const SceneObject::Pose& a, const SceneObject::Pose& b) {
     static_assert(sizeof(SceneObject::Pose) == 10 * sizeof(float), "a pose is ten floats, no padding");
@@ -40,9 +44,8 @@ SceneObject::Pose SceneObject::WorldPose() const { return FreshPose(); }
 const SceneObject::Pose& SceneObject::FreshPose() const {
     const Pose own{localPosition, localRotation, localScale};
     const Pose* above = parent != nullptr ? &parent->FreshPose() : nullptr;
-    const std::uint64_t aboveCount = parent != nullptr ? parent->poseCache.count : 0;
-    if (poseCache.count != 0 && poseCache.parent == parent && poseCache.aboveCount == aboveCount &&
-        IsSameBits(poseCache.own, own)) {
+    const std::uint64_t aboveNumber = parent != nullptr ? parent->poseCache.number : 0;
+    if (poseCache.number != 0 && poseCache.aboveNumber == aboveNumber && IsSameBits(poseCache.own, own)) {
         return poseCache.pose;
     }
     if (above == nullptr) {
@@ -55,9 +58,8 @@ const SceneObject::Pose& SceneObject::FreshPose() const {
                           (above->rotation * localRotation).Normalized(), above->scale.Scaled(localScale)};
     }
     poseCache.own = own;
-    poseCache.parent = parent;
-    poseCache.aboveCount = aboveCount;
-    ++poseCache.count;
+    poseCache.aboveNumber = aboveNumber;
+    poseCache.number = lastPoseNumber.fetch_add(1, std::memory_order_relaxed) + 1;
     return poseCache.pose;
 }
 

@@ -102,13 +102,14 @@ private:
     /// the one it was found from, or its parent's pose was found again since.
     const Pose& FreshPose() const;
 
-    // So that a cached pose is always the one the arithmetic gives.
+    // So that a cached pose is always the one the arithmetic gives. Each pose found takes a
+    // number no other pose of any object has, so a parent that is another object (even one
+    // made where a freed one was) never matches the number the pose was found at.
     struct PoseCache {
-        Pose own;                               // the place the pose was found from
-        const SceneObject* parent = nullptr;    // and the parent
-        std::uint64_t aboveCount = 0;           // at this count of the parent's poses
+        Pose own;                     // the place the pose was found from
+        std::uint64_t aboveNumber = 0;  // and the parent's pose, by its number (0: no parent)
         Pose pose;
-        std::uint64_t count = 0;                // poses found so far (0: none yet)
+        std::uint64_t number = 0;     // this pose's (0: none found yet)
     };
     mutable PoseCache poseCache;
     bool isActiveSelf = true;
