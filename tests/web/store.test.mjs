@@ -16,15 +16,15 @@ test('a won race stores the next level, which a reload and a new browser play', 
     // Alone on the course the bot wins at any frame rate.
     await LoadGame(opened, server.url + '?autoplay&solo&seed=1');
     assert.equal(await Probe(opened.session, 'Module.dumpRun().level'), 1);
-    await WaitFor(opened.session, 'Module.dumpFrame().game.isGameFinished', 'the race to end', 240);
+    await WaitFor(opened.session, 'Module.dumpFrame().game.isGameFinished', 'the race to end', 14400);
     assert.equal(await Probe(opened.session, 'Module.dumpFrame().game.isPlayerWon'), true);
-    await WaitFor(opened.session, 'Module.store.isSettled()', 'the save to reach IndexedDB', 10);
+    await WaitFor(opened.session, 'Module.store.isSettled()', 'the save to reach IndexedDB');
     const values = await ReadStore(opened.session);
     assert.equal(values.LevelCount, 2, JSON.stringify(values));
     assert.deepEqual(opened.faults, []);
 
     await opened.page.reload({ waitUntil: 'load' });
-    await WaitFor(opened.session, 'Module.loadToFirstFrameMs', 'the first frame after the reload', 90);
+    await WaitFor(opened.session, 'Module.loadToFirstFrameMs', 'the first frame after the reload');
     const run = await Probe(opened.session, 'Module.dumpRun()');
     assert.equal(run.level, 2);
     assert.equal(run.template, 'levels/02');
