@@ -12,6 +12,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/store/StoreSalvage.h"
+
 namespace tt {
 
 namespace fs = std::filesystem;
@@ -166,6 +168,30 @@ bool HasWalContent(const fs::path& file) {
     std::error_code error;
     const fs::path wal = WithSuffix(file, "-wal");
     return fs::exists(wal, error) && fs::file_size(wal, error) > 0;
+}
+
+// Writes what still reads back from the damaged file `aside` into the fresh `store`, in one
+// commit; returns the line for the log that says what was kept and what was lost.
+std::string CarryOver(const fs::path& aside, KeyValueStore& store) {
+    SalvagedRows salvaged = SalvageRows(aside);
+    if (salvaged.kept.empty()) {
+        return DescribeSalvage(salvaged);
+    }
+    try {
+        StoreTransaction carry(store);
+        for (const StoreEntry& entry : salvaged.kept) {
+            if (const int* number = std::get_if<int>(&entry.value)) {
+                store.SetInt(entry.key, *number);
+            } else {
+                store.SetString(entry.key, std::get<std::string>(entry.value));
+            }
+        }
+        carry.Commit();
+    } catch (const std::exception& error) {
+        return std::to_string(salvaged.kept.size()) + " values read back whole but could not be carried over (" +
+               error.what() + "); progress starts afresh.";
+    }
+    return DescribeSalvage(salvaged);
 }
 
 }  // namespace
@@ -514,7 +540,7 @@ SqliteStore::OpenResult SqliteStore::Open(const fs::path& requested) {
                          fresh.failure.problem + ").");
     }
     result.store.reset(new SqliteStore(std::move(fresh.database)));
-    result.warning = keptAside + " and a fresh store was started in its place.";
+    result.warning = keptAside + " and a fresh store was started in its place. " + CarryOver(aside, *result.store);
     if (!fresh.remark.empty()) {
         result.warning += " " + fresh.remark;
     }
