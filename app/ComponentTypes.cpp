@@ -46,6 +46,7 @@
 #include "platform/ui/RectMask.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/TextLabel.h"
+#include "platform/ui/UiOperation.h"
 
 namespace tt {
 
@@ -99,6 +100,15 @@ void RegisterAllComponents(ComponentRegistry& registry) {
     registry.Register<UIManager>();
     registry.Register<Vibrations>();
     registry.Register<ZombieLocator>();
+}
+
+const std::vector<std::string>& GameOperations() {
+    static const std::vector<std::string> operations = [] {
+        ComponentRegistry registry;
+        RegisterAllComponents(registry);
+        return OfferedOperations(registry);
+    }();
+    return operations;
 }
 
 }  // namespace tt

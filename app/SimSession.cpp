@@ -7,61 +7,23 @@
 #include <stdexcept>
 
 #include "app/ContentHash.h"
+#include "app/ComponentTypes.h"
 #include "app/ContentScenes.h"
 #include "app/GameContent.h"
 #include "app/DeviceBackends.h"
 #include "app/Options.h"
-#include "game/audio/OptionsManager.h"
 #include "game/levels/GameManager.h"
 #include "game/levels/LevelCreator.h"
 #include "game/levels/RaceRules.h"
-#include "game/screens/SpinWheel.h"
-#include "game/screens/UIManager.h"
-#include "game/shop/ShopManager.h"
 #include "platform/audio/SilentAudio.h"
 #include "platform/store/MemoryStore.h"
+#include "platform/ui/UiOperation.h"
 
 namespace tt {
 
 namespace {
 
 constexpr int loopbackSampleRate = 44100;
-
-/// The switches of the options screen; whether `operation` was one of them.
-bool CallOptions(Scene& scene, const std::string& operation) {
-    OptionsManager* options = scene.FindObjectOfType<OptionsManager>();
-    if (options == nullptr) {
-        return false;
-    }
-    if (operation == "ChangeStatusOfSoundEffects") {
-        options->ChangeStatusOfSoundEffects();
-    } else if (operation == "ChangeStatusOfVibrationEffects") {
-        options->ChangeStatusOfVibrationEffects();
-    } else {
-        return false;
-    }
-    return true;
-}
-
-/// The shop's buttons, while the shop is shown.
-bool CallShop(Scene& scene, const std::string& operation) {
-    ShopManager* shop = scene.FindObjectOfType<ShopManager>();
-    if (shop == nullptr) {
-        return false;
-    }
-    if (operation == "NextFunc") {
-        shop->NextFunc();
-    } else if (operation == "PrevFunc") {
-        shop->PrevFunc();
-    } else if (operation == "BuyItem") {
-        shop->BuyItem();
-    } else if (operation == "OpenMainLevel") {
-        shop->OpenMainLevel();
-    } else {
-        return false;
-    }
-    return true;
-}
 
 }  // namespace
 
@@ -316,7 +278,7 @@ void SimSession::ReadInput(Engine& e) {
                 pointer.position = {event.x, event.y, 0.0f};
                 break;
             case ScriptEvent::Kind::Call:
-                Call(event.name);
+                Call(event.name, event.target);
                 break;
             case ScriptEvent::Kind::Tap:
                 Tap(event, frame);
@@ -345,37 +307,27 @@ void SimSession::ReadInput(Engine& e) {
     pendingInput = {};
 }
 
-void SimSession::Call(const std::string& operation) {
+void SimSession::Call(const std::string& operation, const std::string& targetPath) {
     if (recorder) {
-        recorder->RecordCall(engine->FrameCount(), operation);
+        recorder->RecordCall(engine->FrameCount(), operation, targetPath);
     }
     Scene& scene = *engine->ActiveScene();
-    GameManager* manager = scene.FindObjectOfType<GameManager>();
-    UIManager* ui = scene.FindObjectOfType<UIManager>();
-    if (operation == "StartGame" && manager != nullptr) {
-        manager->StartGame();
-    } else if (CallOptions(scene, operation) || CallShop(scene, operation)) {
-        return;
-    } else if (ui != nullptr) {
-        if (operation == "OpenAgain") {
-            ui->OpenAgain();
-        } else if (operation == "WonScreenTransition") {
-            ui->WonScreenTransition();
-        } else if (operation == "OpenOptionsScreen") {
-            ui->OpenOptionsScreen();
-        } else if (operation == "CloseOptionsScreen") {
-            ui->CloseOptionsScreen();
-        } else if (operation == "OpenShopScene") {
-            ui->OpenShopScene();
+    std::string error;
+    const std::string name = ResolveOperation(operation, GameOperations(), &error);
+    if (name.empty()) {
+        throw std::runtime_error("frame " + std::to_string(engine->FrameCount()) + ": call: " + error);
+    }
+    ObjectRef target;
+    if (!targetPath.empty()) {
+        target = scene.Root().FindByPath(targetPath);
+        if (!target) {
+            throw std::runtime_error("frame " + std::to_string(engine->FrameCount()) + ": call \"" + operation +
+                                     "\": no object at \"" + targetPath + "\"");
         }
     }
-    if (operation == "Spin" || operation == "DisableSpinPanel") {
-        if (SpinWheel* wheel = scene.FindObjectOfType<SpinWheel>()) {
-            operation == "Spin" ? wheel->Spin() : wheel->DisableSpinPanel();
-        }
-    }
+    // As a button would: the screen that offers it must be shown, else the call does nothing.
+    InvokeShownOperation(name, target, scene, &error);
 }
-
 
 bool SimSession::IsDone() const {
     const long long frame = engine->FrameCount();
