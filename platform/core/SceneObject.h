@@ -47,6 +47,20 @@ public:
         Vec3 scale;
     };
     Pose WorldPose() const;
+    /// A number that changes whenever the world pose may have changed and stays while it holds.
+    std::uint64_t WorldPoseNumber() const { return FreshPose(), poseCache.number; }
+    /// While one lives, no object's place changes: each object's pose is checked against its
+    /// own place and its parents' once, however many children ask for it.
+    class PoseCheckPass {
+    public:
+        PoseCheckPass();
+        ~PoseCheckPass();
+        PoseCheckPass(const PoseCheckPass&) = delete;
+        PoseCheckPass& operator=(const PoseCheckPass&) = delete;
+
+    private:
+        std::uint64_t outer;
+    };
     Vec3 Position() const;
     void SetPosition(Vec3 worldPosition);
     Quat Rotation() const;
@@ -110,6 +124,7 @@ private:
         std::uint64_t aboveNumber = 0;  // and the parent's pose, by its number (0: no parent)
         Pose pose;
         std::uint64_t number = 0;     // this pose's (0: none found yet)
+        std::uint64_t checkedInPass = 0;  // the pose check pass that last found it fresh
     };
     mutable PoseCache poseCache;
     bool isActiveSelf = true;

@@ -130,15 +130,31 @@ void PhysicsSystem::RemoveBody(Entry& entry) {
 
 void PhysicsSystem::SyncToWorld(Entry& entry) {
     const SceneObject& object = entry.collider->Object();
-    if (object.IsDestroyed() || !object.IsActiveInHierarchy()) {
+    // Activity and destruction change only with the scene's structure.
+    const std::uint64_t structure = object.GetScene().StructureStamp();
+    if (entry.activeStamp != structure) {
+        entry.isActive = !object.IsDestroyed() && object.IsActiveInHierarchy();
+        entry.activeStamp = structure;
+    }
+    if (!entry.isActive) {
         RemoveBody(entry);
         return;
     }
     if (!entry.hasBody) {
         CreateBody(entry);
+        entry.poseNumber = object.WorldPoseNumber();
         return;
     }
-    const SceneObject::Pose pose = object.WorldPose();
+    // Neither it nor a parent moved since the last step: the body is where it was.
+    const std::uint64_t poseNumber = object.WorldPoseNumber();
+    if (poseNumber != entry.poseNumber) {
+        entry.poseNumber = poseNumber;
+        SyncPose(entry, object.WorldPose());
+    }
+    SyncSettings(entry);
+}
+
+void PhysicsSystem::SyncPose(Entry& entry, const SceneObject::Pose& pose) {
     const Vec3 position = pose.position;
     const Quat rotation = pose.rotation;
     // Moved by the logic (or with a parent) since the last step: the body follows.
@@ -152,6 +168,9 @@ void PhysicsSystem::SyncToWorld(Entry& entry) {
         world.SetScale(entry.body, scale);
         entry.lastScale = scale;
     }
+}
+
+void PhysicsSystem::SyncSettings(Entry& entry) {
     if (world.IsTrigger(entry.body) != entry.collider->isTrigger) {
         world.SetTrigger(entry.body, entry.collider->isTrigger);
     }
@@ -165,8 +184,11 @@ void PhysicsSystem::SyncToWorld(Entry& entry) {
 }
 
 void PhysicsSystem::Step() {
-    for (Entry& entry : entries) {
-        SyncToWorld(entry);
+    {
+        const SceneObject::PoseCheckPass pass;  // nothing moves objects while the bodies follow them
+        for (Entry& entry : entries) {
+            SyncToWorld(entry);
+        }
     }
     world.Step();
     for (Entry& entry : entries) {

@@ -48,8 +48,13 @@ private:
         Vec3 lastPosition;
         Quat lastRotation;
         Vec3 lastScale;
+        std::uint64_t poseNumber = 0;   // the object's world pose number when last synced
+        std::uint64_t activeStamp = 0;  // the scene structure its activity was read in (0: never)
+        bool isActive = false;
     };
     void SyncToWorld(Entry& entry);
+    void SyncPose(Entry& entry, const SceneObject::Pose& pose);
+    void SyncSettings(Entry& entry);
     void CreateBody(Entry& entry);
     void RemoveBody(Entry& entry);
     void Dispatch(const ContactBegin& contact);
