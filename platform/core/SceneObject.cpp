@@ -27,8 +27,6 @@ namespace {
 // Shared by every object of every scene: a pose number never repeats.
 std::atomic<std::uint64_t> lastPoseNumber{0};
 std::atomic<std::uint64_t> lastPoseCheckPass{0};
-// The pass this thread is in (0: none); places change only on the thread that owns the scene.
-thread_local std::uint64_t currentPoseCheckPass = 0;
 
 /// Bit for bit, so that -0 and 0 (and any NaN) count as different places.
 bool IsSameBits(const SceneObject::Pose& a, const SceneObject::Pose& b) {

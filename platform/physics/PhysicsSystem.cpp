@@ -55,10 +55,11 @@ void PhysicsSystem::Unregister(Collider& collider) {
     if (found->rigidbody != nullptr) {
         found->rigidbody->system = nullptr;
     }
+    indexByUser.erase(found->userId);
+    const std::size_t removed = static_cast<std::size_t>(found - entries.begin());
     entries.erase(found);
-    indexByUser.clear();
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        indexByUser[entries[i].userId] = i;
+    for (std::size_t i = removed; i < entries.size(); ++i) {
+        indexByUser[entries[i].userId] = i;  // the ones after it moved up by one
     }
 }
 
@@ -96,6 +97,7 @@ void PhysicsSystem::CreateBody(Entry& entry) {
         desc.kind = BodyKind::Kinematic;
     }
     entry.kind = desc.kind;
+    entry.isTrigger = desc.isTrigger;
     entry.body = world.AddBody(desc);
     entry.hasBody = true;
     entry.lastPosition = desc.position;
@@ -142,16 +144,16 @@ void PhysicsSystem::SyncToWorld(Entry& entry) {
     }
     if (!entry.hasBody) {
         CreateBody(entry);
-        entry.poseNumber = object.WorldPoseNumber();
+        object.IsSamePoseSource(entry.poseSource);
         return;
     }
     // Neither it nor a parent moved since the last step: the body is where it was.
-    const std::uint64_t poseNumber = object.WorldPoseNumber();
-    if (poseNumber != entry.poseNumber) {
-        entry.poseNumber = poseNumber;
+    if (!object.IsSamePoseSource(entry.poseSource)) {
         SyncPose(entry, object.WorldPose());
     }
-    SyncSettings(entry);
+    if (entry.isTrigger != entry.collider->isTrigger || entry.rigidbody != nullptr) {
+        SyncSettings(entry);
+    }
 }
 
 void PhysicsSystem::SyncPose(Entry& entry, const SceneObject::Pose& pose) {
@@ -171,8 +173,9 @@ void PhysicsSystem::SyncPose(Entry& entry, const SceneObject::Pose& pose) {
 }
 
 void PhysicsSystem::SyncSettings(Entry& entry) {
-    if (world.IsTrigger(entry.body) != entry.collider->isTrigger) {
+    if (entry.isTrigger != entry.collider->isTrigger) {
         world.SetTrigger(entry.body, entry.collider->isTrigger);
+        entry.isTrigger = entry.collider->isTrigger;
     }
     if (entry.rigidbody != nullptr) {
         const BodyKind kind = entry.rigidbody->isKinematic ? BodyKind::Kinematic : BodyKind::Dynamic;

@@ -48,9 +48,10 @@ private:
         Vec3 lastPosition;
         Quat lastRotation;
         Vec3 lastScale;
-        std::uint64_t poseNumber = 0;   // the object's world pose number when last synced
+        SceneObject::PoseSource poseSource;  // what the object's world pose followed from when synced
         std::uint64_t activeStamp = 0;  // the scene structure its activity was read in (0: never)
         bool isActive = false;
+        bool isTrigger = false;  // as the body has it
     };
     void SyncToWorld(Entry& entry);
     void SyncPose(Entry& entry, const SceneObject::Pose& pose);
