@@ -8,6 +8,7 @@
 #include "platform/input/InputEvents.h"
 #include "platform/core/PointerState.h"
 #include "platform/core/Rect.h"
+#include "platform/input/PointerOwner.h"
 
 namespace tt {
 
@@ -31,10 +32,7 @@ public:
     bool IsTextInput() const { return isTextInput; }
 
 private:
-    enum class Source { None, Mouse, Finger };
-    Source heldBy = Source::None;
-    std::int64_t fingerTouchId = 0;
-    std::int64_t fingerId = 0;
+    PointerOwner owner;
     std::uint32_t lastWindowId = 0;  // for events that name no window
     bool isStarted = false;
     bool isTextInput = false;

@@ -69,7 +69,7 @@ EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* event, void* data) {
     raw.kind = type == EMSCRIPTEN_EVENT_MOUSEDOWN  ? WebInput::Kind::Down
                : type == EMSCRIPTEN_EVENT_MOUSEUP ? WebInput::Kind::Up
                                                   : WebInput::Kind::Move;
-    if (raw.kind == WebInput::Kind::Move && input.heldBy != WebInput::Source::Mouse) {
+    if (raw.kind == WebInput::Kind::Move && !input.IsHeldByMouse()) {
         return EM_FALSE;  // hovering means nothing to a touch game
     }
     input.Push(raw);
@@ -242,24 +242,12 @@ void WebInput::PollEvents(InputEvents& events, PointerState& pointer) {
             case Kind::Down:
             case Kind::Move:
             case Kind::Up: {
-                const Source source = raw.isTouch ? Source::Finger : Source::Mouse;
-                const bool isOurs = heldBy == source && (!raw.isTouch || raw.finger == heldFinger);
-                if (raw.kind == Kind::Down ? heldBy != Source::None : !isOurs) {
-                    break;
-                }
-                if (hasSurface) {
-                    pointer.position = MouseToPointer(static_cast<float>(raw.x), static_cast<float>(raw.y), size);
-                }
-                if (raw.kind == Kind::Down) {
-                    heldBy = source;
-                    heldFinger = raw.finger;
-                    pointer.isPressedThisFrame = true;
-                    pointer.isHeld = true;
-                } else if (raw.kind == Kind::Up) {
-                    heldBy = Source::None;
-                    pointer.isReleasedThisFrame = true;
-                    pointer.isHeld = false;
-                }
+                const auto phase = raw.kind == Kind::Down ? PointerPhase::Down
+                                   : raw.kind == Kind::Up ? PointerPhase::Up
+                                                          : PointerPhase::Move;
+                const Vec3 position = MouseToPointer(static_cast<float>(raw.x), static_cast<float>(raw.y), size);
+                owner.Apply(phase, raw.isTouch ? PointerSource::Finger : PointerSource::Mouse, {0, raw.finger},
+                            hasSurface ? &position : nullptr, pointer);
                 break;
             }
             case Kind::Key:

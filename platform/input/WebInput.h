@@ -10,6 +10,7 @@
 #include "platform/core/PointerState.h"
 #include "platform/core/Rect.h"
 #include "platform/input/InputEvents.h"
+#include "platform/input/PointerOwner.h"
 
 namespace tt {
 
@@ -47,13 +48,12 @@ public:
     void Push(Raw raw) { queue.push_back(std::move(raw)); }
     /// When the last touch event came (ms on the page's clock): mouse events soon after are made up.
     double lastTouchMs = -1e9;
-    enum class Source { None, Mouse, Finger };
-    Source heldBy = Source::None;
+    bool IsHeldByMouse() const { return owner.IsHeldBy(PointerSource::Mouse); }
     bool isTextInput = false;
 
 private:
     std::vector<Raw> queue;
-    long heldFinger = 0;
+    PointerOwner owner;
     int drawableWidth = 0;  ///< as last reported: a change is a resize
     int drawableHeight = 0;
 };
