@@ -163,6 +163,7 @@ void PlayLoop::Advance(float frameTime) {
     // A focused text field raises the keyboard; SDL then sends typing as text input.
     input->SetTextInput(session->Interface().WantsTextInput(), session->Interface().TextInputRect(),
                         window.DrawableSize().height);
+    input->FollowText(session->Interface().TextInputText());
 }
 
 void PlayLoop::Draw() {

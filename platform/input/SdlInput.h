@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string_view>
 
 #include "platform/input/InputEvents.h"
 #include "platform/core/PointerState.h"
@@ -30,6 +31,8 @@ public:
     /// keyboard for it, clear of `fieldRect`: drawable pixels from the bottom-left).
     void SetTextInput(bool isWanted, std::optional<Rect> fieldRect, int drawableHeight);
     bool IsTextInput() const { return isTextInput; }
+    /// SDL's text input sends what is typed, whatever the field holds.
+    void FollowText(std::string_view) {}
 
 private:
     PointerOwner owner;

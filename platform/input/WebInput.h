@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/PointerState.h"
@@ -32,6 +33,9 @@ public:
     /// raises a phone's keyboard, and its typing becomes the frame's text edits.
     void SetTextInput(bool isWanted, std::optional<Rect> fieldRect, int drawableHeight);
     bool IsTextInput() const { return isTextInput; }
+    /// The focused field's text as the game holds it: the hidden element is set to it (between
+    /// a keyboard's compositions), so that its edits, deletions included, start from there.
+    void FollowText(std::string_view text);
 
     enum class Kind { Down, Move, Up, Key, Wheel, Hidden, Shown };
     /// One browser event as the callbacks keep it: canvas CSS pixels from the top-left.
