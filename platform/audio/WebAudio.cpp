@@ -31,11 +31,13 @@ EM_JS(void, ListenForAudioUnlock, (), {
             if (!context || !context.audioCtx) continue;
             if (document.hidden) {
                 context.audioCtx.suspend();
-            } else if (!Module.isAudioHeld) {
+            } else if (!Module.isAudioHeld && Module.hasGesture()) {
                 context.audioCtx.resume().catch(() => {});
             }
         }
     });
+    // Before the first gesture a resume is refused, and the browser warns of each try.
+    Module.hasGesture = () => !navigator.userActivation || navigator.userActivation.hasBeenActive;
     // What the page reports for tests and the loading screen: "running" once sound can be heard.
     Module.audioState = () => {
         for (const id in AL.contexts) {
@@ -53,7 +55,7 @@ EM_JS(void, HoldAudio, (int isHeld), {
         if (!context || !context.audioCtx) continue;
         if (isHeld && context.audioCtx.state === 'running') context.audioCtx.suspend();
         // Resuming is only allowed after a gesture; a refusal leaves it to the next touch.
-        if (!isHeld && context.audioCtx.state === 'suspended') context.audioCtx.resume().catch(() => {});
+        if (!isHeld && context.audioCtx.state === 'suspended' && Module.hasGesture()) context.audioCtx.resume().catch(() => {});
     }
 });
 
