@@ -183,9 +183,10 @@ void SimSession::WriteRunLine(const Scene& scene) { WriteLine(DescribeRun(RunOf(
 RunDescription SimSession::RunOf(const Scene& scene) const {
     RunDescription run;
     run.level = levelNumber;
+    // After a result screen's button the scene is made again, on the level the store holds now.
     if (const LevelCreator* creator = scene.FindObjectOfType<LevelCreator>(); creator && creator->CreatedLevel()) {
-        const auto& levels = creator->levels;
-        run.templateName = levels[creator->TemplateIndexFor(levelNumber)].name;
+        run.level = creator->CreatedLevelNumber();
+        run.templateName = creator->levels[creator->TemplateIndexFor(run.level)].name;
     }
     if (const GameManager* manager = scene.FindObjectOfType<GameManager>(); manager && manager->levelController) {
         run.levelType = static_cast<int>(manager->levelController->levelType);

@@ -15,7 +15,7 @@ if ! cache="$(bash scripts/setup-web.sh | tail -n 1)"; then
 fi
 export TOSSTIDE_CACHE="$cache"
 bash scripts/web.sh --build-only
-export TOSSTIDE_WEB_BUILD="$PWD/build/web"
+export TOSSTIDE_WEB_BUILD="$PWD/build/web/site"
 failed=0
 for file in tests/web/*.test.mjs; do
   echo "web-test: $file"

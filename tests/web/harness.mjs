@@ -1,8 +1,8 @@
-// What the browser tests share: a static server for build/web, headless Chromium on
+// What the browser tests share: the game's server for the site (build/web/site), headless Chromium on
 // SwiftShader (Debian's chromium, driven by puppeteer-core), the phone and desktop
 // viewports, touches through the DevTools protocol, and probes of the page's state that
 // are no user gesture (a page.evaluate would count as one and hide audio-unlock faults).
-import http from 'node:http';
+import { spawn } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
@@ -17,28 +17,27 @@ export const phone = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: 
 export const desktop = { width: 1280, height: 800, deviceScaleFactor: 1, isMobile: false, hasTouch: false };
 const phoneAgent = 'Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/156.0 Mobile Safari/537.36';
 
-const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.data': 'application/octet-stream' };
+const repoRoot = path.resolve(path.dirname(new URL(import.meta.url).pathname), '..', '..');
 
-/// Serves `folder` on 127.0.0.1 at a free port; resolves to { url, close }.
+/// Serves the site folder `folder` with the game's own server (scripts/serve.py) on 127.0.0.1
+/// at a free port; resolves to { url, close }.
 export function Serve(folder) {
-  const server = http.createServer((request, response) => {
-    const name = decodeURIComponent(new URL(request.url, 'http://x').pathname);
-    if (name === '/blank.html') {  // a page of the game's origin without the game, to set up its storage
-      response.writeHead(200, { 'Content-Type': 'text/html' }).end('<!doctype html><title>blank</title><link rel="icon" href="data:,">');
-      return;
-    }
-    const file = path.join(folder, name === '/' ? 'index.html' : path.normalize(name).replace(/^([/\\])+/, ''));
-    if (!file.startsWith(folder) || !fs.existsSync(file) || fs.statSync(file).isDirectory()) {
-      response.writeHead(404).end();
-      return;
-    }
-    response.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream', 'Cache-Control': 'no-store' });
-    fs.createReadStream(file).pipe(response);
+  const server = spawn('python3', [path.join(repoRoot, 'scripts', 'serve.py'), folder, '--port', '0'],
+                       { stdio: ['ignore', 'pipe', 'ignore'] });
+  return new Promise((resolve, reject) => {
+    let said = '';
+    server.on('exit', (code) => reject(new Error(`scripts/serve.py ${folder} ended with ${code}`)));
+    server.stdout.on('data', (chunk) => {
+      said += chunk;
+      const m = /on (http:\/\/[^ ]+\/)\n/.exec(said);
+      if (!m) return;
+      server.removeAllListeners('exit');
+      resolve({
+        url: m[1],
+        close: () => new Promise((done) => { server.once('exit', () => done()); server.kill(); }),
+      });
+    });
   });
-  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve({
-    url: `http://127.0.0.1:${server.address().port}/`,
-    close: () => new Promise((done) => server.close(done)),
-  })));
 }
 
 /// Headless Chromium on SwiftShader with its own profile folder (kept across Launch calls
@@ -202,9 +201,9 @@ export function ReadStore(session) {
 }
 
 /// Writes `values` ({ key: value }) into the game's IndexedDB store before the game is loaded:
-/// the page is taken to the server's blank page of the same origin first.
+/// the page is taken to a file of the same origin that is not the game (its icon) first.
 export async function WriteStore(opened, serverUrl, values) {
-  await opened.page.goto(serverUrl + 'blank.html', { waitUntil: 'load' });
+  await opened.page.goto(serverUrl + 'icons/icon-192.png', { waitUntil: 'load' });
   await Probe(opened.session, `new Promise((done, fail) => {
     const request = indexedDB.open('tosstide', 1);
     request.onupgradeneeded = () => request.result.createObjectStore('values');
@@ -217,6 +216,7 @@ export async function WriteStore(opened, serverUrl, values) {
       transaction.oncomplete = () => { request.result.close(); done(true); };
     };
   })`);
+  opened.faults.length = 0;  // the helper page's own requests (its favicon) are not the game's
 }
 
 /// Taps the shown widget `name` (a finger, or the mouse with `isMouse`); throws when it is not shown.

@@ -47,20 +47,29 @@ for (const { name, viewport, backing } of viewports) {
   });
 }
 
-test('phone: a lost WebGL context comes back and the level is drawn again', async () => {
+test('phone: a lost WebGL context pauses the race with a notice, and comes back drawn, without warnings', async () => {
   const opened = await OpenPage(browser, phone);
+  const warnings = [];
+  opened.page.on('console', (message) => { if (message.type() === 'warn' || message.type() === 'warning') warnings.push(message.text()); });
   await LoadGame(opened, server.url);
   await StartRace(opened);
   const gl = 'Module.canvas.getContext("webgl2")';
+  const notice = 'getComputedStyle(document.getElementById("notice")).display';
   await Probe(opened.session, `(Module.contextSwitch = ${gl}.getExtension('WEBGL_lose_context')).loseContext(), true`);
   await WaitFor(opened.session, `${gl}.isContextLost()`, 'the context to be lost');
-  // A while without a context (frames may stop meanwhile); how long does not matter.
-  await new Promise((done) => setTimeout(done, 300));
+  await WaitFor(opened.session, `${notice} === "flex"`, 'the notice over the lost picture');
+  assert.match(await Probe(opened.session, 'document.getElementById("notice").textContent'), /paused/);
+  // The race stands still while the picture is gone: the page's frames go on, the game's do not.
+  const gameFrame = await Probe(opened.session, 'Module.dumpFrame().frame');
+  const pageFrames = await Probe(opened.session, 'Module.framesDrawn');
+  await WaitFor(opened.session, `Module.framesDrawn > ${pageFrames + 30}`, 'page frames while lost');
+  assert.equal(await Probe(opened.session, 'Module.dumpFrame().frame'), gameFrame, 'the race is paused');
   await Probe(opened.session, 'Module.contextSwitch.restoreContext(), true');
   await WaitFor(opened.session, `!${gl}.isContextLost()`, 'the context to come back');
-  const drawn = await Probe(opened.session, 'Module.framesDrawn');
-  await WaitFor(opened.session, `Module.framesDrawn > ${drawn + 20}`, 'frames on the new context', 1200);
+  await WaitFor(opened.session, `${notice} === "none"`, 'the notice to go');
+  await WaitFor(opened.session, `Module.dumpFrame().frame > ${gameFrame + 20}`, 'the race to go on');
   ExpectLevelDrawn(await Screenshot(opened));
+  assert.deepEqual(warnings.filter((text) => /WebGL|belong to this context/.test(text)), [], 'no GL warnings on the way');
   assert.deepEqual(opened.faults, []);
   await opened.page.close();
 });

@@ -9,15 +9,20 @@ import { Serve, Launch, OpenPage, LoadGame, Probe, WaitFor, WaitFrames, Drag, St
 const server = await Serve(process.env.TOSSTIDE_WEB_BUILD);
 after(async () => { await server.close(); });
 
-test('sound starts after the first touchend, not before', async () => {
+test('sound starts after the first touchend, not before, and the browser has nothing to warn of', async () => {
   const browser = await Launch({ isAutoplayAllowed: false });
   try {
     const opened = await OpenPage(browser, phone);
+    const warnings = [];
+    opened.page.on('console', (message) => { if (/AudioContext/.test(message.text())) warnings.push(message.text()); });
     await LoadGame(opened, server.url);
-    assert.equal(await Probe(opened.session, 'Module.audioState()'), 'suspended', 'no sound before a gesture');
+    // No audio context at all before a gesture: one made then would start refused, with a warning.
+    const frame = await Probe(opened.session, 'Module.framesDrawn');
+    await WaitFor(opened.session, `Module.framesDrawn > ${frame + 30}`, 'frames before any gesture', 1200);
+    assert.equal(await Probe(opened.session, 'Module.audioState()'), 'none', 'no sound before a gesture');
     await opened.session.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x: 195, y: 500, id: 1 }] });
     await WaitFrames(opened.session, 20);
-    assert.equal(await Probe(opened.session, 'Module.audioState()'), 'suspended', 'a touchstart is no gesture');
+    assert.equal(await Probe(opened.session, 'Module.audioState()'), 'none', 'a touchstart is no gesture');
     await opened.session.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
     await WaitFor(opened.session, 'Module.audioState() === "running"', 'the audio context to run after the touchend');
     // That touch was also a tap on the first visit's instructions: they close a frame or two
@@ -40,6 +45,7 @@ test('sound starts after the first touchend, not before', async () => {
     await opened.page.bringToFront();
     await WaitFor(opened.session, 'Module.audioState() === "running"', 'sound back with the tab');
     await other.close();
+    assert.deepEqual(warnings, []);
     assert.deepEqual(opened.faults, []);
   } finally {
     await browser.close();
