@@ -9,7 +9,7 @@
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/render/scene/Camera.h"
-#include "platform/render/scene/CharacterPose.h"
+#include "platform/render/scene/FigurePose.h"
 #include "platform/render/scene/DecalProjector.h"
 #include "platform/render/scene/GradientBackground.h"
 #include "platform/render/scene/LineRenderer.h"
@@ -83,7 +83,7 @@ private:
         }
         Placement drawn = drawnParent.Child(localPosition, localRotation, object.localScale);
 
-        const CharacterPose* figure = object.GetComponent<CharacterPose>();
+        const FigurePose* figure = object.GetComponent<FigurePose>();
         const PoseState* ownPose = figure != nullptr && figure->HasStarted() ? &figure->State() : nullptr;
         if (ownPose != nullptr) {
             drawn = {drawn.Apply(ownPose->root.offset), (drawn.rotation * Quat::Euler(ownPose->root.euler)).Normalized(),
@@ -114,7 +114,7 @@ private:
         for (const auto& child : object.Children()) {
             Visit(*child, actual, drawn, ownPose);
         }
-        if (ownPose != nullptr && !figure->IsShark()) {
+        if (ownPose != nullptr && figure->HasArms()) {
             AddArms(object, *ownPose, drawn);
         }
     }
