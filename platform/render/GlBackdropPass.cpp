@@ -2,6 +2,8 @@
 
 #include <epoxy/gl.h>
 
+#include <cmath>
+
 #include "platform/render/GlShaders.h"
 
 namespace tt {
@@ -11,8 +13,12 @@ bool GlBackdropPass::Create(std::string* error) {
     if (skyProgram == 0 || !gradient.Create(error)) {
         return false;
     }
-    uTop = glGetUniformLocation(skyProgram, "uTop");
-    uHorizon = glGetUniformLocation(skyProgram, "uHorizon");
+    uTop = glGetUniformLocation(skyProgram, "uSkyTop");
+    uHorizon = glGetUniformLocation(skyProgram, "uSkyHorizon");
+    uForward = glGetUniformLocation(skyProgram, "uForward");
+    uRight = glGetUniformLocation(skyProgram, "uRight");
+    uUp = glGetUniformLocation(skyProgram, "uUp");
+    uTanHalf = glGetUniformLocation(skyProgram, "uTanHalf");
     glGenVertexArrays(1, &emptyArray);
     return true;
 }
@@ -22,7 +28,7 @@ GlBackdropPass::~GlBackdropPass() {
     glDeleteProgram(skyProgram);
 }
 
-void GlBackdropPass::Draw(const RenderFrame& frame, RenderStats& stats) {
+void GlBackdropPass::Draw(const RenderFrame& frame, float aspect, RenderStats& stats) {
     const RenderCamera& camera = frame.camera;
     glDisable(GL_CULL_FACE);
     glDepthMask(GL_FALSE);
@@ -31,6 +37,14 @@ void GlBackdropPass::Draw(const RenderFrame& frame, RenderStats& stats) {
         glUseProgram(skyProgram);
         glUniform3f(uTop, camera.skyTop.r, camera.skyTop.g, camera.skyTop.b);
         glUniform3f(uHorizon, camera.skyHorizon.r, camera.skyHorizon.g, camera.skyHorizon.b);
+        const Vec3 forward = camera.rotation.Forward();
+        const Vec3 right = camera.rotation.Right();
+        const Vec3 up = camera.rotation.Up();
+        glUniform3f(uForward, forward.x, forward.y, forward.z);
+        glUniform3f(uRight, right.x, right.y, right.z);
+        glUniform3f(uUp, up.x, up.y, up.z);
+        const float tanHalf = std::tan(camera.fieldOfViewY * 3.14159265f / 360.0f);
+        glUniform2f(uTanHalf, tanHalf * aspect, tanHalf);
         glBindVertexArray(emptyArray);
         glDrawArrays(GL_TRIANGLES, 0, 3);
         stats.Count(1);

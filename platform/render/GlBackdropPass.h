@@ -1,5 +1,6 @@
-// What lies behind the scene on the far plane: the sky (when the camera clears to it), then
-// the background gradient over it; an opaque gradient hides the sky.
+// What lies behind the scene on the far plane: the sky (when the camera clears to it), coloured
+// by each view ray's height over the horizon, then the background gradient over it; an opaque
+// gradient hides the sky.
 #pragma once
 
 #include <string>
@@ -21,12 +22,13 @@ public:
     /// and fill only the pixels they left.
     static bool IsOpaque(const RenderFrame& frame) { return frame.background.IsOpaque(); }
 
-    /// Draws it writing no depth, the depth test as the caller set it; leaves blending off.
-    void Draw(const RenderFrame& frame, RenderStats& stats);
+    /// Draws it writing no depth, the depth test as the caller set it, into a viewport of
+    /// `aspect` (width over height); leaves blending off.
+    void Draw(const RenderFrame& frame, float aspect, RenderStats& stats);
 
 private:
     unsigned int skyProgram = 0;
-    int uTop = -1, uHorizon = -1;
+    int uTop = -1, uHorizon = -1, uForward = -1, uRight = -1, uUp = -1, uTanHalf = -1;
     unsigned int emptyArray = 0;  // the sky needs no attributes, but core GL wants a vertex array bound
     GlBackgroundPass gradient;
 };

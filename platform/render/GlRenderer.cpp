@@ -126,9 +126,9 @@ void GlRenderer::Draw(const RenderFrame& frame, int width, int height) {
     }
     r.WaitForFrameBeforeLast();
     const RenderCamera& camera = frame.camera;
+    const float aspect = static_cast<float>(width) / static_cast<float>(height);
     const Mat4 viewProjection =
-        Mat4::Perspective(camera.fieldOfViewY, static_cast<float>(width) / static_cast<float>(height), camera.nearPlane,
-                          camera.farPlane) *
+        Mat4::Perspective(camera.fieldOfViewY, aspect, camera.nearPlane, camera.farPlane) *
         Mat4::View(camera.position, camera.rotation);
     RenderStats& stats = r.stats;
 
@@ -140,7 +140,7 @@ void GlRenderer::Draw(const RenderFrame& frame, int width, int height) {
     const bool isBackdropLast = GlBackdropPass::IsOpaque(frame);
     if (!isBackdropLast) {
         glDisable(GL_DEPTH_TEST);
-        r.backdrop.Draw(frame, stats);
+        r.backdrop.Draw(frame, aspect, stats);
     }
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
@@ -148,7 +148,7 @@ void GlRenderer::Draw(const RenderFrame& frame, int width, int height) {
     r.meshes.DrawOpaque(frame, viewProjection, stats);
     if (isBackdropLast) {
         glDepthFunc(GL_LEQUAL);  // the backdrop lies on the far plane, where the depth was cleared
-        r.backdrop.Draw(frame, stats);
+        r.backdrop.Draw(frame, aspect, stats);
         glDepthFunc(GL_LESS);
     }
     r.decals.Draw(frame, viewProjection, width, height, stats.drawCalls, stats.triangles);

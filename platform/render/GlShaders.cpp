@@ -32,6 +32,16 @@ namespace {
     "    return h * h;\n"                                                      \
     "}\n"
 
+// The sky by a direction's height over the horizon: the horizon colour at and below it, rising
+// fast to the top colour, as an open sky does.
+#define TT_SKY_GLSL                                                   \
+    "uniform vec3 uSkyTop;\n"                                         \
+    "uniform vec3 uSkyHorizon;\n"                                     \
+    "vec3 SkyAlong(vec3 ray) {\n"                                     \
+    "    float t = clamp(ray.y * 2.5, 0.0, 1.0);\n"                   \
+    "    return mix(uSkyHorizon, uSkyTop, t * (2.0 - t));\n"          \
+    "}\n"
+
 }  // namespace
 
 const ShaderSources litShader{
@@ -241,22 +251,25 @@ void main() {
 const ShaderSources skyShader{
     "sky",
     R"(
-out float vHeight;
+out vec2 vClip;
 void main() {
     // One triangle that covers the screen, from the vertex index alone.
     vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
-    vHeight = p.y * 0.5 + 0.5;
+    vClip = p;
     gl_Position = vec4(p, 1.0, 1.0);  // on the far plane: behind every mesh
 }
 )",
-    R"(precision highp float;
-uniform vec3 uTop;
-uniform vec3 uHorizon;
-in float vHeight;
+    "precision highp float;\n" TT_SKY_GLSL R"(
+uniform vec3 uForward;
+uniform vec3 uRight;
+uniform vec3 uUp;
+uniform vec2 uTanHalf;  // tangents of half the field of view across and up
+in vec2 vClip;
 layout(location = 0) out vec4 outColor;
 void main() {
-    float t = clamp(vHeight, 0.0, 1.0);
-    outColor = vec4(mix(uHorizon, uTop, t * (2.0 - t)), 1.0);
+    // By the view ray's height over the horizon, so that the sky meets the fogged ground there.
+    vec3 ray = normalize(uForward + uRight * (vClip.x * uTanHalf.x) + uUp * (vClip.y * uTanHalf.y));
+    outColor = vec4(SkyAlong(ray), 1.0);
 }
 )",
 };

@@ -148,6 +148,33 @@ TEST_F(SceneViewTest, TheFirstActiveGradientBackgroundIsTheFramesBackground) {
     EXPECT_FLOAT_EQ(frame.background.colorKeys[0].color.r, 1.0f);
 }
 
+TEST_F(SceneViewTest, UnderAGradientTheFogIsTheBackdropAtTheHorizonsRow) {
+    SceneObject& object = Object("Main Camera", {0, 10, -10});
+    Camera& camera = object.AddComponent<Camera>();
+    camera.backgroundColor = {0, 0, 0, 1};
+    camera.fieldOfView = 60;
+    // Red at the top edge fading to green, and from opaque to clear, down the screen.
+    object.AddComponent<GradientBackground>().SetKeys({{{1, 0, 0, 1}, 0}, {{0, 1, 0, 1}, 1}}, {{1, 0}, {0, 1}});
+    struct Case {
+        const char* what;
+        float pitch;     // degrees down
+        float fromTop;   // the horizon's row, 0 at the top edge
+    };
+    const Case cases[] = {
+        {"looking level: the middle row", 0.0f, 0.5f},
+        {"looking down: the horizon climbs half way to the top edge", 16.1021f, 0.25f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        object.localRotation = Quat::Euler(c.pitch, 0, 0);
+        const RenderFrame& built = Build();
+        const ColorRgba expected = built.background.Evaluate(c.fromTop);
+        // Over the black clear colour: the gradient's colour times its opacity.
+        EXPECT_NEAR(built.light.fogColor.r, expected.r * expected.a, 1e-3f);
+        EXPECT_NEAR(built.light.fogColor.g, expected.g * expected.a, 1e-3f);
+    }
+}
+
 TEST_F(SceneViewTest, LinesNeedTwoPointsAndKeepTheirLook) {
     LineRenderer& line = Object("Line", {4, 4, 4}).AddComponent<LineRenderer>();
     line.SetPositions({{0, 1, 0}});
