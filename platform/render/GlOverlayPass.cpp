@@ -9,6 +9,12 @@
 
 namespace tt {
 
+namespace {
+
+constexpr std::size_t maxFoamRings = 48;
+
+}  // namespace
+
 static_assert(sizeof(OverlayVertex) == 9 * sizeof(float), "overlay vertices are uploaded as packed floats");
 
 bool GlOverlayPass::Create(std::string* error) {
@@ -22,6 +28,7 @@ bool GlOverlayPass::Create(std::string* error) {
     uFogFadesAlpha = glGetUniformLocation(program, "uFogFadesAlpha");
     uAtlas = glGetUniformLocation(program, "uAtlas");
     uAtlasRows = glGetUniformLocation(program, "uAtlasRows");
+    uTime = glGetUniformLocation(program, "uTime");
 
     glGenVertexArrays(1, &vertexArray);
     glGenBuffers(1, &vertexBuffer);
@@ -50,6 +57,9 @@ void GlOverlayPass::Prepare(const RenderFrame& frame, GlGlyphTexture& glyphs) {
     shadows.clear();
     PlaceBlobShadows(frame, shadows);
     overlay.AddShadows(shadows);
+    foam.clear();
+    PlaceWaterFoam(frame, maxFoamRings, foam);
+    overlay.AddFoam(foam);
     for (const RenderLine& line : frame.lines) {
         overlay.AddLine(line, view);
     }
@@ -77,6 +87,7 @@ void GlOverlayPass::DrawGround(const RenderFrame& frame, const Mat4& viewProject
     scene.Set(viewProjection, frame);
     glUniform1i(uAtlas, 0);
     glUniform1f(uAtlasRows, glyphs.RowsScale());
+    glUniform1f(uTime, frame.time);
     glDisable(GL_CULL_FACE);
     // Shadows lie on their surface: pull them forward in depth instead of lifting them far.
     glEnable(GL_POLYGON_OFFSET_FILL);

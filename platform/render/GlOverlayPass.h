@@ -1,5 +1,6 @@
 // Blended geometry built on the CPU each frame and sent in one upload: blob shadows on the
-// ground, then (above the water and translucent meshes) line ribbons, particles and labels.
+// ground, then (above the water and translucent meshes) foam on the water, line ribbons,
+// particles and labels.
 #pragma once
 
 #include <string>
@@ -12,6 +13,7 @@
 #include "platform/render/ParticleBurst.h"
 #include "platform/render/RenderFrame.h"
 #include "platform/render/RenderStats.h"
+#include "platform/render/WaterFoam.h"
 
 namespace tt {
 
@@ -35,13 +37,14 @@ private:
 
     unsigned int program = 0;
     SceneUniforms scene;
-    int uMode = -1, uSoftness = -1, uFogFadesAlpha = -1, uAtlas = -1, uAtlasRows = -1;
+    int uMode = -1, uSoftness = -1, uFogFadesAlpha = -1, uAtlas = -1, uAtlasRows = -1, uTime = -1;
     unsigned int vertexArray = 0;
     unsigned int vertexBuffer = 0;
 
     // Reused every frame to spare allocations.
     OverlayBuilder overlay;
     std::vector<BlobShadow> shadows;
+    std::vector<FoamRing> foam;
     std::vector<Particle> particles;
 };
 

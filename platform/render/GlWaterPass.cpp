@@ -23,6 +23,8 @@ bool GlWaterPass::Create(std::string* error) {
     uSize = glGetUniformLocation(program, "uSize");
     uTime = glGetUniformLocation(program, "uTime");
     uColor = glGetUniformLocation(program, "uColor");
+    uSkyTop = glGetUniformLocation(program, "uSkyTop");
+    uSkyHorizon = glGetUniformLocation(program, "uSkyHorizon");
     grid = UploadMesh(BuildGrid(waterCells));
     return true;
 }
@@ -39,6 +41,11 @@ void GlWaterPass::Draw(const RenderFrame& frame, const Mat4& viewProjection, Ren
     glUseProgram(program);
     scene.Set(viewProjection, frame);
     glUniform1f(uTime, frame.time);
+    // What the surface mirrors: the sky, or under a coloured background the fog it fades to.
+    const ColorRgba top = frame.camera.isSkyClear ? frame.camera.skyTop : frame.light.fogColor;
+    const ColorRgba horizon = frame.camera.isSkyClear ? frame.camera.skyHorizon : frame.light.fogColor;
+    glUniform3f(uSkyTop, top.r, top.g, top.b);
+    glUniform3f(uSkyHorizon, horizon.r, horizon.g, horizon.b);
     glBindVertexArray(grid.vertexArray);
     for (const RenderWater& water : frame.waters) {
         glUniform3f(uOrigin, water.position.x, water.position.y, water.position.z);

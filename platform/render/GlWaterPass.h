@@ -1,5 +1,5 @@
-// The frame's water surfaces: a fine grid per surface, moved and shaded by the water program,
-// blended over what is drawn before it.
+// The frame's water surfaces: a fine grid per surface, moved by summed waves and shaded with
+// the sky it mirrors (more of it at grazing angles), blended over what is drawn before it.
 #pragma once
 
 #include <string>
@@ -24,7 +24,7 @@ public:
 private:
     unsigned int program = 0;
     SceneUniforms scene;
-    int uOrigin = -1, uSize = -1, uTime = -1, uColor = -1;
+    int uOrigin = -1, uSize = -1, uTime = -1, uColor = -1, uSkyTop = -1, uSkyHorizon = -1;
     GpuMesh grid;
 };
 
