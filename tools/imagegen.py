@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Writes the game's small pictures under content/images/ (PNG, drawn here in code): the
-interface's, and the numbers that boxes carry as decals.
+interface's, and the numbers that boxes and the face that TNT blocks carry as decals.
 
 The PNGs are committed; the game never runs this script. `--check` writes nothing and exits 1,
 naming the files, when content/images/ is not what it would write.
@@ -184,8 +184,39 @@ def number(digit):
     return c
 
 
+# The letters of "TNT" as strokes, in a box of 0..1 each way.
+LETTERS = {
+    "T": [(0.1, 0.1, 0.9, 0.1), (0.5, 0.1, 0.5, 0.9)],
+    "N": [(0.15, 0.9, 0.15, 0.1), (0.15, 0.1, 0.85, 0.9), (0.85, 0.9, 0.85, 0.1)],
+}
+
+
+def tnt():
+    """The face of a TNT block: warning stripes across the top and bottom, and its name between."""
+    c = Canvas(128)
+    red, yellow, dark = (0.85, 0.15, 0.1, 1.0), (1.0, 0.82, 0.15, 1.0), (0.14, 0.1, 0.1, 1.0)
+
+    def stripes(y0, y1):
+        c.paint(lambda x, y: y0 <= y <= y1 and int((x + y) * 8) % 2 == 0, (0, y0, 1, y1), yellow)
+        c.paint(lambda x, y: y0 <= y <= y1 and int((x + y) * 8) % 2 == 1, (0, y0, 1, y1), dark)
+
+    stripes(0.0, 0.2)
+    stripes(0.8, 1.0)
+    c.paint(lambda x, y: 0.29 <= y <= 0.71 and 0.06 <= x <= 0.94, (0, 0.29, 1, 0.71), (0.98, 0.95, 0.85, 1.0))
+    half = 0.05
+    for i, letter in enumerate("TNT"):
+        x0 = 0.11 + i * 0.27
+
+        def inside(x, y, x0=x0, strokes=LETTERS[letter]):
+            u, v = (x - x0) / 0.24, (y - 0.33) / 0.34
+            return any(stroke_distance(s, u, v) * 0.28 <= half for s in strokes)
+
+        c.paint(inside, (x0 - 0.05, 0.28, x0 + 0.3, 0.72), red)
+    return c
+
+
 def outputs():
-    images = {"diamond.png": draw(128, diamond)}
+    images = {"diamond.png": draw(128, diamond), "decals/tnt.png": tnt().png()}
     for digit in "123456789":
         images[f"decals/number{digit}.png"] = number(digit).png()
     return images
