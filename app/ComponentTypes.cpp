@@ -30,7 +30,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/scene/Camera.h"
 #include "platform/render/scene/CameraRig.h"
-#include "platform/render/scene/CharacterPose.h"
+#include "game/presentation/CharacterPose.h"
 #include "platform/render/scene/DecalProjector.h"
 #include "platform/render/scene/GradientBackground.h"
 #include "platform/render/scene/LineRenderer.h"
