@@ -4,14 +4,12 @@
 #include <BulletCollision/CollisionDispatch/btCollisionObjectWrapper.h>
 
 #include <cmath>
-#include <cstdlib>
 
 namespace tt {
 
 namespace {
 
 bool IsTriggerPair(const btCollisionObjectWrapper* a, const btCollisionObjectWrapper* b) {
-    if (getenv("TT_NOTRIG")) return false;
     const int flags = a->getCollisionObject()->getCollisionFlags() | b->getCollisionObject()->getCollisionFlags();
     return (flags & btCollisionObject::CF_NO_CONTACT_RESPONSE) != 0;
 }
