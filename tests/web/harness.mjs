@@ -132,6 +132,23 @@ export async function WaitFrames(session, count) {
   await WaitFor(session, `Module.framesDrawn >= ${until}`, `${count} frames`, count + 1);
 }
 
+/// From now on the name of every sound seen playing at a frame's end is kept in
+/// `Module.soundsHeard`, read in the same animation frame as the game's own, so that a sound
+/// lasting only a few frames is seen however slowly the page draws.
+export async function RecordSounds(session) {
+  await Probe(session, `(() => {
+    Module.soundsHeard = [];
+    const record = () => {
+      for (const sound of Module.dumpFrame().sounds) {
+        if (sound.isPlaying && !Module.soundsHeard.includes(sound.name)) Module.soundsHeard.push(sound.name);
+      }
+      requestAnimationFrame(record);
+    };
+    requestAnimationFrame(record);
+    return true;
+  })()`);
+}
+
 /// One finger: down at `from`, moving in `steps` frames to `to`, up there (CSS pixels).
 export async function Drag(session, from, to, steps = 8) {
   await session.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x: from[0], y: from[1], id: 1 }] });

@@ -4,7 +4,7 @@
 // as the game's patterns, and not at all with vibration switched off.
 import { test, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { Serve, Launch, OpenPage, LoadGame, Probe, WaitFor, WaitFrames, Drag, StartRace, WriteStore, phone } from './harness.mjs';
+import { Serve, Launch, OpenPage, LoadGame, Probe, RecordSounds, WaitFor, WaitFrames, Drag, StartRace, WriteStore, phone } from './harness.mjs';
 
 const server = await Serve(process.env.TOSSTIDE_WEB_BUILD);
 after(async () => { await server.close(); });
@@ -32,9 +32,10 @@ test('sound starts after the first touchend, not before, and the browser has not
     // Into the race: a throw plays its sound on the running context.
     await StartRace(opened);
     await WaitFor(opened.session, 'Module.dumpFrame().player.canBallThrown', 'a ball ready in hand');
+    // The throw's sound lasts a third of a second, a few frames on a slow page: seen at every frame.
+    await RecordSounds(opened.session);
     await Drag(opened.session, [195, 700], [195, 560], 8);
-    await WaitFor(opened.session, 'Module.dumpFrame().sounds.some((s) => s.name === "Throw" && s.isPlaying)',
-                  'the throw sound playing', 10);
+    await WaitFor(opened.session, 'Module.soundsHeard.includes("Throw")', 'the throw sound playing');
     assert.equal(await Probe(opened.session, 'Module.audioState()'), 'running');
 
     // Another tab in front: this one is hidden and silent until it comes back.
