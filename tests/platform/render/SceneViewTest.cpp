@@ -175,6 +175,30 @@ TEST_F(SceneViewTest, UnderAGradientTheFogIsTheBackdropAtTheHorizonsRow) {
     }
 }
 
+TEST_F(SceneViewTest, AYoungShakingBurstJoltsTheDrawnCameraLessFromFarther) {
+    SceneObject& cameraObject = Object("Main Camera", {0, 10, -10});
+    cameraObject.AddComponent<Camera>();
+    SceneObject& near = Object("Near", {0, 10, 0});
+    ParticleEffect& blast = near.AddComponent<ParticleEffect>();
+    blast.shake = 0.5f;
+    const auto joltAfter = [&](double seconds) {
+        for (int i = 0; i < static_cast<int>(seconds * 60.0 + 0.5); ++i) {
+            engine.RunFrame(1.0f / 60.0f);
+        }
+        Build();
+        return (frame.camera.position - Vec3{0, 10, -10}).Magnitude();
+    };
+    const float young = joltAfter(0.05);
+    EXPECT_GT(young, 0.01f);
+    EXPECT_LT(young, 0.5f);
+    EXPECT_FLOAT_EQ(joltAfter(0.5), 0.0f) << "over after its first moments";
+    ExpectNear(cameraObject.Position(), {0, 10, -10});
+
+    near.localPosition = {0, 10, 200};  // the same blast far off
+    blast.Start();
+    EXPECT_LT(joltAfter(0.05), young * 0.2f);
+}
+
 TEST_F(SceneViewTest, LinesNeedTwoPointsAndKeepTheirLook) {
     LineRenderer& line = Object("Line", {4, 4, 4}).AddComponent<LineRenderer>();
     line.SetPositions({{0, 1, 0}});
