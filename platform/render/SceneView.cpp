@@ -77,20 +77,25 @@ private:
         const Placement actual = actualParent.Child(object.localPosition, object.localRotation, object.localScale);
         Vec3 localPosition = object.localPosition;
         Quat localRotation = object.localRotation;
+        Vec3 localScale = object.localScale;
         if (pose != nullptr) {
             const PartPose* part = object.name == "Body" ? &pose->body : object.name == "Head" ? &pose->head : nullptr;
             if (part != nullptr) {
                 localPosition = localPosition + part->offset;
                 localRotation = localRotation * Quat::Euler(part->euler);
             }
+            if (object.name == "LeftEye" || object.name == "RightEye") {
+                localScale.y *= std::max(pose->eyeOpen, 0.05f);
+            }
         }
-        Placement drawn = drawnParent.Child(localPosition, localRotation, object.localScale);
+        Placement drawn = drawnParent.Child(localPosition, localRotation, localScale);
 
         const FigurePose* figure = object.GetComponent<FigurePose>();
         const PoseState* ownPose = figure != nullptr && figure->HasStarted() ? &figure->State() : nullptr;
         if (ownPose != nullptr) {
+            const float squash = std::clamp(ownPose->squash, -0.5f, 0.5f);
             drawn = {drawn.Apply(ownPose->root.offset), (drawn.rotation * Quat::Euler(ownPose->root.euler)).Normalized(),
-                     drawn.scale};
+                     drawn.scale.Scaled({1.0f + 0.5f * squash, 1.0f - squash, 1.0f + 0.5f * squash})};
         }
 
         for (const auto& component : object.Components()) {
@@ -115,7 +120,8 @@ private:
             }
         }
         for (const auto& child : object.Children()) {
-            Visit(*child, actual, drawn, ownPose);
+            // A figure's pose reaches every part below it (the eyes sit in the head).
+            Visit(*child, actual, drawn, ownPose != nullptr ? ownPose : pose);
         }
         if (ownPose != nullptr && figure->HasArms()) {
             AddArms(object, *ownPose, drawn);
