@@ -10,12 +10,6 @@
 namespace tt::test {
 namespace {
 
-void ExpectNear(Vec3 actual, Vec3 expected, float tolerance = 1e-4f) {
-    EXPECT_NEAR(actual.x, expected.x, tolerance) << actual << " vs " << expected;
-    EXPECT_NEAR(actual.y, expected.y, tolerance) << actual << " vs " << expected;
-    EXPECT_NEAR(actual.z, expected.z, tolerance) << actual << " vs " << expected;
-}
-
 /// A character as content builds it: body, head and the hand the ball is thrown from.
 struct Figure {
     SceneObject* root = nullptr;

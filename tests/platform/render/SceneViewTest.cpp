@@ -17,12 +17,6 @@
 namespace tt::test {
 namespace {
 
-void ExpectNear(Vec3 actual, Vec3 expected, float tolerance = 1e-4f) {
-    EXPECT_NEAR(actual.x, expected.x, tolerance) << actual << " vs " << expected;
-    EXPECT_NEAR(actual.y, expected.y, tolerance) << actual << " vs " << expected;
-    EXPECT_NEAR(actual.z, expected.z, tolerance) << actual << " vs " << expected;
-}
-
 TEST_F(SceneViewTest, MeshesTakeTheWorldPlacementTheSceneGivesThem) {
     SceneObject& parent = Object("Parent", {1, 2, 3});
     parent.localRotation = Quat::Euler(0, 90, 0);
