@@ -41,11 +41,24 @@ public:
     /// stroke and the victory hop move with it).
     static PoseState PoseAt(Pose pose, bool isShark, double time);
 
+    /// How open the eyes are at `time` for a figure whose blinks start `phase` seconds in:
+    /// a quick blink every few seconds.
+    static float EyeOpenAt(double time, float phase);
+    /// The squash `since` seconds after landing at `impact` (0..1): flattened at once, then
+    /// a springy stretch dying away.
+    static float SquashAfterLanding(float since, float impact);
+
 private:
     Pose ChoosePose() const;
+    void FollowLandings(float dt);
 
     std::array<float, poseCount> weights{0, 0, 0, 0, 0, 0, 1};
     Pose target = Pose::Idle;
+    float blinkPhase = 0.0f;
+    float lastY = 0.0f;
+    float fallSpeed = 0.0f;   // units a second, downwards, in the last frame
+    float sinceLanding = 1e9f;
+    float landingImpact = 0.0f;
 };
 
 }  // namespace tt

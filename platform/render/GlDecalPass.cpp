@@ -169,12 +169,7 @@ unsigned int GlDecalPass::Texture(const std::string& path) {
     std::string error;
     GLuint texture = 0;
     if (ReadPng(path, image, &error)) {
-        glGenTextures(1, &texture);
-        glBindTexture(GL_TEXTURE_2D, texture);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        texture = CreateMipmappedTexture();
         UploadWithMipmaps(image.width, image.height, 4, image.pixels.data());
     } else {
         errors += (errors.empty() ? "" : "\n") + error;

@@ -68,6 +68,7 @@ void GlOverlayPass::Prepare(const RenderFrame& frame, GlGlyphTexture& glyphs) {
         ComputeParticles(burst, particles);
     }
     overlay.AddParticles(particles, view);
+    overlay.AddBurstLights(frame.particles, view);
     for (const RenderLabel& label : frame.labels) {
         overlay.AddLabel(label, glyphs.Atlas());
     }

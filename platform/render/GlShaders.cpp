@@ -125,13 +125,12 @@ in vec3 vWorld;
 in vec3 vNormal;
 layout(location = 0) out vec4 outColor;
 void main() {
-    // Fine ripples per pixel along three slanted directions, so the surface moves even where
-    // the grid is coarse and shows no regular pattern.
+    // Fine ripples per pixel along two slanted directions, so the surface moves even where the
+    // grid is coarse and shows no regular pattern (a software rasteriser feels every sine here).
     vec2 p = vWorld.xz;
     float r1 = sin(dot(p, vec2(1.9, 0.7)) + uTime * 2.3);
     float r2 = sin(dot(p, vec2(-0.8, 2.3)) - uTime * 1.9);
-    float r3 = sin(dot(p, vec2(2.9, -2.1)) + uTime * 3.1);
-    vec3 n = normalize(vNormal + vec3(r1 * 0.05 - r2 * 0.03 + r3 * 0.025, 0.0, r1 * 0.02 + r2 * 0.05 - r3 * 0.02));
+    vec3 n = normalize(vNormal + vec3(r1 * 0.05 - r2 * 0.03, 0.0, r1 * 0.02 + r2 * 0.05));
     vec3 toLight = -uLightDirection;
     // The water covers much of the screen: the eye's distance once, the powers as products.
     vec3 eyeOffset = uCameraPosition - vWorld;

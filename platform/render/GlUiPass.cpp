@@ -97,14 +97,7 @@ void GlUiPass::Draw(const RenderFrame& frame, int width, int height, GlGlyphText
 void GlUiPass::UploadSprites() {
     for (int page = 0; page < sprites.PageCount(); ++page) {
         if (static_cast<std::size_t>(page) >= spriteTextures.size()) {
-            GLuint texture = 0;
-            glGenTextures(1, &texture);
-            glBindTexture(GL_TEXTURE_2D, texture);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-            spriteTextures.push_back(texture);
+            spriteTextures.push_back(CreateMipmappedTexture());
         }
         if (sprites.IsChanged(page)) {
             glBindTexture(GL_TEXTURE_2D, spriteTextures[static_cast<std::size_t>(page)]);

@@ -63,6 +63,9 @@ public:
     /// widths apart (from the first point on) when the line is dotted.
     void AddLine(const RenderLine& line, const OverlayView& view);
     void AddParticles(const std::vector<Particle>& particles, const OverlayView& view);
+    /// The young bursts' flashes (soft discs turned to the viewer, swelling and fading) and
+    /// shock rings (flat bands growing out over their origin's level).
+    void AddBurstLights(const std::vector<RenderParticles>& bursts, const OverlayView& view);
     /// Glyph quads of the label, its capitals `label.height` tall, centred on its position,
     /// laid along the rotation's right and up.
     void AddLabel(const RenderLabel& label, GlyphAtlas& atlas);

@@ -1,6 +1,6 @@
 // A figure drawn in a pose: extra placements of the whole object and of its children "Body"
-// and "Head" on top of their authored transforms, and, for a figure with arms, two arms drawn
-// from the shoulders towards the hand. Only the drawing moves: the objects' own transforms
+// and "Head" on top of their authored transforms, a squash of the whole, eyes opened or shut,
+// and, for a figure with arms, two arms drawn from the shoulders towards the hand. Only the drawing moves: the objects' own transforms
 // stay as the logic sets them. What pose to take is the owner's business (a subclass sets it).
 #pragma once
 
@@ -26,6 +26,11 @@ struct PoseState {
     float armReach = 0.0f;
     /// The same for the other arm, which mirrors the throwing arm's hand across the body.
     float otherArmReach = 0.0f;
+    /// Squash (positive: flatter and wider) or stretch (negative) of the whole figure about
+    /// its origin, keeping its volume roughly.
+    float squash = 0.0f;
+    /// 0..1: how open the eyes (descendants "LeftEye" and "RightEye") are drawn; 0 shut.
+    float eyeOpen = 1.0f;
 };
 
 class FigurePose : public Component {

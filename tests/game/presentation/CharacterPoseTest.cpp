@@ -10,12 +10,6 @@
 namespace tt::test {
 namespace {
 
-void ExpectNear(Vec3 actual, Vec3 expected, float tolerance = 1e-4f) {
-    EXPECT_NEAR(actual.x, expected.x, tolerance) << actual << " vs " << expected;
-    EXPECT_NEAR(actual.y, expected.y, tolerance) << actual << " vs " << expected;
-    EXPECT_NEAR(actual.z, expected.z, tolerance) << actual << " vs " << expected;
-}
-
 /// A character as content builds it: body, head and the hand the ball is thrown from.
 struct Figure {
     SceneObject* root = nullptr;
@@ -95,6 +89,56 @@ TEST_F(PoseTest, FlagsChooseThePoseInOrderOfPrecedence) {
         }
         engine.RunFrame(1.0f / 60.0f);
         EXPECT_EQ(f.pose->Target(), c.pose);
+    }
+}
+
+TEST_F(PoseTest, EyesBlinkNowAndThenAndAreOpenMostOfTheTime) {
+    Figure f = MakeFigure();
+    SceneObject& eye = Object("LeftEye", {-0.17f, 0.08f, 0.44f}, f.head);
+    eye.localScale = {0.14f, 0.18f, 0.1f};
+    Mesh(eye, "sphere", {0.1f, 0.1f, 0.14f, 1});
+    scene().StartPending();
+    int open = 0, shut = 0;
+    for (int i = 0; i < 4 * 60; ++i) {
+        engine.RunFrame(1.0f / 60.0f);
+        Build();
+        const float height = MeshOfColour(0.1f).scale.y;
+        (height > 0.18f * 0.55f * 0.9f ? open : shut) += 1;
+    }
+    EXPECT_GE(shut, 1) << "a blink within four seconds";
+    EXPECT_GT(open, shut * 10);
+    EXPECT_FLOAT_EQ(eye.localScale.y, 0.18f) << "only the drawing blinks";
+}
+
+TEST_F(PoseTest, AFigureThatComesDownFastSquashesThenSpringsBack) {
+    struct Case {
+        const char* what;
+        float fallPerFrame;  // units
+        bool isSquashed;
+    };
+    const Case cases[] = {
+        {"dropped into a box", 0.15f, true},  // 9 units a second
+        {"stepping down slowly", 0.01f, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Figure f = MakeFigure();
+        scene().StartPending();
+        engine.RunFrame(1.0f / 60.0f);
+        for (int i = 0; i < 10; ++i) {
+            f.root->localPosition.y -= c.fallPerFrame;
+            engine.RunFrame(1.0f / 60.0f);
+        }
+        engine.RunFrame(1.0f / 60.0f);  // still: landed
+        engine.RunFrame(1.0f / 60.0f);
+        Build();
+        const float landed = MeshOfColour(0.2f).scale.y;
+        EXPECT_EQ(landed < 0.8f * 0.95f, c.isSquashed) << landed;
+        Play(1.0);
+        Build();
+        EXPECT_NEAR(MeshOfColour(0.2f).scale.y, 0.8f, 0.8f * 0.01f) << "back to its own shape";
+        f.root->Destroy();
+        engine.RunFrame(1.0f / 60.0f);
     }
 }
 

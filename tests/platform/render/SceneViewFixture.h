@@ -1,6 +1,8 @@
 // A small scene turned into a RenderFrame, for tests of what the scene view draws.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <string>
 
 #include "platform/core/CoreFixture.h"
@@ -9,6 +11,12 @@
 #include "platform/render/scene/MeshRenderer.h"
 
 namespace tt::test {
+
+inline void ExpectNear(Vec3 actual, Vec3 expected, float tolerance = 1e-4f) {
+    EXPECT_NEAR(actual.x, expected.x, tolerance) << actual << " vs " << expected;
+    EXPECT_NEAR(actual.y, expected.y, tolerance) << actual << " vs " << expected;
+    EXPECT_NEAR(actual.z, expected.z, tolerance) << actual << " vs " << expected;
+}
 
 struct SceneViewTest : CoreFixture {
     RenderFrame frame;

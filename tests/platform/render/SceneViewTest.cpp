@@ -17,12 +17,6 @@
 namespace tt::test {
 namespace {
 
-void ExpectNear(Vec3 actual, Vec3 expected, float tolerance = 1e-4f) {
-    EXPECT_NEAR(actual.x, expected.x, tolerance) << actual << " vs " << expected;
-    EXPECT_NEAR(actual.y, expected.y, tolerance) << actual << " vs " << expected;
-    EXPECT_NEAR(actual.z, expected.z, tolerance) << actual << " vs " << expected;
-}
-
 TEST_F(SceneViewTest, MeshesTakeTheWorldPlacementTheSceneGivesThem) {
     SceneObject& parent = Object("Parent", {1, 2, 3});
     parent.localRotation = Quat::Euler(0, 90, 0);
@@ -173,6 +167,30 @@ TEST_F(SceneViewTest, UnderAGradientTheFogIsTheBackdropAtTheHorizonsRow) {
         EXPECT_NEAR(built.light.fogColor.r, expected.r * expected.a, 1e-3f);
         EXPECT_NEAR(built.light.fogColor.g, expected.g * expected.a, 1e-3f);
     }
+}
+
+TEST_F(SceneViewTest, AYoungShakingBurstJoltsTheDrawnCameraLessFromFarther) {
+    SceneObject& cameraObject = Object("Main Camera", {0, 10, -10});
+    cameraObject.AddComponent<Camera>();
+    SceneObject& near = Object("Near", {0, 10, 0});
+    ParticleEffect& blast = near.AddComponent<ParticleEffect>();
+    blast.shake = 0.5f;
+    const auto joltAfter = [&](double seconds) {
+        for (int i = 0; i < static_cast<int>(seconds * 60.0 + 0.5); ++i) {
+            engine.RunFrame(1.0f / 60.0f);
+        }
+        Build();
+        return (frame.camera.position - Vec3{0, 10, -10}).Magnitude();
+    };
+    const float young = joltAfter(0.05);
+    EXPECT_GT(young, 0.01f);
+    EXPECT_LT(young, 0.5f);
+    EXPECT_FLOAT_EQ(joltAfter(0.5), 0.0f) << "over after its first moments";
+    ExpectNear(cameraObject.Position(), {0, 10, -10});
+
+    near.localPosition = {0, 10, 200};  // the same blast far off
+    blast.Start();
+    EXPECT_LT(joltAfter(0.05), young * 0.2f);
 }
 
 TEST_F(SceneViewTest, LinesNeedTwoPointsAndKeepTheirLook) {
