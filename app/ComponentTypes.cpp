@@ -31,7 +31,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/scene/Camera.h"
 #include "platform/render/scene/CameraRig.h"
-#include "platform/render/scene/CharacterPose.h"
+#include "game/presentation/CharacterPose.h"
 #include "platform/render/scene/DecalProjector.h"
 #include "platform/render/scene/GradientBackground.h"
 #include "platform/render/scene/LineRenderer.h"
@@ -47,6 +47,7 @@
 #include "platform/ui/RectMask.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/TextLabel.h"
+#include "platform/ui/UiOperation.h"
 
 namespace tt {
 
@@ -101,6 +102,15 @@ void RegisterAllComponents(ComponentRegistry& registry) {
     registry.Register<AppControls>();
     registry.Register<Vibrations>();
     registry.Register<ZombieLocator>();
+}
+
+const std::vector<std::string>& GameOperations() {
+    static const std::vector<std::string> operations = [] {
+        ComponentRegistry registry;
+        RegisterAllComponents(registry);
+        return OfferedOperations(registry);
+    }();
+    return operations;
 }
 
 }  // namespace tt

@@ -79,7 +79,7 @@ Json PositionsOfNamed(const SceneObject& parent, const std::string& name) {
 /// The object's place in the hierarchy: the names from the top down, joined by '/'.
 std::string PathOf(const SceneObject& object) {
     std::string path = object.name;
-    for (const SceneObject* up = object.Parent(); up != nullptr && up->Parent() != nullptr; up = up->Parent()) {
+    for (const SceneObject* up = object.Parent(); up != nullptr; up = up->Parent()) {
         path = up->name + "/" + path;
     }
     return path;

@@ -54,6 +54,19 @@ void OverlayBuilder::AddShadows(const std::vector<BlobShadow>& shadows) {
     }
 }
 
+void OverlayBuilder::AddFoam(const std::vector<FoamRing>& rings) {
+    if (rings.empty()) {
+        return;
+    }
+    Use(OverlayLayer::Top, OverlayMode::Foam, foamInnerFraction, false);
+    for (const FoamRing& ring : rings) {
+        const Vec3 x{ring.radius, 0.0f, 0.0f};
+        const Vec3 z{0.0f, 0.0f, ring.radius};
+        const Vec3 c = ring.centre;
+        AddQuad(c - x - z, c + x - z, c + x + z, c - x + z, {1.0f, 1.0f, 1.0f, ring.opacity});
+    }
+}
+
 void OverlayBuilder::AddLine(const RenderLine& line, const OverlayView& view) {
     const std::vector<Vec3>& points = line.points;
     if (points.empty() || line.width <= 0.0f) {

@@ -11,6 +11,7 @@
 #include "platform/render/BlobShadows.h"
 #include "platform/render/ParticleBurst.h"
 #include "platform/render/RenderFrame.h"
+#include "platform/render/WaterFoam.h"
 
 namespace tt {
 
@@ -27,6 +28,7 @@ enum class OverlayMode {
     Flat,  ///< the vertex colour
     Text,  ///< the colour times the glyph atlas's coverage
     Disc,  ///< the colour inside a round disc over the quad's 0..1 uv, edge blurred by softness
+    Foam,  ///< a frothy band from softness (a fraction of the radius) out to the disc's edge
 };
 
 enum class OverlayLayer {
@@ -55,6 +57,8 @@ public:
     void Clear();
 
     void AddShadows(const std::vector<BlobShadow>& shadows);
+    /// Flat bands on the water, drawn over it (so the waves never hide them).
+    void AddFoam(const std::vector<FoamRing>& rings);
     /// A ribbon of `line.width` turned to face the viewer, or round dots of that diameter two
     /// widths apart (from the first point on) when the line is dotted.
     void AddLine(const RenderLine& line, const OverlayView& view);

@@ -9,7 +9,7 @@
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/render/scene/Camera.h"
-#include "platform/render/scene/CharacterPose.h"
+#include "platform/render/scene/FigurePose.h"
 #include "platform/render/scene/DecalProjector.h"
 #include "platform/render/scene/GradientBackground.h"
 #include "platform/render/scene/LineRenderer.h"
@@ -62,6 +62,7 @@ public:
             Visit(*child, Placement{}, Placement{}, nullptr);
         }
         PlaceScreenLabels();
+        MatchFogToTheHorizon();
     }
 
 private:
@@ -83,7 +84,7 @@ private:
         }
         Placement drawn = drawnParent.Child(localPosition, localRotation, object.localScale);
 
-        const CharacterPose* figure = object.GetComponent<CharacterPose>();
+        const FigurePose* figure = object.GetComponent<FigurePose>();
         const PoseState* ownPose = figure != nullptr && figure->HasStarted() ? &figure->State() : nullptr;
         if (ownPose != nullptr) {
             drawn = {drawn.Apply(ownPose->root.offset), (drawn.rotation * Quat::Euler(ownPose->root.euler)).Normalized(),
@@ -114,7 +115,7 @@ private:
         for (const auto& child : object.Children()) {
             Visit(*child, actual, drawn, ownPose);
         }
-        if (ownPose != nullptr && !figure->IsShark()) {
+        if (ownPose != nullptr && figure->HasArms()) {
             AddArms(object, *ownPose, drawn);
         }
     }
@@ -244,6 +245,24 @@ private:
                                     drawn.scale.Scaled({armWidth, 0.5f * length, armWidth}), bodyMesh->color, false});
             frame.meshes.push_back({MeshKind::Sphere, drawn.Apply(fist), drawn.rotation, drawn.scale * fistSize, skin, false});
         }
+    }
+
+    /// Far things fade into the colour that lies behind the horizon, so the ground meets the
+    /// background without an edge: under a gradient, the gradient at the horizon's row over
+    /// the clear colour (the sky is drawn by height, its horizon colour there already).
+    void MatchFogToTheHorizon() {
+        const RenderCamera& camera = frame.camera;
+        if (camera.isSkyClear || frame.background.IsEmpty()) {
+            return;
+        }
+        const float down = -camera.rotation.Forward().y;
+        const float across = std::sqrt(std::max(1.0f - down * down, 1e-6f));
+        const float tanHalf = std::tan(camera.fieldOfViewY * 3.14159265f / 360.0f);
+        const float fromTop = 0.5f - 0.5f * (down / across) / tanHalf;
+        const ColorRgba over = frame.background.Evaluate(fromTop);
+        const ColorRgba under = camera.background;
+        frame.light.fogColor = {under.r + (over.r - under.r) * over.a, under.g + (over.g - under.g) * over.a,
+                                under.b + (over.b - under.b) * over.a, 1.0f};
     }
 
     /// On-screen labels sit just in front of the camera, turned with it, so that they cover

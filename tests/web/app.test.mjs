@@ -84,7 +84,7 @@ test('phone: after one visit the game starts and plays with no network at all', 
     assert.equal(await Probe(again.session, 'Module.dumpRun().seed'), 4, 'the address options still apply');
     await StartRace(again);
     const frame = await Probe(again.session, 'Module.framesDrawn');
-    await WaitFor(again.session, `Module.framesDrawn > ${frame + 60}`, 'the race to go on offline', 60);
+    await WaitFor(again.session, `Module.framesDrawn > ${frame + 60}`, 'the race to go on offline', 3600);
     assert.deepEqual(again.faults, []);
   } finally {
     await browser.close();
@@ -123,7 +123,7 @@ test('phone: a new build is fetched in the background and taken at the next star
 
     // A start while the old build runs: still the old page, the new worker waits behind it.
     await opened.page.reload({ waitUntil: 'load' });
-    await WaitFor(opened.session, 'Module.loadToFirstFrameMs', 'the first frame of the old build', 90);
+    await WaitFor(opened.session, 'Module.loadToFirstFrameMs', 'the first frame of the old build', 5400);
     assert.equal(await Probe(opened.session, 'document.documentElement.outerHTML.includes("the second build")'), false);
     await WaitFor(opened.session, `navigator.serviceWorker.getRegistration().then((r) => r && r.waiting !== null)`,
                   'the new build to be fetched and wait', 120);
@@ -153,12 +153,12 @@ test('phone: the screen is kept awake while a race runs, and let go when it ends
     const opened = await OpenPage(browser, phone);
     await opened.session.send('Browser.grantPermissions', { permissions: ['wakeLockScreen'], origin: server.url.replace(/\/$/, '') });
     await LoadGame(opened, server.url + '?autoplay&solo&seed=1');
-    await WaitFor(opened.session, 'Module.wakeLockState === "held"', 'the wake lock during the race', 30);
+    await WaitFor(opened.session, 'Module.wakeLockState === "held"', 'the wake lock during the race', 1800);
     assert.equal(await Probe(opened.session, 'Module.dumpFrame().game.isGameStarted'), true);
-    await WaitFor(opened.session, 'Module.dumpFrame().game.isGameFinished', 'the race to end', 240);
-    await WaitFor(opened.session, 'Module.wakeLockState === "released"', 'the wake lock let go after the race', 10);
+    await WaitFor(opened.session, 'Module.dumpFrame().game.isGameFinished', 'the race to end', 14400);
+    await WaitFor(opened.session, 'Module.wakeLockState === "released"', 'the wake lock let go after the race', 600);
     // The browser's answer to the request to keep the saves is known to the page.
-    await WaitFor(opened.session, 'Module.storagePersisted !== null', 'the answer about keeping the saves', 10);
+    await WaitFor(opened.session, 'Module.storagePersisted !== null', 'the answer about keeping the saves', 600);
     assert.deepEqual(opened.faults, []);
   } finally {
     await browser.close();

@@ -53,7 +53,7 @@ export async function Launch({ profile, isAutoplayAllowed = false } = {}) {
     args,
     ignoreDefaultArgs: ['--mute-audio'],
     userDataDir: profile || fs.mkdtempSync(path.join(os.tmpdir(), 'tosstide-web-')),
-    protocolTimeout: 120000,
+    protocolTimeout: 600000,  // a hang guard: one call (a screenshot) on two busy cores can take minutes
   });
 }
 
@@ -86,51 +86,80 @@ export async function Probe(session, expression) {
   return result.result.value;
 }
 
-/// Polls `expression` until it is truthy; throws with `what` after `seconds`.
-export async function WaitFor(session, expression, what, seconds = 60) {
-  const until = Date.now() + seconds * 1000;
+// Waits are bounded by the game's own frames, not by the clock: a busy machine draws them
+// slower, never fewer. Only a page that draws nothing at all for this long is given up on
+// (a hang guard: a hidden tab or a page still loading draws nothing, and on two busy cores
+// loading alone took a minute).
+const stallSeconds = Number(process.env.TOSSTIDE_WEB_STALL_SECONDS || 300);
+
+async function FramesDrawn(session) {
+  try { return (await Probe(session, 'typeof Module === "object" ? Module.framesDrawn : 0')) || 0; } catch (error) { return 0; }
+}
+
+/// Polls `expression` until it is truthy; throws with `what` once the page has drawn `frames`
+/// frames without it (600: ten seconds of play at 60 frames a second), or has drawn nothing
+/// for `stallSeconds`.
+export async function WaitFor(session, expression, what, frames = 600) {
+  const first = await FramesDrawn(session);
+  let drawn = first;
+  let lastDrawnAt = Date.now();
   for (;;) {
     let value = null;
     try { value = await Probe(session, expression); } catch (error) { value = null; }
     if (value) return value;
-    if (Date.now() > until) throw new Error(`gave up waiting ${seconds} s for ${what}`);
-    await new Promise((done) => setTimeout(done, 100));
+    const now = await FramesDrawn(session);
+    if (now !== drawn) {
+      drawn = now;
+      lastDrawnAt = Date.now();
+    }
+    if (drawn - first > frames) throw new Error(`gave up waiting ${frames} frames for ${what}`);
+    if (Date.now() - lastDrawnAt > stallSeconds * 1000) {
+      throw new Error(`gave up waiting for ${what}: the page drew no frame for ${stallSeconds} s`);
+    }
+    await new Promise((done) => setTimeout(done, 20));
   }
 }
 
 /// Loads the game and waits for its first frame; resolves to the page's load-to-first-frame ms.
 export async function LoadGame(opened, url) {
   await opened.page.goto(url, { waitUntil: 'load' });
-  return WaitFor(opened.session, 'Module.loadToFirstFrameMs', 'the first frame', 90);
+  return WaitFor(opened.session, 'Module.loadToFirstFrameMs', 'the first frame');
 }
 
-const frameMs = 1000 / 60;
-async function Frames(count) { await new Promise((done) => setTimeout(done, count * frameMs)); }
+/// Waits until the page has drawn `count` more frames, so that each input lands in a frame of its own.
+export async function WaitFrames(session, count) {
+  const until = (await FramesDrawn(session)) + count;
+  await WaitFor(session, `Module.framesDrawn >= ${until}`, `${count} frames`, count + 1);
+}
 
 /// One finger: down at `from`, moving in `steps` frames to `to`, up there (CSS pixels).
 export async function Drag(session, from, to, steps = 8) {
   await session.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x: from[0], y: from[1], id: 1 }] });
-  await Frames(2);
+  await WaitFrames(session, 2);
   for (let i = 1; i <= steps; i++) {
     const x = from[0] + (to[0] - from[0]) * i / steps;
     const y = from[1] + (to[1] - from[1]) * i / steps;
     await session.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: [{ x, y, id: 1 }] });
-    await Frames(1);
+    await WaitFrames(session, 1);
   }
   await session.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
-  await Frames(2);
+  await WaitFrames(session, 2);
 }
 
 export async function Tap(session, at) { await Drag(session, at, at, 1); }
 
 /// The mouse as a desktop browser's: press at `from`, move to `to`, release.
-export async function MouseDrag(page, from, to, steps = 8) {
+export async function MouseDrag(opened, from, to, steps = 8) {
+  const { page, session } = opened;
   await page.mouse.move(from[0], from[1]);
   await page.mouse.down();
-  await Frames(2);
-  await page.mouse.move(to[0], to[1], { steps });
+  await WaitFrames(session, 2);
+  for (let i = 1; i <= steps; i++) {
+    await page.mouse.move(from[0] + (to[0] - from[0]) * i / steps, from[1] + (to[1] - from[1]) * i / steps);
+    await WaitFrames(session, 1);
+  }
   await page.mouse.up();
-  await Frames(2);
+  await WaitFrames(session, 2);
 }
 
 /// The canvas as a PNG screenshot, decoded by the page itself into { width, height, rgba }.
@@ -192,9 +221,9 @@ export async function WriteStore(opened, serverUrl, values) {
 
 /// Taps the shown widget `name` (a finger, or the mouse with `isMouse`); throws when it is not shown.
 export async function TapWidget(opened, name, { isMouse = false } = {}) {
-  const centre = await WaitFor(opened.session, `Module.widgetCentre(${JSON.stringify(name)})`, `${name} to be shown`, 10);
+  const centre = await WaitFor(opened.session, `Module.widgetCentre(${JSON.stringify(name)})`, `${name} to be shown`);
   if (isMouse) {
-    await MouseDrag(opened.page, centre, centre, 1);
+    await MouseDrag(opened, centre, centre, 1);
   } else {
     await Tap(opened.session, centre);
   }
@@ -205,8 +234,8 @@ export async function TapWidget(opened, name, { isMouse = false } = {}) {
 export async function StartRace(opened, { isMouse = false } = {}) {
   if (await Probe(opened.session, 'Module.dumpFrame().screens.includes("instructionScreen")')) {
     await TapWidget(opened, 'InstructionScreen', { isMouse });
-    await WaitFor(opened.session, '!Module.dumpFrame().screens.includes("instructionScreen")', 'the instructions to close', 10);
+    await WaitFor(opened.session, '!Module.dumpFrame().screens.includes("instructionScreen")', 'the instructions to close');
   }
   await TapWidget(opened, 'PlayButton', { isMouse });
-  await WaitFor(opened.session, 'Module.dumpFrame().game.isGameStarted', 'play to start after PLAY', 10);
+  await WaitFor(opened.session, 'Module.dumpFrame().game.isGameStarted', 'play to start after PLAY');
 }

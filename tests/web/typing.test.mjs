@@ -13,7 +13,7 @@ const fieldText = 'Module.dumpFrame().inputField.text';
 
 async function ExpectText(opened, text, what) {
   try {
-    await WaitFor(opened.session, `${fieldText} === ${JSON.stringify(text)}`, what, 10);
+    await WaitFor(opened.session, `${fieldText} === ${JSON.stringify(text)}`, what, 600);
   } catch (error) {
     assert.fail(`${what}: the field holds ${JSON.stringify(await Probe(opened.session, fieldText))}, not ${JSON.stringify(text)}`);
   }
@@ -25,10 +25,10 @@ async function FocusedField() {
   await LoadGame(opened, server.url);
   if (await Probe(opened.session, 'Module.dumpFrame().screens.includes("instructionScreen")')) {
     await TapWidget(opened, 'InstructionScreen');
-    await WaitFor(opened.session, '!Module.dumpFrame().screens.includes("instructionScreen")', 'the instructions to close', 10);
+    await WaitFor(opened.session, '!Module.dumpFrame().screens.includes("instructionScreen")', 'the instructions to close', 600);
   }
   await TapWidget(opened, 'NicknameField');
-  await WaitFor(opened.session, 'Module.dumpFrame().inputField.isFocused && document.activeElement === Module.textField', 'the field to take the keyboard', 10);
+  await WaitFor(opened.session, 'Module.dumpFrame().inputField.isFocused && document.activeElement === Module.textField', 'the field to take the keyboard', 600);
   return opened;
 }
 
@@ -65,7 +65,7 @@ test('phone: typing follows the field through compositions, replacements and del
   }
   assert.equal(await Probe(opened.session, 'Module.textField.value'), start + 'Mar th', 'the field and the game agree');
   await key(opened, 'Enter', 13);
-  await WaitFor(opened.session, '!Module.dumpFrame().inputField.isFocused', 'Return to end the typing', 10);
+  await WaitFor(opened.session, '!Module.dumpFrame().inputField.isFocused', 'Return to end the typing', 600);
   assert.equal(await Probe(opened.session, fieldText), start + 'Mar th');
   assert.deepEqual(opened.faults, []);
   await opened.page.close();
@@ -79,7 +79,7 @@ test('phone: the field keeps to the game\'s limit, and deletes from what the gam
   await ExpectText(opened, '', 'the name cleared');
   await commit(opened, 'abcdefghijklmnopqrstu');  // 21 characters; the field holds 16
   await ExpectText(opened, 'abcdefghijklmnop', 'the limit');
-  await WaitFor(opened.session, 'Module.textField.value === "abcdefghijklmnop"', 'the hidden field to take the game\'s text', 10);
+  await WaitFor(opened.session, 'Module.textField.value === "abcdefghijklmnop"', 'the hidden field to take the game\'s text', 600);
   await replaceEnd(opened, 1, '');
   await ExpectText(opened, 'abcdefghijklmno', 'a deletion at the limit takes the last kept character');
   await compose(opened, 'ä');

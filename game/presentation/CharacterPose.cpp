@@ -1,4 +1,4 @@
-#include "platform/render/scene/CharacterPose.h"
+#include "game/presentation/CharacterPose.h"
 
 #include <cmath>
 
@@ -29,6 +29,7 @@ void CharacterPose::Start() {
     weights.fill(0.0f);
     weights[static_cast<std::size_t>(target)] = 1.0f;
     state = PoseAt(target, IsShark(), GetScene().Time());
+    hasArms = !IsShark();
 }
 
 CharacterPose::Pose CharacterPose::ChoosePose() const {

@@ -1,0 +1,36 @@
+#include "platform/render/GlGlyphTexture.h"
+
+#include <epoxy/gl.h>
+
+#include "platform/render/GlMipmaps.h"
+
+namespace tt {
+
+bool GlGlyphTexture::Create(const std::string& fontPath, int glyphPixelSize, std::string* error) {
+    atlas = GlyphAtlas::Create(fontPath, glyphPixelSize, error);
+    if (atlas == nullptr) {
+        return false;
+    }
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    return true;
+}
+
+GlGlyphTexture::~GlGlyphTexture() { glDeleteTextures(1, &texture); }
+
+void GlGlyphTexture::Bind() {
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    if (atlas->IsChanged()) {
+        UploadWithMipmaps(atlas->Size(), atlas->Rows(), 1, atlas->Pixels().data());
+        atlas->MarkUploaded();
+    }
+}
+
+float GlGlyphTexture::RowsScale() const { return static_cast<float>(atlas->Size()) / static_cast<float>(atlas->Rows()); }
+
+}  // namespace tt
