@@ -21,6 +21,7 @@
 #include "game/screens/Countries.h"
 #include "game/screens/PlayerRanker.h"
 #include "game/screens/SpinWheel.h"
+#include "game/screens/AppControls.h"
 #include "game/screens/UIManager.h"
 #include "game/shop/BuyButtonLook.h"
 #include "game/shop/ShopManager.h"
@@ -98,6 +99,7 @@ void RegisterAllComponents(ComponentRegistry& registry) {
     registry.Register<SpinWheel>();
     registry.Register<Turntable>();
     registry.Register<UIManager>();
+    registry.Register<AppControls>();
     registry.Register<Vibrations>();
     registry.Register<ZombieLocator>();
 }

@@ -12,6 +12,7 @@
 #include "app/PlayLoop.h"
 #include "app/SimDump.h"
 #include "app/PageOptions.h"
+#include "app/WebShell.h"
 #include "game/levels/GameManager.h"
 #include "platform/haptics/VibrationPattern.h"
 #include "platform/ui/UiInput.h"
@@ -26,6 +27,7 @@ constexpr const char* storeName = "tosstide";
 struct WebGame {
     std::unique_ptr<Window> window;
     std::unique_ptr<PlayLoop> loop;
+    WebShell shell;
     DumpState dumpState;
     std::string lastDump;
     double lastMs = 0.0;
@@ -164,6 +166,7 @@ int main() {
         // A person starts play with a tap; the bot starts at once, as in sim.
         config.session.isNoStart = !config.session.isAutoplay;
         game->loop = std::make_unique<PlayLoop>(config, *game->window);
+        game->loop->Session().GetEngine().Services().Provide<AppShell>(game->shell);
         for (const std::string& warning : {game->loop->Session().StoreWarning(), game->loop->Session().AudioWarning()}) {
             if (!warning.empty()) {
                 Notice(warning.c_str());

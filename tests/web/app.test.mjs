@@ -7,7 +7,7 @@ import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import { Serve, Launch, NewProfile, OpenPage, LoadGame, Probe, ReadStore, WaitFor, StartRace, phone } from './harness.mjs';
+import { Serve, Launch, NewProfile, OpenPage, LoadGame, Probe, ReadStore, WaitFor, WriteStore, StartRace, TapWidget, phone } from './harness.mjs';
 
 const site = process.env.TOSSTIDE_WEB_BUILD;
 const repoRoot = path.resolve(path.dirname(new URL(import.meta.url).pathname), '..', '..');
@@ -165,3 +165,79 @@ test('phone: the screen is kept awake while a race runs, and let go when it ends
     await server.close();
   }
 });
+
+test('phone: the options move the progress out to a file and back, and the start screen goes full screen', async () => {
+  const server = await Serve(site);
+  const browser = await Launch();
+  const downloads = fs.mkdtempSync(path.join(os.tmpdir(), 'tosstide-downloads-'));
+  try {
+    const opened = await OpenPage(browser, phone);
+    await WriteStore(opened, server.url, { LevelCount: 3, PlayerName: 'Ana', TotalDiamondCount: 120 });
+    await LoadGame(opened, server.url);
+    await StartScreenShown(opened);
+
+    // The options say whether the browser keeps the saves.
+    await TapWidget(opened, 'OptionsButton');
+    const persisted = await WaitFor(opened.session, 'Module.storagePersisted !== null && String(Module.storagePersisted)', 'the storage answer', 10);
+    const note = `Module.dumpFrame().labels["UI/OptionsScreen/SavesPanel/StorageNote"]`;
+    await WaitFor(opened.session, persisted === 'true' ? `${note} === ""` : `${note}.includes("export")`, 'the storage note', 10);
+
+    const browserSession = await browser.target().createCDPSession();
+    await browserSession.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads, eventsEnabled: true });
+    const finished = new Promise((done) => browserSession.on('Browser.downloadProgress', (e) => { if (e.state === 'completed') done(); }));
+    await TapWidget(opened, 'ExportButton');
+    await finished;
+    const exported = JSON.parse(fs.readFileSync(path.join(downloads, 'tosstide-progress.json'), 'utf8'));
+    assert.equal(exported.game, 'tosstide');
+    assert.equal(exported.values.LevelCount, 3);
+    assert.equal(exported.values.PlayerName, 'Ana');
+
+    // Files that are not progress are named and change nothing.
+    const bad = [
+      ['not JSON', 'level 3 please', /not JSON/],
+      ['another game', JSON.stringify({ game: 'other', version: 1, values: {} }), /not a Tosstide progress file/],
+      ['a wrong value', JSON.stringify({ game: 'tosstide', version: 1, values: { LevelCount: { a: 1 } } }), /"LevelCount"/],
+    ];
+    for (const [what, text, says] of bad) {
+      const file = path.join(downloads, 'bad.json');
+      fs.writeFileSync(file, text);
+      await Probe(opened.session, 'document.getElementById("notice").style.display = "none"');  // the last case's message
+      const [chooser] = await Promise.all([opened.page.waitForFileChooser({ timeout: 20000 }), TapWidget(opened, 'ImportButton')]);
+      await chooser.accept([file]);
+      const message = await WaitFor(opened.session, 'getComputedStyle(document.getElementById("notice")).display === "flex" && document.getElementById("notice").textContent', `the message for ${what}`, 10);
+      assert.match(message, says, what);
+      assert.equal((await ReadStore(opened.session)).LevelCount, 3, `${what} changed nothing`);
+    }
+
+    // Progress from elsewhere: the game starts again on it.
+    const other = path.join(downloads, 'other.json');
+    fs.writeFileSync(other, JSON.stringify({ ...exported, values: { ...exported.values, LevelCount: 5, PlayerName: 'Bo' } }));
+    const [chooser] = await Promise.all([opened.page.waitForFileChooser({ timeout: 20000 }), TapWidget(opened, 'ImportButton')]);
+    await Promise.all([opened.page.waitForNavigation({ waitUntil: 'load' }), chooser.accept([other])]);
+    await WaitFor(opened.session, 'Module.loadToFirstFrameMs', 'the first frame on the imported progress', 90);
+    assert.equal(await Probe(opened.session, 'Module.dumpRun().level'), 5);
+    const values = await ReadStore(opened.session);
+    assert.equal(values.PlayerName, 'Bo');
+    assert.equal(values.TotalDiamondCount, 120);
+    assert.deepEqual(opened.faults, []);
+
+    // Last, since headless Chromium's emulated phone is not quite itself after full screen.
+    await StartScreenShown(opened);
+    await TapWidget(opened, 'FullscreenButton');
+    await WaitFor(opened.session, 'document.fullscreenElement !== null', 'full screen after the tap', 10);
+    await TapWidget(opened, 'FullscreenButton');
+    await WaitFor(opened.session, 'document.fullscreenElement === null', 'back from full screen', 10);
+  } finally {
+    await browser.close();
+    await server.close();
+    fs.rmSync(downloads, { recursive: true, force: true });
+  }
+});
+
+/// The start screen with the first visit's instructions tapped away.
+async function StartScreenShown(opened) {
+  if (await Probe(opened.session, 'Module.dumpFrame().screens.includes("instructionScreen")')) {
+    await TapWidget(opened, 'InstructionScreen');
+    await WaitFor(opened.session, '!Module.dumpFrame().screens.includes("instructionScreen")', 'the instructions to close', 10);
+  }
+}
