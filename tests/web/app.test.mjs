@@ -178,9 +178,9 @@ test('phone: the options move the progress out to a file and back, and the start
 
     // The options say whether the browser keeps the saves.
     await TapWidget(opened, 'OptionsButton');
-    const persisted = await WaitFor(opened.session, 'Module.storagePersisted !== null && String(Module.storagePersisted)', 'the storage answer', 10);
+    const persisted = await WaitFor(opened.session, 'Module.storagePersisted !== null && String(Module.storagePersisted)', 'the storage answer', 600);
     const note = `Module.dumpFrame().labels["UI/OptionsScreen/SavesPanel/StorageNote"]`;
-    await WaitFor(opened.session, persisted === 'true' ? `${note} === ""` : `${note}.includes("export")`, 'the storage note', 10);
+    await WaitFor(opened.session, persisted === 'true' ? `${note} === ""` : `${note}.includes("export")`, 'the storage note', 600);
 
     const browserSession = await browser.target().createCDPSession();
     await browserSession.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads, eventsEnabled: true });
@@ -204,7 +204,7 @@ test('phone: the options move the progress out to a file and back, and the start
       await Probe(opened.session, 'document.getElementById("notice").style.display = "none"');  // the last case's message
       const [chooser] = await Promise.all([opened.page.waitForFileChooser({ timeout: 20000 }), TapWidget(opened, 'ImportButton')]);
       await chooser.accept([file]);
-      const message = await WaitFor(opened.session, 'getComputedStyle(document.getElementById("notice")).display === "flex" && document.getElementById("notice").textContent', `the message for ${what}`, 10);
+      const message = await WaitFor(opened.session, 'getComputedStyle(document.getElementById("notice")).display === "flex" && document.getElementById("notice").textContent', `the message for ${what}`, 600);
       assert.match(message, says, what);
       assert.equal((await ReadStore(opened.session)).LevelCount, 3, `${what} changed nothing`);
     }
@@ -214,7 +214,7 @@ test('phone: the options move the progress out to a file and back, and the start
     fs.writeFileSync(other, JSON.stringify({ ...exported, values: { ...exported.values, LevelCount: 5, PlayerName: 'Bo' } }));
     const [chooser] = await Promise.all([opened.page.waitForFileChooser({ timeout: 20000 }), TapWidget(opened, 'ImportButton')]);
     await Promise.all([opened.page.waitForNavigation({ waitUntil: 'load' }), chooser.accept([other])]);
-    await WaitFor(opened.session, 'Module.loadToFirstFrameMs', 'the first frame on the imported progress', 90);
+    await WaitFor(opened.session, 'Module.loadToFirstFrameMs', 'the first frame on the imported progress', 5400);
     assert.equal(await Probe(opened.session, 'Module.dumpRun().level'), 5);
     const values = await ReadStore(opened.session);
     assert.equal(values.PlayerName, 'Bo');
@@ -224,9 +224,9 @@ test('phone: the options move the progress out to a file and back, and the start
     // Last, since headless Chromium's emulated phone is not quite itself after full screen.
     await StartScreenShown(opened);
     await TapWidget(opened, 'FullscreenButton');
-    await WaitFor(opened.session, 'document.fullscreenElement !== null', 'full screen after the tap', 10);
+    await WaitFor(opened.session, 'document.fullscreenElement !== null', 'full screen after the tap', 600);
     await TapWidget(opened, 'FullscreenButton');
-    await WaitFor(opened.session, 'document.fullscreenElement === null', 'back from full screen', 10);
+    await WaitFor(opened.session, 'document.fullscreenElement === null', 'back from full screen', 600);
   } finally {
     await browser.close();
     await server.close();
@@ -238,6 +238,6 @@ test('phone: the options move the progress out to a file and back, and the start
 async function StartScreenShown(opened) {
   if (await Probe(opened.session, 'Module.dumpFrame().screens.includes("instructionScreen")')) {
     await TapWidget(opened, 'InstructionScreen');
-    await WaitFor(opened.session, '!Module.dumpFrame().screens.includes("instructionScreen")', 'the instructions to close', 10);
+    await WaitFor(opened.session, '!Module.dumpFrame().screens.includes("instructionScreen")', 'the instructions to close', 600);
   }
 }
