@@ -37,6 +37,7 @@
 #include "platform/render/scene/LineRenderer.h"
 #include "platform/render/scene/MeshRenderer.h"
 #include "platform/render/scene/ParticleEffect.h"
+#include "platform/render/scene/TrailRenderer.h"
 #include "platform/render/scene/SpriteRenderer.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -58,7 +59,6 @@ void RegisterAllComponents(ComponentRegistry& registry) {
     registry.Register<Rigidbody>();
     registry.Register<Camera>();
     registry.Register<CameraRig>();
-    registry.Register<CharacterPose>();
     registry.Register<DecalProjector>();
     registry.Register<GradientBackground>();
     registry.Register<LineRenderer>();
@@ -66,6 +66,7 @@ void RegisterAllComponents(ComponentRegistry& registry) {
     registry.Register<ParticleEffect>();
     registry.Register<SpriteRenderer>();
     registry.Register<TextLabel>();
+    registry.Register<TrailRenderer>();
     // Interface
     registry.Register<Button>();
     registry.Register<Canvas>();
@@ -81,6 +82,7 @@ void RegisterAllComponents(ComponentRegistry& registry) {
     registry.Register<Ball>();
     registry.Register<BuyButtonLook>();
     registry.Register<CameraManager>();
+    registry.Register<CharacterPose>();
     registry.Register<ComboPopup>();
     registry.Register<Countries>();
     registry.Register<DecalPreProcessor>();

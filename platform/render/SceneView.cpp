@@ -15,6 +15,7 @@
 #include "platform/render/scene/LineRenderer.h"
 #include "platform/render/scene/MeshRenderer.h"
 #include "platform/render/scene/ParticleEffect.h"
+#include "platform/render/scene/TrailRenderer.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/render/scene/SpriteRenderer.h"
 #include "platform/ui/TextLabel.h"
@@ -110,6 +111,10 @@ private:
             } else if (const auto* picture = dynamic_cast<const SpriteRenderer*>(component.get())) {
                 if (picture->sprite) {
                     frame.sprites.push_back({picture->sprite.resolved, actual.position, picture->size, picture->color});
+                }
+            } else if (const auto* trail = dynamic_cast<const TrailRenderer*>(component.get())) {
+                if (std::vector<Vec3> points = trail->Points(); points.size() >= 2) {
+                    frame.lines.push_back({std::move(points), trail->color, trail->width, false});
                 }
             } else if (const auto* burst = dynamic_cast<const ParticleEffect*>(component.get())) {
                 AddBurst(*burst, actual);

@@ -9,6 +9,8 @@ def ball_template():
         {"type": "Collider", "shape": "sphere", "radius": 0.5},
         {"type": "Ball", "ownerIndex": 0},
         mesh("sphere", [0.97, 0.97, 0.97, 1], shadow=True),
+        # Only for the eye: a short streak behind a ball in flight.
+        {"type": "TrailRenderer", "time": 0.15, "width": 0.22, "color": [1, 1, 1, 0.45]},
     ], scale=[0.5, 0.5, 0.5])
 
 

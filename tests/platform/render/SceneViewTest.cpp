@@ -12,6 +12,7 @@
 #include "platform/render/scene/GradientBackground.h"
 #include "platform/render/scene/LineRenderer.h"
 #include "platform/render/scene/ParticleEffect.h"
+#include "platform/render/scene/TrailRenderer.h"
 #include "platform/ui/TextLabel.h"
 
 namespace tt::test {
@@ -191,6 +192,31 @@ TEST_F(SceneViewTest, AYoungShakingBurstJoltsTheDrawnCameraLessFromFarther) {
     near.localPosition = {0, 10, 200};  // the same blast far off
     blast.Start();
     EXPECT_LT(joltAfter(0.05), young * 0.2f);
+}
+
+TEST_F(SceneViewTest, AMovingObjectDrawsATrailOfItsLastMomentsThatRunsOutAtRest) {
+    SceneObject& ball = Object("Ball", {0, 0, 0});
+    TrailRenderer& trail = ball.AddComponent<TrailRenderer>();
+    trail.time = 0.1f;
+    trail.width = 0.3f;
+    scene().StartPending();
+    for (int i = 1; i <= 30; ++i) {  // half a second at 6 units a second along +z
+        ball.localPosition.z = 0.1f * static_cast<float>(i);
+        engine.RunFrame(1.0f / 60.0f);
+    }
+    Build();
+    ASSERT_EQ(frame.lines.size(), 1u);
+    const RenderLine& line = frame.lines[0];
+    EXPECT_FLOAT_EQ(line.width, 0.3f);
+    EXPECT_GE(line.points.size(), 5u);
+    EXPECT_LE(line.points.size(), 8u) << "only the last tenth of a second";
+    EXPECT_NEAR(line.points.back().z, 3.0f, 1e-4f) << "up to where it is";
+    EXPECT_GT(line.points.front().z, 2.2f);
+
+    for (int i = 0; i < 12; ++i) {
+        engine.RunFrame(1.0f / 60.0f);  // resting
+    }
+    EXPECT_TRUE(Build().lines.empty()) << "no trail behind a ball at rest";
 }
 
 TEST_F(SceneViewTest, LinesNeedTwoPointsAndKeepTheirLook) {
