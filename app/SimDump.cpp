@@ -244,6 +244,9 @@ Json DescribeRun(const RunDescription& run) {
     out["seed"] = run.seed;
     out["solo"] = run.isSolo;
     out["autoplay"] = run.isAutoplay;
+    if (run.isPersonPlay) {
+        out["person"] = true;
+    }
     out["audio"] = run.audio;
     return out;
 }

@@ -45,6 +45,7 @@ struct RunDescription {
     unsigned long long seed = 0;
     bool isSolo = false;
     bool isAutoplay = false;
+    bool isPersonPlay = false;
     std::string audio;  ///< the audio device's kind
 };
 

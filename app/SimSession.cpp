@@ -83,6 +83,8 @@ SimSession::SimSession(SimConfig config_, std::shared_ptr<GameContent> content_)
     dumpState.isDescribingObjects = config.isDumpingObjects;
     if (config.isAutoplay) {
         bot.emplace(static_cast<float>(config.screenWidth), static_cast<float>(config.screenHeight), config.seed);
+    } else if (config.isPersonPlay) {
+        person.emplace(static_cast<float>(config.screenWidth), static_cast<float>(config.screenHeight), config.seed);
     }
 
     if (content == nullptr) {
@@ -235,6 +237,7 @@ RunDescription SimSession::RunOf(const Scene& scene) const {
     run.seed = config.seed;
     run.isSolo = config.isSolo;
     run.isAutoplay = config.isAutoplay;
+    run.isPersonPlay = config.isPersonPlay;
     run.audio = audio->Kind();
     return run;
 }
@@ -330,6 +333,9 @@ void SimSession::ReadInput(Engine& e) {
     }
     if (bot) {
         bot->Step(e, screenPointer);
+    }
+    if (person) {
+        person->Step(e, screenPointer);
     }
     if (recorder) {
         // What reached the screen, before the interface took its share: a replay routes it again.

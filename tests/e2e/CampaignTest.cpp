@@ -17,6 +17,7 @@ namespace {
 struct CurveRow {
     int level = 0;
     std::string kind;
+    double personWinPercent = 0.0;
     double botWinPercent = 0.0;
     double raceMedian = 0.0;
     std::string botAlone;  ///< "N/N"
@@ -45,16 +46,17 @@ std::vector<CurveRow> ReadCurve(const std::string& output) {
             continue;
         }
         const auto cells = Cells(line);
-        if (cells.size() < 7) {
+        if (cells.size() < 8) {
             continue;
         }
         CurveRow row;
         row.level = std::stoi(cells[0]);
         row.kind = cells[2];
-        row.botWinPercent = std::stod(cells[3]);
-        row.raceMedian = std::stod(cells[4]);
-        row.botAlone = cells[5];
-        std::stringstream opponents(cells[6]);
+        row.personWinPercent = std::stod(cells[3]);
+        row.botWinPercent = std::stod(cells[4]);
+        row.raceMedian = std::stod(cells[5]);
+        row.botAlone = cells[6];
+        std::stringstream opponents(cells[7]);
         std::string entry;
         while (std::getline(opponents, entry, ',')) {
             row.opponentsAlone.push_back(entry.substr(entry.find('(')));
