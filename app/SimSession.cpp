@@ -128,7 +128,11 @@ SimSession::SimSession(SimConfig config_, std::shared_ptr<GameContent> content_)
     CheckRecordedContent();
     if (!config.recordFile.empty()) {
         ScriptRun run;
-        run.level = levelNumber;
+        // A first launch (no level stored yet) is recorded as one: its replay must find the store
+        // as it was, to show the instructions again, rather than level 1 already stored.
+        if (stored != 0) {
+            run.level = levelNumber;
+        }
         run.seed = config.seed;
         run.screen = std::pair{config.screenWidth, config.screenHeight};
         run.isSolo = config.isSolo;
