@@ -11,6 +11,8 @@
 #include "game/player/DrawTrajectory.h"
 #include "game/player/PlayerController.h"
 #include "platform/physics/Collider.h"
+#include "platform/render/RenderFrame.h"
+#include "platform/render/RenderMath.h"
 #include "platform/render/scene/ParticleEffect.h"
 #include "game/screens/UIManager.h"
 #include "platform/ui/RectTransform.h"
@@ -379,8 +381,16 @@ Json DescribeFrame(const Engine& engine, long long frame, DumpState& state) {
     const Camera* camera = manager != nullptr ? manager->mainCam.Get() : scene.FindObjectOfType<Camera>();
     if (camera != nullptr) {
         const ColorRgba c = camera->backgroundColor;
+        const SceneObject& eye = camera->Object();
+        const RenderCamera lens;
+        const Mat4 viewProjection = Mat4::Perspective(camera->fieldOfView, state.aspect, lens.nearPlane, lens.farPlane) *
+                                    Mat4::View(eye.Position(), eye.Rotation());
         out["camera"] = {{"backgroundColor", Json::array({c.r, c.g, c.b, c.a})},
-                         {"clearMode", camera->isSkyClear ? "sky" : "color"}};
+                         {"clearMode", camera->isSkyClear ? "sky" : "color"},
+                         {"position", ToJson(eye.Position())},
+                         {"fieldOfView", camera->fieldOfView},
+                         {"aspect", state.aspect},
+                         {"viewProjection", viewProjection.m}};
     } else {
         out["camera"] = nullptr;
     }

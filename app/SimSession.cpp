@@ -81,6 +81,7 @@ SimSession::SimSession(SimConfig config_, std::shared_ptr<GameContent> content_)
         }
     }
     dumpState.isDescribingObjects = config.isDumpingObjects;
+    dumpState.aspect = static_cast<float>(config.screenWidth) / static_cast<float>(config.screenHeight);
     if (config.isAutoplay) {
         bot.emplace(static_cast<float>(config.screenWidth), static_cast<float>(config.screenHeight), config.seed);
     } else if (config.isPersonPlay) {
@@ -273,6 +274,7 @@ void SimSession::AddInput(const InputEvents& events) {
 void SimSession::SetScreenSize(int width, int height) {
     config.screenWidth = std::max(width, 1);
     config.screenHeight = std::max(height, 1);
+    dumpState.aspect = static_cast<float>(config.screenWidth) / static_cast<float>(config.screenHeight);
 }
 
 void SimSession::Tap(const ScriptEvent& event, long long frame) {
