@@ -41,6 +41,10 @@ void LevelController::ValidateContent(ContentFaultReport& report) const {
     if (!currentBallPrefab) {
         report.Fault("currentBallPrefab", "the level needs a ball template");
     }
+    if (cameraFieldOfView != 0.0f && !(cameraFieldOfView >= 10.0f && cameraFieldOfView <= 120.0f)) {
+        report.Fault("cameraFieldOfView", "must be 0 (the scene's own) or 10 to 120 degrees, not " +
+                                              std::to_string(cameraFieldOfView));
+    }
     ValidateBallTemplate(currentBallPrefab, "currentBallPrefab", report);
     if (!playerCharsParent || playerCharsParent->GetComponent<PlayerParent>() == nullptr) {
         report.Fault("playerCharsParent", "must name the object that carries the PlayerParent");
