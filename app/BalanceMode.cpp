@@ -65,7 +65,7 @@ std::vector<int> ParseLevels(const std::string& text, int levelCount) {
 }
 
 /// Every run of one level: per seed, each opponent alone, the idle race, the race against the
-/// bot and the bot alone. `Collect` reads the results back in the same order.
+/// bot, the bot alone and the race against the person model. `Collect` reads the results back in the same order.
 std::vector<SimConfig> LevelRuns(const SimConfig& base, const LevelReport& report, int seeds) {
     std::vector<SimConfig> configs;
     for (int seed = 1; seed <= seeds; ++seed) {
@@ -83,6 +83,9 @@ std::vector<SimConfig> LevelRuns(const SimConfig& base, const LevelReport& repor
         configs.push_back(played);
         played.isSolo = true;
         configs.push_back(played);
+        SimConfig person = config;
+        person.isPersonPlay = true;
+        configs.push_back(person);
     }
     return configs;
 }
@@ -96,6 +99,7 @@ void Collect(const std::vector<SimResult>& results, int seeds, LevelReport& repo
         report.race.push_back(results[next++]);
         report.versusBot.push_back(results[next++]);
         report.botAlone.push_back(results[next++]);
+        report.versusPerson.push_back(results[next++]);
     }
 }
 
@@ -136,12 +140,14 @@ void PrintLevel(const LevelReport& report) {
     }
     PrintRow(report, "bot player", Share(WinCount(report.botAlone, 0), seeds), Spread(WinningTimes(report.botAlone, 0)),
              "", "", Share(WinCount(report.versusBot, 0), seeds), Spread(WinningTimes(report.versusBot, 0)));
+    PrintRow(report, "person", "", "", "", "", Share(WinCount(report.versusPerson, 0), seeds),
+             Spread(WinningTimes(report.versusPerson, 0)));
 }
 
 /// The difficulty curve as a Markdown table: one row per level.
 void PrintCurve(const std::vector<LevelReport>& reports) {
-    std::printf("\n| level | template | kind | bot wins | race length, s: median (min-max) | bot alone | "
-                "each opponent alone, s: median (finished) |\n|---|---|---|---|---|---|---|\n");
+    std::printf("\n| level | template | kind | person wins | bot wins | race length, s: median (min-max) | bot alone | "
+                "each opponent alone, s: median (finished) |\n|---|---|---|---|---|---|---|---|\n");
     for (const LevelReport& report : reports) {
         std::string opponents;
         for (int k = 0; k < report.OpponentCount(); ++k) {
@@ -150,8 +156,8 @@ void PrintCurve(const std::vector<LevelReport>& reports) {
             opponents += (k > 0 ? ", " : "") + (median ? Seconds(*median) : std::string("-")) + " (" +
                          Share(WinCount(alone, k + 1), alone.size()) + ")";
         }
-        std::printf("| %d | %s | %s | %.0f %% | %s | %s | %s |\n", report.level, report.templateName.c_str(),
-                    LevelKindName(report.levelType), 100.0 * report.BotWinRate(), Spread(report.RaceLengths()).c_str(),
+        std::printf("| %d | %s | %s | %.0f %% | %.0f %% | %s | %s | %s |\n", report.level, report.templateName.c_str(),
+                    LevelKindName(report.levelType), 100.0 * report.PersonWinRate(), 100.0 * report.BotWinRate(), Spread(report.RaceLengths()).c_str(),
                     Share(WinCount(report.botAlone, 0), report.botAlone.size()).c_str(),
                     opponents.empty() ? "-" : opponents.c_str());
     }
@@ -184,8 +190,8 @@ int RunBalance(int argc, char** argv) {
             std::fputs(options.Usage().c_str(), stdout);
             std::fputs("For each level: each opponent alone with an idle player (how often and when it finishes),\n"
                        "the whole race with an idle player (who wins), the race against the autoplay bot (who\n"
-                       "wins: each opponent, and the bot) and the bot alone. Then the difficulty curve, one row\n"
-                       "per level, as a Markdown table.\n",
+                       "wins: each opponent, and the bot), the bot alone and the race against the person model\n"
+                       "(sim --person). Then the difficulty curve, one row per level, as a Markdown table.\n",
                        stdout);
             return 0;
         }

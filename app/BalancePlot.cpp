@@ -138,7 +138,7 @@ std::string PlotSvg(const std::vector<LevelReport>& reports, int seeds, double m
     svg.Line(left, top, left, bottom, "stroke=\"#444\"");
     svg.Line(left + plotWidth, top, left + plotWidth, bottom, "stroke=\"#444\"");
     svg.Line(left, bottom, left + plotWidth, bottom, "stroke=\"#444\"");
-    svg.UpText(24, top + plotHeight / 2, "bot's win rate (bars)", middle);
+    svg.UpText(24, top + plotHeight / 2, "win rate: bot (light), person (dark bars)", middle);
     svg.UpText(width - 20, top + plotHeight / 2, "seconds of game time (dots, crosses)", middle);
     svg.Text(left + plotWidth / 2, bottom + 40, "level", middle);
 
@@ -146,12 +146,20 @@ std::string PlotSvg(const std::vector<LevelReport>& reports, int seeds, double m
         const LevelReport& report = reports[i];
         const double centre = left + (static_cast<double>(i) + 0.5) * slot;
         const char* color = KindColor(report.levelType);
-        const double rate = report.BotWinRate();
-        svg.Rect(centre - slot * 0.3, rateY(rate), slot * 0.6, rate * plotHeight,
-                 std::string("fill=\"") + color + "\" fill-opacity=\"0.55\"");
+        // The bot's bar on the left of the slot, the person's on the right.
+        const struct {
+            double rate;
+            double x;
+            const char* opacity;
+        } bars[] = {{report.BotWinRate(), centre - slot * 0.32, "0.45"}, {report.PersonWinRate(), centre, "0.95"}};
+        for (const auto& bar : bars) {
+            svg.Rect(bar.x, rateY(bar.rate), slot * 0.32, bar.rate * plotHeight,
+                     std::string("fill=\"") + color + "\" fill-opacity=\"" + bar.opacity + "\"");
+            svg.Text(bar.x + slot * 0.16, rateY(bar.rate) - 4,
+                     std::to_string(static_cast<int>(std::lround(bar.rate * 100.0))),
+                     face + " font-size=\"9\" text-anchor=\"middle\"");
+        }
         svg.Text(centre, bottom + 18, std::to_string(report.level), middle);
-        svg.Text(centre, rateY(rate) - 5, std::to_string(static_cast<int>(std::lround(rate * 100.0))) + " %",
-                 face + " font-size=\"10\" text-anchor=\"middle\"");
         // Races against the bot, spread a little sideways so equal times stay apart.
         for (std::size_t s = 0; s < report.versusBot.size(); ++s) {
             const SimResult& run = report.versusBot[s];
@@ -172,7 +180,8 @@ std::string PlotSvg(const std::vector<LevelReport>& reports, int seeds, double m
     double x = left;
     const double y = bottom + 66;
     for (int type : {0, 1, 2}) {
-        svg.Rect(x, y - 10, 14, 12, std::string("fill=\"") + KindColor(type) + "\" fill-opacity=\"0.55\"");
+        svg.Rect(x, y - 10, 7, 12, std::string("fill=\"") + KindColor(type) + "\" fill-opacity=\"0.45\"");
+        svg.Rect(x + 7, y - 10, 7, 12, std::string("fill=\"") + KindColor(type) + "\" fill-opacity=\"0.95\"");
         svg.Text(x + 20, y, LevelKindName(type), font);
         x += 84;
     }

@@ -4,9 +4,17 @@
 
 namespace tt {
 
-double LevelReport::BotWinRate() const {
-    return versusBot.empty() ? 0.0 : static_cast<double>(WinCount(versusBot, 0)) / static_cast<double>(versusBot.size());
+namespace {
+
+double PlayerWinRate(const std::vector<SimResult>& runs) {
+    return runs.empty() ? 0.0 : static_cast<double>(WinCount(runs, 0)) / static_cast<double>(runs.size());
 }
+
+}  // namespace
+
+double LevelReport::BotWinRate() const { return PlayerWinRate(versusBot); }
+
+double LevelReport::PersonWinRate() const { return PlayerWinRate(versusPerson); }
 
 std::vector<double> LevelReport::RaceLengths() const {
     std::vector<double> lengths;

@@ -22,10 +22,14 @@ struct LevelReport {
     std::vector<SimResult> versusBot;
     /// Per seed: the autoplay bot alone (the opponents removed).
     std::vector<SimResult> botAlone;
+    /// Per seed: the race against the person model.
+    std::vector<SimResult> versusPerson;
 
     int OpponentCount() const { return static_cast<int>(alone.size()); }
     /// The share of the races against the bot that the bot won, 0..1.
     double BotWinRate() const;
+    /// The share of the races against the person model that it won, 0..1.
+    double PersonWinRate() const;
     /// Seconds of every race against the bot, whoever won.
     std::vector<double> RaceLengths() const;
 };

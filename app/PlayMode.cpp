@@ -75,9 +75,10 @@ PlayConfig ReadConfig(const Options& options, WindowOptions& window) {
     // A screenshot is a throwaway run: it must not move the player's own progress on.
     ReadSessionOptions(options, isScreenshot ? "" : DefaultStorePath().string(), session);
     // A person starts play with the start screen's button; a script or the bot starts at once, as in sim.
-    session.isNoStart = options.Has("no-start") || (!session.isAutoplay && session.scriptFile.empty());
-    if (options.Has("no-start") && !session.isAutoplay && session.scriptFile.empty()) {
-        throw OptionError("option '--no-start' goes with '--script' or '--autoplay'");
+    const bool isPlayedForYou = session.isAutoplay || session.isPersonPlay;
+    session.isNoStart = options.Has("no-start") || (!isPlayedForYou && session.scriptFile.empty());
+    if (options.Has("no-start") && !isPlayedForYou && session.scriptFile.empty()) {
+        throw OptionError("option '--no-start' goes with '--script', '--autoplay' or '--person'");
     }
     session.recordFile = options.String("record", "");
     session.dumpFile = options.String("dump", "");

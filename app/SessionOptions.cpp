@@ -9,6 +9,8 @@ void AddSessionOptions(Options& options, const SessionOptionHelp& help) {
     options.Add("level", "N", "sets \"LevelCount\" before the scene loads");
     options.Add("script", "FILE", help.script);
     options.Add("autoplay", "", help.autoplay);
+    options.Add("person", "", "a model of a person plays the player's side: it reacts to each new ball, keeps a beat "
+                              "and aims with a person's spread");
     options.Add("solo", "", "remove the opponents before the level starts");
     options.Add("content", "DIR", "content folder (default: the one built in)");
 }
@@ -32,6 +34,10 @@ void ReadSessionOptions(const Options& options, const std::string& defaultStore,
     session.storeFile = options.String("store", defaultStore);
     session.scriptFile = options.String("script", "");
     session.isAutoplay = options.Has("autoplay");
+    session.isPersonPlay = options.Has("person");
+    if (session.isAutoplay && session.isPersonPlay) {
+        throw OptionError("options '--autoplay' and '--person' both play the player's side: choose one");
+    }
     session.isSolo = options.Has("solo");
     session.contentDir = options.String("content", TT_CONTENT_DIR);
 }

@@ -14,6 +14,8 @@
 #include "game/screens/UIManager.h"
 #include "game/shop/ShopManager.h"
 #include "platform/audio/AudioDevice.h"
+#include "platform/render/RenderFrame.h"
+#include "platform/render/RenderMath.h"
 #include "platform/render/scene/GradientBackground.h"
 #include "platform/render/scene/ParticleEffect.h"
 #include "platform/ui/Canvas.h"
@@ -227,13 +229,21 @@ void AddPanels(const Scene& scene, const UIManager* ui, Json& out) {
     out["popups"] = StatesOf(popups);
 }
 
-/// The main camera's clear, and whether the trajectory line shows.
-void AddView(const Scene& scene, const GameManager* manager, Json& out) {
+/// The main camera's clear and projection, and whether the trajectory line shows.
+void AddView(const Scene& scene, const GameManager* manager, const DumpState& state, Json& out) {
     const Camera* camera = manager != nullptr ? manager->mainCam.Get() : scene.FindObjectOfType<Camera>();
     if (camera != nullptr) {
         const ColorRgba c = camera->backgroundColor;
+        const SceneObject& eye = camera->Object();
+        const RenderCamera lens;
+        const Mat4 viewProjection = Mat4::Perspective(camera->fieldOfView, state.aspect, lens.nearPlane, lens.farPlane) *
+                                    Mat4::View(eye.Position(), eye.Rotation());
         out["camera"] = {{"backgroundColor", Json::array({c.r, c.g, c.b, c.a})},
-                         {"clearMode", camera->isSkyClear ? "sky" : "color"}};
+                         {"clearMode", camera->isSkyClear ? "sky" : "color"},
+                         {"position", ToJson(eye.Position())},
+                         {"fieldOfView", camera->fieldOfView},
+                         {"aspect", state.aspect},
+                         {"viewProjection", viewProjection.m}};
     } else {
         out["camera"] = nullptr;
     }
@@ -283,6 +293,9 @@ Json DescribeRun(const RunDescription& run) {
     out["seed"] = run.seed;
     out["solo"] = run.isSolo;
     out["autoplay"] = run.isAutoplay;
+    if (run.isPersonPlay) {
+        out["person"] = true;
+    }
     out["audio"] = run.audio;
     return out;
 }
@@ -306,7 +319,7 @@ Json DescribeFrame(const Engine& engine, long long frame, DumpState& state) {
         events.push_back({{"kind", event.kind}, {"name", event.name}});
     }
     out["events"] = events;
-    AddView(scene, manager, out);
+    AddView(scene, manager, state, out);
     if (state.isDescribingObjects) {
         out["objects"] = DescribeObjects(scene);
     }

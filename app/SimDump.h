@@ -30,6 +30,8 @@ struct DumpState {
     ComponentRef<PlayerController> player;
     /// Every scene object, with its place, position and own active flag, in each frame.
     bool isDescribingObjects = false;
+    /// The screen's width over its height, for the camera's projection.
+    float aspect = 1080.0f / 1920.0f;
 };
 
 struct RunDescription {
@@ -45,6 +47,7 @@ struct RunDescription {
     unsigned long long seed = 0;
     bool isSolo = false;
     bool isAutoplay = false;
+    bool isPersonPlay = false;
     std::string audio;  ///< the audio device's kind
 };
 

@@ -45,8 +45,11 @@ SimSession::SimSession(SimConfig config_, std::shared_ptr<GameContent> content_)
         }
     }
     dumpState.isDescribingObjects = config.isDumpingObjects;
+    dumpState.aspect = static_cast<float>(config.screenWidth) / static_cast<float>(config.screenHeight);
     if (config.isAutoplay) {
         bot.emplace(static_cast<float>(config.screenWidth), static_cast<float>(config.screenHeight), config.seed);
+    } else if (config.isPersonPlay) {
+        person.emplace(static_cast<float>(config.screenWidth), static_cast<float>(config.screenHeight), config.seed);
     }
 
     if (content == nullptr) {
@@ -90,7 +93,11 @@ SimSession::SimSession(SimConfig config_, std::shared_ptr<GameContent> content_)
     CheckRecordedContent();
     if (!config.recordFile.empty()) {
         ScriptRun run;
-        run.level = levelNumber;
+        // A first launch (no level stored yet) is recorded as one: its replay must find the store
+        // as it was, to show the instructions again, rather than level 1 already stored.
+        if (stored != 0) {
+            run.level = levelNumber;
+        }
         run.seed = config.seed;
         run.screen = std::pair{config.screenWidth, config.screenHeight};
         run.isSolo = config.isSolo;
@@ -200,6 +207,7 @@ RunDescription SimSession::RunOf(const Scene& scene) const {
     run.seed = config.seed;
     run.isSolo = config.isSolo;
     run.isAutoplay = config.isAutoplay;
+    run.isPersonPlay = config.isPersonPlay;
     run.audio = audio->Kind();
     return run;
 }
@@ -231,6 +239,7 @@ void SimSession::AddInput(const InputEvents& events) {
 void SimSession::SetScreenSize(int width, int height) {
     config.screenWidth = std::max(width, 1);
     config.screenHeight = std::max(height, 1);
+    dumpState.aspect = static_cast<float>(config.screenWidth) / static_cast<float>(config.screenHeight);
 }
 
 void SimSession::Tap(const ScriptEvent& event, long long frame) {
@@ -295,6 +304,9 @@ void SimSession::ReadInput(Engine& e) {
     }
     if (bot) {
         bot->Step(e, screenPointer);
+    }
+    if (person) {
+        person->Step(e, screenPointer);
     }
     if (recorder) {
         // What reached the screen, before the interface took its share: a replay routes it again.

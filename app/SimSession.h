@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/Autoplay.h"
+#include "app/PersonPlayer.h"
 #include "app/GameContent.h"
 #include "app/SimDump.h"
 #include "app/SceneLookup.h"
@@ -59,6 +60,7 @@ struct SimConfig {
     int every = 1;
     bool isDumpingObjects = false;                         ///< every scene object in each frame line
     bool isAutoplay = false;
+    bool isPersonPlay = false;                             ///< the person model plays the player's side
     bool isSolo = false;
     std::optional<int> onlyOpponent;                       ///< the other opponents stand still
     std::filesystem::path contentDir;
@@ -166,6 +168,7 @@ private:
     std::shared_ptr<GameContent> content;
     std::unique_ptr<Engine> engine;
     std::optional<AutoplayBot> bot;
+    std::optional<PersonPlayer> person;
     InputSource* liveInput = nullptr;
     std::vector<ScriptEvent> script;
     std::size_t nextEvent = 0;

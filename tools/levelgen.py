@@ -43,6 +43,9 @@ def write_all(root):
                                                               extra={"flashSize": 1.6, "ringSize": 2.2}))
     write("templates/popups/combo_counter.json", combo_counter_template())
     write("templates/popups/combo_message.json", combo_message_template())
+    write("templates/effects/ball_ready.json", effect_template("BallReady", 14, 1.6, 0.35, [1, 1, 1, 1], size=0.08))
+    write("templates/effects/empty_press.json", effect_template("EmptyPress", 8, 0.8, 0.3, [0.55, 0.58, 0.62, 1],
+                                                                size=0.07))
     write("templates/effects/explosion.json",
           effect_template("Explosion", 60, 7.0, 1.2, [1.0, 0.5, 0.1, 1], size=0.25,
                           extra={"flashSize": 4.0, "ringSize": 4.5, "shake": 0.35, "debrisCount": 14}))

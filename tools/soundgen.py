@@ -292,6 +292,28 @@ def water_theme(rng):
     return normalise(out, 0.7)
 
 
+def ball_pop(rng):
+    """A soft, round pop as a new ball comes within reach: a short tone that bends up, over a
+    breath of noise."""
+    seconds = 0.16
+    count = int(seconds * RATE)
+    body = tone(note("G5"), seconds, partials=((1, 1.0), (2.0, 0.2)), glide_to=note("D6"))
+    body = times(body, times(decay(count, 0.05), envelope(count, 0.002, 0.04)))
+    puff = times(bandpass(noise(rng, count), 2400.0, 2.0), decay(count, 0.02))
+    return normalise([b + 0.5 * p for b, p in zip(body, puff)], 0.55)
+
+
+def not_ready_tick(rng):
+    """A dull, low double tick: the press found nothing to throw."""
+    out = silence(0.16)
+    for start in (0.0, 0.07):
+        count = int(0.06 * RATE)
+        knock = tone(220.0, 0.06, partials=((1, 1.0), (1.5, 0.3)), glide_to=180.0)
+        knock = times(knock, times(decay(count, 0.02), envelope(count, 0.001, 0.02)))
+        mix_into(out, knock, start)
+    return normalise(lowpass(out, 1200.0), 0.45)
+
+
 SOUNDS = [
     ("Throw", throw_whoosh),
     ("Point", point_chime),
@@ -301,6 +323,8 @@ SOUNDS = [
     ("Defeat", defeat_tune),
     ("Scream", scream),
     ("WaterTheme", water_theme),
+    ("BallReady", ball_pop),
+    ("NotReady", not_ready_tick),
 ]
 
 

@@ -19,6 +19,8 @@ void GameManager::DescribeFields(FieldVisitor& visitor) {
     visitor.Field("TNT_EffectPrefab", TNT_EffectPrefab);
     visitor.Field("boxDestroyEffectPrefab", boxDestroyEffectPrefab);
     visitor.Field("confettiEffectPrefab", confettiEffectPrefab);
+    visitor.Field("ballReadyEffectPrefab", ballReadyEffectPrefab);
+    visitor.Field("emptyPressEffectPrefab", emptyPressEffectPrefab);
     visitor.Field("bgColors", bgColors);
     visitor.Field("feedbacks", feedbacks);
     visitor.Field("emojiSprites", emojiSprites);
@@ -134,6 +136,17 @@ Routine GameManager::DestroyBox(Vec3 pos) {
 Routine GameManager::Explosion(Vec3 pos) {
     ObjectRef effect(GetScene().Instantiate(TNT_EffectPrefab, {pos.x, pos.y, pos.z - 1.25f}));
     co_await WaitSeconds{3.0};
+    if (SceneObject* object = effect.Get()) {
+        object->Destroy();
+    }
+}
+
+Routine GameManager::ShortEffect(const TemplateRef& effectTemplate, Vec3 pos) {
+    if (!effectTemplate) {
+        co_return;
+    }
+    ObjectRef effect(GetScene().Instantiate(effectTemplate, pos));
+    co_await WaitSeconds{1.0};
     if (SceneObject* object = effect.Get()) {
         object->Destroy();
     }

@@ -26,6 +26,10 @@ public:
     TemplateRef TNT_EffectPrefab;
     TemplateRef boxDestroyEffectPrefab;
     TemplateRef confettiEffectPrefab;
+    /// The pop of a new ball in the player's reach, and the puff of a press that readied
+    /// nothing (both optional).
+    TemplateRef ballReadyEffectPrefab;
+    TemplateRef emptyPressEffectPrefab;
     std::vector<ColorRgba> bgColors;
     bool isGameStarted = false;
     bool isGameFinished = false;
@@ -57,10 +61,14 @@ public:
     void ShowConfetti(Vec3 pos) { StartRoutine(ConfettiEffect(pos)); }
     void ShowBoxDestroyEffect(Vec3 pos) { StartRoutine(DestroyBox(pos)); }
     void ShowExplosionEffect(Vec3 pos) { StartRoutine(Explosion(pos)); }
+    void ShowBallReadyEffect(Vec3 pos) { StartRoutine(ShortEffect(ballReadyEffectPrefab, pos)); }
+    void ShowEmptyPressEffect(Vec3 pos) { StartRoutine(ShortEffect(emptyPressEffectPrefab, pos)); }
 
     Routine ConfettiEffect(Vec3 pos);
     Routine DestroyBox(Vec3 pos);
     Routine Explosion(Vec3 pos);
+    /// A small effect of `effectTemplate` (none: nothing) at `pos`, gone after a second.
+    Routine ShortEffect(const TemplateRef& effectTemplate, Vec3 pos);
 
     /// The character chosen for play (child `selectedCharacterIndex` of the characters' parent).
     SceneObject& SelectedCharacter() const;

@@ -11,12 +11,15 @@
 #include "game/player/PlayerController.h"
 #include "game/screens/UIManager.h"
 #include "platform/core/Scene.h"
+#include "platform/render/scene/CameraRig.h"
 
 namespace tt {
 
 void LevelController::DescribeFields(FieldVisitor& visitor) {
     FieldEnum(visitor, "levelType", levelType);
     visitor.Field("cameraPosition", cameraPosition);
+    visitor.Field("cameraLook", cameraLook);
+    visitor.Field("cameraFieldOfView", cameraFieldOfView);
     visitor.Field("currentBallPrefab", currentBallPrefab);
     visitor.Field("playerCharsParent", playerCharsParent);
     FieldComponents(visitor, "opponents", opponents);
@@ -37,6 +40,10 @@ void LevelController::ValidateContent(ContentFaultReport& report) const {
     }
     if (!currentBallPrefab) {
         report.Fault("currentBallPrefab", "the level needs a ball template");
+    }
+    if (cameraFieldOfView != 0.0f && !(cameraFieldOfView >= 10.0f && cameraFieldOfView <= 120.0f)) {
+        report.Fault("cameraFieldOfView", "must be 0 (the scene's own) or 10 to 120 degrees, not " +
+                                              std::to_string(cameraFieldOfView));
     }
     ValidateBallTemplate(currentBallPrefab, "currentBallPrefab", report);
     if (!playerCharsParent || playerCharsParent->GetComponent<PlayerParent>() == nullptr) {
@@ -123,6 +130,16 @@ std::string LevelController::BackgroundColourFault(std::size_t paletteSize) cons
 void LevelController::InitLevelStuffs(const std::vector<ColorRgba>& bgColors, Camera& cam, SceneObject& camFollower,
                                       SceneObject* ocean) {
     camFollower.SetPosition(cameraPosition);
+    if (CameraRig* rig = cam.Object().GetComponent<CameraRig>(); rig != nullptr && !(cameraLook == Vec3::Zero())) {
+        rig->lookHeight = cameraLook.y;
+        rig->lookAhead = cameraLook.z;
+    }
+    if (cameraFieldOfView > 0.0f) {
+        cam.fieldOfView = cameraFieldOfView;
+    }
+    if (CameraRig* rig = cam.Object().GetComponent<CameraRig>()) {
+        rig->Snap();
+    }
     switch (levelType) {
         case LevelType::Type_1:
             assert(BackgroundColourFault(bgColors.size()).empty() && "checked by the game manager and validate");

@@ -20,6 +20,10 @@ public:
 
     LevelType levelType = LevelType::Type_1;
     Vec3 cameraPosition;
+    /// Where the camera looks from its follow target (the rig's look-at offset), and its
+    /// vertical field of view in degrees: the level's framing. Zero keeps the scene's own.
+    Vec3 cameraLook;
+    float cameraFieldOfView = 0.0f;
     TemplateRef currentBallPrefab;
     ObjectRef playerCharsParent;
     std::vector<ComponentRef<AIController>> opponents;

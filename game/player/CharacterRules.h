@@ -8,9 +8,10 @@
 namespace tt {
 
 /// The player's throw vector is (dx, 2.85 dy, dy) for a drag of (dx, dy) pixels: an upward drag
-/// throws forward and up at about 70.7 degrees once normalised.
+/// throws forward and up at about 70.7 degrees once normalised. The preview line shows the same
+/// throw, so that it predicts the flight the release makes.
 inline constexpr float playerThrowLift = 2.85f;
-/// The opponents' throw and the player's preview use (dx, 2.5 dy, dy).
+/// The opponents' throw uses (dx, 2.5 dy, dy).
 inline constexpr float aimLift = 2.5f;
 /// The next ball is made this long after a throw.
 inline constexpr float ballReloadSeconds = 1.0f;

@@ -1,12 +1,13 @@
 #include "game/player/PlayerController.h"
 
+#include <cmath>
+
 #include "game/audio/AudioManager.h"
 #include "game/audio/Vibrations.h"
 #include "game/balls/Ball.h"
 #include "game/levels/GameManager.h"
 #include "game/levels/PlayerParent.h"
 #include "game/player/CharacterRules.h"
-#include "game/player/DrawTrajectory.h"
 #include "game/score/Score.h"
 #include "game/screens/UIManager.h"
 #include "platform/core/Engine.h"
@@ -85,6 +86,8 @@ void PlayerController::ControlInput() {
     if (pointer.isPressedThisFrame && canBallThrown) {
         ReadyBall(true);
         firstPoint = pointer.position;
+    } else if (pointer.isPressedThisFrame) {
+        SignEmptyPress();
     }
 
     if (pointer.isHeld) {
@@ -95,10 +98,9 @@ void PlayerController::ControlInput() {
             SetBallSolid(*ball, false);
         }
         if (level.hasProjectory && canBallThrown && isNewBallReady && ball != nullptr) {
-            const Vec3 p = pointer.position;
-            const Vec3 force{p.x - firstPoint.x, aimLift * (p.y - firstPoint.y), p.y - firstPoint.y};
             if (DrawTrajectory* trajectory = DrawTrajectory::instance.Get()) {
-                trajectory->DrawProjectory(force, *ball, ballThrowStartPoint->Position());
+                trajectory->DrawFlight(ThrowForceFor(pointer.position - firstPoint), *ball,
+                                       ballThrowStartPoint->Position(), LandingBlocks());
             }
         }
     }
@@ -131,18 +133,64 @@ void PlayerController::ThrowBall() {
         vibrations->ShakePhoneLightImpact();
     }
     PlaySound(GetScene(), "Throw");
-    const Vec3 d = lastPoint - firstPoint;
-    Vec3 v{d.x, playerThrowLift * d.y, d.y};
-    if (gameManager->levelController->levelType != LevelType::Type_3) {
-        v = v.Normalized();
-    }
     if (Rigidbody* ball = currentBall.Get()) {
-        ball->AddForce(v * throwForce);
+        ball->AddForce(ThrowForceFor(lastPoint - firstPoint));
         if (Ball* component = ball->Object().GetComponent<Ball>()) {
             component->isThrown = true;
         }
     }
     FinishThrow();
+}
+
+Vec3 PlayerController::ThrowForceFor(Vec3 drag) const {
+    Vec3 v{drag.x, playerThrowLift * drag.y, drag.y};
+    if (gameManager->levelController->levelType != LevelType::Type_3) {
+        v = v.Normalized();
+    }
+    return v * throwForce;
+}
+
+std::vector<DrawTrajectory::Block> PlayerController::LandingBlocks() const {
+    std::vector<DrawTrajectory::Block> blocks;
+    // Solid parts are unrotated blocks whose scale is their size (what levels are made of).
+    const auto addSolids = [&](const SceneObject& object, const auto& self) -> void {
+        if (!object.IsActiveSelf()) {
+            return;
+        }
+        if (const Collider* collider = object.GetComponent<Collider>(); collider != nullptr && !collider->IsTrigger()) {
+            const Vec3 half = object.LossyScale().Scaled(collider->size) * 0.5f;
+            const Vec3 extent{std::fabs(half.x), std::fabs(half.y), std::fabs(half.z)};
+            blocks.push_back({object.Position() - extent, object.Position() + extent});
+        }
+        for (std::size_t i = 0; i < object.ChildCount(); ++i) {
+            self(object.Child(i), self);
+        }
+    };
+    if (currentBox != nullptr) {
+        if (const SceneObject* box = currentBox->box.Get()) {
+            addSolids(*box, addSolids);
+        }
+        for (const ObjectRef& obstacle : currentBox->obstacles) {
+            if (const SceneObject* object = obstacle.Get()) {
+                addSolids(*object, addSolids);
+            }
+        }
+    }
+    const SceneObject& level = gameManager->levelController->Object();
+    for (std::size_t i = 0; i < level.ChildCount(); ++i) {
+        if (level.Child(i).tag == "Ground") {
+            addSolids(level.Child(i), addSolids);
+        }
+    }
+    return blocks;
+}
+
+void PlayerController::SignEmptyPress() {
+    if (Vibrations* vibrations = FindVibrations(GetScene())) {
+        vibrations->ShakePhoneSelectionImpact();
+    }
+    PlaySound(GetScene(), "NotReady");
+    gameManager->ShowEmptyPressEffect(initialBallPosition);
 }
 
 void PlayerController::FollowPlayerWithCam() {
@@ -181,7 +229,12 @@ void PlayerController::OnTntExploded() {
     }
 }
 
-void PlayerController::OnNewBall(Ball& ball) { allThrownBalls.emplace_back(&ball); }
+void PlayerController::OnNewBall(Ball& ball) {
+    allThrownBalls.emplace_back(&ball);
+    // The new ball pops into reach with a sound, so a person sees and hears it is there.
+    PlaySound(GetScene(), "BallReady");
+    gameManager->ShowBallReadyEffect(ball.Object().Position());
+}
 
 // Outcome -------------------------------------------------------------------------------------
 

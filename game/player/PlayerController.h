@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "game/player/CharacterCore.h"
+#include "game/player/DrawTrajectory.h"
 
 namespace tt {
 
@@ -46,6 +47,13 @@ public:
 private:
     void ControlInput();
     void FollowPlayerWithCam();
+    /// The force a drag of `drag` pixels throws with from the current box: (dx, 2.85 dy, dy),
+    /// normalised but in preview levels, times the throw force. The preview shows the same.
+    Vec3 ThrowForceFor(Vec3 drag) const;
+    /// What a ball thrown now can land on: the current box, its column and the ground.
+    std::vector<DrawTrajectory::Block> LandingBlocks() const;
+    /// A press while no ball can be thrown: a small sign that it readied nothing.
+    void SignEmptyPress();
 
     float SwimSpeed() const override;
     const std::vector<float>& StackForces() const override;

@@ -1,4 +1,5 @@
-// The balance picture: a bar per level at the bot's win rate in its kind's colour, a dot per race
+// The balance picture: two bars per level, at the bot's and the person's win rates, in its kind's
+// colour, a dot per race
 // against the bot (filled when the bot won), a cross per opponent's median time alone, both axes
 // labelled.
 #include <gtest/gtest.h>
@@ -36,6 +37,7 @@ std::vector<LevelReport> Reports() {
         report.templateName = "levels/0" + std::to_string(i + 1);
         report.alone = {{Result(1, 30.0 + i), Result(1, 34.0 + i)}, {Result(2, 40.0), Result(-1, 180.0)}};
         report.versusBot = {Result(0, 25.0), Result(i == 0 ? 0 : 1, 28.0)};
+        report.versusPerson = {Result(i == 2 ? 1 : 0, 27.0), Result(1, 29.0)};
     }
     reports[2].alone[1] = {Result(-1, 180.0), Result(-1, 180.0)};  // an opponent that never finished alone
     return reports;
@@ -45,27 +47,39 @@ TEST(BalancePlot, DrawsBarsDotsCrossesAndLabelledAxes) {
     const std::string svg = PlotSvg(Reports(), 2, 180.0);
     ASSERT_EQ(svg.rfind("<?xml", 0), 0u);
     EXPECT_NE(svg.find("</svg>"), std::string::npos);
-    for (const char* label : {"bot's win rate (bars)", "seconds of game time (dots, crosses)", ">level<", ">plain<",
-                              ">water<", ">preview<", "2 seeds per level, runs end at 180 s"}) {
+    for (const char* label : {"win rate: bot (light), person (dark bars)", "seconds of game time (dots, crosses)",
+                              ">level<", ">plain<", ">water<", ">preview<", "2 seeds per level, runs end at 180 s"}) {
         EXPECT_NE(svg.find(label), std::string::npos) << label;
     }
-    // Bars: the plain level won both races (100 %), the others one of two (50 %); the bar's
-    // height is the rate times the plot's height.
-    EXPECT_NE(svg.find(">100 %<"), std::string::npos);
-    EXPECT_EQ(Count(svg, ">50 %<") - 1, 2) << "two bars of 50 % besides the axis label";
-    const std::regex bar("<rect x=\"[0-9.]+\" y=\"([0-9.]+)\" width=\"[0-9.]+\" height=\"([0-9.]+)\" fill=\"(#[0-9a-f]+)\" fill-opacity=\"0.55\"/>");
-    std::vector<double> heights;
-    std::vector<std::string> colours;
-    for (auto it = std::sregex_iterator(svg.begin(), svg.end(), bar); it != std::sregex_iterator(); ++it) {
-        heights.push_back(std::stod((*it)[2]));
-        colours.push_back((*it)[3]);
+    // Bars: the bot won both races of the plain level (100) and one of two elsewhere (50); the
+    // person won one of two on the first two levels and none on the last. A bar's height is the
+    // rate times the plot's height.
+    const auto Bars = [&](const char* opacity) {
+        const std::regex bar(std::string("<rect x=\"[0-9.]+\" y=\"([0-9.]+)\" width=\"[0-9.]+\" height=\"([0-9.]+)\" "
+                                         "fill=\"(#[0-9a-f]+)\" fill-opacity=\"") + opacity + "\"/>");
+        std::vector<std::pair<double, std::string>> found;
+        for (auto it = std::sregex_iterator(svg.begin(), svg.end(), bar); it != std::sregex_iterator(); ++it) {
+            found.emplace_back(std::stod((*it)[2]), (*it)[3]);
+        }
+        return found;
+    };
+    const auto bot = Bars("0.45");
+    const auto person = Bars("0.95");
+    ASSERT_GE(bot.size(), 3u);  // then the legend's swatches
+    ASSERT_GE(person.size(), 3u);
+    EXPECT_DOUBLE_EQ(bot[0].first, 2.0 * bot[1].first);
+    EXPECT_DOUBLE_EQ(bot[1].first, bot[2].first);
+    EXPECT_DOUBLE_EQ(person[0].first, bot[1].first);
+    EXPECT_DOUBLE_EQ(person[1].first, bot[1].first);
+    EXPECT_DOUBLE_EQ(person[2].first, 0.0);
+    for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(bot[i].second, person[i].second) << "both bars of a level in its kind's colour";
     }
-    ASSERT_GE(heights.size(), 3u);  // then the legend's swatches
-    EXPECT_DOUBLE_EQ(heights[0], 2.0 * heights[1]);
-    EXPECT_DOUBLE_EQ(heights[1], heights[2]);
-    EXPECT_NE(colours[0], colours[1]);
-    EXPECT_NE(colours[1], colours[2]);
-    EXPECT_NE(colours[0], colours[2]);
+    EXPECT_NE(bot[0].second, bot[1].second);
+    EXPECT_NE(bot[1].second, bot[2].second);
+    EXPECT_NE(bot[0].second, bot[2].second);
+    EXPECT_EQ(Count(svg, ">100<"), 1);
+    EXPECT_EQ(Count(svg, ">50<"), 4);
     // Dots: six races and two legend dots; filled ones are the bot's wins (4 and 1 in the legend).
     EXPECT_EQ(Count(svg, "<circle"), 6 + 2);
     EXPECT_EQ(Count(svg, "<circle") - Count(svg, "fill=\"#ffffff\" stroke=\"#1f2a44\""), 4 + 1);

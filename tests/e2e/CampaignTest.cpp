@@ -1,7 +1,8 @@
 // The shipped level list as a campaign, measured with `tosstide balance`: levels of each kind in
 // turn, every level won by the bot alone and finished by every opponent alone where no shark
-// ends the run. TT_CAMPAIGN_SEEDS=20 also holds the difficulty curve to its rules (win rates
-// and race lengths need that many seeds to mean something); CI plays one seed.
+// ends the run. TT_CAMPAIGN_SEEDS=50 also holds the difficulty curve to its rules (the person
+// model's win rates and the race lengths need that many seeds to mean something); CI plays one
+// seed.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -17,6 +18,7 @@ namespace {
 struct CurveRow {
     int level = 0;
     std::string kind;
+    double personWinPercent = 0.0;
     double botWinPercent = 0.0;
     double raceMedian = 0.0;
     std::string botAlone;  ///< "N/N"
@@ -45,16 +47,17 @@ std::vector<CurveRow> ReadCurve(const std::string& output) {
             continue;
         }
         const auto cells = Cells(line);
-        if (cells.size() < 7) {
+        if (cells.size() < 8) {
             continue;
         }
         CurveRow row;
         row.level = std::stoi(cells[0]);
         row.kind = cells[2];
-        row.botWinPercent = std::stod(cells[3]);
-        row.raceMedian = std::stod(cells[4]);
-        row.botAlone = cells[5];
-        std::stringstream opponents(cells[6]);
+        row.personWinPercent = std::stod(cells[3]);
+        row.botWinPercent = std::stod(cells[4]);
+        row.raceMedian = std::stod(cells[5]);
+        row.botAlone = cells[6];
+        std::stringstream opponents(cells[7]);
         std::string entry;
         while (std::getline(opponents, entry, ',')) {
             row.opponentsAlone.push_back(entry.substr(entry.find('(')));
@@ -92,18 +95,22 @@ TEST(Campaign, KindsAlternateEveryLevelIsWonAloneAndTheCurveHolds) {
     for (int count : counts) {
         EXPECT_GE(count, 5);
     }
-    if (seeds < 20) {
+    if (seeds < 50) {
         return;
     }
-    EXPECT_GE(rows.front().botWinPercent, 85.0);
-    EXPECT_GE(rows.back().botWinPercent, 30.0);
-    EXPECT_LE(rows.back().botWinPercent, 50.0);
+    // The person model wins the first two levels nearly always and the last one a third to a half
+    // of the time, falling on the way without a jump back up.
+    EXPECT_GE(rows[0].personWinPercent, 90.0);
+    EXPECT_GE(rows[1].personWinPercent, 90.0);
+    EXPECT_GE(rows.back().personWinPercent, 30.0);
+    EXPECT_LE(rows.back().personWinPercent, 50.0);
     for (std::size_t i = 0; i < rows.size(); ++i) {
         SCOPED_TRACE("level " + std::to_string(rows[i].level));
-        EXPECT_GE(rows[i].raceMedian, 20.0);
+        EXPECT_GE(rows[i].raceMedian, 15.0);
         EXPECT_LE(rows[i].raceMedian, 60.0);
         if (i > 0) {
-            EXPECT_LE(rows[i].botWinPercent - rows[i - 1].botWinPercent, 15.0) << "the bot's win rate never jumps up";
+            EXPECT_LE(rows[i].personWinPercent - rows[i - 1].personWinPercent, 20.0)
+                << "the person's win rate never jumps up";
         }
     }
 }

@@ -74,6 +74,46 @@ TEST(RecordReplay, TheSimReplaysAWindowRunFrameForFrame) {
     EXPECT_GE(throws, 1);
 }
 
+TEST(RecordReplay, AFirstLaunchReplaysWithItsInstructions) {
+    const auto dir = TempDir("record-first");
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    // A fresh store: the instructions come first; a tap puts them away, Play starts, one throw.
+    WriteFile(dir / "first.json", R"([
+      {"frame": 5, "type": "tap", "name": "InstructionScreen"},
+      {"frame": 10, "type": "tap", "name": "PlayButton"},
+      {"frame": 40, "type": "press", "x": 270, "y": 300},
+      {"frame": 46, "type": "release", "x": 272, "y": 470}
+    ])");
+    constexpr int frames = 120;
+    const SimRun played = RunTosstide({"play", "--no-start", "--seed", "2", "--frames", std::to_string(frames), "--script",
+                                       (dir / "first.json").string(), "--store", (dir / "fresh.sqlite3").string(),
+                                       "--record", (dir / "recording.json").string()},
+                                      dir / "play.jsonl");
+    ASSERT_EQ(played.exitCode, 0) << played.output;
+    const nlohmann::json recording = ReadJson(dir / "recording.json");
+    EXPECT_FALSE(recording.contains("level")) << "nothing stored a level yet";
+    EXPECT_FALSE(recording["store"].contains("LevelCount"));
+
+    const SimRun replayed = RunTosstide({"sim", "--script", (dir / "recording.json").string()}, dir / "sim.jsonl");
+    ASSERT_EQ(replayed.exitCode, 0) << replayed.output;
+    ASSERT_EQ(replayed.lines.size(), played.lines.size());
+    for (std::size_t i = 1; i < played.lines.size(); ++i) {
+        ASSERT_EQ(replayed.lines[i], played.lines[i]) << "line " << i << " of the dump differs";
+    }
+    const auto& replayFrames = replayed.Frames();
+    ASSERT_GT(replayFrames.size(), 40u);
+    const auto isShown = [](const nlohmann::json& frame, const char* screen) {
+        for (const auto& name : frame["screens"]) {
+            if (name == screen) {
+                return true;
+            }
+        }
+        return false;
+    };
+    EXPECT_TRUE(isShown(replayFrames[0], "instructionScreen")) << "the replay shows the instructions again";
+    EXPECT_TRUE(replayFrames[30]["game"]["isGameStarted"].get<bool>()) << "and the race starts";
+}
+
 TEST(RecordReplay, AReplayOnChangedContentSaysSo) {
     const auto dir = TempDir("record-changed");
     const SimRun played = RecordWindowRun(dir, 60);

@@ -87,10 +87,10 @@ TEST(SimMode, APreviewLevelDrawsTwentyPointsWhileHeldAndHidesThemOnRelease) {
     const auto frames = run.Frames();
     EXPECT_EQ(frames[9]["trajectory"].size(), 0u);
     ASSERT_EQ(frames[13]["trajectory"].size(), 20u);
-    // The line starts at the hand and climbs forwards.
+    // The line starts at the hand and climbs forwards (then comes down to where it lands).
     const json& line = frames[13]["trajectory"];
     EXPECT_GT(At(line[10], 2), At(line[0], 2));
-    EXPECT_GT(At(line[10], 1), At(line[0], 1));
+    EXPECT_GT(At(line[3], 1), At(line[0], 1));
     EXPECT_EQ(frames[14]["trajectory"].size(), 0u) << "hidden on release";
 }
 
@@ -99,8 +99,18 @@ TEST(SimMode, TheCameraTargetFollowsTheCharacterAlongZAtXZero) {
     const SimRun run = RunTosstide({"sim", "--level", "2", "--frames", "3"}, dir / "dump.jsonl");
     ASSERT_EQ(run.exitCode, 0) << run.output;
     const json frame = run.Frames().back();
+    // The level's authored camera position: its z is the target's distance behind the character.
+    std::ifstream file(std::string(TT_CONTENT_DIR) + "/levels/02.json");
+    const json level = json::parse(file);
+    float behind = 0.0f;
+    for (const json& component : level["components"]) {
+        if (component["type"] == "LevelController") {
+            behind = component["cameraPosition"][2].get<float>();
+        }
+    }
+    ASSERT_LT(behind, 0.0f);
     EXPECT_EQ(At(frame["follower"], 0), 0.0f);
-    EXPECT_NEAR(At(frame["follower"], 2), At(frame["player"]["position"], 2) - 10.0f, 1e-4f);
+    EXPECT_NEAR(At(frame["follower"], 2), At(frame["player"]["position"], 2) + behind, 1e-4f);
 }
 
 TEST(SimMode, TheStoredLevelCounterChoosesTheTemplate) {

@@ -100,7 +100,7 @@ TEST(SoundMode, TheSilentDefaultKeepsTheSourcesStateWithoutAMixAndTheWaterThemeP
     EXPECT_EQ(run.Header()["audio"], "silent");
     const json& frame = run.Frames()[29];
     EXPECT_TRUE(frame["mix"].is_null());
-    ASSERT_EQ(frame["sounds"].size(), 8u);
+    ASSERT_EQ(frame["sounds"].size(), 10u);
     EXPECT_TRUE(SoundIn(frame, "WaterTheme")["isPlaying"].get<bool>()) << "a water level's theme";
     EXPECT_FALSE(SoundIn(frame, "Victory")["isPlaying"].get<bool>());
 }

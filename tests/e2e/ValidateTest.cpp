@@ -62,6 +62,9 @@ TEST(Validate, RefusesWhatStartUpOrPlayWouldTripOver) {
          [](json& level) { StripComponents(level, "PlayerController"); },
          "content/levels/01.json: /components/0/playerCharsParent: the character \"Character0\" (child 0) needs a "
          "PlayerController"},
+        {"a level's field of view past what a camera can show", "levels/02.json",
+         [](json& level) { level["components"][0]["cameraFieldOfView"] = 179.0; },
+         "content/levels/02.json: /components/0/cameraFieldOfView: must be 0 (the scene's own) or 10 to 120 degrees"},
         {"a zero scale", "templates/ball.json", scale(0.0), "content/templates/ball.json: /scale/0: a scale must be"},
         {"a denormal scale", "templates/ball.json", scale(1e-40), "content/templates/ball.json: /scale/0: a scale"},
         {"a huge scale", "templates/ball.json", scale(3e38), "content/templates/ball.json: /scale/0: a scale"},

@@ -44,8 +44,8 @@ TemplateRef MakeTemplate(std::string name, LambdaTemplate::Builder build) {
 }
 
 const std::vector<std::string>& GameSoundNames() {
-    static const std::vector<std::string> names{"Throw",   "Point",  "Block",  "TNT_Sound",
-                                                "Victory", "Defeat", "Scream", "WaterTheme"};
+    static const std::vector<std::string> names{"Throw",  "Point",  "Block",      "TNT_Sound", "Victory",
+                                                "Defeat", "Scream", "WaterTheme", "BallReady", "NotReady"};
     return names;
 }
 
@@ -100,6 +100,8 @@ GameFixture::GameFixture()
     confettiPrefab = MakeTemplate("templates/effects/confetti", effect("ConfettiEffect"));
     boxClearPrefab = MakeTemplate("templates/effects/box_clear", effect("BoxClearEffect"));
     explosionPrefab = MakeTemplate("templates/effects/explosion", effect("ExplosionEffect"));
+    ballReadyPrefab = MakeTemplate("templates/effects/ball_ready", effect("BallReadyEffect"));
+    emptyPressPrefab = MakeTemplate("templates/effects/empty_press", effect("EmptyPressEffect"));
 }
 
 GameFixture::~GameFixture() = default;
@@ -216,6 +218,8 @@ std::unique_ptr<Scene> GameFixture::BuildPlayScene(Engine& e, const std::string&
     manager.TNT_EffectPrefab = explosionPrefab;
     manager.boxDestroyEffectPrefab = boxClearPrefab;
     manager.confettiEffectPrefab = confettiPrefab;
+    manager.ballReadyEffectPrefab = ballReadyPrefab;
+    manager.emptyPressEffectPrefab = emptyPressPrefab;
     manager.bgColors = palette;
     managerObject.AddComponent<LevelCreator>().levels = levelTemplates;
     managerObject.AddComponent<Score>();

@@ -265,6 +265,8 @@ private:
     TemplateRef confettiPrefab;
     TemplateRef boxClearPrefab;
     TemplateRef explosionPrefab;
+    TemplateRef ballReadyPrefab;
+    TemplateRef emptyPressPrefab;
 };
 
 /// A level in which the character of `owner` (0 the player, k + 1 opponent k) has the route

@@ -65,12 +65,13 @@ def player_characters(lane_x, z):
 
 
 def level(number, level_type, boxes, bg_color_index=0, running_speed=6.0, has_projectory=False,
-          has_skybox=False, has_ocean_sound=False, stack_forces=None, camera=(0, 10, -10), lane_x=0.0,
-          opponents=(), generator=None):
+          has_skybox=False, has_ocean_sound=False, stack_forces=None, camera=(0, 10, -10), camera_look=None,
+          field_of_view=None, lane_x=0.0, opponents=(), generator=None):
     """boxes: list of dicts with z, column (string of C and T), capacity, force; optional x.
     opponents: dicts with lane (x), wait (attackWaitingTimeOffset), speed, their own boxes and
     optionally release (their release points) and stackForces. generator: the settings that made
-    the level, kept in the file."""
+    the level, kept in the file. camera_look and field_of_view: the rig's look-at offset from the
+    follow target and the camera's vertical field of view (None keeps the scene's)."""
     sand = [0.86, 0.78, 0.55, 1]
     children = [solid_block("Ground", [0, -0.5, 60], [60, 1, 200], sand, tag="Ground")]
     if level_type != 1:
@@ -113,6 +114,10 @@ def level(number, level_type, boxes, bg_color_index=0, running_speed=6.0, has_pr
                   "currentBallPrefab": "templates/ball", "playerCharsParent": "Players",
                   "opponents": opponent_paths, "bgColorIndex": bg_color_index, "hasSkybox": has_skybox,
                   "hasOceanSound": has_ocean_sound, "hasProjectory": has_projectory}
+    if camera_look is not None:
+        controller["cameraLook"] = list(camera_look)
+    if field_of_view is not None:
+        controller["cameraFieldOfView"] = field_of_view
     made = obj(f"Level{number:02d}", [0, 0, 0], [controller], children)
     if generator is not None:
         made["generator"] = generator
@@ -143,12 +148,14 @@ def shark(targets, path, movement_speed=3.0, rotation_speed=1.5, attack_speed=9.
 
 
 def water_level(number, box, stack_forces, times, heights, opponents=(), shark_path=None, shark_speeds=None,
-                camera=(0, 10, -10), has_skybox=True, has_ocean_sound=True, generator=None):
+                camera=(0, 10, -10), camera_look=None, field_of_view=None, has_skybox=True, has_ocean_sound=True,
+                generator=None):
     """A Type_2 level: the player's one box (a box dict), the forces of its first stack rises, the
     timetable `times` (seconds of play) and the water's height at the end of each step, `heights`.
     opponents: as for level(), each with one box and its stackForces."""
     made = level(number, 1, [box], stack_forces=stack_forces, has_skybox=has_skybox,
-                 has_ocean_sound=has_ocean_sound, opponents=opponents, camera=camera, generator=generator)
+                 has_ocean_sound=has_ocean_sound, opponents=opponents, camera=camera, camera_look=camera_look,
+                 field_of_view=field_of_view, generator=generator)
     controller = made["components"][0]
     controller.update({
         "oceanTargetPositionsCount": len(heights),
@@ -167,6 +174,7 @@ def water_level(number, box, stack_forces, times, heights, opponents=(), shark_p
         for child in children:
             if child["name"] == f"Opponent{k}":
                 child["components"][0]["currentStackBlock"] = f"Opponent{k}Stack/StackBlock"
-    path = shark_path or [(-9, -3), (9, -3), (9, 3), (-9, 3)]
+    # A loop just around the three characters, so that the camera keeps it in view.
+    path = shark_path or [(-4.5, -3), (4.5, -3), (4.5, 3), (-4.5, 3)]
     children.extend(shark([f"Opponent{k}" for k in range(len(opponents))], path, **(shark_speeds or {})))
     return made

@@ -21,7 +21,7 @@ from .level_builder import HAND, WATER_DOCK_Y, level, water_level
 GRAVITY = 9.81
 FIXED_STEP = 0.02
 THROW_FORCE = 500  # plain and water throws fly at 10 units/s; preview throws take their speed from the drag
-PREVIEW_FORCE = 2
+PREVIEW_FORCE = 0.45  # a comfortable drag (120-320 points of a 540x960 window) reaches every column height
 ARC_SLOT = 8  # a throw at THROW_FORCE meets a column at this obstacle: a box on 8 is reached at once
 FIRST_BOX_Z = 5
 BOX_SPACING = 12
@@ -32,6 +32,15 @@ STACK_BOX_HEIGHT = 5  # where a water level's box ends up once its column is kno
 WATER_START = 1.0  # the scene's water body, before the first rise
 DANGER_DEPTH = 0.6  # how far under the surface a character must stand for the shark to come
 PALETTE_SIZE = 4
+# The camera per kind of level: the follow target's place behind the character, where the rig
+# looks from it, and the vertical field of view. Each keeps the character, its box (the tallest
+# column of the kind, also the next box while swimming to it) and, on water levels, the stack's
+# whole height and the shark's loop in view on a phone as narrow as 390x844 and in landscape.
+FRAMING = {
+    "plain": {"camera": (0, 10, -13), "camera_look": (0, -2, 10), "field_of_view": 60},
+    "preview": {"camera": (0, 10, -13), "camera_look": (0, -2, 10), "field_of_view": 60},
+    "water": {"camera": (0, 10, -26), "camera_look": (0, -1, 14), "field_of_view": 52},
+}
 
 
 def arc_force(rise, distance, lift):
@@ -129,10 +138,10 @@ def generate(number, settings):
     if kind == "plain":
         mine = route(rng, boxes, settings["hits"], settings["capacity"], settings.get("tnt", 0), THROW_FORCE)
         return level(number, 0, mine, bg_color_index=settings.get("background", 0), opponents=opponents(rng, rivals, boxes),
-                     generator=record)
+                     generator=record, **FRAMING["plain"])
     mine = preview_route(rng, boxes, settings["height"], settings["capacity"], settings.get("tnt", 0))
     return level(number, 2, mine, has_projectory=True, has_skybox=True, has_ocean_sound=True,
-                 opponents=opponents(rng, rivals, boxes), generator=record)
+                 opponents=opponents(rng, rivals, boxes), generator=record, **FRAMING["preview"])
 
 
 def water_from(number, settings, rng, record):
@@ -150,10 +159,8 @@ def water_from(number, settings, rng, record):
                        "boxes": [{"z": FIRST_BOX_Z, "column": column, "capacity": rival["capacity"],
                                   "force": rival_force}]})
     times, heights = water_timetable(settings["water"], capacity)
-    # The camera looks higher the taller the stacks grow.
-    camera = (0, max(10, 4 + capacity), -10)
-    return water_level(number, box, forces, times, heights, opponents=rivals, camera=camera,
-                       shark_speeds=settings.get("shark"), generator=record)
+    return water_level(number, box, forces, times, heights, opponents=rivals, shark_speeds=settings.get("shark"),
+                       generator=record, **FRAMING["water"])
 
 
 def plain(seed, boxes, hits, capacity, rivals, tnt=0, background=0):
@@ -186,22 +193,22 @@ def rival(wait, hits, capacity, tnt=0, speed=5.0):
 
 
 CAMPAIGN = [
-    plain(1, 4, (1, 2), (2, 3), [rival(0.887, (0, 1), (2, 2)), rival(0.917, (0, 1), (2, 2))]),
-    water(2, 5, 12, 8.0, 3.0, 1.5, [rival(0.887, 2, 9), rival(0.917, 2, 9)]),
-    preview(3, 3, (6, 9), (4, 5), [rival(1.01, (0, 1), (2, 3)), rival(1.04, (0, 1), (2, 3))], tnt=1),
-    plain(4, 4, (1, 3), (2, 3), [rival(0.689, (0, 2), (2, 2)), rival(0.719, (0, 2), (2, 2))], tnt=1, background=1),
-    water(5, 6, 13, 9.0, 2.9, 1.5, [rival(0.841, 2, 10), rival(0.871, 2, 10)]),
-    preview(6, 4, (7, 10), (3, 4), [rival(0.765, (0, 1), (2, 3)), rival(0.795, (0, 1), (2, 3))], tnt=1),
-    plain(7, 4, (2, 3), (2, 3), [rival(0.551, (1, 2), (2, 2)), rival(0.581, (1, 2), (2, 2))], tnt=2, background=2),
-    water(8, 6, 14, 9.0, 2.8, 1.5, [rival(0.75, 3, 10), rival(0.78, 3, 10)], tnt=1),
-    preview(9, 4, (7, 11), (4, 4), [rival(0.76, (1, 2), (2, 3)), rival(0.79, (1, 2), (2, 3))], tnt=2),
-    plain(10, 5, (2, 3), (2, 3), [rival(0.528, (1, 2), (2, 2)), rival(0.558, (1, 2), (2, 2))], tnt=2, background=3),
-    water(11, 6, 13, 9.0, 2.75, 1.5, [rival(0.712, 3, 10), rival(0.742, 3, 10)], tnt=1),
-    preview(12, 5, (8, 12), (3, 4), [rival(0.63, (1, 2), (2, 3)), rival(0.66, (1, 2), (2, 3))], tnt=2),
-    plain(13, 5, (2, 3), (3, 3), [rival(0.525, (1, 2), (2, 2), speed=4.5), rival(0.555, (1, 2), (2, 2), speed=4.5)],
+    plain(1, 4, (1, 1), (2, 2), [rival(0.95, (0, 1), (2, 2)), rival(0.98, (0, 1), (2, 2))]),
+    water(2, 5, 12, 8.0, 3.0, 1.5, [rival(1.1, 2, 9), rival(1.13, 2, 9)]),
+    preview(3, 3, (6, 9), (3, 4), [rival(1.159, (0, 1), (2, 3)), rival(1.189, (0, 1), (2, 3))], tnt=1),
+    plain(4, 4, (1, 3), (2, 3), [rival(1.091, (0, 2), (2, 2)), rival(1.121, (0, 2), (2, 2))], tnt=1, background=1),
+    water(5, 6, 13, 9.0, 2.9, 1.5, [rival(1.005, 2, 10), rival(1.035, 2, 10)]),
+    preview(6, 4, (7, 10), (3, 3), [rival(1.01, (0, 1), (2, 3)), rival(1.04, (0, 1), (2, 3))], tnt=1),
+    plain(7, 4, (2, 3), (2, 3), [rival(0.957, (1, 2), (2, 2)), rival(0.987, (1, 2), (2, 2))], tnt=2, background=2),
+    water(8, 6, 14, 9.0, 2.8, 1.5, [rival(0.9, 3, 10), rival(0.93, 3, 10)], tnt=1),
+    preview(9, 4, (7, 11), (3, 4), [rival(1.193, (1, 2), (2, 3)), rival(1.223, (1, 2), (2, 3))], tnt=2),
+    plain(10, 5, (2, 3), (2, 3), [rival(0.935, (1, 2), (2, 2)), rival(0.965, (1, 2), (2, 2))], tnt=2, background=3),
+    water(11, 6, 13, 9.0, 2.75, 1.5, [rival(0.799, 3, 10), rival(0.829, 3, 10)], tnt=1),
+    preview(12, 5, (8, 12), (3, 3), [rival(1.188, (1, 2), (2, 3)), rival(1.218, (1, 2), (2, 3))], tnt=2),
+    plain(13, 5, (2, 3), (3, 3), [rival(0.815, (1, 2), (2, 2), speed=4.5), rival(0.845, (1, 2), (2, 2), speed=4.5)],
           tnt=3, background=0),
-    water(14, 8, 12, 11.0, 2.7, 1.5, [rival(0.701, 4, 9), rival(0.731, 4, 9)], tnt=2),
-    preview(15, 5, (8, 12), (4, 5), [rival(0.53, (0, 1), (2, 2)), rival(0.56, (0, 1), (2, 2))], tnt=3),
+    water(14, 8, 12, 11.0, 2.7, 1.5, [rival(0.844, 4, 9), rival(0.874, 4, 9)], tnt=2),
+    preview(15, 5, (8, 12), (3, 4), [rival(1.1, (0, 1), (2, 2)), rival(1.13, (0, 1), (2, 2))], tnt=3),
 ]
 
 LEVELS = [(number, generate(number, settings)) for number, settings in enumerate(CAMPAIGN, 1)]

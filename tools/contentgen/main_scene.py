@@ -14,7 +14,8 @@ def options_manager():
 
 def scene(level_names):
     sounds = [{"name": n, "clip": f"sounds/{n}.wav", "loop": n == "WaterTheme"}
-              for n in ["Throw", "Point", "Block", "TNT_Sound", "Victory", "Defeat", "Scream", "WaterTheme"]]
+              for n in ["Throw", "Point", "Block", "TNT_Sound", "Victory", "Defeat", "Scream", "WaterTheme",
+                        "BallReady", "NotReady"]]
     palette = [[0.55, 0.78, 0.95, 1], [0.98, 0.72, 0.55, 1], [0.7, 0.6, 0.95, 1], [0.6, 0.9, 0.75, 1]]
 
     objects = [
@@ -36,16 +37,20 @@ def scene(level_names):
             scale=[20, 1, 20]),
         obj("TrajectoryLine", [0, 0, 0], [{"type": "LineRenderer", "color": [1, 1, 1, 0.9], "width": 0.12,
                                            "isDotted": True}], active=False),
+        # Where the previewed flight lands: a flat disc, shown with the line.
+        obj("LandingMark", [0, 0, 0], [mesh("cylinder", [1.0, 0.92, 0.3, 0.9])], active=False, scale=[0.7, 0.03, 0.7]),
         obj("GameManager", [0, 0, 0], [
             {"type": "GameManager", "mainCam": "Main Camera", "defaultFollower": "CameraFollower",
              "ocean": "Ocean", "linePrefab": "TrajectoryLine",
              "TNT_EffectPrefab": "templates/effects/explosion", "boxDestroyEffectPrefab": "templates/effects/box_clear",
-             "confettiEffectPrefab": "templates/effects/confetti", "bgColors": palette,
+             "confettiEffectPrefab": "templates/effects/confetti",
+             "ballReadyEffectPrefab": "templates/effects/ball_ready",
+             "emptyPressEffectPrefab": "templates/effects/empty_press", "bgColors": palette,
              **rewards.game_manager_fields()},
             {"type": "LevelCreator", "levels": level_names},
             {"type": "Score", **rewards.score_fields()},
             {"type": "Vibrations"},
-            {"type": "DrawTrajectory", "lineRenderer": "TrajectoryLine"},
+            {"type": "DrawTrajectory", "lineRenderer": "TrajectoryLine", "landingMark": "LandingMark"},
         ]),
         level_look("Main Camera"),
     ]

@@ -22,6 +22,8 @@ public:
     void DescribeFields(FieldVisitor& visitor) override;
     void Start() override;
     void Update() override;
+    /// Puts the camera at its place behind the target at once (a new framing, no easing in).
+    void Snap() { Place(1.0f); }
 
 private:
     void Place(float blend);

@@ -1,12 +1,17 @@
 // The preview line: 20 points of the ballistic path the drag's force gives the ball in hand,
 // forward in time from the hand, also for a downward drag (which flies down and back); a force
-// with no vertical part shows only the hand; hiding keeps the points for the next draw.
+// with no vertical part shows only the hand; hiding keeps the points for the next draw. While
+// the player aims, the line shows the flight the release will make, with the throw's own force,
+// up to where it lands on the box, its column or the ground, and a mark there.
 #include <gtest/gtest.h>
 
 #include "game/GameFixture.h"
 #include "game/player/DrawTrajectory.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/scene/LineRenderer.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace tt::test {
 namespace {
@@ -77,6 +82,55 @@ TEST_F(Trajectory, ADownwardDragInAPreviewLevelShowsTheBallGoingDownAndBack) {
     const Rigidbody& ball = currentBall();
     EXPECT_LT(ball.Velocity().y, 0.0f);
     EXPECT_LT(ball.Velocity().z, 0.0f) << "the ball goes the way the line showed";
+}
+
+TEST_F(Trajectory, WhileAimingTheLineIsTheFlightTheReleaseMakesUpToItsLanding) {
+    // A box on a column of three, thrown at with the throw force 2: the drag (0, 70) pixels
+    // throws with (0, 2.85 x 70, 70) x 2 and drops the ball into the box.
+    LevelSpec layout;
+    layout.type = LevelType::Type_3;
+    layout.hasProjectory = true;
+    layout.boxes[0].throwForce = 2.0f;
+    SceneObject* mark = nullptr;
+    layout.buildExtra = [&](Scene& s, SceneObject& level) {
+        mark = &s.CreateObject("LandingMark", &level);
+        mark->SetActive(false);
+    };
+    Play(layout);
+    ASSERT_NE(mark, nullptr);
+    trajectory().landingMark = ObjectRef(mark);
+    const Vec3 from{500.0f, 300.0f, 0.0f};
+    const Vec3 to{500.0f, 370.0f, 0.0f};
+    Press(from);
+    Hold(to);
+    const std::vector<Vec3> shown = line().Positions();
+    ASSERT_EQ(shown.size(), 20u);
+    const Vec3 start = hand().Position();
+    EXPECT_TRUE(Near(shown.front(), start, 1e-4f)) << "from the hand";
+    const Vec3 v = Vec3{0.0f, 2.85f * 70.0f, 70.0f} * 2.0f * scene().FixedStep();  // mass 1
+    const float g = scene().Gravity().y;
+    const float tau = (shown[1] - start).z / v.z;
+    EXPECT_TRUE(Near(shown[1], start + v * tau + Vec3{0.0f, 0.5f * g * tau * tau, 0.0f}, 1e-3f))
+        << "with the throw's force and lift";
+    // The flight ends where it meets the box (on its floor), and the mark is there.
+    const SceneObject& box = boxObject(0);
+    const Vec3 landing = shown.back();
+    EXPECT_NEAR(landing.z, box.Position().z, 1.05f) << "in the box's depth";
+    EXPECT_NEAR(landing.y, box.Position().y - 0.4f, 0.02f) << "on its floor's top";
+    EXPECT_LT(landing.y, start.y + v.y * v.y / (-2.0f * g)) << "below the flight's top: on its way down";
+    EXPECT_TRUE(mark->IsActiveSelf());
+    EXPECT_TRUE(Near(mark->Position(), landing, 1e-5f));
+    EXPECT_TRUE(Near(trajectory().targetPos, landing, 1e-5f));
+
+    // The ball goes where the line showed: its flight passes the drawn points.
+    Release(to);
+    EXPECT_FALSE(mark->IsActiveSelf()) << "the mark goes with the line";
+    float nearest = 1e9f;
+    for (int frame = 0; frame < 80 && nearest > 0.15f; ++frame) {
+        Frame();
+        nearest = std::min(nearest, std::sqrt((currentBall().Object().Position() - shown[12]).SqrMagnitude()));
+    }
+    EXPECT_LT(nearest, 0.15f) << "the ball flew through the line's 13th point";
 }
 
 TEST_F(Trajectory, HidingEmptiesTheLineAndTheNextDrawShowsAWholePath) {
