@@ -18,8 +18,10 @@
 #include "game/presentation/LevelAppearance.h"
 #include "game/score/ComboPopup.h"
 #include "game/score/Score.h"
+#include "game/screens/CountUp.h"
 #include "game/screens/Countries.h"
 #include "game/screens/PlayerRanker.h"
+#include "game/screens/RaceProgress.h"
 #include "game/screens/SpinWheel.h"
 #include "game/screens/UIManager.h"
 #include "game/shop/BuyButtonLook.h"
@@ -81,6 +83,7 @@ void RegisterAllComponents(ComponentRegistry& registry) {
     registry.Register<CameraManager>();
     registry.Register<ComboPopup>();
     registry.Register<Countries>();
+    registry.Register<CountUp>();
     registry.Register<DecalPreProcessor>();
     registry.Register<DrawTrajectory>();
     registry.Register<GameManager>();
@@ -91,6 +94,7 @@ void RegisterAllComponents(ComponentRegistry& registry) {
     registry.Register<PlayerController>();
     registry.Register<PlayerParent>();
     registry.Register<PlayerRanker>();
+    registry.Register<RaceProgress>();
     registry.Register<Score>();
     registry.Register<Shark>();
     registry.Register<ShopManager>();

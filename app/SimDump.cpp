@@ -184,7 +184,8 @@ Json ShownScreens(const UIManager* ui) {
         {"startScreen", &ui->startScreen},   {"instructionScreen", &ui->instructionScreen},
         {"gameScreen", &ui->gameScreen},     {"optionsScreen", &ui->optionsScreen},
         {"failScreen", &ui->failScreen},     {"rankingTablePanel", &ui->rankingTablePanel},
-        {"wonScreen", &ui->wonScreen},       {"shopScreen", &ui->shopScreen}};
+        {"wonScreen", &ui->wonScreen},       {"shopScreen", &ui->shopScreen},
+        {"pauseScreen", &ui->pauseScreen}};
     for (const auto& [name, screen] : screens) {
         if (const SceneObject* object = screen->Get(); object != nullptr && object->IsActiveInHierarchy()) {
             shown.push_back(name);

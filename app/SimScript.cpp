@@ -23,7 +23,7 @@ const std::vector<std::string>& ScriptCalls() {
                                                    "OpenOptionsScreen", "CloseOptionsScreen", "OpenShopScene",
                                                    "ChangeStatusOfSoundEffects", "ChangeStatusOfVibrationEffects",
                                                    "NextFunc", "PrevFunc", "BuyItem", "OpenMainLevel", "Spin",
-                                                   "DisableSpinPanel"};
+                                                   "DisableSpinPanel", "PauseGame", "ResumeGame"};
     return calls;
 }
 

@@ -365,6 +365,10 @@ void SimSession::Call(const std::string& operation) {
             ui->CloseOptionsScreen();
         } else if (operation == "OpenShopScene") {
             ui->OpenShopScene();
+        } else if (operation == "PauseGame") {
+            ui->PauseGame();
+        } else if (operation == "ResumeGame") {
+            ui->ResumeGame();
         }
     }
     if (operation == "Spin" || operation == "DisableSpinPanel") {

@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/core/Graphemes.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/render/scene/Camera.h"
@@ -27,6 +28,8 @@ constexpr float planeSide = 10.0f;  // the unit plane's width and depth
 constexpr float armWidth = 0.17f;
 constexpr float fistSize = 0.2f;
 const ColorRgba labelShadow{0.0f, 0.0f, 0.0f, 0.45f};
+// A name over a character keeps this share of the view's half width, a margin at its edges.
+constexpr float viewEdgeShare = 0.9f;
 
 struct Placement {
     Vec3 position;
@@ -61,6 +64,7 @@ public:
         for (const auto& child : scene.Root().Children()) {
             Visit(*child, Placement{}, Placement{}, nullptr);
         }
+        PlaceWorldLabels();
         PlaceScreenLabels();
     }
 
@@ -183,14 +187,45 @@ private:
             screenLabels.push_back(&label);
             return;
         }
-        AddShadowedLabel(label.text, at.position, at.rotation, label.height, label.color);
+        worldLabels.push_back({&label, at.position, at.rotation});
+    }
+
+    /// Labels in the world (names over characters) once the camera is known: a label that
+    /// would run past the view's left or right edge is moved in along the view, so it is read
+    /// whole.
+    void PlaceWorldLabels() {
+        const RenderCamera& camera = frame.camera;
+        const Vec3 forward = camera.rotation.Forward();
+        const Vec3 right = camera.rotation.Right();
+        const float halfTan = std::tan(camera.fieldOfViewY * 3.14159265f / 360.0f) * options.aspect;
+        for (const WorldLabel& placed : worldLabels) {
+            const TextLabel& label = *placed.label;
+            Vec3 position = placed.position;
+            const Vec3 fromEye = position - camera.position;
+            const float depth = Dot(fromEye, forward);
+            if (depth > camera.nearPlane) {
+                // A bold letter is about 0.9 capital heights wide.
+                float halfWidth = 0.45f * label.height * static_cast<float>(CharacterCount(label.text));
+                if (label.maxWidth > 0.0f) {
+                    halfWidth = std::min(halfWidth, 0.5f * label.maxWidth);
+                }
+                const float halfView = depth * halfTan * viewEdgeShare;
+                const float x = Dot(fromEye, right);
+                const float room = std::max(halfView - halfWidth, 0.0f);
+                const float inside = std::clamp(x, -room, room);
+                position = position + right * (inside - x);
+            }
+            AddShadowedLabel(label.text, position, placed.rotation, label.height, label.color, label.maxWidth);
+        }
     }
 
     /// A soft drop shadow just behind the text keeps light letters readable on a light sky.
-    void AddShadowedLabel(const std::string& text, Vec3 position, const Quat& rotation, float height, ColorRgba color) {
+    void AddShadowedLabel(const std::string& text, Vec3 position, const Quat& rotation, float height, ColorRgba color,
+                          float maxWidth = 0.0f) {
         const Vec3 shift = (rotation.Right() - rotation.Up()) * (0.06f * height) + rotation.Forward() * (0.02f * height);
-        frame.labels.push_back({text, position + shift, rotation, height, {labelShadow.r, labelShadow.g, labelShadow.b, labelShadow.a * color.a}});
-        frame.labels.push_back({text, position, rotation, height, color});
+        frame.labels.push_back({text, position + shift, rotation, height,
+                                {labelShadow.r, labelShadow.g, labelShadow.b, labelShadow.a * color.a}, maxWidth});
+        frame.labels.push_back({text, position, rotation, height, color, maxWidth});
     }
 
     void AddBurst(const ParticleEffect& effect, const Placement& at) {
@@ -270,6 +305,12 @@ private:
     bool hasCamera = false;
     bool hasBackground = false;
     std::vector<const TextLabel*> screenLabels;
+    struct WorldLabel {
+        const TextLabel* label;
+        Vec3 position;
+        Quat rotation;
+    };
+    std::vector<WorldLabel> worldLabels;
 };
 
 }  // namespace

@@ -233,6 +233,45 @@ TEST_F(SceneViewTest, WorldLabelsSitOnTheirObjectAndScreenLabelsInFrontOfTheCame
     EXPECT_NEAR(top.y - centre.y, 2.0f * 0.05f, 1e-3f);
 }
 
+TEST_F(SceneViewTest, ANameNearTheViewsEdgeMovesInAlongTheViewAndKeepsItsWidthLimit) {
+    SceneObject& cameraObject = Object("Main Camera", {0, 10, -10});
+    cameraObject.AddComponent<Camera>().fieldOfView = 60;
+    struct Case {
+        const char* what;
+        float x;          // where the name stands
+        bool isMovedIn;
+    } cases[] = {
+        {"in the middle: where it stands", 0.5f, false},
+        {"past the right edge: moved in", 9.0f, true},
+        {"past the left edge: moved in", -9.0f, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SceneObject& name = Object("NickCanvas", {c.x, 10, 10});
+        TextLabel& label = name.AddComponent<TextLabel>();
+        label.text = "Marlin";
+        label.height = 0.5f;
+        label.maxWidth = 2.0f;
+        const RenderFrame& built = Build(0.5f);
+        ASSERT_EQ(built.labels.size(), 2u);
+        const RenderLabel& drawn = built.labels[1];
+        EXPECT_FLOAT_EQ(drawn.maxWidth, 2.0f) << "the renderer fits the text to it";
+        // 20 units ahead, a view of aspect 0.5 is 20 tan(30) / 2 = 5.77 units across each way.
+        const float halfView = 20.0f * std::tan(30.0f * 3.14159265f / 180.0f) * 0.5f;
+        if (c.isMovedIn) {
+            EXPECT_LE(std::fabs(drawn.position.x) + 1.0f, halfView) << "the whole name is in view";
+            EXPECT_GT(std::fabs(drawn.position.x), halfView - 2.0f) << "just inside the edge";
+            EXPECT_GT(drawn.position.x * c.x, 0.0f) << "on its own side";
+        } else {
+            EXPECT_FLOAT_EQ(drawn.position.x, c.x);
+        }
+        EXPECT_FLOAT_EQ(drawn.position.y, 10.0f) << "only along the view";
+        EXPECT_FLOAT_EQ(drawn.position.z, 10.0f);
+        name.Destroy();
+        scene().FlushDestroyed();
+    }
+}
+
 TEST_F(SceneViewTest, BurstsCarryTheirAgeAndLookFromFrameToFrame) {
     SceneObject& object = Object("Confetti", {2, 3, 4});
     ParticleEffect& effect = object.AddComponent<ParticleEffect>();
