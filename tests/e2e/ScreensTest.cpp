@@ -182,6 +182,14 @@ TEST(Screens, AWinShowsTheRankingTwoSecondsLaterThenTheWonScreenAndNextPlaysTheN
     EXPECT_EQ(FrameAt(run, 1800)["labels"]["UI/WonScreen/Panel/DiamondContent/Amount"],
               std::to_string(FrameAt(run, *won)["store"]["DiamondCount"].get<int>()))
         << "the diamonds earned in the level (a fresh store has no balance)";
+    // The won screen counts its total up to the exact number the label holds.
+    const auto shownCount = [&](long long frame) {
+        return std::stoi(FrameAt(run, frame)["labels"]["UI/WonScreen/Panel/DiamondContent/Count"].get<std::string>());
+    };
+    const int earned = FrameAt(run, *won)["store"]["DiamondCount"].get<int>();
+    ASSERT_GT(earned, 0);
+    EXPECT_LT(shownCount(1801), shownCount(1809));
+    EXPECT_LT(shownCount(1809), earned);
 
     const json& next = FrameAt(run, 1810);
     EXPECT_EQ(next["screens"], json({"startScreen"})) << "the play scene loaded afresh";
