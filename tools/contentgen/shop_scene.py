@@ -46,7 +46,7 @@ def buy_button():
 
 
 def too_dear_notice():
-    notice = text("TooDear", "Not enough diamonds", [0.5, 0], [0.5, 0], [0, 600], [900, 90], 56, [1, 0.55, 0.5, 1])
+    notice = text("TooDear", "Not enough diamonds", [0.5, 0], [0.5, 0], [0, 600], [900, 90], 56, [0.85, 0.12, 0.2, 1])
     notice["active"] = False
     return notice
 

@@ -233,6 +233,44 @@ TEST_F(SceneViewTest, WorldLabelsSitOnTheirObjectAndScreenLabelsInFrontOfTheCame
     EXPECT_NEAR(top.y - centre.y, 2.0f * 0.05f, 1e-3f);
 }
 
+TEST_F(SceneViewTest, NamesSideBySideGetTheRoomBetweenThemAndNoMore) {
+    SceneObject& cameraObject = Object("Main Camera", {0, 10, -10});
+    cameraObject.AddComponent<Camera>().fieldOfView = 60;
+    struct Case {
+        const char* what;
+        Vec3 second;
+        bool isNarrowed;
+    } cases[] = {
+        {"1.5 units apart at one height: each keeps under half the gap", {1.5f, 10, 10}, true},
+        {"far apart: as they are", {4.0f, 10, 10}, false},
+        {"close across but one above the other: as they are", {1.0f, 12, 10}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SceneObject& first = Object("First", {0, 10, 10});
+        SceneObject& second = Object("Second", c.second);
+        for (SceneObject* name : {&first, &second}) {
+            TextLabel& label = name->AddComponent<TextLabel>();
+            label.text = "Marlinspike";
+            label.height = 0.35f;
+            label.maxWidth = 3.2f;
+        }
+        const RenderFrame& built = Build(1.0f);
+        ASSERT_EQ(built.labels.size(), 4u);
+        for (std::size_t i : {1u, 3u}) {
+            if (c.isNarrowed) {
+                EXPECT_LT(built.labels[i].maxWidth, c.second.x) << "the two fit side by side";
+                EXPECT_GT(built.labels[i].maxWidth, 0.0f);
+            } else {
+                EXPECT_FLOAT_EQ(built.labels[i].maxWidth, 3.2f);
+            }
+        }
+        first.Destroy();
+        second.Destroy();
+        scene().FlushDestroyed();
+    }
+}
+
 TEST_F(SceneViewTest, ANameNearTheViewsEdgeMovesInAlongTheViewAndKeepsItsWidthLimit) {
     SceneObject& cameraObject = Object("Main Camera", {0, 10, -10});
     cameraObject.AddComponent<Camera>().fieldOfView = 60;
