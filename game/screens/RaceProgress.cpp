@@ -14,17 +14,12 @@
 
 namespace tt {
 
-namespace {
-
-/// The name over a character (its nickname label), or empty.
-std::string NameOver(const CharacterCore& racer) {
+std::string RaceProgress::NameOver(const CharacterCore& racer) {
     const SceneObject* canvas = racer.Object().FindChild("NickCanvas");
     const TextLabel* label = canvas != nullptr && canvas->ChildCount() > 0 ? canvas->Child(0).GetComponent<TextLabel>()
                                                                            : nullptr;
     return label != nullptr ? label->text : std::string();
 }
-
-}  // namespace
 
 void RaceProgress::ValidateContent(ContentFaultReport& report) const {
     const SceneObject* parent = rows.Get();

@@ -4,6 +4,7 @@
 // with it.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -32,6 +33,8 @@ public:
     /// How far `racer` is along its route, 0 at the start to 1 at its last ball; `isStack` for
     /// a water level, where the stack's height is the way.
     static float RouteShare(const CharacterCore& racer, bool isStack);
+    /// The name over a character (its nickname label), or empty.
+    static std::string NameOver(const CharacterCore& racer);
 
 private:
     void ShowProgress();

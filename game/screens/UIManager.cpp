@@ -6,6 +6,7 @@
 #include "game/score/Saturating.h"
 #include "game/score/Score.h"
 #include "game/screens/PlayerRanker.h"
+#include "game/screens/RaceProgress.h"
 #include "platform/core/Engine.h"
 
 namespace tt {
@@ -141,11 +142,9 @@ void UIManager::ShowWinner(const GameManager& manager) {
         GetScene().TweenLocalPosition(*follower, target, winnerGlideSeconds);
     }
     if (SceneObject* banner = finishBanner.Get()) {
-        const SceneObject* canvas = winner->Object().FindChild("NickCanvas");
-        const TextLabel* name = canvas != nullptr && canvas->ChildCount() > 0 ? canvas->Child(0).GetComponent<TextLabel>()
-                                                                              : nullptr;
+        const std::string name = RaceProgress::NameOver(*winner);
         if (TextLabel* text = banner->ChildCount() > 0 ? banner->Child(0).GetComponent<TextLabel>() : nullptr) {
-            text->SetText((name != nullptr && !name->text.empty() ? name->text : std::string("An opponent")) + " wins!");
+            text->SetText((name.empty() ? std::string("An opponent") : name) + " wins!");
         }
         banner->SetActive(true);
     }

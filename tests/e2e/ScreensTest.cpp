@@ -198,6 +198,7 @@ TEST(Screens, AWinShowsTheRankingTwoSecondsLaterThenTheWonScreenAndNextPlaysTheN
     const json& playing = FrameAt(run, 1820);
     EXPECT_TRUE(playing["game"]["isGameStarted"]);
     EXPECT_EQ(playing["labels"]["UI/GameScreen/LevelText"], "Level 2");
+    EXPECT_EQ(playing["labels"]["UI/GameScreen/Race/Racer0/Name"], "You") << "the race display names the player";
     std::filesystem::remove_all(dir);
 }
 
@@ -211,6 +212,16 @@ TEST(Screens, AFailShowsTheFailScreenTwoSecondsLaterAndRetryPlaysTheSameLevel) {
     const auto failed = FirstWhere(run, [](const json& f) { return f["game"]["isPlayerFailed"].get<bool>(); });
     ASSERT_TRUE(failed);
     EXPECT_EQ(FrameAt(run, *failed)["screens"], json::array()) << "the overlay goes in the frame of the failure";
+    // Until the fail screen the camera goes over to the winner and a banner names it.
+    const json& end = FrameAt(run, *failed);
+    const auto winner = std::find_if(end["opponents"].begin(), end["opponents"].end(),
+                                     [](const json& opponent) { return opponent["isWon"].get<bool>(); });
+    ASSERT_NE(winner, end["opponents"].end());
+    EXPECT_EQ(end["labels"]["UI/FinishBanner/Text"], (*winner)["nickname"].get<std::string>() + " wins!");
+    const json& later = FrameAt(run, *failed + 60);
+    EXPECT_NEAR(later["follower"][0].get<double>(), (*winner)["position"][0].get<double>(), 0.05)
+        << "the camera's target stands behind the winner";
+    EXPECT_GT(std::fabs(later["follower"][0].get<double>() - end["follower"][0].get<double>()), 0.5);
     const auto fail = FirstShown(run, "failScreen");
     ASSERT_TRUE(fail);
     EXPECT_NEAR(static_cast<double>(*fail - *failed), 120.0, 1.0);
