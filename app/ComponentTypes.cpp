@@ -18,8 +18,10 @@
 #include "game/presentation/LevelAppearance.h"
 #include "game/score/ComboPopup.h"
 #include "game/score/Score.h"
+#include "game/screens/CountUp.h"
 #include "game/screens/Countries.h"
 #include "game/screens/PlayerRanker.h"
+#include "game/screens/RaceProgress.h"
 #include "game/screens/SpinWheel.h"
 #include "game/screens/AppControls.h"
 #include "game/screens/UIManager.h"
@@ -85,6 +87,7 @@ void RegisterAllComponents(ComponentRegistry& registry) {
     registry.Register<CharacterPose>();
     registry.Register<ComboPopup>();
     registry.Register<Countries>();
+    registry.Register<CountUp>();
     registry.Register<DecalPreProcessor>();
     registry.Register<DrawTrajectory>();
     registry.Register<GameManager>();
@@ -95,6 +98,7 @@ void RegisterAllComponents(ComponentRegistry& registry) {
     registry.Register<PlayerController>();
     registry.Register<PlayerParent>();
     registry.Register<PlayerRanker>();
+    registry.Register<RaceProgress>();
     registry.Register<Score>();
     registry.Register<Shark>();
     registry.Register<ShopManager>();

@@ -77,15 +77,24 @@ bool PlayLoop::HandleEvents() {
     }
     if (events.isFocusLost) {
         hasFocus = false;
+        // Coming back, the player finds the race held under the pause screen.
+        if (UIManager* ui = ScreenManager()) {
+            ui->PauseGame();
+        }
     }
     if (events.isFocusGained) {
         hasFocus = true;
     }
     if (events.WasPressed(Key::Escape) && !CloseTopPanel()) {
-        if (isUserPaused) {
+        UIManager* ui = ScreenManager();
+        if (isUserPaused || (ui != nullptr && ui->IsGamePaused())) {
             return false;
         }
-        isUserPaused = true;
+        if (ui != nullptr && ui->pauseScreen) {
+            ui->PauseGame();
+        } else {
+            isUserPaused = true;  // a scene without a pause screen stops as a whole
+        }
     }
     if (events.WasPressed(Key::F5)) {
         ReloadContent();
@@ -122,10 +131,18 @@ void PlayLoop::ReadInput(Engine& engine) {
     }
 }
 
+UIManager* PlayLoop::ScreenManager() const {
+    Scene* scene = session->GetEngine().ActiveScene();
+    return scene != nullptr ? scene->FindObjectOfType<UIManager>() : nullptr;
+}
+
 bool PlayLoop::CloseTopPanel() {
     Scene* scene = session->GetEngine().ActiveScene();
     if (scene == nullptr || isUserPaused) {
         return false;
+    }
+    if (UIManager* ui = scene->FindObjectOfType<UIManager>(); ui != nullptr && ui->IsGamePaused()) {
+        return false;  // Escape on the pause screen quits
     }
     for (Dropdown* dropdown : scene->FindObjectsOfType<Dropdown>()) {
         if (dropdown->IsOpen() && dropdown->Object().IsActiveInHierarchy()) {

@@ -15,6 +15,8 @@
 
 namespace tt {
 
+class UIManager;
+
 struct PlayConfig {
     /// The session: store, content, level, seed, script and autoplay. Its screen size is
     /// replaced with the window's drawable size, and `isNoStart` leaves the start of play to
@@ -36,7 +38,8 @@ public:
     PlayLoop& operator=(const PlayLoop&) = delete;
 
     /// Drains SDL's events into the pointer and handles keys and the window's life (Escape
-    /// closes an open list or the options screen, else pauses, and again quits; F5 reloads the
+    /// closes an open list or the options screen, else shows the pause screen, and on it quits;
+    /// losing focus shows the pause screen too; F5 reloads the
     /// content; F11 fullscreen; M switches sound off and on, unless a text field has the
     /// keyboard). False once the player asked to quit.
     bool HandleEvents();
@@ -67,6 +70,8 @@ private:
     /// Escape (a phone's back key) first closes an open list, then the options screen, or leaves
     /// the shop for play; whether it did one of these.
     bool CloseTopPanel();
+    /// The active scene's screen manager, or null (the shop).
+    UIManager* ScreenManager() const;
     /// M: the options' sound switch, flipped and stored as its button would.
     void ToggleSound();
     void UpdateTitle();

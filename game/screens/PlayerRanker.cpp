@@ -96,6 +96,11 @@ void PlayerRanker::MoveRankingRows() {
         for (int i = 0; i < RowTotal(); ++i) {
             if (i == playerRow) {
                 SetLabel(LabelOf(*rowsPlayer, 0), RankText(SaturatingAdd(rank, playerRow)));
+                // The row the player's row stands for is numbered with the others, or it would
+                // scroll by with the start-up number among lower ones; it is not counted, so
+                // the rank falls as before.
+                FillFuncHelper(i);
+                --rowCount;
             } else {
                 FillFuncHelper(i);
             }

@@ -2,9 +2,11 @@
 
 #include "game/audio/AudioManager.h"
 #include "game/levels/GameManager.h"
+#include "game/opponents/AIController.h"
 #include "game/score/Saturating.h"
 #include "game/score/Score.h"
 #include "game/screens/PlayerRanker.h"
+#include "game/screens/RaceProgress.h"
 #include "platform/core/Engine.h"
 #include "platform/ui/Button.h"
 
@@ -37,6 +39,8 @@ void UIManager::DescribeFields(FieldVisitor& visitor) {
     visitor.Field("wonScreen", wonScreen);
     visitor.Field("rankingTablePanel", rankingTablePanel);
     visitor.Field("shopScreen", shopScreen);
+    visitor.Field("pauseScreen", pauseScreen);
+    visitor.Field("finishBanner", finishBanner);
 }
 
 void UIManager::ValidateContent(ContentFaultReport& report) const {
@@ -57,6 +61,8 @@ void UIManager::DescribeOperations(OperationList& operations) {
     operations.Add("OpenOptionsScreen", [this] { OpenOptionsScreen(); });
     operations.Add("CloseOptionsScreen", [this] { CloseOptionsScreen(); });
     operations.Add("OpenShopScene", [this] { OpenShopScene(); });
+    operations.Add("PauseGame", [this] { PauseGame(); });
+    operations.Add("ResumeGame", [this] { ResumeGame(); });
     operations.Add("GiveRewardWithAd", OperationList::Call([this](SceneObject& caller) { GiveRewardWithAd(caller); }));
 }
 
@@ -103,6 +109,9 @@ Routine UIManager::WaitForWonScreen() {
     SetShown(gameScreen, false);
     co_await WaitSeconds{2.0};
     SetShown(rankingTablePanel, true);
+    // The table fills its rows now, not at the next frame's start-ups: the frame drawn after
+    // this one shows it filled in.
+    GetScene().StartPending();
 }
 
 Routine UIManager::WaitForFailScreen() {
@@ -112,8 +121,34 @@ Routine UIManager::WaitForFailScreen() {
     }
     ShowEarnedDiamond();
     SetShown(gameScreen, false);
+    ShowWinner(*manager);
     co_await WaitSeconds{2.0};
+    SetShown(finishBanner, false);
     SetShown(failScreen, true);
+}
+
+void UIManager::ShowWinner(const GameManager& manager) {
+    const LevelController* level = manager.levelController.Get();
+    if (level == nullptr || manager.winnerIndex < 1 || manager.winnerIndex > static_cast<int>(level->opponents.size())) {
+        return;  // no opponent won: the player was caught
+    }
+    const AIController* winner = level->opponents[static_cast<std::size_t>(manager.winnerIndex - 1)].Get();
+    if (winner == nullptr) {
+        return;
+    }
+    // The camera glides over to the winner at its last box, where the player can see it finish.
+    if (SceneObject* follower = manager.defaultFollower.Get()) {
+        const Vec3 at = winner->Object().Position();
+        const Vec3 target{at.x, follower->Position().y, at.z + level->cameraPosition.z};
+        GetScene().TweenLocalPosition(*follower, target, winnerGlideSeconds);
+    }
+    if (SceneObject* banner = finishBanner.Get()) {
+        const std::string name = RaceProgress::NameOver(*winner);
+        if (TextLabel* text = banner->ChildCount() > 0 ? banner->Child(0).GetComponent<TextLabel>() : nullptr) {
+            text->SetText((name.empty() ? std::string("An opponent") : name) + " wins!");
+        }
+        banner->SetActive(true);
+    }
 }
 
 void UIManager::WonScreenTransition() {
@@ -140,9 +175,38 @@ void UIManager::SetSpinWheelFunc(int multiplier, SceneObject* closeBtn) {
 
 void UIManager::OpenAgain() { GetEngine().LoadScene(GetEngine().ActiveSceneName()); }
 
-void UIManager::OpenOptionsScreen() { SetShown(optionsScreen, true); }
+void UIManager::OpenOptionsScreen() {
+    SetShown(optionsScreen, true);
+    HoldRaceUnderScreens();
+}
 
-void UIManager::CloseOptionsScreen() { SetShown(optionsScreen, false); }
+void UIManager::CloseOptionsScreen() {
+    SetShown(optionsScreen, false);
+    HoldRaceUnderScreens();
+}
+
+void UIManager::PauseGame() {
+    SetShown(pauseScreen, true);
+    HoldRaceUnderScreens();
+}
+
+void UIManager::ResumeGame() {
+    SetShown(pauseScreen, false);
+    HoldRaceUnderScreens();
+}
+
+bool UIManager::IsGamePaused() const {
+    const SceneObject* screen = pauseScreen.Get();
+    return screen != nullptr && screen->IsActiveSelf();
+}
+
+void UIManager::HoldRaceUnderScreens() {
+    const GameManager* manager = GetScene().FindObjectOfType<GameManager>();
+    const bool isRacing = manager != nullptr && manager->isGameStarted && !manager->isGameFinished;
+    const SceneObject* options = optionsScreen.Get();
+    const bool isCovered = IsGamePaused() || (options != nullptr && options->IsActiveSelf());
+    GetScene().timeScale = isRacing && isCovered ? 0.0f : 1.0f;
+}
 
 void UIManager::OpenShopScene() {
     if (!GetEngine().HasScene("ShopScene")) {
@@ -167,6 +231,10 @@ void UIManager::GetInitialNicknameAndFlag() {
     if (InputField* field = nicknameInputfield.Get()) {
         if (TextLabel* placeholder = field->placeholder.Get()) {
             placeholder->SetText(stored.empty() ? "You" : stored);
+            // A name the player chose reads as theirs, in the text's colour, not as a hint.
+            if (const TextLabel* typed = field->textComponent.Get(); typed != nullptr && !stored.empty()) {
+                placeholder->color = typed->color;
+            }
         }
     }
     if (Dropdown* dropdown = flagsDropdown.Get()) {
@@ -203,7 +271,8 @@ void UIManager::DescribeShownScreens(StateWriter& out) const {
         {"startScreen", &startScreen},   {"instructionScreen", &instructionScreen},
         {"gameScreen", &gameScreen},     {"optionsScreen", &optionsScreen},
         {"failScreen", &failScreen},     {"rankingTablePanel", &rankingTablePanel},
-        {"wonScreen", &wonScreen},       {"shopScreen", &shopScreen}};
+        {"wonScreen", &wonScreen},       {"shopScreen", &shopScreen},
+        {"pauseScreen", &pauseScreen}};
     for (const auto& [name, screen] : screens) {
         if (const SceneObject* object = screen->Get(); object != nullptr && object->IsActiveInHierarchy()) {
             out.Write("", name);

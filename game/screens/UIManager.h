@@ -13,6 +13,8 @@
 
 namespace tt {
 
+class GameManager;
+
 class UIManager : public Component {
 public:
     static constexpr const char* typeName = "UIManager";
@@ -32,6 +34,11 @@ public:
     ObjectRef wonScreen;
     ObjectRef rankingTablePanel;
     ObjectRef shopScreen;
+    /// "Paused, tap to go on" over everything; optional.
+    ObjectRef pauseScreen;
+    /// Over the view after a lost race, until the fail screen: child 0 is the label that names
+    /// the winner; optional.
+    ObjectRef finishBanner;
     AssetPath playerFlagSprite;
     std::string playerNickName;
 
@@ -54,8 +61,14 @@ public:
     void OpenFailScreen() { StartRoutine(WaitForFailScreen()); }
     void WonScreenTransition();
     void OpenAgain();
+    /// Shows the options; a race under them holds still until they close.
     void OpenOptionsScreen();
     void CloseOptionsScreen();
+    /// Shows the pause screen (Escape, the window losing focus) and holds the race; a tap on
+    /// it (`ResumeGame`) goes on. Without a pause screen nothing happens.
+    void PauseGame();
+    void ResumeGame();
+    bool IsGamePaused() const;
     /// Goes to the shop scene; while there is none, logs a line and stays.
     void OpenShopScene();
 
@@ -78,6 +91,11 @@ public:
 
 private:
     void ShowInstructions();
+    /// The race holds still while the options or the pause screen cover it.
+    void HoldRaceUnderScreens();
+    /// After a lost race: the camera goes over to the opponent that won and the banner names it.
+    void ShowWinner(const GameManager& manager);
+    static constexpr float winnerGlideSeconds = 0.6f;
     int adRewardMultiplier = 0;
 };
 

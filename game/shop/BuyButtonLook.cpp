@@ -1,6 +1,9 @@
 #include "game/shop/BuyButtonLook.h"
 
+#include <cmath>
+
 #include "platform/core/Engine.h"
+#include "platform/ui/RectTransform.h"
 
 namespace tt {
 
@@ -10,6 +13,9 @@ void BuyButtonLook::DescribeFields(FieldVisitor& visitor) {
     visitor.Field("buyText", buyText);
     visitor.Field("ownedText", ownedText);
     visitor.Field("dimmedColor", dimmedColor);
+    visitor.Field("tooDearNotice", tooDearNotice);
+    FieldComponent(visitor, "previousArrow", previousArrow);
+    FieldComponent(visitor, "nextArrow", nextArrow);
 }
 
 void BuyButtonLook::ValidateContent(ContentFaultReport& report) const {
@@ -24,7 +30,12 @@ void BuyButtonLook::ValidateContent(ContentFaultReport& report) const {
     }
 }
 
-void BuyButtonLook::Start() { buyColor = Object().GetComponent<Image>()->color; }
+void BuyButtonLook::Start() {
+    buyColor = Object().GetComponent<Image>()->color;
+    if (const Image* arrow = nextArrow.Get()) {
+        arrowColor = arrow->color;
+    }
+}
 
 BuyButtonLook::State BuyButtonLook::CurrentState() const {
     const Character* character = shop->currentChar;
@@ -39,9 +50,51 @@ BuyButtonLook::State BuyButtonLook::CurrentState() const {
 
 void BuyButtonLook::Update() {
     const State state = CurrentState();
-    Object().GetComponent<Button>()->isInteractable = state == State::CanBuy;
+    // Too dear still takes the press, to say why it buys nothing; the shop's rule refuses it.
+    Object().GetComponent<Button>()->isInteractable = state != State::Owned;
     Object().GetComponent<Image>()->color = state == State::CanBuy ? buyColor : dimmedColor;
     caption->SetText(state == State::Owned ? ownedText : buyText);
+    if (SceneObject* notice = tooDearNotice.Get(); notice != nullptr && notice->IsActiveSelf() != IsSayingWhyNot()) {
+        notice->SetActive(IsSayingWhyNot());
+    }
+    const int index = shop->CurrentCharIndex();
+    const int last = static_cast<int>(shop->characters.size()) - 1;
+    const auto dim = [&](Image* arrow, bool isAtEnd) {
+        if (arrow != nullptr) {
+            arrow->color = isAtEnd ? ColorRgba{arrowColor.r, arrowColor.g, arrowColor.b, arrowColor.a * 0.35f} : arrowColor;
+        }
+    };
+    dim(previousArrow.Get(), index <= 0);
+    dim(nextArrow.Get(), index >= last);
+}
+
+void BuyButtonLook::SayWhyNot() {
+    if (CurrentState() != State::TooDear) {
+        return;
+    }
+    sayingUntil = GetSceneTime() + noticeSeconds;
+    if (!isShaking) {
+        StartRoutine(Shake());
+    }
+}
+
+double BuyButtonLook::GetSceneTime() const { return GetScene().Time(); }
+
+Routine BuyButtonLook::Shake() {
+    RectTransform* transform = Object().GetComponent<RectTransform>();
+    if (transform == nullptr) {
+        co_return;
+    }
+    isShaking = true;
+    const float homeX = transform->anchoredPosition.x;
+    // A few quick swings, dying out: a head shaken "no".
+    for (float elapsed = 0.0f; elapsed < shakeSeconds; elapsed += GetScene().DeltaTime()) {
+        const float fade = 1.0f - elapsed / shakeSeconds;
+        transform->anchoredPosition.x = homeX + shakeReach * fade * std::sin(elapsed * 60.0f);
+        co_await WaitEndOfFrame{};
+    }
+    transform->anchoredPosition.x = homeX;
+    isShaking = false;
 }
 
 }  // namespace tt

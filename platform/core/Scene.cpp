@@ -141,7 +141,9 @@ void Scene::StartPending() {
     }
 }
 
-void Scene::RunFrame(float frameTime) {
+void Scene::RunFrame(float unscaledFrameTime) {
+    unscaledDeltaTime = unscaledFrameTime;
+    const float frameTime = unscaledFrameTime * timeScale;
     deltaTime = frameTime;
     time += frameTime;
     // The engine's one frame counter, this frame included (it counts the frame at its end).

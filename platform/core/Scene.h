@@ -66,7 +66,13 @@ public:
 
     // Time
     float DeltaTime() const { return deltaTime; }
+    /// The frame's time before `timeScale`: for what moves while the game is held (the screens).
+    float UnscaledDeltaTime() const { return unscaledDeltaTime; }
     double Time() const { return time; }
+    /// Game time per real second: 0 holds the game (its clock, physics, routines' waits and
+    /// tweens) while the frames and the screens' input go on; routines waiting for the end of
+    /// a frame still resume, with no time passed.
+    float timeScale = 1.0f;
     /// The engine's frames run so far, the one running included (the routines' frame clock).
     long long FrameCount() const { return frameCount; }
     float FixedStep() const;
@@ -125,6 +131,7 @@ private:
     bool hasPendingStarts = true;
     double physicsAccumulator = 0.0;
     float deltaTime = 0.0f;
+    float unscaledDeltaTime = 0.0f;
     long long frameCount = 0;
 };
 

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <unordered_map>
 
+#include "platform/core/Graphemes.h"
 #include "platform/core/Utf8.h"
 #include "platform/render/FontFace.h"
 
@@ -212,6 +213,42 @@ TextLayout GlyphAtlas::Layout(const std::string& text) {
         }
     }
     return layout;
+}
+
+float GlyphAtlas::LineWidth(const std::string& text) {
+    const TextBlock block = LayoutBlock(text, 0.0f);
+    float width = 0.0f;
+    for (const TextBlock::Line& line : block.lines) {
+        width = std::max(width, line.width);
+    }
+    return width;
+}
+
+std::string GlyphAtlas::FitLine(const std::string& text, float maxWidth) {
+    if (LineWidth(text) <= maxWidth) {
+        return text;
+    }
+    static const std::string ellipsis = "\u2026";
+    const std::vector<std::size_t> starts = CharacterStarts(text);
+    // The most characters that fit with the ellipsis after them.
+    std::size_t fits = 0;
+    std::size_t low = 1;
+    std::size_t high = starts.size();  // exclusive: all of them do not fit
+    while (low < high) {
+        const std::size_t middle = (low + high) / 2;
+        if (LineWidth(text.substr(0, starts[middle]) + ellipsis) <= maxWidth) {
+            fits = middle;
+            low = middle + 1;
+        } else {
+            high = middle;
+        }
+    }
+    std::string cut = fits > 0 ? text.substr(0, starts[fits]) : std::string();
+    // No space before the ellipsis.
+    while (!cut.empty() && cut.back() == ' ') {
+        cut.pop_back();
+    }
+    return cut + ellipsis;
 }
 
 TextBlock GlyphAtlas::LayoutBlock(const std::string& text, float maxWidth) {

@@ -37,6 +37,9 @@ struct TextBlock {
     float caretX = 0.0f;      ///< where the pen ends on the last line
 };
 
+/// A line fitted to a width shrinks to this share of its size at most; past that it is cut.
+constexpr float minFitShrink = 0.7f;
+
 /// The bold DejaVu Sans from the usual font folders; empty, with `error` naming the places
 /// looked in, when none is there.
 std::string FindDefaultFont(std::string* error);
@@ -57,6 +60,12 @@ public:
     /// spaces (inside a word too long for a line) to stay within `maxWidth` pixels.
     /// Zero-width characters take no room and draw nothing.
     TextBlock LayoutBlock(const std::string& text, float maxWidth);
+
+    /// The pen's advance over one line of `text`, pixels.
+    float LineWidth(const std::string& text);
+    /// `text` as it fits on one line of `maxWidth` pixels: whole when it fits, else cut between
+    /// characters (as a person sees them) and ended with an ellipsis.
+    std::string FitLine(const std::string& text, float maxWidth);
 
     /// Height of a capital letter in pixels: the unit that labels are sized by.
     float CapHeight() const;

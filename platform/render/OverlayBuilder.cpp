@@ -169,12 +169,20 @@ void OverlayBuilder::AddLabel(const RenderLabel& label, GlyphAtlas& atlas) {
     if (label.text.empty() || label.height <= 0.0f || atlas.CapHeight() <= 0.0f) {
         return;
     }
-    const TextLayout layout = atlas.Layout(label.text);
+    float scale = label.height / atlas.CapHeight();
+    std::string text = label.text;
+    if (label.maxWidth > 0.0f) {
+        const float width = atlas.LineWidth(text) * scale;
+        if (width > label.maxWidth) {
+            scale *= std::max(label.maxWidth / width, minFitShrink);
+            text = atlas.FitLine(text, label.maxWidth / scale + 0.5f);
+        }
+    }
+    const TextLayout layout = atlas.Layout(text);
     if (layout.quads.empty()) {
         return;
     }
     Use(OverlayLayer::Top, OverlayMode::Text, 0.0f, false);
-    const float scale = label.height / atlas.CapHeight();
     const Vec3 right = label.rotation.Right() * scale;
     const Vec3 up = label.rotation.Up() * scale;
     const Vec3 p = label.position;

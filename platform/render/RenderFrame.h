@@ -44,6 +44,8 @@ struct RenderLabel {
     Quat rotation;
     float height = 0.5f;  ///< height of a capital letter in world units
     ColorRgba color = ColorRgba::White();
+    /// World units the text may span (0: any): a longer one shrinks, then is cut.
+    float maxWidth = 0.0f;
 };
 
 /// A picture in the world facing the viewer, centred on `position`, `size` world units high.
@@ -132,6 +134,8 @@ struct RenderUiItem {
     TextAlign align = TextAlign::Center;
     TextVerticalAlign verticalAlign = TextVerticalAlign::Middle;
     bool isWrapping = false;
+    /// A line too wide for the rectangle shrinks, then is cut with an ellipsis.
+    bool isFitting = false;
     ColorRgba shadowColor{0.0f, 0.0f, 0.0f, 0.0f};
     bool hasCaret = false;  ///< a caret after the text (a focused text field)
     ColorRgba caretColor = ColorRgba::White();

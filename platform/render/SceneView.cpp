@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/core/Graphemes.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/render/scene/Camera.h"
@@ -29,6 +30,10 @@ constexpr float shakeSeconds = 0.4f;
 constexpr float armWidth = 0.17f;
 constexpr float fistSize = 0.2f;
 const ColorRgba labelShadow{0.0f, 0.0f, 0.0f, 0.45f};
+// A name over a character keeps this share of the view's half width, a margin at its edges.
+constexpr float viewEdgeShare = 0.9f;
+// Room kept between two names side by side, as a share of the view's depth.
+constexpr float labelMargin = 0.01f;
 
 struct Placement {
     Vec3 position;
@@ -64,6 +69,7 @@ public:
             Visit(*child, Placement{}, Placement{}, nullptr);
         }
         ShakeTheCamera();
+        PlaceWorldLabels();
         PlaceScreenLabels();
         MatchFogToTheHorizon();
     }
@@ -197,14 +203,87 @@ private:
             screenLabels.push_back(&label);
             return;
         }
-        AddShadowedLabel(label.text, at.position, at.rotation, label.height, label.color);
+        worldLabels.push_back({&label, at.position, at.rotation});
+    }
+
+    /// Labels in the world (names over characters) once the camera is known: a label that
+    /// would run past the view's left or right edge is moved in along the view, so it is read
+    /// whole, and labels side by side get at most the room between them, so none covers another.
+    void PlaceWorldLabels() {
+        const RenderCamera& camera = frame.camera;
+        const Vec3 forward = camera.rotation.Forward();
+        const Vec3 right = camera.rotation.Right();
+        const Vec3 up = camera.rotation.Up();
+        const float halfTan = std::tan(camera.fieldOfViewY * 3.14159265f / 360.0f) * options.aspect;
+        struct Placed {
+            Vec3 position;
+            float depth = 0.0f;
+            float maxWidth = 0.0f;
+            float across = 0.0f;  // the centre's place in the view, x over depth
+            float halfAcross = 0.0f;
+            float high = 0.0f;  // y over depth
+            float halfHigh = 0.0f;
+        };
+        std::vector<Placed> placed;
+        placed.reserve(worldLabels.size());
+        for (const WorldLabel& world : worldLabels) {
+            const TextLabel& label = *world.label;
+            Placed p{world.position, 0.0f, label.maxWidth};
+            const Vec3 fromEye = p.position - camera.position;
+            p.depth = Dot(fromEye, forward);
+            if (p.depth > camera.nearPlane) {
+                // A bold letter is about 0.9 capital heights wide.
+                float halfWidth = 0.45f * label.height * static_cast<float>(CharacterCount(label.text));
+                if (label.maxWidth > 0.0f) {
+                    halfWidth = std::min(halfWidth, 0.5f * label.maxWidth);
+                }
+                const float halfView = p.depth * halfTan * viewEdgeShare;
+                const float x = Dot(fromEye, right);
+                const float room = std::max(halfView - halfWidth, 0.0f);
+                const float inside = std::clamp(x, -room, room);
+                p.position = p.position + right * (inside - x);
+                p.across = inside / p.depth;
+                p.halfAcross = halfWidth / p.depth;
+                p.high = Dot(fromEye, up) / p.depth;
+                p.halfHigh = 0.6f * label.height / p.depth;
+            }
+            placed.push_back(p);
+        }
+        for (std::size_t i = 0; i < placed.size(); ++i) {
+            for (std::size_t j = i + 1; j < placed.size(); ++j) {
+                Placed& a = placed[i];
+                Placed& b = placed[j];
+                if (a.depth <= camera.nearPlane || b.depth <= camera.nearPlane ||
+                    std::fabs(a.high - b.high) >= a.halfHigh + b.halfHigh) {
+                    continue;
+                }
+                const float gap = std::fabs(a.across - b.across);
+                if (gap >= a.halfAcross + b.halfAcross) {
+                    continue;
+                }
+                // Each keeps half the room between the two centres, less a small margin.
+                const float share = std::max(gap * 0.5f - labelMargin, 0.0f);
+                for (Placed* one : {&a, &b}) {
+                    const float width = std::max(2.0f * share * one->depth, 1e-3f);  // 0 would mean any width
+                    one->maxWidth = one->maxWidth > 0.0f ? std::min(one->maxWidth, width) : width;
+                    one->halfAcross = std::min(one->halfAcross, share);
+                }
+            }
+        }
+        for (std::size_t i = 0; i < placed.size(); ++i) {
+            const TextLabel& label = *worldLabels[i].label;
+            AddShadowedLabel(label.text, placed[i].position, worldLabels[i].rotation, label.height, label.color,
+                             placed[i].maxWidth);
+        }
     }
 
     /// A soft drop shadow just behind the text keeps light letters readable on a light sky.
-    void AddShadowedLabel(const std::string& text, Vec3 position, const Quat& rotation, float height, ColorRgba color) {
+    void AddShadowedLabel(const std::string& text, Vec3 position, const Quat& rotation, float height, ColorRgba color,
+                          float maxWidth = 0.0f) {
         const Vec3 shift = (rotation.Right() - rotation.Up()) * (0.06f * height) + rotation.Forward() * (0.02f * height);
-        frame.labels.push_back({text, position + shift, rotation, height, {labelShadow.r, labelShadow.g, labelShadow.b, labelShadow.a * color.a}});
-        frame.labels.push_back({text, position, rotation, height, color});
+        frame.labels.push_back({text, position + shift, rotation, height,
+                                {labelShadow.r, labelShadow.g, labelShadow.b, labelShadow.a * color.a}, maxWidth});
+        frame.labels.push_back({text, position, rotation, height, color, maxWidth});
     }
 
     void AddBurst(const ParticleEffect& effect, const Placement& at) {
@@ -324,6 +403,12 @@ private:
     bool hasCamera = false;
     bool hasBackground = false;
     std::vector<const TextLabel*> screenLabels;
+    struct WorldLabel {
+        const TextLabel* label;
+        Vec3 position;
+        Quat rotation;
+    };
+    std::vector<WorldLabel> worldLabels;
 };
 
 }  // namespace

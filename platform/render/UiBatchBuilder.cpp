@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/render/GlyphAtlas.h"
+
 namespace tt {
 
 namespace {
@@ -134,10 +136,24 @@ void UiBatchBuilder::AddText(const RenderUiItem& item, GlyphAtlas& glyphs) {
     if (item.fontSize <= 0.0f || glyphs.PixelSize() <= 0 || (item.text.empty() && !item.hasCaret)) {
         return;
     }
-    const float scale = item.fontSize / static_cast<float>(glyphs.PixelSize());
+    float scale = item.fontSize / static_cast<float>(glyphs.PixelSize());
     // In the atlas's pixels, so that the same label at another scale (a pressed button) keeps it.
     const float maxWidth = item.isWrapping ? item.rect.Width() / scale : 0.0f;
-    const TextBlock& block = LayoutOf(item, maxWidth, glyphs);
+    float fontSize = item.fontSize;
+    const TextBlock* fitted = nullptr;
+    if (item.isFitting && !item.isWrapping && item.rect.Width() > 0.0f) {
+        const float width = glyphs.LineWidth(item.text) * scale;
+        if (width > item.rect.Width()) {
+            // Too long for its place: smaller, then cut (rare; laid out afresh each frame).
+            const float shrink = std::max(item.rect.Width() / width, minFitShrink);
+            scale *= shrink;
+            fontSize *= shrink;
+            ++laidOut;
+            scratch = glyphs.LayoutBlock(glyphs.FitLine(item.text, item.rect.Width() / scale + 0.5f), 0.0f);
+            fitted = &scratch;
+        }
+    }
+    const TextBlock& block = fitted != nullptr ? *fitted : LayoutOf(item, maxWidth, glyphs);
     const Rect& rect = item.rect;
     const float lineHeight = glyphs.LineHeight() * scale;
     const float cap = glyphs.CapHeight() * scale;
@@ -182,14 +198,14 @@ void UiBatchBuilder::AddText(const RenderUiItem& item, GlyphAtlas& glyphs) {
         }
     };
     if (item.shadowColor.a > 0.0f) {
-        addGlyphs({item.fontSize * 0.04f, -item.fontSize * 0.06f}, item.shadowColor, shadowBlur);
+        addGlyphs({fontSize * 0.04f, -fontSize * 0.06f}, item.shadowColor, shadowBlur);
     }
     addGlyphs({0.0f, 0.0f}, item.color, 0.0f);
     if (item.hasCaret) {
         const TextBlock::Line& last = block.lines.back();
         const float x = lineStart(last.width * scale) + block.caretX * scale;
         const float baseline = firstBaseline - lineHeight * (lines - 1.0f);
-        const float width = std::max(2.0f, item.fontSize * 0.07f);
+        const float width = std::max(2.0f, fontSize * 0.07f);
         const Rect caret{{x + width * 0.5f, baseline - glyphs.Descender() * scale * 0.5f},
                          {x + width * 1.5f, baseline + cap * 1.15f}};
         AddQuad(caret, 0, 0, 0, 0, item.caretColor, caret.Center(), caret.Size() * 0.5f, width * 0.5f, 0.0f, UiMode::Shape,

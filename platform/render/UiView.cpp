@@ -168,6 +168,7 @@ private:
         item.align = label.Align();
         item.verticalAlign = label.VerticalAlign();
         item.isWrapping = label.isWrapping;
+        item.isFitting = label.isFitting;
         item.shadowColor = label.shadowColor;
         item.hasCaret = hasCaret;
         if (hasCaret) {

@@ -1,7 +1,8 @@
 // The top of a tree of widgets: scales a reference layout (1080 x 1920 by default) to the
-// screen. The reference height fills the safe area's height on every screen; the canvas is at
-// most the reference width, centred, so a landscape window shows the portrait layout with the
-// view on both sides, and a narrower screen gets a narrower canvas that anchors adapt to.
+// screen. On a portrait screen the reference height fills the safe area's height; the canvas
+// is at most the reference width, centred, and a narrower screen gets a narrower canvas that
+// anchors adapt to. On a landscape screen `landscapeHeight` fills the height instead (a
+// shorter one keeps the text as large as a phone shows it) and the canvas spans the width.
 #pragma once
 
 #include "platform/core/Component.h"
@@ -31,8 +32,14 @@ public:
     const char* TypeName() const override { return typeName; }
 
     Vec2 referenceResolution{1080.0f, 1920.0f};
+    /// Canvas units over the safe area's height on a landscape screen; 0 keeps the portrait
+    /// column there too.
+    float landscapeHeight = 0.0f;
 
-    void DescribeFields(FieldVisitor& visitor) override { visitor.Field("referenceResolution", referenceResolution); }
+    void DescribeFields(FieldVisitor& visitor) override {
+        visitor.Field("referenceResolution", referenceResolution);
+        visitor.Field("landscapeHeight", landscapeHeight);
+    }
     void ValidateContent(ContentFaultReport& report) const override;
 
     /// The canvas's frame on `screen`.

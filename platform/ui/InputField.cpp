@@ -1,5 +1,6 @@
 #include "platform/ui/InputField.h"
 
+#include "platform/core/Graphemes.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Utf8.h"
 
@@ -37,22 +38,36 @@ void InputField::SetText(std::string_view value) {
 }
 
 void InputField::Type(std::string_view typed) {
-    std::size_t count = CodePointCount(text);
-    for (std::size_t i = 0; i < typed.size() && count < static_cast<std::size_t>(characterLimit);) {
+    // The limit counts characters as a person sees them: a mark or a skin tone typed after
+    // the last one still joins it, a new character past the limit is dropped.
+    GraphemeBreaker breaker;
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < text.size();) {
+        count += breaker.StartsCharacter(NextCodePoint(text, i)) ? 1 : 0;
+    }
+    bool isDropping = false;
+    for (std::size_t i = 0; i < typed.size();) {
         const std::size_t start = i;
         const char32_t code = NextCodePoint(typed, i);
         const bool isMalformed = code == 0xFFFD && typed.substr(start, i - start) != "\xEF\xBF\xBD";
         if (isMalformed || IsControl(code)) {
             continue;
         }
-        AppendCodePoint(text, code);
-        ++count;
+        if (breaker.StartsCharacter(code)) {
+            isDropping = count >= static_cast<std::size_t>(characterLimit);
+            count += isDropping ? 0 : 1;
+        }
+        if (!isDropping) {
+            AppendCodePoint(text, code);
+        }
     }
     Refresh();
 }
 
 void InputField::Backspace() {
-    RemoveLastCodePoint(text);
+    // A whole character goes: an emoji with its skin tone, a letter with its marks.
+    const std::vector<std::size_t> starts = CharacterStarts(text);
+    text.resize(starts.empty() ? 0 : starts.back());
     Refresh();
 }
 

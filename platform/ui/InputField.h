@@ -1,7 +1,8 @@
 // A one-line text field: a click gives it the keyboard (the platform raises a phone's
 // keyboard for it), typing appends at the end where the caret blinks, backspace takes the last
 // character, Return gives the keyboard up. Control characters and malformed UTF-8 are dropped
-// and the text holds at most `characterLimit` characters. Its text label shows the text; its
+// and the text holds at most `characterLimit` characters as a person counts them (an emoji
+// with its skin tone is one, a letter with its combining mark is one). Its text label shows the text; its
 // placeholder label shows while the text is empty.
 #pragma once
 

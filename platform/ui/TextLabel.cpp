@@ -10,6 +10,8 @@ void TextLabel::DescribeFields(FieldVisitor& visitor) {
     visitor.Field("alignment", alignment);
     visitor.Field("verticalAlignment", verticalAlignment);
     visitor.Field("isWrapping", isWrapping);
+    visitor.Field("isFitting", isFitting);
+    visitor.Field("maxWidth", maxWidth);
     visitor.Field("shadowColor", shadowColor);
     visitor.Field("isOnScreen", isOnScreen);
     visitor.Field("screenPosition", screenPosition);
@@ -25,6 +27,9 @@ void TextLabel::ValidateContent(ContentFaultReport& report) const {
     }
     if (!(fontSize > 0.0f)) {
         report.Fault("fontSize", "must be above 0");
+    }
+    if (!(maxWidth >= 0.0f)) {
+        report.Fault("maxWidth", "must be 0 (any width) or above");
     }
 }
 

@@ -27,6 +27,12 @@ public:
     std::string verticalAlignment = "middle";  ///< "top", "middle" or "bottom"
     /// Breaks lines at spaces to stay within the rectangle's width.
     bool isWrapping = false;
+    /// On the screen: a line wider than the rectangle shrinks a little, then is cut with an
+    /// ellipsis (a nickname in its field).
+    bool isFitting = false;
+    /// In the world: the width the text may span, world units (0: any); a longer text shrinks a
+    /// little, then is cut with an ellipsis (a nickname over a character).
+    float maxWidth = 0.0f;
     /// A soft drop shadow under the letters; transparent for none.
     ColorRgba shadowColor{0.0f, 0.0f, 0.0f, 0.0f};
     /// Drawn over the view at `screenPosition` instead of at its object in the world.

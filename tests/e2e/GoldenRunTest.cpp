@@ -66,16 +66,16 @@ void PrintTo(const GoldenRun& golden, std::ostream* out) { *out << golden.name; 
 const GoldenRun goldenRuns[] = {
     // Plain level: the bot's throws, obstacles and a TNT block cleared, swims, two opponents.
     {"PlainBotWins", {"--level", "4", "--seed", "1", "--autoplay", "--until-finished"}, nullptr,
-     "won", 1316, "player", "1f510b7a19e9217d"},
+     "won", 1316, "player", "c8393c4f68a08847"},
     // Water level with TNT: stacks, the rising water, the shark taking an opponent.
     {"WaterBotWins", {"--level", "8", "--seed", "3", "--autoplay", "--until-finished"}, nullptr,
-     "won", 1505, "player", "0b29cee6d5820334"},
+     "won", 1505, "player", "4d24b734914e3e69"},
     // Water level with an idle player: the shark takes the player.
     {"WaterSharkTakesThePlayer", {"--level", "2", "--seed", "1", "--until-finished"}, nullptr,
-     "failed", 753, nullptr, "df751026000e467d"},
+     "failed", 804, nullptr, "4fc95afdca4c03d1"},
     // Preview level by script.
     {"PreviewScript", {"--level", "3", "--seed", "2", "--frames", "420"}, previewScript,
-     "unfinished", 420, nullptr, "3597f2a5ff685cfc"},
+     "unfinished", 420, nullptr, "255dc1e9e08f77cb"},
 };
 
 class Golden : public ::testing::TestWithParam<GoldenRun> {};

@@ -196,7 +196,7 @@ TEST(PlayScreensTest, TheScreensAreDrawnOverTheViewInPortraitAndLandscape) {
         ASSERT_TRUE(shop);
         EXPECT_LT(shop->x, static_cast<float>(c.width)) << "inside the picture";
         if (c.width > c.height) {
-            EXPECT_LT(shop->x, c.width * 0.5f + c.height * 9.0f / 32.0f + 1.0f) << "the canvas keeps the portrait width";
+            EXPECT_GT(shop->x, c.width * 0.8f) << "a landscape canvas spans the screen: the shop keeps to its corner";
         }
     }
     std::filesystem::remove_all(dir);
@@ -597,7 +597,7 @@ TEST_F(PlayInputTest, EscapeLikeAPhonesBackKeyClosesAnOpenListThenTheOptionsBefo
 
     Key(SDLK_ESCAPE);
     Frames(1);
-    EXPECT_TRUE(loop->IsPaused()) << "with nothing left to close, Escape pauses";
+    EXPECT_TRUE(Shown("PauseScreen")) << "with nothing left to close, Escape pauses";
 }
 
 TEST_F(PlayInputTest, EscapeInTheShopGoesBackToPlayLikeItsPlayButton) {
@@ -617,29 +617,36 @@ TEST_F(PlayInputTest, EscapeAndLosingFocusPauseGameTimeAndEscapeAgainQuits) {
     struct Case {
         const char* what;
         Uint8 pause;   // window event, or 0 for the Escape key
-        Uint8 resume;  // window event, or 0 for a tap
+        Uint8 back;    // window event that gives the window back, or 0
+        bool isPauseScreenShown;  // then a tap on it goes on
     };
     const Case cases[] = {
-        {"Escape, then a tap", 0, 0},
-        {"focus lost and back", SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_FOCUS_GAINED},
-        {"minimised and restored", SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_RESTORED},
+        {"Escape, then a tap", 0, 0, true},
+        {"focus lost and back, then a tap", SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_FOCUS_GAINED, true},
+        {"minimised and restored", SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_RESTORED, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         c.pause == 0 ? Key(SDLK_ESCAPE) : WindowEvent(c.pause);
         Frames(1);
-        EXPECT_TRUE(loop->IsPaused());
+        EXPECT_EQ(Shown("PauseScreen"), c.isPauseScreenShown);
         const double paused = Time();
         Frames(10);
         EXPECT_EQ(Time(), paused);
-        if (c.resume == 0) {
+        if (c.back != 0) {
+            WindowEvent(c.back);
+            Frames(10);
+            EXPECT_FALSE(loop->IsPaused());
+            if (c.isPauseScreenShown) {
+                EXPECT_EQ(Time(), paused) << "the race waits under the pause screen for the player";
+            }
+        }
+        if (c.isPauseScreenShown) {
             Mouse(SDL_MOUSEBUTTONDOWN, 270, 700);
             Mouse(SDL_MOUSEBUTTONUP, 270, 700);
-        } else {
-            WindowEvent(c.resume);
         }
-        Frames(1);
-        EXPECT_FALSE(loop->IsPaused());
+        Frames(2);
+        EXPECT_FALSE(Shown("PauseScreen"));
         EXPECT_GT(Time(), paused);
         // The resuming tap is not a throw.
         EXPECT_FALSE(Player().isNewBallReady);

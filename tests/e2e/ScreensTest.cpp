@@ -123,6 +123,42 @@ TEST(Screens, ATapOnTheOptionsButtonDuringPlayThrowsNoBall) {
     std::filesystem::remove_all(dir);
 }
 
+TEST(Screens, TheOptionsAndThePauseScreenHoldTheRaceStillUntilTheyAreClosed) {
+    struct Case {
+        const char* what;
+        const char* open;   // the script event that covers the race at frame 200
+        const char* close;  // the one that uncovers it at frame 320
+        const char* screen;
+    } cases[] = {
+        {"options", R"({"frame": 200, "type": "tap", "name": "OptionsButton"})",
+         R"({"frame": 320, "type": "tap", "name": "CloseButton"})", "optionsScreen"},
+        {"pause", R"({"frame": 200, "type": "call", "name": "PauseGame"})",
+         R"({"frame": 320, "type": "tap", "name": "PauseScreen"})", "pauseScreen"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto dir = TempDir("screens-hold");
+        const SimRun run = RunScript(dir, std::string("[") + c.open + ", " + c.close + "]",
+                                     {"--level", "1", "--seed", "2", "--frames", "420"});
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+        const json& covered = FrameAt(run, 200);
+        ASSERT_TRUE(IsShown(covered, c.screen));
+        for (long long frame = 201; frame < 320; ++frame) {
+            const json& now = FrameAt(run, frame);
+            ASSERT_TRUE(IsShown(now, c.screen));
+            ASSERT_EQ(now["time"], covered["time"]) << "frame " << frame;
+            ASSERT_EQ(now["opponents"], covered["opponents"]) << "the opponents moved at frame " << frame;
+            ASSERT_EQ(now["balls"], covered["balls"]) << "frame " << frame;
+        }
+        const json& after = FrameAt(run, 419);
+        EXPECT_FALSE(IsShown(after, c.screen));
+        EXPECT_NEAR(after["time"].get<double>() - covered["time"].get<double>(), 99.0 / 60.0, 0.05)
+            << "the race goes on where it stood";
+        EXPECT_NE(after["opponents"], covered["opponents"]);
+        std::filesystem::remove_all(dir);
+    }
+}
+
 TEST(Screens, AWinShowsTheRankingTwoSecondsLaterThenTheWonScreenAndNextPlaysTheNextLevel) {
     const auto dir = TempDir("screens-won");
     const SimRun run = RunScript(dir, R"([
@@ -138,11 +174,22 @@ TEST(Screens, AWinShowsTheRankingTwoSecondsLaterThenTheWonScreenAndNextPlaysTheN
     ASSERT_TRUE(ranking);
     EXPECT_NEAR(static_cast<double>(*ranking - *won), 120.0, 1.0) << "2 s at 60 frames a second";
     EXPECT_EQ(FrameAt(run, *ranking)["screens"], json({"rankingTablePanel"}));
+    // Filled in the frame it shows, so its first picture has the numbers, not the template's.
+    EXPECT_EQ(FrameAt(run, *ranking)["ranking"]["rows"][0][0], "#35000");
+    EXPECT_EQ(FrameAt(run, *ranking)["ranking"]["player"][0], "#35004");
     EXPECT_EQ(FrameAt(run, 1799)["screens"], json({"rankingTablePanel"})) << "until its next button";
     EXPECT_EQ(FrameAt(run, 1800)["screens"], json({"wonScreen"}));
     EXPECT_EQ(FrameAt(run, 1800)["labels"]["UI/WonScreen/Panel/DiamondContent/Amount"],
               std::to_string(FrameAt(run, *won)["store"]["DiamondCount"].get<int>()))
         << "the diamonds earned in the level (a fresh store has no balance)";
+    // The won screen counts its total up to the exact number the label holds.
+    const auto shownCount = [&](long long frame) {
+        return std::stoi(FrameAt(run, frame)["labels"]["UI/WonScreen/Panel/DiamondContent/Count"].get<std::string>());
+    };
+    const int earned = FrameAt(run, *won)["store"]["DiamondCount"].get<int>();
+    ASSERT_GT(earned, 0);
+    EXPECT_LT(shownCount(1801), shownCount(1809));
+    EXPECT_LT(shownCount(1809), earned);
 
     const json& next = FrameAt(run, 1810);
     EXPECT_EQ(next["screens"], json({"startScreen"})) << "the play scene loaded afresh";
@@ -151,6 +198,7 @@ TEST(Screens, AWinShowsTheRankingTwoSecondsLaterThenTheWonScreenAndNextPlaysTheN
     const json& playing = FrameAt(run, 1820);
     EXPECT_TRUE(playing["game"]["isGameStarted"]);
     EXPECT_EQ(playing["labels"]["UI/GameScreen/LevelText"], "Level 2");
+    EXPECT_EQ(playing["labels"]["UI/GameScreen/Race/Racer0/Name"], "You") << "the race display names the player";
     std::filesystem::remove_all(dir);
 }
 
@@ -164,6 +212,16 @@ TEST(Screens, AFailShowsTheFailScreenTwoSecondsLaterAndRetryPlaysTheSameLevel) {
     const auto failed = FirstWhere(run, [](const json& f) { return f["game"]["isPlayerFailed"].get<bool>(); });
     ASSERT_TRUE(failed);
     EXPECT_EQ(FrameAt(run, *failed)["screens"], json::array()) << "the overlay goes in the frame of the failure";
+    // Until the fail screen the camera goes over to the winner and a banner names it.
+    const json& end = FrameAt(run, *failed);
+    const auto winner = std::find_if(end["opponents"].begin(), end["opponents"].end(),
+                                     [](const json& opponent) { return opponent["isWon"].get<bool>(); });
+    ASSERT_NE(winner, end["opponents"].end());
+    EXPECT_EQ(end["labels"]["UI/FinishBanner/Text"], (*winner)["nickname"].get<std::string>() + " wins!");
+    const json& later = FrameAt(run, *failed + 60);
+    EXPECT_NEAR(later["follower"][0].get<double>(), (*winner)["position"][0].get<double>(), 0.05)
+        << "the camera's target stands behind the winner";
+    EXPECT_GT(std::fabs(later["follower"][0].get<double>() - end["follower"][0].get<double>()), 0.5);
     const auto fail = FirstShown(run, "failScreen");
     ASSERT_TRUE(fail);
     EXPECT_NEAR(static_cast<double>(*fail - *failed), 120.0, 1.0);

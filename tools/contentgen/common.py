@@ -115,7 +115,10 @@ def figure(color, hand, accessory=None):
 
 def character(name, position, hand, color, controller, active=False, accessory=None):
     parts = figure(color, hand, accessory) + [
-        obj("NickCanvas", [0, 2.6, 0], [], [obj("Label", [0, 0, 0], [{"type": "TextLabel", "text": "", "height": 0.35}])]),
+        # The name fits in about the width between two routes' characters; it shows once the
+        # race begins (on the start screen it would cross the widgets).
+        obj("NickCanvas", [0, 2.6, 0], [], [obj("Label", [0, 0, 0], [{"type": "TextLabel", "text": "", "height": 0.35,
+                                                                      "maxWidth": 3.2}])], active=False),
     ]
     comps = [controller, {"type": "Animator", "parameters": ANIMATION_FLAGS}, {"type": "CharacterPose"}]
     return obj(name, position, comps, parts, active=active)

@@ -15,11 +15,13 @@ EMOJI_COUNTS = 100
 
 ROWS = 9
 ROW_HEIGHT = 110
-ROW_WIDTH = 800
+ROW_WIDTH = 760
 WINDOW_ROWS = 7
-# A pass: the container runs two rows down from the upper marker, in about 0.25 s.
-PASS_ROWS = 2
-PASS_SECONDS = 0.25
+# A pass: the container runs one row down from the upper marker, in about 0.125 s. At the
+# marker the player's row covers row 4, the row it stands for, so at rest the column reads
+# on from the player's number up and down; one row keeps the window filled all the way.
+PASS_ROWS = 1
+PASS_SECONDS = 0.125
 
 GOLD = [1.0, 0.84, 0.3, 1]
 INK = [0.12, 0.1, 0.25, 1]
@@ -40,7 +42,7 @@ def row_parts(color=WHITE, size=48, nickname="Anonymous", rank_name="Rank"):
     return [
         label(rank_name, "#0", rect((-ROW_WIDTH / 2 + 120, 0), (200, ROW_HEIGHT)), size=size, color=color, align="left"),
         widget("Flag", rect((-ROW_WIDTH / 2 + 300, 0), (100, 68)), [image(WHITE, flag("_united_nations"), 8, aspect=True)]),
-        label("Nickname", nickname, rect((180, 0), (400, ROW_HEIGHT)), size=size, color=color, align="left"),
+        label("Nickname", nickname, rect((180, 0), (400, ROW_HEIGHT)), size=size, color=color, align="left", fit=True),
     ]
 
 
@@ -48,8 +50,8 @@ def ranking_panel():
     """Hidden until the won sequence shows it; its `PlayerRanker` runs it from then on."""
     height = ROWS * ROW_HEIGHT
     travel = PASS_ROWS * ROW_HEIGHT
-    up_y = travel / 2
-    down_y = -travel / 2 - height / 2
+    up_y = (ROWS // 2 - 4) * ROW_HEIGHT  # row 4 at the window's middle, behind the player's row
+    down_y = up_y - travel - height / 2
     rows = [widget(f"Row{i}", rect((0, (ROWS // 2 - i) * ROW_HEIGHT), (ROW_WIDTH, ROW_HEIGHT - 14)), [],
                    [widget("Back", stretch(), [image(ROW, radius=24)])] + row_parts())
             for i in range(ROWS)]
@@ -59,15 +61,15 @@ def ranking_panel():
         widget("UpBorder", rect((0, up_y), (10, 10))),
         widget("DownBorder", rect((0, down_y), (10, 10))),
     ])
-    player = widget("PlayerRow", rect((0, 40), (ROW_WIDTH + 40, ROW_HEIGHT + 10)), [image(GOLD, radius=30)],
+    player = widget("PlayerRow", rect((0, 40), (ROW_WIDTH + 30, ROW_HEIGHT + 10)), [image(GOLD, radius=30)],
                     row_parts(INK, 52, "You"))
     ranker = {"type": "PlayerRanker", "countryFlags": "Countries", "rowsPlayer": f"{RANKING}/Panel/PlayerRow",
               "rowsParent": TABLE, "upBorder": f"{TABLE}/UpBorder", "downBorder": f"{TABLE}/DownBorder",
               "movingSpeed": travel / PASS_SECONDS}
     return widget("RankingPanel", stretch(), [ranker], [
         dim(),
-        panel((900, 1300), [
-            label("Title", "Ranking", rect((0, -110), (800, 110), (0.5, 1)), size=84, color=YELLOW),
+        panel((840, 1300), [
+            label("Title", "Ranking", rect((0, -110), (760, 110), (0.5, 1)), size=84, color=YELLOW),
             window,
             player,
             hidden(button("NextButton", rect((0, 130), (460, 150), (0.5, 0)), "UIManager.WonScreenTransition", "Next",
@@ -93,10 +95,10 @@ def wheel_panel():
              "easingCurve": [[0, 0, 3], [1, 1, 0]]}
     # Opaque: the won screen stays out of sight behind the wheel.
     card = PANEL[:3] + [1]
-    return widget("WheelPanel", rect((0, 0), (1000, 1400)), [image(card, radius=56), {"type": "Popup", "backdrop": "UI/PopupBackground"}], [
-        label("Title", "Lucky wheel", rect((0, 610), (900, 130)), size=88, color=YELLOW, shadow=SHADOW),
-        widget("Wheel", rect((0, 40), (860, 860)), [image(WHITE, "images/wheel.png"), wheel]),
-        widget("Pointer", rect((0, 480), (96, 120)), [image(WHITE, "images/wheel_pointer.png")]),
+    return widget("WheelPanel", rect((0, 0), (820, 1400)), [image(card, radius=56), {"type": "Popup", "backdrop": "UI/PopupBackground"}], [
+        label("Title", "Lucky wheel", rect((0, 610), (760, 130)), size=88, color=YELLOW, shadow=SHADOW),
+        widget("Wheel", rect((0, 40), (740, 740)), [image(WHITE, "images/wheel.png"), wheel]),
+        widget("Pointer", rect((0, 420), (96, 120)), [image(WHITE, "images/wheel_pointer.png")]),
         button("SpinButton", rect((0, -520), (520, 150)), "SpinWheel.Spin", "Spin", GREEN, target=f"{WHEEL_PANEL}/Wheel"),
         hidden(button("CloseButton", rect((0, -520), (520, 150)), "SpinWheel.DisableSpinPanel", "Collect", GREEN,
                       target=f"{WHEEL_PANEL}/Wheel")),

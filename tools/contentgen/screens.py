@@ -72,7 +72,7 @@ def image(color, sprite=None, radius=0, softness=0, aspect=False, target=False):
     return c
 
 
-def text(value, size=56, color=WHITE, align="center", valign="middle", wrap=False, shadow=None, source=None):
+def text(value, size=56, color=WHITE, align="center", valign="middle", wrap=False, shadow=None, source=None, fit=False):
     c = {"type": "TextLabel", "text": value, "fontSize": size, "color": color}
     if align != "center":
         c["alignment"] = align
@@ -80,6 +80,8 @@ def text(value, size=56, color=WHITE, align="center", valign="middle", wrap=Fals
         c["verticalAlignment"] = valign
     if wrap:
         c["isWrapping"] = True
+    if fit:
+        c["isFitting"] = True
     if shadow:
         c["shadowColor"] = shadow
     if source:
@@ -112,16 +114,16 @@ def panel(size, children, pos=(0, 0)):
 
 
 def start_screen():
-    nickname = widget("NicknameField", rect((0, 250), (760, 130)), [
+    nickname = widget("NicknameField", rect((0, 115), (760, 130)), [
         image(FIELD, radius=40),
         {"type": "InputField", "textComponent": "UI/StartScreen/NicknameField/Text",
          "placeholder": "UI/StartScreen/NicknameField/Placeholder", "characterLimit": 16, "caretColor": INK},
     ], [
-        label("Placeholder", "You", stretch(44), size=58, color=HINT, align="left"),
-        label("Text", "", stretch(44), size=58, color=INK, align="left"),
+        label("Placeholder", "You", stretch(44), size=58, color=HINT, align="left", fit=True),
+        label("Text", "", stretch(44), size=58, color=INK, align="left", fit=True),
     ])
     options = [{"text": name, "image": flag(code)} for name, code in FLAG_OPTIONS]
-    flags = widget("FlagDropdown", rect((0, 20), (760, 130)), [
+    flags = widget("FlagDropdown", rect((0, -105), (760, 130)), [
         image(FIELD, radius=40),
         {"type": "Dropdown", "options": options, "captionText": "UI/StartScreen/FlagDropdown/Label",
          "captionImage": "UI/StartScreen/FlagDropdown/Flag", "itemHeight": 120, "listHeight": 720, "fontSize": 50},
@@ -130,18 +132,21 @@ def start_screen():
         label("Label", FLAG_OPTIONS[0][0], rect((60, 0), (-260, -20), (0, 0), (1, 1)), size=54, color=INK, align="left"),
         label("Arrow", "\u25BE", rect((-70, 0), (80, 80), (1, 0.5)), size=64, color=HINT),
     ])
+    # One centred column about 1100 units high, so that it fits a landscape screen's shorter
+    # canvas as well as a phone's, and at most 800 wide for the narrowest phones (about 820
+    # units). The corner buttons come first, so that the open flag list draws over them.
     return widget("StartScreen", stretch(), [], [
-        label("Title", "Tosstide", rect((0, -360), (1000, 220), (0.5, 1)), size=170, color=YELLOW, shadow=SHADOW),
-        label("Subtitle", "Throw, clear your boxes, win the race", rect((0, -500), (1000, 80), (0.5, 1)), size=46,
+        button("OptionsButton", rect((190, 120), (300, 130), (0, 0)), "UIManager.OpenOptionsScreen", "Options", BLUE,
+               size=52),
+        button("ShopButton", rect((-190, 120), (300, 130), (1, 0)), "UIManager.OpenShopScene", "Shop", YELLOW, size=52),
+        label("Title", "Tosstide", rect((0, 505), (800, 200)), size=140, color=YELLOW, shadow=SHADOW),
+        label("Subtitle", "Throw, clear your boxes, win the race", rect((0, 345), (760, 110)), size=44, wrap=True,
               shadow=SHADOW),
-        label("NicknameTitle", "Nickname", rect((0, 355), (760, 70)), size=46, align="left", shadow=SHADOW),
+        label("NicknameTitle", "Nickname", rect((0, 220), (760, 60)), size=46, align="left", shadow=SHADOW),
         nickname,
-        label("FlagTitle", "Flag", rect((0, 125), (760, 70)), size=46, align="left", shadow=SHADOW),
+        label("FlagTitle", "Flag", rect((0, 0), (760, 60)), size=46, align="left", shadow=SHADOW),
         flags,
         button("PlayButton", rect((0, -330), (620, 190)), "GameManager.StartGame", "PLAY", GREEN, size=96),
-        button("OptionsButton", rect((200, 170), (300, 130), (0, 0)), "UIManager.OpenOptionsScreen", "Options", BLUE,
-               size=52),
-        button("ShopButton", rect((-200, 170), (300, 130), (1, 0)), "UIManager.OpenShopScene", "Shop", YELLOW, size=52),
         # Part of the start screen, so that the start of play puts it away with the rest.
         instruction_screen(),
     ])
@@ -153,30 +158,51 @@ def instruction_screen():
         image(DIM, target=True), {"type": "Popup"},
         {"type": "Button", "onClick": "Popup.Close", "target": "UI/StartScreen/InstructionScreen"},
     ], [
-        panel((900, 900), [
-            label("Title", "How to play", rect((0, -110), (800, 110), (0.5, 1)), size=84, color=YELLOW),
+        panel((800, 900), [
+            label("Title", "How to play", rect((0, -110), (760, 110), (0.5, 1)), size=84, color=YELLOW),
             label("Hand", "\u261D", rect((0, 150), (200, 200)), size=170),
             label("Text", "Press, drag up and let go to throw a ball. Drop balls into your box to clear it; "
                   "clear every box of your route before the others do.",
-                  rect((0, -110), (760, 380)), size=48, wrap=True),
-            label("Hint", "Tap to go on", rect((0, 90), (800, 80), (0.5, 0)), size=46, color=HINT),
+                  rect((0, -110), (700, 380)), size=48, wrap=True),
+            label("Hint", "Tap to go on", rect((0, 90), (760, 80), (0.5, 0)), size=46, color=HINT),
+        ]),
+    ], active=False)
+
+
+RACER_COLORS = [YELLOW, [0.85, 0.3, 0.75, 1], [0.95, 0.6, 0.15, 1]]
+RACER_ROW = 60
+
+
+def racer_row(i):
+    """A racer's name and how far along its route it is, filled by the race display."""
+    return widget(f"Racer{i}", rect((0, -i * RACER_ROW), (0, RACER_ROW - 8), (0, 1), (1, 1), pivot=(0.5, 1)), [], [
+        label("Name", "", rect((0, 0), (230, RACER_ROW), (0, 0.5), pivot=(0, 0.5)), size=38, align="left",
+              shadow=SHADOW, fit=True),
+        widget("Track", rect((125, 0), (-250, 24), (0, 0.5), (1, 0.5)), [image([0, 0, 0, 0.4], radius=12)], [
+            widget("Fill", rect((0, 0), (0, 0), (0, 0), (0, 1)), [image(RACER_COLORS[i], radius=12)]),
         ]),
     ], active=False)
 
 
 def game_screen():
+    # The top bar: options at the left, the level beside it, the diamonds at the right; under
+    # it the race. Anchored to the corners, so a narrow phone (about 820 units) still fits it.
+    race = widget("Race", rect((40, -210), (740, 3 * RACER_ROW), (0, 1), pivot=(0, 1)),
+                  [{"type": "RaceProgress", "rows": "UI/GameScreen/Race"}], [racer_row(i) for i in range(3)])
     return widget("GameScreen", stretch(), [], [
-        label("LevelText", "Level 1", rect((0, -150), (560, 120), (0.5, 1)), size=80, shadow=SHADOW),
-        widget("DiamondObject", rect((-200, -150), (300, 110), (1, 1)), [], [
-            widget("Pill", stretch(), [image([0, 0, 0, 0.45], radius=55)], [
-                label("Count", "0", rect((-30, 0), (190, 100), (1, 0.5), pivot=(1, 0.5)), size=62, align="right"),
-            ]),
-            widget("Diamond", rect((60, 0), (84, 84), (0, 0.5)), [image(WHITE, sprite="images/diamond.png", aspect=True)]),
-        ]),
-        label("WaterRisingText", "The water is rising!", rect((0, -330), (1000, 100), (0.5, 1)), active=False, size=66,
-              color=[0.6, 0.88, 1.0, 1], shadow=SHADOW),
-        button("OptionsButton", rect((130, -150), (130, 130), (0, 1)), "UIManager.OpenOptionsScreen", "\u2699", BLUE,
+        button("OptionsButton", rect((105, -110), (130, 130), (0, 1)), "UIManager.OpenOptionsScreen", "\u2699", BLUE,
                size=80),
+        label("LevelText", "Level 1", rect((200, -110), (320, 110), (0, 1), pivot=(0, 0.5)), size=60, align="left",
+              shadow=SHADOW),
+        widget("DiamondObject", rect((-155, -110), (250, 110), (1, 1)), [], [
+            widget("Pill", stretch(), [image([0, 0, 0, 0.45], radius=55)], [
+                label("Count", "0", rect((-30, 0), (150, 100), (1, 0.5), pivot=(1, 0.5)), size=58, align="right"),
+            ]),
+            widget("Diamond", rect((55, 0), (80, 80), (0, 0.5)), [image(WHITE, sprite="images/diamond.png", aspect=True)]),
+        ]),
+        race,
+        label("WaterRisingText", "The water is rising!", rect((0, -480), (-80, 100), (0, 1), (1, 1)), active=False,
+              size=56, color=[0.6, 0.88, 1.0, 1], shadow=SHADOW),
     ], active=False)
 
 
@@ -207,8 +233,8 @@ def switch(name, caption, operation, y):
 def options_screen():
     return widget("OptionsScreen", stretch(), [], [
         dim(),
-        panel((860, 900), [
-            label("Title", "Options", rect((0, -110), (760, 110), (0.5, 1)), size=84, color=YELLOW),
+        panel((800, 900), [
+            label("Title", "Options", rect((0, -110), (720, 110), (0.5, 1)), size=84, color=YELLOW),
             switch("Sound", "Sound", "OptionsManager.ChangeStatusOfSoundEffects", 110),
             switch("Vibration", "Vibration", "OptionsManager.ChangeStatusOfVibrationEffects", -80),
             button("CloseButton", rect((0, 130), (460, 140), (0.5, 0)), "UIManager.CloseOptionsScreen", "Close", BLUE),
@@ -217,20 +243,25 @@ def options_screen():
 
 
 def earned_row(name, source=None):
-    """"Diamonds earned" with the number and a diamond; `source` mirrors another row's number."""
+    """"Diamonds earned" with the number between two diamonds, centred; `source` mirrors another
+    row's number. "Amount" holds the exact number; "Count" shows it counting up."""
+    amount = f"UI/WonScreen/Panel/DiamondContent/Amount" if source else f"UI/WonScreen/Panel/{name}/Amount"
+    count = label("Count", "0", rect((0, -45), (400, 110)), size=96, shadow=SHADOW)
+    count["components"].append({"type": "CountUp", "source": amount})
     return widget(name, rect((0, 60), (700, 220)), [], [
         label("Title", "Diamonds earned", rect((0, 55), (700, 80)), size=50, color=[0.8, 0.85, 1, 1]),
-        label("Amount", "0", rect((-20, -45), (400, 110), pivot=(1, 0.5)), size=96, align="right", shadow=SHADOW,
-              source=source),
-        widget("Diamond", rect((60, -45), (100, 100)), [image(WHITE, sprite="images/diamond.png", aspect=True)]),
+        label("Amount", "0", rect((0, -45), (400, 110)), size=96, color=[1, 1, 1, 0], source=source),
+        count,
+        widget("Diamond", rect((-250, -45), (90, 90)), [image(WHITE, sprite="images/diamond.png", aspect=True)]),
+        widget("DiamondRight", rect((250, -45), (90, 90)), [image(WHITE, sprite="images/diamond.png", aspect=True)]),
     ])
 
 
 def fail_screen():
     return widget("FailScreen", stretch(), [], [
         dim(),
-        panel((860, 860), [
-            label("Title", "Level failed", rect((0, -120), (760, 120), (0.5, 1)), size=92, color=RED, shadow=SHADOW),
+        panel((800, 860), [
+            label("Title", "Level failed", rect((0, -120), (720, 120), (0.5, 1)), size=92, color=RED, shadow=SHADOW),
             earned_row("EarnedDiamonds", source="UI/WonScreen/Panel/DiamondContent/Amount"),
             button("RetryButton", rect((0, 150), (560, 170), (0.5, 0)), "UIManager.OpenAgain", "Try again", GREEN,
                    size=76),
@@ -253,8 +284,8 @@ def ranking_panel():
 def won_screen():
     return widget("WonScreen", stretch(), [], [
         dim(),
-        panel((860, 1100), [
-            label("Title", "Level complete!", rect((0, -120), (800, 120), (0.5, 1)), size=88, color=YELLOW,
+        panel((800, 1100), [
+            label("Title", "Level complete!", rect((0, -120), (740, 120), (0.5, 1)), size=88, color=YELLOW,
                   shadow=SHADOW),
             earned_row("DiamondContent"),
             label("MultiplierText", "X2", rect((0, -120), (400, 100)), active=False, size=80, color=YELLOW,
@@ -263,6 +294,25 @@ def won_screen():
             widget("WheelButtonPlace", rect((0, 340), (600, 170), (0.5, 0))),
             button("NextButton", rect((0, 130), (460, 150), (0.5, 0)), "UIManager.OpenAgain", "Next", GREEN),
         ]),
+    ], active=False)
+
+
+def pause_screen():
+    # Over everything; a tap anywhere goes on.
+    return widget("PauseScreen", rect(cover=True), [
+        image([0, 0, 0, 0.6], target=True), {"type": "Button", "onClick": "UIManager.ResumeGame"},
+    ], [
+        widget("Frame", stretch(), [], [
+            label("Title", "Paused", rect((0, 80), (760, 200)), size=150, color=YELLOW, shadow=SHADOW),
+            label("Hint", "Tap to go on", rect((0, -90), (760, 100)), size=64, shadow=SHADOW),
+        ]),
+    ], active=False)
+
+
+def finish_banner():
+    # After a lost race, over the view while the camera shows the winner.
+    return widget("FinishBanner", rect((0, -330), (-80, 150), (0, 1), (1, 1)), [image([0, 0, 0, 0.45], radius=40)], [
+        label("Text", "", stretch(20), size=72, color=YELLOW, shadow=SHADOW, fit=True),
     ], active=False)
 
 
@@ -278,10 +328,15 @@ def ui_object():
         "nicknameInputfield": "UI/StartScreen/NicknameField",
         "startScreen": "UI/StartScreen", "instructionScreen": "UI/StartScreen/InstructionScreen", "gameScreen": "UI/GameScreen",
         "optionsScreen": "UI/OptionsScreen", "failScreen": "UI/FailScreen", "wonScreen": "UI/WonScreen",
-        "rankingTablePanel": "UI/RankingPanel",
+        "rankingTablePanel": "UI/RankingPanel", "pauseScreen": "UI/PauseScreen",
+        "finishBanner": "UI/FinishBanner",
     }
-    return {"name": "UI", "components": [{"type": "Canvas", "referenceResolution": [1080, 1920]}, manager], "children": [
+    # A landscape screen shows the same screens 1400 units high: larger text than the portrait
+    # column would give, and every panel still fits.
+    canvas = {"type": "Canvas", "referenceResolution": [1080, 1920], "landscapeHeight": 1400}
+    return {"name": "UI", "components": [canvas, manager], "children": [
         game_screen(),
+        finish_banner(),
         start_screen(),
         fail_screen(),
         ranking_panel(),
@@ -289,6 +344,7 @@ def ui_object():
         widget("PopupBackground", rect(cover=True), [image([0, 0, 0, 0.6], target=True)], active=False),
         widget("Popups", stretch()),
         options_screen(),
+        pause_screen(),
     ]}
 
 

@@ -37,8 +37,18 @@ def button(name, operation, caption, anchor, pivot, position, size, color, font_
 def buy_button():
     """Green while the character on show can be bought; dimmed when too dear, and "Owned"."""
     made = button("Buy", "BuyItem", "Buy", [0.5, 0], [0.5, 0], [0, 260], [460, 140], [0.25, 0.75, 0.4, 1])
-    made["components"].append({"type": "BuyButtonLook", "shop": "ShopManager", "caption": "UI/Buy/Caption"})
+    # A press while too dear buys nothing but shakes the button and says why.
+    next(c for c in made["components"] if c["type"] == "Button")["alsoOnClick"] = "BuyButtonLook.SayWhyNot"
+    made["components"].append({"type": "BuyButtonLook", "shop": "ShopManager", "caption": "UI/Buy/Caption",
+                               "tooDearNotice": "UI/TooDear", "previousArrow": "UI/Previous",
+                               "nextArrow": "UI/Next"})
     return made
+
+
+def too_dear_notice():
+    notice = text("TooDear", "Not enough diamonds", [0.5, 0], [0.5, 0], [0, 600], [900, 90], 56, [0.85, 0.12, 0.2, 1])
+    notice["active"] = False
+    return notice
 
 
 def price_display(index, price):
@@ -80,6 +90,7 @@ def scene():
         button("Next", "NextFunc", ">", [1, 0.5], [1, 0.5], [-40, 60], [150, 150], [1, 1, 1, 0.9], 96, DARK),
     ] + prices + [
         buy_button(),
+        too_dear_notice(),
         button("Play", "OpenMainLevel", "Play", [0.5, 0], [0.5, 0], [0, 90], [460, 130], [0.25, 0.5, 0.95, 1]),
     ])
 

@@ -97,7 +97,10 @@ TEST_F(PlayerRankerTest, StartOversRenumberLowerAndStoreTheRank) {
         EXPECT_EQ(PlayerRank(), c.isPlayerRowRewritten ? "#" + std::to_string(35004 - c.fallPerStartOver) : startPlayer);
         EXPECT_EQ(store.GetInt("Rank"), 35000 - 2 * c.fallPerStartOver);
         if (c.rows > PlayerRanker::playerRow) {
-            EXPECT_EQ(RowRank(PlayerRanker::playerRow), "#35004") << "row 4 of the container is filled at start-up only";
+            // Every row, the one the player stands for included, reads its place in the column.
+            for (int i = 0; i < c.rows; ++i) {
+                EXPECT_EQ(RowRank(i), "#" + std::to_string(35000 - c.fallPerStartOver + i)) << "row " << i;
+            }
         }
     }
 }

@@ -307,9 +307,15 @@ TEST_F(ShopManagerTest, TheBuyButtonShowsWhetherAPressWouldBuy) {
         }
         scene().RunFrame(1.0f / 60.0f);
         EXPECT_EQ(look.CurrentState(), c.expected);
-        EXPECT_EQ(button.isInteractable, c.expected == BuyButtonLook::State::CanBuy);
+        // Too dear still takes the press, to say why it buys nothing.
+        EXPECT_EQ(button.isInteractable, c.expected != BuyButtonLook::State::Owned);
         EXPECT_EQ(image.color, c.expected == BuyButtonLook::State::CanBuy ? green : look.dimmedColor);
         EXPECT_EQ(caption.text, c.expected == BuyButtonLook::State::Owned ? "Owned" : "Buy");
+        look.SayWhyNot();
+        EXPECT_EQ(look.IsSayingWhyNot(), c.expected == BuyButtonLook::State::TooDear)
+            << "only a press on one too dear says why";
+        scene().RunFrame(2.0f);
+        EXPECT_FALSE(look.IsSayingWhyNot()) << "for a moment";
     }
 }
 

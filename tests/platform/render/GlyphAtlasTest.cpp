@@ -2,6 +2,10 @@
 
 #include "platform/render/GlyphAtlas.h"
 
+#include <algorithm>
+
+#include "platform/core/Graphemes.h"
+
 namespace tt::test {
 namespace {
 
@@ -28,6 +32,46 @@ protected:
 
     std::unique_ptr<GlyphAtlas> atlas;
 };
+
+TEST_F(GlyphAtlasTest, ALineTooLongIsCutBetweenCharactersWithAnEllipsis) {
+    const std::string ellipsis = "\u2026";
+    struct Case {
+        const char* what;
+        std::string text;
+        float widthShare;  // of the whole text's width
+        bool isCut;
+    } cases[] = {
+        {"it fits: whole", "WWWW", 1.0f, false},
+        {"half the room: cut, the ellipsis counted in", "WWWWWWWWWWWW", 0.5f, true},
+        {"a mark stays with its letter", "e\u0301e\u0301e\u0301e\u0301e\u0301e\u0301e\u0301e\u0301", 0.6f, true},
+        {"an emoji with its skin tone stays whole", "ab\U0001F44D\U0001F3FDcdefghijkl", 0.4f, true},
+        {"no space before the ellipsis", "Ab Cdefghijkmnopq", 0.3f, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const float room = atlas->LineWidth(c.text) * c.widthShare;
+        const std::string fitted = atlas->FitLine(c.text, room);
+        if (!c.isCut) {
+            EXPECT_EQ(fitted, c.text);
+            continue;
+        }
+        ASSERT_GT(fitted.size(), ellipsis.size());
+        ASSERT_EQ(fitted.substr(fitted.size() - ellipsis.size()), ellipsis);
+        const std::string kept = fitted.substr(0, fitted.size() - ellipsis.size());
+        EXPECT_EQ(c.text.rfind(kept, 0), 0u) << "the start of the text is kept";
+        EXPECT_LE(atlas->LineWidth(fitted), room + 0.01f);
+        EXPECT_NE(kept.back(), ' ');
+        // Cut where a character begins: what follows is not a mark, a skin tone or a joiner.
+        const std::vector<std::size_t> starts = CharacterStarts(c.text);
+        // The spaces trimmed before the ellipsis aside, the cut is where a character begins.
+        std::size_t cut = kept.size();
+        while (cut < c.text.size() && c.text[cut] == ' ') {
+            ++cut;
+        }
+        EXPECT_NE(std::find(starts.begin(), starts.end(), cut), starts.end()) << kept;
+    }
+    EXPECT_EQ(atlas->FitLine("WWWW", 1.0f), ellipsis) << "no room for one letter: the ellipsis alone";
+}
 
 TEST_F(GlyphAtlasTest, CapitalsAreCentredOnTheOrigin) {
     const TextLayout layout = atlas->Layout("HELL");  // no round letters that overshoot

@@ -277,6 +277,83 @@ TEST_F(SceneViewTest, WorldLabelsSitOnTheirObjectAndScreenLabelsInFrontOfTheCame
     EXPECT_NEAR(top.y - centre.y, 2.0f * 0.05f, 1e-3f);
 }
 
+TEST_F(SceneViewTest, NamesSideBySideGetTheRoomBetweenThemAndNoMore) {
+    SceneObject& cameraObject = Object("Main Camera", {0, 10, -10});
+    cameraObject.AddComponent<Camera>().fieldOfView = 60;
+    struct Case {
+        const char* what;
+        Vec3 second;
+        bool isNarrowed;
+    } cases[] = {
+        {"1.5 units apart at one height: each keeps under half the gap", {1.5f, 10, 10}, true},
+        {"far apart: as they are", {4.0f, 10, 10}, false},
+        {"close across but one above the other: as they are", {1.0f, 12, 10}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SceneObject& first = Object("First", {0, 10, 10});
+        SceneObject& second = Object("Second", c.second);
+        for (SceneObject* name : {&first, &second}) {
+            TextLabel& label = name->AddComponent<TextLabel>();
+            label.text = "Marlinspike";
+            label.height = 0.35f;
+            label.maxWidth = 3.2f;
+        }
+        const RenderFrame& built = Build(1.0f);
+        ASSERT_EQ(built.labels.size(), 4u);
+        for (std::size_t i : {1u, 3u}) {
+            if (c.isNarrowed) {
+                EXPECT_LT(built.labels[i].maxWidth, c.second.x) << "the two fit side by side";
+                EXPECT_GT(built.labels[i].maxWidth, 0.0f);
+            } else {
+                EXPECT_FLOAT_EQ(built.labels[i].maxWidth, 3.2f);
+            }
+        }
+        first.Destroy();
+        second.Destroy();
+        scene().FlushDestroyed();
+    }
+}
+
+TEST_F(SceneViewTest, ANameNearTheViewsEdgeMovesInAlongTheViewAndKeepsItsWidthLimit) {
+    SceneObject& cameraObject = Object("Main Camera", {0, 10, -10});
+    cameraObject.AddComponent<Camera>().fieldOfView = 60;
+    struct Case {
+        const char* what;
+        float x;          // where the name stands
+        bool isMovedIn;
+    } cases[] = {
+        {"in the middle: where it stands", 0.5f, false},
+        {"past the right edge: moved in", 9.0f, true},
+        {"past the left edge: moved in", -9.0f, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SceneObject& name = Object("NickCanvas", {c.x, 10, 10});
+        TextLabel& label = name.AddComponent<TextLabel>();
+        label.text = "Marlin";
+        label.height = 0.5f;
+        label.maxWidth = 2.0f;
+        const RenderFrame& built = Build(0.5f);
+        ASSERT_EQ(built.labels.size(), 2u);
+        const RenderLabel& drawn = built.labels[1];
+        EXPECT_FLOAT_EQ(drawn.maxWidth, 2.0f) << "the renderer fits the text to it";
+        // 20 units ahead, a view of aspect 0.5 is 20 tan(30) / 2 = 5.77 units across each way.
+        const float halfView = 20.0f * std::tan(30.0f * 3.14159265f / 180.0f) * 0.5f;
+        if (c.isMovedIn) {
+            EXPECT_LE(std::fabs(drawn.position.x) + 1.0f, halfView) << "the whole name is in view";
+            EXPECT_GT(std::fabs(drawn.position.x), halfView - 2.0f) << "just inside the edge";
+            EXPECT_GT(drawn.position.x * c.x, 0.0f) << "on its own side";
+        } else {
+            EXPECT_FLOAT_EQ(drawn.position.x, c.x);
+        }
+        EXPECT_FLOAT_EQ(drawn.position.y, 10.0f) << "only along the view";
+        EXPECT_FLOAT_EQ(drawn.position.z, 10.0f);
+        name.Destroy();
+        scene().FlushDestroyed();
+    }
+}
+
 TEST_F(SceneViewTest, BurstsCarryTheirAgeAndLookFromFrameToFrame) {
     SceneObject& object = Object("Confetti", {2, 3, 4});
     ParticleEffect& effect = object.AddComponent<ParticleEffect>();

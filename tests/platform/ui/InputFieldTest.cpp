@@ -46,6 +46,22 @@ TEST_F(InputFieldTest, TypingKeepsCleanUtf8WithinTheLimit) {
         {"backspace on nothing", {backspace, backspace, Insert("x")}, "x"},
         {"in order within a frame", {Insert("ab"), backspace, Insert("c")}, "ac"},
         {"the zero-width space is text", {Insert("Kim\u200b")}, "Kim\u200b"},
+        // Characters as a person counts them: 15 letters, then one that carries a mark.
+        {"a combining mark stays with its letter at the limit",
+         {Insert("abcdefghijklmno"), Insert("e\u0301"), Insert("\u0301x")}, "abcdefghijklmnoe\u0301\u0301"},
+        {"a skin tone stays with its emoji", {Insert("abcdefghijklmno\U0001F44D\U0001F3FDz")},
+         "abcdefghijklmno\U0001F44D\U0001F3FD"},
+        {"a joined family is one character",
+         {Insert("abcdefghijklmno\U0001F468\u200D\U0001F469\u200D\U0001F467!")},
+         "abcdefghijklmno\U0001F468\u200D\U0001F469\u200D\U0001F467"},
+        {"a flag is two regional letters, two flags are two", {Insert("abcdefghijklmn\U0001F1EB\U0001F1F7\U0001F1E9\U0001F1EA\U0001F1EE\U0001F1F9")},
+         "abcdefghijklmn\U0001F1EB\U0001F1F7\U0001F1E9\U0001F1EA"},
+        {"a heart with its emoji selector", {Insert("abcdefghijklmno\u2764\uFE0F?")}, "abcdefghijklmno\u2764\uFE0F"},
+        {"backspace takes an emoji with its skin tone", {Insert("a\U0001F44D\U0001F3FD"), backspace}, "a"},
+        {"and a letter with its mark", {Insert("Zoe\u0308"), backspace}, "Zo"},
+        {"and a whole joined family", {Insert("a\U0001F468\u200D\U0001F469\u200D\U0001F467"), backspace}, "a"},
+        {"two letters joined by a zero-width joiner stay two", {Insert("abcdefghijklmnop\u200Dq")},
+         "abcdefghijklmnop\u200D"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

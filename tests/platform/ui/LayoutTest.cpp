@@ -74,6 +74,36 @@ TEST_P(LayoutTest, EveryWidgetLandsWhereItsAnchorsPivotAndSizeSay) {
     EXPECT_TRUE(button.rect.Contains(frame.ToCanvas(centre)));
 }
 
+TEST(LayoutPasses, ALandscapeHeightFillsALandscapeScreensHeightAndWidthAndLeavesPortraitAlone) {
+    MemoryStore store;
+    Engine engine(store, [](Engine&, const std::string&) { return std::unique_ptr<Scene>(); });
+    Scene scene(engine, "Layout");
+    Canvas& canvas = scene.CreateObject("UI").AddComponent<Canvas>();
+    canvas.landscapeHeight = 1200.0f;
+    struct Case {
+        const char* what;
+        UiScreen screen;
+        float scale;
+        Vec2 size;  // canvas units
+        Vec2 origin;
+    } cases[] = {
+        {"landscape: 1200 units high, the whole width", {1280, 720, {}}, 0.6f, {1280.0f / 0.6f, 1200}, {0, 0}},
+        {"landscape with a notch at the left", {1920, 1080, {90, 0, 0, 0}}, 0.9f, {1830.0f / 0.9f, 1200}, {90, 0}},
+        {"portrait: the reference column as before", {540, 960, {}}, 0.5f, {1080, 1920}, {0, 0}},
+        {"a square screen counts as portrait", {1000, 1000, {}}, 1000.0f / 1920.0f, {1080, 1920},
+         {(1000.0f - 1080.0f * 1000.0f / 1920.0f) / 2.0f, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const CanvasFrame frame = canvas.Frame(c.screen);
+        EXPECT_NEAR(frame.scale, c.scale, 1e-4f);
+        EXPECT_NEAR(frame.size.x, c.size.x, 0.05f);
+        EXPECT_NEAR(frame.size.y, c.size.y, 0.05f);
+        EXPECT_NEAR(frame.origin.x, c.origin.x, 0.05f);
+        EXPECT_NEAR(frame.origin.y, c.origin.y, 0.05f);
+    }
+}
+
 TEST(LayoutPasses, AKeptPlanFollowsTheHierarchyAndTheFieldsAsTheyAreNow) {
     MemoryStore store;
     Engine engine(store, [](Engine&, const std::string&) { return std::unique_ptr<Scene>(); });
