@@ -21,6 +21,7 @@
 #include "game/screens/Countries.h"
 #include "game/screens/PlayerRanker.h"
 #include "game/screens/SpinWheel.h"
+#include "game/screens/AppControls.h"
 #include "game/screens/UIManager.h"
 #include "game/shop/BuyButtonLook.h"
 #include "game/shop/ShopManager.h"
@@ -47,6 +48,7 @@
 #include "platform/ui/RectMask.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/TextLabel.h"
+#include "platform/ui/UiOperation.h"
 
 namespace tt {
 
@@ -99,8 +101,18 @@ void RegisterAllComponents(ComponentRegistry& registry) {
     registry.Register<SpinWheel>();
     registry.Register<Turntable>();
     registry.Register<UIManager>();
+    registry.Register<AppControls>();
     registry.Register<Vibrations>();
     registry.Register<ZombieLocator>();
+}
+
+const std::vector<std::string>& GameOperations() {
+    static const std::vector<std::string> operations = [] {
+        ComponentRegistry registry;
+        RegisterAllComponents(registry);
+        return OfferedOperations(registry);
+    }();
+    return operations;
 }
 
 }  // namespace tt

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Writes the game's small pictures under content/images/ (PNG, drawn here in code): the
-interface's, and the numbers that boxes and the face that TNT blocks carry as decals.
+interface's, and the numbers that boxes and the face that TNT blocks carry as decals; and the
+web page's home-screen icons under web/icons/.
 
 The PNGs are committed; the game never runs this script. `--check` writes nothing and exits 1,
 naming the files, when content/images/ is not what it would write.
@@ -12,7 +13,9 @@ import struct
 import sys
 import zlib
 
-IMAGES = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content", "images"))
+ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+IMAGES = os.path.join(ROOT, "content", "images")
+ICONS = os.path.join(ROOT, "web", "icons")
 SAMPLES = 4  # per pixel and axis, for smooth edges
 
 
@@ -215,6 +218,23 @@ def tnt():
     return c
 
 
+def app_icon(x, y):
+    """The home-screen icon, full bleed (a maskable icon is cut to any shape inside its middle
+    80%): a ball over a wave on the page's deep sea colour."""
+    dx, dy = x - 0.5, y - 0.43
+    r = (dx * dx + dy * dy) ** 0.5
+    if r < 0.17:
+        shine = max(0.0, 1.0 - ((x - 0.45) ** 2 + (y - 0.38) ** 2) ** 0.5 / 0.2)
+        return (1.0, 0.55 + 0.35 * shine, 0.2 + 0.6 * shine, 1.0)
+    wave = 0.63 + 0.035 * math.sin((x - 0.1) * 2.0 * math.pi * 2.0)
+    if y > wave + 0.1:
+        return (0.09, 0.47, 0.72, 1.0)
+    if y > wave:
+        return (0.31, 0.76, 0.97, 1.0)
+    t = y / 0.7
+    return (0.043 + 0.03 * t, 0.114 + 0.12 * t, 0.165 + 0.16 * t, 1.0)
+
+
 def outputs():
     images = {"diamond.png": draw(128, diamond), "decals/tnt.png": tnt().png()}
     for digit in "123456789":
@@ -222,13 +242,19 @@ def outputs():
     return images
 
 
+def web_icons():
+    return {f"icon-{size}.png": draw(size, app_icon) for size in (192, 512)} | {
+        "apple-touch-icon.png": draw(180, app_icon)}
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--check", action="store_true", help="compare instead of writing")
     args = parser.parse_args()
     faults = []
-    for name, data in outputs().items():
-        path = os.path.join(IMAGES, name)
+    written = [(os.path.join(IMAGES, name), data) for name, data in outputs().items()]
+    written += [(os.path.join(ICONS, name), data) for name, data in web_icons().items()]
+    for path, data in written:
         if args.check:
             try:
                 with open(path, "rb") as f:
