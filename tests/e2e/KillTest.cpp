@@ -82,8 +82,9 @@ std::string IntegrityCheck(const fs::path& file) {
     return result;
 }
 
-// How often the child dumps a frame: its progress, read from a pipe, sets the kill's moment.
-constexpr int framesPerLine = 10;
+// How often the child dumps a frame: its progress, read from a pipe, sets the kill's moment
+// (describing a frame costs about five frames under the sanitizers: every tenth added half).
+constexpr int framesPerLine = 30;
 
 // A child playing one race on the store, killed once it has played `killAtFrame` frames (told
 // by its dump on a pipe), then a random part of the time it took for its last dumped frames, so
