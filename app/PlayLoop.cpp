@@ -9,9 +9,6 @@
 #include "app/ComponentTypes.h"
 #include "app/GameContent.h"
 #include "game/audio/OptionsManager.h"
-#include "game/screens/UIManager.h"
-#include "game/shop/ShopManager.h"
-#include "platform/ui/Dropdown.h"
 #include "platform/content/ContentFault.h"
 #include "platform/content/ContentLibrary.h"
 #include "platform/store/MemoryStore.h"
@@ -77,7 +74,8 @@ bool PlayLoop::HandleEvents() {
     if (events.isFocusGained) {
         hasFocus = true;
     }
-    if (events.WasPressed(Key::Escape) && !CloseTopPanel()) {
+    // Back first closes the top panel (recorded, as a script's "Back" key); with none, it pauses.
+    if (events.WasPressed(Key::Escape) && (isUserPaused || !session->PressBack())) {
         if (isUserPaused) {
             return false;
         }
@@ -116,30 +114,6 @@ void PlayLoop::ReadInput(Engine& engine) {
         pointer.isHeld = false;
         isSwallowingTap = !isOver;
     }
-}
-
-bool PlayLoop::CloseTopPanel() {
-    Scene* scene = session->GetEngine().ActiveScene();
-    if (scene == nullptr || isUserPaused) {
-        return false;
-    }
-    for (Dropdown* dropdown : scene->FindObjectsOfType<Dropdown>()) {
-        if (dropdown->IsOpen() && dropdown->Object().IsActiveInHierarchy()) {
-            dropdown->Hide();
-            return true;
-        }
-    }
-    UIManager* ui = scene->FindObjectOfType<UIManager>();
-    if (ui != nullptr && ui->optionsScreen && ui->optionsScreen->IsActiveInHierarchy()) {
-        ui->CloseOptionsScreen();
-        return true;
-    }
-    // Back in the shop goes back to play, as its play button does.
-    if (ShopManager* shop = scene->FindObjectOfType<ShopManager>()) {
-        shop->OpenMainLevel();
-        return true;
-    }
-    return false;
 }
 
 void PlayLoop::ToggleSound() {

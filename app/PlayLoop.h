@@ -64,9 +64,6 @@ public:
 private:
     /// The tap that ends a pause is taken out of the frame's pointer before anything reads it.
     void ReadInput(Engine& engine) override;
-    /// Escape (a phone's back key) first closes an open list, then the options screen, or leaves
-    /// the shop for play; whether it did one of these.
-    bool CloseTopPanel();
     /// M: the options' sound switch, flipped and stored as its button would.
     void ToggleSound();
     void UpdateTitle();

@@ -7,6 +7,7 @@
 #include "game/levels/PlayerParent.h"
 #include "game/player/CharacterRules.h"
 #include "game/player/DrawTrajectory.h"
+#include "game/player/PlayerThrow.h"
 #include "game/score/Score.h"
 #include "game/screens/UIManager.h"
 #include "platform/core/Engine.h"
@@ -131,11 +132,7 @@ void PlayerController::ThrowBall() {
         vibrations->ShakePhoneLightImpact();
     }
     PlaySound(GetScene(), "Throw");
-    const Vec3 d = lastPoint - firstPoint;
-    Vec3 v{d.x, playerThrowLift * d.y, d.y};
-    if (gameManager->levelController->levelType != LevelType::Type_3) {
-        v = v.Normalized();
-    }
+    const Vec3 v = PlayerThrowVector(lastPoint - firstPoint, gameManager->levelController->levelType);
     if (Rigidbody* ball = currentBall.Get()) {
         ball->AddForce(v * throwForce);
         if (Ball* component = ball->Object().GetComponent<Ball>()) {

@@ -24,7 +24,7 @@ class TrajectoryTest : public GameFixture, public ::testing::WithParamInterface<
 
 TEST_P(TrajectoryTest, ThePointsFollowTheFlightForwardInTime) {
     gravity = {0.0f, -10.0f, 0.0f};
-    LevelSpec layout;
+    LevelLayout layout;
     layout.type = LevelType::Type_3;
     layout.hasProjectory = true;
     Load(layout);
@@ -60,7 +60,7 @@ INSTANTIATE_TEST_SUITE_P(
 using Trajectory = GameFixture;
 
 TEST_F(Trajectory, ADownwardDragInAPreviewLevelShowsTheBallGoingDownAndBack) {
-    LevelSpec layout;
+    LevelLayout layout;
     layout.type = LevelType::Type_3;
     layout.hasProjectory = true;
     layout.boxes[0].throwForce = 2.0f;
@@ -80,7 +80,7 @@ TEST_F(Trajectory, ADownwardDragInAPreviewLevelShowsTheBallGoingDownAndBack) {
 }
 
 TEST_F(Trajectory, HidingEmptiesTheLineAndTheNextDrawShowsAWholePath) {
-    LevelSpec layout;
+    LevelLayout layout;
     layout.type = LevelType::Type_3;
     layout.hasProjectory = true;
     Load(layout);

@@ -1,4 +1,4 @@
-#include "app/CharacterCheck.h"
+#include "game/shop/CharacterCheck.h"
 
 #include <exception>
 #include <filesystem>
