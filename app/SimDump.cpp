@@ -82,7 +82,8 @@ void AddRace(const Scene& scene, const GameManager* manager, DumpState& state, J
         out["game"] = StateOf(*manager);
     } else {
         // No race in this scene (the shop): none has begun.
-        out["game"] = {{"isGameStarted", false}, {"isGameFinished", false}, {"isPlayerWon", false}, {"isPlayerFailed", false}};
+        out["game"] = {
+            {"isGameStarted", false}, {"isGameFinished", false}, {"isPlayerWon", false}, {"isPlayerFailed", false}};
     }
     if (PlayerController* active = scene.FindObjectOfType<PlayerController>()) {
         state.player = ComponentRef<PlayerController>(active);

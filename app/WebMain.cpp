@@ -100,7 +100,6 @@ const char* tt_dump_frame() {
     game->lastDump = DescribeFrame(session.GetEngine(), session.FrameCount(), game->dumpState).dump();
     return game->lastDump.c_str();
 }
-
 }
 
 int main() {

@@ -15,7 +15,7 @@ Vec3 PlayerThrowVector(Vec3 drag, LevelType levelType);
 
 /// What a throw's flight depends on besides the drag.
 struct ThrowSetting {
-    Vec3 start;              ///< where the ball leaves
+    Vec3 start;  ///< where the ball leaves
     float throwForce = 0.0f;
     float ballMass = 1.0f;
     float fixedStep = 0.0f;  ///< the force acts for one physics step

@@ -200,10 +200,10 @@ void UIManager::SetFlagAndNicknameOfPlayer() {
 
 void UIManager::DescribeShownScreens(StateWriter& out) const {
     const std::pair<const char*, const ObjectRef*> screens[] = {
-        {"startScreen", &startScreen},   {"instructionScreen", &instructionScreen},
-        {"gameScreen", &gameScreen},     {"optionsScreen", &optionsScreen},
-        {"failScreen", &failScreen},     {"rankingTablePanel", &rankingTablePanel},
-        {"wonScreen", &wonScreen},       {"shopScreen", &shopScreen}};
+        {"startScreen", &startScreen}, {"instructionScreen", &instructionScreen},
+        {"gameScreen", &gameScreen},   {"optionsScreen", &optionsScreen},
+        {"failScreen", &failScreen},   {"rankingTablePanel", &rankingTablePanel},
+        {"wonScreen", &wonScreen},     {"shopScreen", &shopScreen}};
     for (const auto& [name, screen] : screens) {
         if (const SceneObject* object = screen->Get(); object != nullptr && object->IsActiveInHierarchy()) {
             out.Write("", name);
@@ -215,7 +215,8 @@ namespace {
 
 /// The button under `root` whose target is `panel`, or null.
 const SceneObject* OpenerOf(const SceneObject& root, const SceneObject* panel) {
-    if (const Button* button = root.GetComponent<Button>(); button != nullptr && panel != nullptr && button->target == panel) {
+    if (const Button* button = root.GetComponent<Button>();
+        button != nullptr && panel != nullptr && button->target == panel) {
         return &root;
     }
     for (const auto& child : root.Children()) {
@@ -238,7 +239,8 @@ void UIManager::DescribeWonScreen(StateWriter& out, const SceneObject* wheelPane
     }
     out.Write("adRewardMultiplier", adRewardMultiplier);
     const SceneObject* content = diamondContent.Get();
-    const TextLabel* earned = content != nullptr && content->ChildCount() > 1 ? content->Child(1).GetComponent<TextLabel>() : nullptr;
+    const TextLabel* earned =
+        content != nullptr && content->ChildCount() > 1 ? content->Child(1).GetComponent<TextLabel>() : nullptr;
     out.Write("earned", earned != nullptr ? earned->text : std::string());
 }
 

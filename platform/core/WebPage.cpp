@@ -16,8 +16,10 @@ EM_JS(void, Notice, (const char* message), { console.warn('tosstide: ' + UTF8ToS
 EM_JS(void, FrameDone, (double cpuMs, int isFirst), {
     Module.framesDrawn++;
     Module.frameCpuMs.push(cpuMs);
-    if (Module.frameCpuMs.length > 600) Module.frameCpuMs.shift();
-    if (isFirst) Module.firstFrameDrawn();
+    if (Module.frameCpuMs.length > 600)
+        Module.frameCpuMs.shift();
+    if (isFirst)
+        Module.firstFrameDrawn();
 });
 
 }  // namespace

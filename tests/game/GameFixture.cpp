@@ -108,10 +108,10 @@ void GameFixture::Load(std::vector<LevelLayout> levels) {
     levelLayouts = std::move(levels);
     levelTemplates.clear();
     for (std::size_t i = 0; i < levelLayouts.size(); ++i) {
-        levelTemplates.push_back(MakeTemplate("levels/" + std::to_string(i + 1),
-                                              [this, i](Scene& scene, SceneObject* parent) -> SceneObject& {
-                                                  return BuildLevel(scene, parent, levelLayouts[i]);
-                                              }));
+        levelTemplates.push_back(
+            MakeTemplate("levels/" + std::to_string(i + 1), [this, i](Scene& scene, SceneObject* parent) -> SceneObject& {
+                return BuildLevel(scene, parent, levelLayouts[i]);
+            }));
     }
     engine.LoadScene("MainLevel");
     scene().StartPending();
@@ -307,8 +307,7 @@ SceneObject& GameFixture::BuildLevel(Scene& s, SceneObject* parent, const LevelL
 }
 
 std::vector<Box> GameFixture::BuildRoute(Scene& s, SceneObject& route, const std::vector<BoxLayout>& layouts, float laneX,
-                                         const std::string& prefix, const std::string& boxName,
-                                         const char* triggerTag) {
+                                         const std::string& prefix, const std::string& boxName, const char* triggerTag) {
     std::vector<Box> boxes;
     for (std::size_t i = 0; i < layouts.size(); ++i) {
         const BoxLayout& boxLayout = layouts[i];
@@ -346,8 +345,8 @@ std::vector<Box> GameFixture::BuildRoute(Scene& s, SceneObject& route, const std
     return boxes;
 }
 
-void GameFixture::BuildOpponent(Scene& s, SceneObject& levelObject, LevelController& controller,
-                                const LevelLayout& layout, int index) {
+void GameFixture::BuildOpponent(Scene& s, SceneObject& levelObject, LevelController& controller, const LevelLayout& layout,
+                                int index) {
     const OpponentLayout& opp = layout.opponents[static_cast<std::size_t>(index)];
     const std::string prefix = "Opp" + std::to_string(index);
     const Vec3 lane{opp.laneX, 0.0f, 0.0f};

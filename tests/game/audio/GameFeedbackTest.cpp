@@ -39,8 +39,11 @@ TEST_F(GameFeedbackTest, EachGameEventPlaysItsSoundAndIsFeltAsItsPreset) {
         return level;
     };
     const Case cases[] = {
-        {"a throw", plain, [](GameFixture& f) { f.Drag({500, 300, 0}, {500, 600, 0}); }, "Throw",
-         HapticPreset::LightImpact},
+        {"a throw", plain,
+         [](GameFixture& f) {
+             f.Drag({500, 300, 0}, {500, 600, 0});
+         },
+         "Throw", HapticPreset::LightImpact},
         {"a ball in the player's box", plain, [](GameFixture& f) { f.DropBallInto(0); }, "Point",
          HapticPreset::MediumImpact},
         {"a ball of the player sets off TNT",
@@ -65,8 +68,7 @@ TEST_F(GameFeedbackTest, EachGameEventPlaysItsSoundAndIsFeltAsItsPreset) {
          },
          "Block", std::nullopt},
         {"the player wins", oneBall, [](GameFixture& f) { f.DropBallInto(0); }, "Victory", HapticPreset::Success},
-        {"the player fails", plain, [](GameFixture& f) { f.player().SetFailCase(); }, "Defeat",
-         HapticPreset::Failure},
+        {"the player fails", plain, [](GameFixture& f) { f.player().SetFailCase(); }, "Defeat", HapticPreset::Failure},
         {"a water level starts",
          [] {
              LevelLayout level;
