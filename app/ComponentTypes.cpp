@@ -21,6 +21,7 @@
 #include "game/screens/Countries.h"
 #include "game/screens/PlayerRanker.h"
 #include "game/screens/SpinWheel.h"
+#include "game/screens/AppControls.h"
 #include "game/screens/UIManager.h"
 #include "game/shop/BuyButtonLook.h"
 #include "game/shop/ShopManager.h"
@@ -30,7 +31,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/scene/Camera.h"
 #include "platform/render/scene/CameraRig.h"
-#include "platform/render/scene/CharacterPose.h"
+#include "game/presentation/CharacterPose.h"
 #include "platform/render/scene/DecalProjector.h"
 #include "platform/render/scene/GradientBackground.h"
 #include "platform/render/scene/LineRenderer.h"
@@ -98,6 +99,7 @@ void RegisterAllComponents(ComponentRegistry& registry) {
     registry.Register<SpinWheel>();
     registry.Register<Turntable>();
     registry.Register<UIManager>();
+    registry.Register<AppControls>();
     registry.Register<Vibrations>();
     registry.Register<ZombieLocator>();
 }

@@ -29,7 +29,7 @@ bool IsShown(const SceneObject* object) { return object != nullptr && object->Is
 /// The object's place in the hierarchy: the names from the top down, joined by '/'.
 std::string PathOf(const SceneObject& object) {
     std::string path = object.name;
-    for (const SceneObject* up = object.Parent(); up != nullptr && up->Parent() != nullptr; up = up->Parent()) {
+    for (const SceneObject* up = object.Parent(); up != nullptr; up = up->Parent()) {
         path = up->name + "/" + path;
     }
     return path;

@@ -1,7 +1,9 @@
 #include "app/SimSession.h"
 
-#include <cstdio>
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <stdexcept>
 
 #include "app/ContentHash.h"
@@ -182,9 +184,10 @@ void SimSession::WriteRunLine(const Scene& scene) { WriteLine(DescribeRun(RunOf(
 RunDescription SimSession::RunOf(const Scene& scene) const {
     RunDescription run;
     run.level = levelNumber;
+    // After a result screen's button the scene is made again, on the level the store holds now.
     if (const LevelCreator* creator = scene.FindObjectOfType<LevelCreator>(); creator && creator->CreatedLevel()) {
-        const auto& levels = creator->levels;
-        run.templateName = levels[creator->TemplateIndexFor(levelNumber)].name;
+        run.level = creator->CreatedLevelNumber();
+        run.templateName = creator->levels[creator->TemplateIndexFor(run.level)].name;
     }
     if (const GameManager* manager = scene.FindObjectOfType<GameManager>(); manager && manager->levelController) {
         run.levelType = static_cast<int>(manager->levelController->levelType);
@@ -404,13 +407,31 @@ SimResult SimSession::Finish() {
     summary["seconds"] = result.seconds;
     summary["winner"] = WinnerName(result);
     WriteLine(summary);
+    // A full disk may refuse only the last buffered lines.
+    if (dump.is_open()) {
+        dump.flush();
+        CheckDumpWritten();
+    }
     return result;
 }
 
 void SimSession::WriteLine(const Json& line) {
-    if (dump.is_open()) {
-        // Stored text (a nickname) may be any bytes: bad UTF-8 is written as U+FFFD, not refused.
-        dump << line.dump(-1, ' ', false, Json::error_handler_t::replace) << '\n';
+    if (!dump.is_open()) {
+        return;
+    }
+    // Stored text (a nickname) may be any bytes: bad UTF-8 is written as U+FFFD, not refused.
+    dump << line.dump(-1, ' ', false, Json::error_handler_t::replace) << '\n';
+    CheckDumpWritten();
+}
+
+void SimSession::CheckDumpWritten() {
+    if (dump.is_open() && !dump) {
+        const int error = errno;
+        // Closed, so that the outcome line of the failure is not tried on it again.
+        dump.close();
+        throw std::runtime_error(config.dumpFile + ": the dump could not be written" +
+                                 (error != 0 ? std::string(" (") + std::strerror(error) + ")" : std::string()) +
+                                 "; the run stopped at frame " + std::to_string(engine->FrameCount()));
     }
 }
 

@@ -151,6 +151,8 @@ private:
     float FrameTimeOf(long long index) const;
     void CheckRecordedContent();
     void WriteLine(const Json& line);
+    /// Throws naming the dump file once a write to it failed (a full disk).
+    void CheckDumpWritten();
     void OpenDevices();
 
     SimConfig config;

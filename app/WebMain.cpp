@@ -10,6 +10,8 @@
 #include "app/PlayLoop.h"
 #include "app/SimDump.h"
 #include "app/PageOptions.h"
+#include "app/WebShell.h"
+#include "game/levels/GameManager.h"
 #include "platform/core/WebPage.h"
 #include "platform/haptics/VibrationPattern.h"
 #include "platform/ui/UiInput.h"
@@ -24,13 +26,31 @@ constexpr const char* storeName = "tosstide";
 struct WebGame {
     std::unique_ptr<Window> window;
     std::unique_ptr<PlayLoop> loop;
+    WebShell shell;
     DumpState dumpState;
     std::string lastDump;
     double lastMs = 0.0;
     bool hasDrawn = false;
+    bool isRacing = false;  ///< as the page was last told
+    int framesToRaceCheck = 0;
 };
 
 WebGame* game = nullptr;  // lives as long as the page
+
+// The page keeps the screen awake while a race runs (and not while it is paused).
+void FollowRace(PlayLoop& loop) {
+    if (--game->framesToRaceCheck > 0) {
+        return;  // a quarter of a second late is soon enough, and spares a search of the scene
+    }
+    game->framesToRaceCheck = 15;
+    const Scene* scene = loop.Session().GetEngine().ActiveScene();
+    const GameManager* manager = scene != nullptr ? scene->FindObjectOfType<GameManager>() : nullptr;
+    const bool isRacing = manager != nullptr && manager->isGameStarted && !manager->isGameFinished && !loop.IsPaused();
+    if (isRacing != game->isRacing) {
+        game->isRacing = isRacing;
+        ReportRaceChanged(isRacing);
+    }
+}
 
 void RunFrame(void*) {
     const double startMs = PageNowMs();
@@ -43,6 +63,7 @@ void RunFrame(void*) {
     game->window->Swap();
     ReportPageFrame(PageNowMs() - startMs, !game->hasDrawn);
     game->hasDrawn = true;
+    FollowRace(loop);
 }
 
 }  // namespace
@@ -100,6 +121,7 @@ const char* tt_dump_frame() {
     game->lastDump = DescribeFrame(session.GetEngine(), session.FrameCount(), game->dumpState).dump();
     return game->lastDump.c_str();
 }
+
 }
 
 int main() {
@@ -121,6 +143,7 @@ int main() {
         // A person starts play with a tap; the bot starts at once, as in sim.
         config.session.isNoStart = !config.session.isAutoplay;
         game->loop = std::make_unique<PlayLoop>(config, *game->window);
+        game->loop->Session().GetEngine().Services().Provide<AppShell>(game->shell);
         for (const std::string& warning : {game->loop->Session().StoreWarning(), game->loop->Session().AudioWarning()}) {
             if (!warning.empty()) {
                 PageNotice(warning);

@@ -2,7 +2,7 @@
 # Checks the layout of the changed lines (scripts/format-check.sh), builds every test under
 # AddressSanitizer and UndefinedBehaviorSanitizer and runs them all, runs the end-to-end tests
 # again on the release build, then runs each fuzzer for a bounded time (TT_FUZZ_SECONDS, default
-# 60; 0 skips them), then the browser build's tests (scripts/web-test.sh). TT_WERROR=ON (CI)
+# 40; 0 skips them), then the browser build's tests (scripts/web-test.sh). TT_WERROR=ON (CI)
 # makes warnings in our own code errors; TT_RELEASE_E2E=0 skips the release pass.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -18,7 +18,7 @@ if [ "${TT_RELEASE_E2E:-1}" != "0" ]; then
   cmake --build --preset release -j"$(nproc)" --target tosstide test_e2e
   ctest --preset release -L '^test_e2e$' -j"$(nproc)"
 fi
-if [ "${TT_FUZZ_SECONDS:-60}" != "0" ]; then
+if [ "${TT_FUZZ_SECONDS:-40}" != "0" ]; then
   bash scripts/fuzz.sh
 fi
 bash scripts/web-test.sh

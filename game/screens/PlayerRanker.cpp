@@ -75,8 +75,9 @@ void PlayerRanker::Start() {
     Engine& engine = GetEngine();
     random = 12 * engine.random.Range(1, 5);
     const int stored = engine.Store().GetInt("Rank");
-    // A stored rank near the top of int (a damaged store) stays there instead of wrapping.
-    rank = stored == 0 ? firstRank : SaturatingAdd(stored, 12);
+    // A damaged store's rank stays within int: near the top it stays there, and a negative
+    // one, which the game never stores, starts from the floor.
+    rank = stored == 0 ? firstRank : SaturatingAdd(stored < 0 ? rankFloor : stored, 12);
     FillFieldsInRowBeginning();
     StartRoutine(WaitForScrolling());
 }
@@ -100,7 +101,7 @@ void PlayerRanker::MoveRankingRows() {
                 FillFuncHelper(i);
             }
         }
-        rank -= 2 * rowCount;
+        rank = SaturatingAdd(rank, -2LL * rowCount);
         if (rank < rankFloor) {
             rank = rankFloor * GetEngine().random.Range(1, 10);
         }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/content/JsonInput.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Scene.h"
 
@@ -53,8 +54,8 @@ BuiltContent BuildContent(const std::shared_ptr<const ContentFile>& file, const 
                 for (const ContentComponent& authored : node.components) {
                     std::unique_ptr<Component> component = checked.registry->Create(authored.type);
                     if (!component) {
-                        result.faults.push_back(
-                            {checked.file, authored.jsonPath + "/type", "unknown component type \"" + authored.type + "\""});
+                        result.faults.push_back({checked.file, authored.jsonPath + "/type",
+                                                 "unknown component type \"" + Excerpt(authored.type) + "\""});
                         components[At(i)].push_back(nullptr);
                         continue;
                     }

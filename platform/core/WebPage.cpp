@@ -13,6 +13,7 @@ EM_JS(int, PageQueryLength, (), {
 EM_JS(void, PageQueryCopy, (char* buffer, int size), { stringToUTF8(Module.pageQuery, buffer, size); });
 EM_JS(void, ShowFault, (const char* message), { Module.showFault(UTF8ToString(message)); });
 EM_JS(void, Notice, (const char* message), { console.warn('tosstide: ' + UTF8ToString(message)); });
+EM_JS(void, RaceChanged, (int isRacing), { Module.raceChanged(!!isRacing); });
 EM_JS(void, FrameDone, (double cpuMs, int isFirst), {
     Module.framesDrawn++;
     Module.frameCpuMs.push(cpuMs);
@@ -36,6 +37,8 @@ void ShowPageFault(const std::string& message) { ShowFault(message.c_str()); }
 void PageNotice(const std::string& message) { Notice(message.c_str()); }
 
 void ReportPageFrame(double cpuMs, bool isFirst) { FrameDone(cpuMs, isFirst ? 1 : 0); }
+
+void ReportRaceChanged(bool isRacing) { RaceChanged(isRacing ? 1 : 0); }
 
 double PageNowMs() { return emscripten_get_now(); }
 

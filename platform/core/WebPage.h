@@ -14,6 +14,8 @@ void ShowPageFault(const std::string& message);
 void PageNotice(const std::string& message);
 /// Counts a drawn frame and its CPU time for the page's figures; the first one ends the loading.
 void ReportPageFrame(double cpuMs, bool isFirst);
+/// Tells the page whether a race runs (it keeps the screen awake meanwhile).
+void ReportRaceChanged(bool isRacing);
 /// The browser's clock, milliseconds.
 double PageNowMs();
 /// Runs `frame` at each of the browser's animation frames, from now on; returns at once.
