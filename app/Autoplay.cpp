@@ -1,10 +1,10 @@
 #include "app/Autoplay.h"
 
-#include <cmath>
+#include <algorithm>
 
 #include "game/levels/GameManager.h"
-#include "game/player/CharacterRules.h"
 #include "game/player/PlayerController.h"
+#include "game/player/PlayerThrow.h"
 #include "platform/ui/UiInput.h"
 
 namespace tt {
@@ -12,7 +12,6 @@ namespace tt {
 namespace {
 
 constexpr int dragFrames = 6;
-constexpr float dragLength = 300.0f;  // pixels, for throws where only the direction counts
 
 }  // namespace
 
@@ -25,29 +24,14 @@ std::optional<Vec3> AutoplayBot::AimDrag(const PlayerController& player, Vec3 ta
     if (manager == nullptr || ball == nullptr || !player.ballThrowStartPoint) {
         return std::nullopt;
     }
-    const Vec3 start = player.ballThrowStartPoint->Position();
-    const Vec3 delta = target - start;
-    const float horizontal = std::sqrt(delta.x * delta.x + delta.z * delta.z);
-    if (horizontal < 1e-3f) {
-        return std::nullopt;
-    }
-    // Horizontal drag direction follows the target's; the upward drag becomes forward (+z).
-    const float r = delta.x / delta.z;
-    if (manager->levelController->levelType != LevelType::Type_3) {
-        const float dy = delta.z >= 0.0f ? dragLength / std::sqrt(1.0f + r * r) : -dragLength / std::sqrt(1.0f + r * r);
-        return Vec3{r * dy, dy, 0.0f};
-    }
-    // The drag length sets the speed: solve the arc through the target.
-    const float k = player.throwForce * scene.FixedStep() / ball->Mass();
-    const float g = -scene.Gravity().y;
-    const float c = playerThrowLift / std::sqrt(1.0f + r * r);  // rise per unit of horizontal speed
-    const float lift = c * horizontal - delta.y;
-    if (k <= 0.0f || g <= 0.0f || lift <= 0.0f) {
-        return std::nullopt;
-    }
-    const float horizontalSpeed = std::sqrt(g * horizontal * horizontal / (2.0f * lift));
-    const float dy = horizontalSpeed / (k * std::sqrt(1.0f + r * r)) * (delta.z >= 0.0f ? 1.0f : -1.0f);
-    return Vec3{r * dy, dy, 0.0f};
+    ThrowSetting setting;
+    setting.start = player.ballThrowStartPoint->Position();
+    setting.throwForce = player.throwForce;
+    setting.ballMass = ball->Mass();
+    setting.fixedStep = scene.FixedStep();
+    setting.gravity = scene.Gravity();
+    setting.levelType = manager->levelController->levelType;
+    return DragForThrowAt(setting, target);
 }
 
 void AutoplayBot::Step(Engine& engine, PointerState& pointer) {

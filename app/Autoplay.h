@@ -19,7 +19,7 @@ public:
     /// Sets this frame's pointer (screen pixels, as a person's finger) before the frame runs.
     void Step(Engine& engine, PointerState& pointer);
 
-    /// The drag (release minus press, pixels) that sends the ball at `target`; exposed for tests.
+    /// The drag (release minus press, reference pixels) that sends the player's ball at `target`.
     static std::optional<Vec3> AimDrag(const PlayerController& player, Vec3 target, const Scene& scene);
 
 private:

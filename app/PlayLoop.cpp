@@ -10,8 +10,6 @@
 #include "app/GameContent.h"
 #include "game/audio/OptionsManager.h"
 #include "game/screens/UIManager.h"
-#include "game/shop/ShopManager.h"
-#include "platform/ui/Dropdown.h"
 #include "platform/content/ContentFault.h"
 #include "platform/content/ContentLibrary.h"
 #include "platform/store/MemoryStore.h"
@@ -85,13 +83,15 @@ bool PlayLoop::HandleEvents() {
     if (events.isFocusGained) {
         hasFocus = true;
     }
-    if (events.WasPressed(Key::Escape) && !CloseTopPanel()) {
+    // Back first closes the top panel (recorded, as a script's "Back" key); with none, it pauses,
+    // and on the pause screen it quits.
+    if (events.WasPressed(Key::Escape) && (isUserPaused || !session->PressBack())) {
         UIManager* ui = ScreenManager();
         if (isUserPaused || (ui != nullptr && ui->IsGamePaused())) {
             return false;
         }
         if (ui != nullptr && ui->pauseScreen) {
-            ui->PauseGame();
+            session->Call("PauseGame");  // through the session, so a recording replays it
         } else {
             isUserPaused = true;  // a scene without a pause screen stops as a whole
         }
@@ -134,33 +134,6 @@ void PlayLoop::ReadInput(Engine& engine) {
 UIManager* PlayLoop::ScreenManager() const {
     Scene* scene = session->GetEngine().ActiveScene();
     return scene != nullptr ? scene->FindObjectOfType<UIManager>() : nullptr;
-}
-
-bool PlayLoop::CloseTopPanel() {
-    Scene* scene = session->GetEngine().ActiveScene();
-    if (scene == nullptr || isUserPaused) {
-        return false;
-    }
-    if (UIManager* ui = scene->FindObjectOfType<UIManager>(); ui != nullptr && ui->IsGamePaused()) {
-        return false;  // Escape on the pause screen quits
-    }
-    for (Dropdown* dropdown : scene->FindObjectsOfType<Dropdown>()) {
-        if (dropdown->IsOpen() && dropdown->Object().IsActiveInHierarchy()) {
-            dropdown->Hide();
-            return true;
-        }
-    }
-    UIManager* ui = scene->FindObjectOfType<UIManager>();
-    if (ui != nullptr && ui->optionsScreen && ui->optionsScreen->IsActiveInHierarchy()) {
-        ui->CloseOptionsScreen();
-        return true;
-    }
-    // Back in the shop goes back to play, as its play button does.
-    if (ShopManager* shop = scene->FindObjectOfType<ShopManager>()) {
-        shop->OpenMainLevel();
-        return true;
-    }
-    return false;
 }
 
 void PlayLoop::ToggleSound() {

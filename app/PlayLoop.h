@@ -67,9 +67,6 @@ public:
 private:
     /// The tap that ends a pause is taken out of the frame's pointer before anything reads it.
     void ReadInput(Engine& engine) override;
-    /// Escape (a phone's back key) first closes an open list, then the options screen, or leaves
-    /// the shop for play; whether it did one of these.
-    bool CloseTopPanel();
     /// The active scene's screen manager, or null (the shop).
     UIManager* ScreenManager() const;
     /// M: the options' sound switch, flipped and stored as its button would.

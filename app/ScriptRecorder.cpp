@@ -3,13 +3,11 @@
 #include <fstream>
 #include <stdexcept>
 
-#include <nlohmann/json.hpp>
+#include "platform/content/Json.h"
 
 namespace tt {
 
 namespace {
-
-using Json = nlohmann::json;
 
 constexpr int recordedCharacters = 32;  // "isCharBought" followed by an index below this
 
@@ -45,6 +43,14 @@ void ScriptRecorder::RecordCall(long long frame, const std::string& name, const 
     event.kind = ScriptEvent::Kind::Call;
     event.name = name;
     event.target = target;
+    events.push_back(event);
+}
+
+void ScriptRecorder::RecordKey(long long frame, const std::string& name) {
+    ScriptEvent event;
+    event.frame = frame;
+    event.kind = ScriptEvent::Kind::Key;
+    event.name = name;
     events.push_back(event);
 }
 

@@ -21,6 +21,8 @@ public:
 
     /// An operation called before frame `frame` reads its input.
     void RecordCall(long long frame, const std::string& name, const std::string& target = {});
+    /// A key that is not typing (the back key).
+    void RecordKey(long long frame, const std::string& name);
     /// The pointer as frame `frame` reads it.
     void RecordPointer(long long frame, const PointerState& pointer);
     /// What was typed before frame `frame`, in order.

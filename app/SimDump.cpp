@@ -80,8 +80,13 @@ Json StatesOf(const std::vector<T*>& components) {
 
 /// The race's flags, the characters, the balls and every box of every route.
 void AddRace(const Scene& scene, const GameManager* manager, DumpState& state, Json& out) {
-    static const GameManager notStarted;
-    out["game"] = StateOf(manager != nullptr ? *manager : notStarted);
+    if (manager != nullptr) {
+        out["game"] = StateOf(*manager);
+    } else {
+        // No race in this scene (the shop): none has begun.
+        out["game"] = {
+            {"isGameStarted", false}, {"isGameFinished", false}, {"isPlayerWon", false}, {"isPlayerFailed", false}};
+    }
     if (PlayerController* active = scene.FindObjectOfType<PlayerController>()) {
         state.player = ComponentRef<PlayerController>(active);
     }

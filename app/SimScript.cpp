@@ -21,7 +21,7 @@ constexpr double maxPointerPixels = 1.0e6;
 }  // namespace
 
 const std::vector<std::string>& ScriptKeys() {
-    static const std::vector<std::string> keys = {"Backspace", "Return"};
+    static const std::vector<std::string> keys = {"Backspace", "Return", "Back"};
     return keys;
 }
 

@@ -47,7 +47,7 @@ struct Script {
     ScriptRun run;
 };
 
-/// The keys a script may press: the ones that edit text.
+/// The keys a script may press: the ones that edit text, and the back key.
 const std::vector<std::string>& ScriptKeys();
 
 /// Reads a script file; throws std::runtime_error naming the file, the place and the fault.

@@ -15,6 +15,7 @@
 #include "game/levels/GameManager.h"
 #include "game/levels/LevelCreator.h"
 #include "game/levels/RaceRules.h"
+#include "game/screens/BackKey.h"
 #include "platform/audio/SilentAudio.h"
 #include "platform/store/MemoryStore.h"
 #include "platform/ui/UiOperation.h"
@@ -297,8 +298,12 @@ void SimSession::ReadInput(Engine& e) {
                 pendingInput.textEdits.push_back({TextEdit::Kind::Insert, event.text});
                 break;
             case ScriptEvent::Kind::Key:
-                pendingInput.textEdits.push_back(
-                    {event.name == "Backspace" ? TextEdit::Kind::Backspace : TextEdit::Kind::Submit, {}});
+                if (event.name == "Back") {
+                    PressBack();
+                } else {
+                    pendingInput.textEdits.push_back(
+                        {event.name == "Backspace" ? TextEdit::Kind::Backspace : TextEdit::Kind::Submit, {}});
+                }
                 break;
         }
     }
@@ -340,6 +345,13 @@ void SimSession::Call(const std::string& operation, const std::string& targetPat
     }
     // As a button would: the screen that offers it must be shown, else the call does nothing.
     InvokeShownOperation(name, target, scene, &error);
+}
+
+bool SimSession::PressBack() {
+    if (recorder) {
+        recorder->RecordKey(engine->FrameCount(), "Back");
+    }
+    return CloseTopPanel(*engine->ActiveScene());
 }
 
 bool SimSession::IsDone() const {

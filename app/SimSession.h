@@ -125,6 +125,9 @@ public:
     /// nothing when none is shown. Recorded with `recordFile`. Throws on a name no type offers
     /// or a path that names no object.
     void Call(const std::string& operation, const std::string& targetPath = {});
+    /// The back key (Escape, a phone's back): closes the top panel; whether there was one.
+    /// Recorded with `recordFile`, as a script's "Back" key.
+    bool PressBack();
     /// Writes the recording (with `recordFile`); throws with a clear message when it cannot.
     void WriteRecording() const;
 

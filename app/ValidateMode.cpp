@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <exception>
 
-#include "app/CharacterCheck.h"
 #include "app/Options.h"
+#include "game/shop/CharacterCheck.h"
 #include "platform/audio/SilentAudio.h"
 #include "platform/content/ContentLibrary.h"
 #include "platform/core/Engine.h"

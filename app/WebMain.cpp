@@ -1,8 +1,6 @@
 // The game as a web page: the play loop of the desktop window, run by the browser's
 // animation frames, on the page's canvas. The page (web/index.html) shows faults and the
 // loading bar; Module.dumpFrame() gives the sim dump's line of the current frame.
-#include <emscripten/emscripten.h>
-
 #include <algorithm>
 #include <exception>
 #include <memory>
@@ -14,6 +12,7 @@
 #include "app/PageOptions.h"
 #include "app/WebShell.h"
 #include "game/levels/GameManager.h"
+#include "platform/core/WebPage.h"
 #include "platform/haptics/VibrationPattern.h"
 #include "platform/ui/UiInput.h"
 
@@ -38,29 +37,6 @@ struct WebGame {
 
 WebGame* game = nullptr;  // lives as long as the page
 
-EM_JS(int, PageQueryLength, (), {
-    Module.pageQuery = window.location.search.slice(1);
-    return lengthBytesUTF8(Module.pageQuery) + 1;
-});
-EM_JS(void, PageQueryCopy, (char* buffer, int size), { stringToUTF8(Module.pageQuery, buffer, size); });
-
-std::string PageQuery() {
-    std::string query(static_cast<std::size_t>(PageQueryLength()), '\0');
-    PageQueryCopy(query.data(), static_cast<int>(query.size()));
-    query.resize(query.find('\0'));
-    return query;
-}
-
-EM_JS(void, ShowFault, (const char* message), { Module.showFault(UTF8ToString(message)); });
-EM_JS(void, Notice, (const char* message), { console.warn('tosstide: ' + UTF8ToString(message)); });
-EM_JS(void, RaceChanged, (int isRacing), { Module.raceChanged(!!isRacing); });
-EM_JS(void, FrameDone, (double cpuMs, int isFirst), {
-    Module.framesDrawn++;
-    Module.frameCpuMs.push(cpuMs);
-    if (Module.frameCpuMs.length > 600) Module.frameCpuMs.shift();
-    if (isFirst) Module.firstFrameDrawn();
-});
-
 // The page keeps the screen awake while a race runs (and not while it is paused).
 void FollowRace(PlayLoop& loop) {
     if (--game->framesToRaceCheck > 0) {
@@ -72,12 +48,12 @@ void FollowRace(PlayLoop& loop) {
     const bool isRacing = manager != nullptr && manager->isGameStarted && !manager->isGameFinished && !loop.IsPaused();
     if (isRacing != game->isRacing) {
         game->isRacing = isRacing;
-        RaceChanged(isRacing ? 1 : 0);
+        ReportRaceChanged(isRacing);
     }
 }
 
 void RunFrame(void*) {
-    const double startMs = emscripten_get_now();
+    const double startMs = PageNowMs();
     PlayLoop& loop = *game->loop;
     loop.HandleEvents();  // a page has no quit: the tab closes
     const double elapsed = game->lastMs > 0.0 ? (startMs - game->lastMs) / 1000.0 : 1.0 / 60.0;
@@ -85,7 +61,7 @@ void RunFrame(void*) {
     loop.Advance(static_cast<float>(std::clamp(elapsed, 0.0, 0.1)));
     loop.Draw();
     game->window->Swap();
-    FrameDone(emscripten_get_now() - startMs, game->hasDrawn ? 0 : 1);
+    ReportPageFrame(PageNowMs() - startMs, !game->hasDrawn);
     game->hasDrawn = true;
     FollowRace(loop);
 }
@@ -94,10 +70,11 @@ void RunFrame(void*) {
 
 }  // namespace tt
 
+// Exported by name (cmake/Web.cmake, EXPORTED_FUNCTIONS) for the page and its tests.
 extern "C" {
 
 /// The run as the sim dump's first line describes it (level, template, seed), JSON.
-EMSCRIPTEN_KEEPALIVE const char* tt_dump_run() {
+const char* tt_dump_run() {
     using namespace tt;
     if (game == nullptr || game->loop == nullptr || game->loop->Session().GetEngine().ActiveScene() == nullptr) {
         return "null";
@@ -109,7 +86,7 @@ EMSCRIPTEN_KEEPALIVE const char* tt_dump_run() {
 
 /// The centre of the shown widget `name` ("PlayButton") in drawable pixels from the bottom-left,
 /// JSON [x, y], or null when none of that name is shown: where a test taps it.
-EMSCRIPTEN_KEEPALIVE const char* tt_widget_centre(const char* name) {
+const char* tt_widget_centre(const char* name) {
     using namespace tt;
     if (game == nullptr || game->loop == nullptr || game->loop->Session().GetEngine().ActiveScene() == nullptr) {
         return "null";
@@ -121,7 +98,7 @@ EMSCRIPTEN_KEEPALIVE const char* tt_widget_centre(const char* name) {
 }
 
 /// Each haptic preset's vibration pattern, {"lightImpact": [20], ...}: what navigator.vibrate gets.
-EMSCRIPTEN_KEEPALIVE const char* tt_vibration_patterns() {
+const char* tt_vibration_patterns() {
     using namespace tt;
     static std::string text;
     Json patterns = Json::object();
@@ -135,7 +112,7 @@ EMSCRIPTEN_KEEPALIVE const char* tt_vibration_patterns() {
 }
 
 /// The current frame as the sim dump describes it, JSON; valid until the next call.
-EMSCRIPTEN_KEEPALIVE const char* tt_dump_frame() {
+const char* tt_dump_frame() {
     using namespace tt;
     if (game == nullptr || game->loop == nullptr) {
         return "null";
@@ -153,7 +130,7 @@ int main() {
     std::string error;
     game->window = Window::Create({}, &error);
     if (game->window == nullptr) {
-        ShowFault(("Tosstide needs WebGL 2: " + error + ".").c_str());
+        ShowPageFault("Tosstide needs WebGL 2: " + error + ".");
         return 1;
     }
     try {
@@ -169,16 +146,16 @@ int main() {
         game->loop->Session().GetEngine().Services().Provide<AppShell>(game->shell);
         for (const std::string& warning : {game->loop->Session().StoreWarning(), game->loop->Session().AudioWarning()}) {
             if (!warning.empty()) {
-                Notice(warning.c_str());
+                PageNotice(warning);
             }
         }
     } catch (const OptionError& error) {
-        ShowFault(("The page's address asks for something Tosstide cannot do: " + std::string(error.what())).c_str());
+        ShowPageFault("The page's address asks for something Tosstide cannot do: " + std::string(error.what()));
         return 2;
     } catch (const std::exception& failure) {
-        ShowFault(failure.what());
+        ShowPageFault(failure.what());
         return 1;
     }
-    emscripten_set_main_loop_arg(RunFrame, nullptr, 0, 0);
+    RunPageFrames(RunFrame);
     return 0;
 }

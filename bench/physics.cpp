@@ -26,15 +26,15 @@ constexpr int ballCount = 30;
 constexpr int moverCount = 10;
 constexpr float ballRadius = 0.25f;
 
-struct BoxSpec {
+struct BoxLayout {
     tt::Vec3 position;
     tt::Vec3 size;
     bool isKinematic;
 };
 
 // The pen (floor and four walls), 25 static blocks on a grid and 10 kinematic paddles: 40 boxes.
-std::vector<BoxSpec> SceneBoxes() {
-    std::vector<BoxSpec> boxes;
+std::vector<BoxLayout> SceneBoxes() {
+    std::vector<BoxLayout> boxes;
     boxes.push_back({{0.0f, -0.5f, 0.0f}, {20.0f, 1.0f, 20.0f}, false});
     boxes.push_back({{0.0f, 2.0f, 10.0f}, {20.0f, 4.0f, 0.5f}, false});
     boxes.push_back({{0.0f, 2.0f, -10.0f}, {20.0f, 4.0f, 0.5f}, false});
@@ -60,7 +60,7 @@ tt::Vec3 BallKick(int i) {
 }
 
 /// Where mover `i` is at `step`: sliding to and fro along x.
-tt::Vec3 MoverPosition(const BoxSpec& box, int step) {
+tt::Vec3 MoverPosition(const BoxLayout& box, int step) {
     return box.position + tt::Vec3{1.5f * std::sin(0.05f * static_cast<float>(step)), 0.0f, 0.0f};
 }
 
@@ -76,12 +76,12 @@ bool IsKickStep(int step) { return step % 3 == 0; }
 
 struct BareWorld : tt::bench::BareBullet {
     std::vector<btRigidBody*> balls;
-    std::vector<std::pair<btRigidBody*, BoxSpec>> movers;
+    std::vector<std::pair<btRigidBody*, BoxLayout>> movers;
 
     BareWorld() {
         world.setGravity(btVector3(0, -9.81f, 0));
         world.setForceUpdateAllAabbs(false);
-        for (const BoxSpec& box : SceneBoxes()) {
+        for (const BoxLayout& box : SceneBoxes()) {
             auto shape = std::make_unique<btBoxShape>(btVector3(box.size.x, box.size.y, box.size.z) * 0.5f);
             btRigidBody* body = Add(shape.get(), box.position, 0.0f);
             // As the engine makes a collider without a rigid body: kinematic, no bounce, free
@@ -144,11 +144,11 @@ struct BareWorld : tt::bench::BareBullet {
 struct WrappedWorld {
     tt::PhysicsWorld world{fixedStep};
     std::vector<tt::BodyId> balls;
-    std::vector<std::pair<tt::BodyId, BoxSpec>> movers;
+    std::vector<std::pair<tt::BodyId, BoxLayout>> movers;
 
     WrappedWorld() {
         std::uint64_t userId = 1;
-        for (const BoxSpec& box : SceneBoxes()) {
+        for (const BoxLayout& box : SceneBoxes()) {
             tt::BodyDesc desc;
             desc.kind = tt::BodyKind::Kinematic;
             desc.shape.size = box.size;
@@ -190,7 +190,7 @@ class Mover final : public tt::Component {
 public:
     static constexpr const char* typeName = "Mover";
     const char* TypeName() const override { return typeName; }
-    BoxSpec box;
+    BoxLayout box;
     int step = 0;
     void Update() override { Object().localPosition = MoverPosition(box, step++); }
 };
@@ -222,7 +222,7 @@ struct EngineWorld {
     EngineWorld() {
         engine.LoadScene("Bench");
         tt::Scene& scene = *engine.ActiveScene();
-        for (const BoxSpec& box : SceneBoxes()) {
+        for (const BoxLayout& box : SceneBoxes()) {
             tt::SceneObject& object = scene.CreateObject("box");
             object.localPosition = box.position;
             object.localScale = box.size;

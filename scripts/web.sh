@@ -25,7 +25,8 @@ fi
 cache="$(bash scripts/setup-web.sh | tail -n 1)"
 export NODE_PATH=/usr/share/nodejs
 jobs="${TOSSTIDE_JOBS:-$(nproc)}"
-emcmake cmake -S . -B build/web -G Ninja -DCMAKE_BUILD_TYPE=Release -DTT_WEB_DEPS="$cache" >/dev/null
+emcmake cmake -S . -B build/web -G Ninja -DCMAKE_BUILD_TYPE=Release -DTT_WEB_DEPS="$cache" \
+  -DTT_WERROR="${TT_WERROR:-OFF}" >/dev/null
 cmake --build build/web -j"$jobs"
 if [ "$isServing" -eq 0 ]; then
   exit 0

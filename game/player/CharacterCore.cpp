@@ -293,7 +293,8 @@ void CharacterCore::DescribeState(StateWriter& out) const {
     }
     out.Write("stackBlocks", blocks);
     const SceneObject* canvas = self.FindChild("NickCanvas");
-    const TextLabel* label = canvas != nullptr && canvas->ChildCount() > 0 ? canvas->Child(0).GetComponent<TextLabel>() : nullptr;
+    const TextLabel* label =
+        canvas != nullptr && canvas->ChildCount() > 0 ? canvas->Child(0).GetComponent<TextLabel>() : nullptr;
     out.Write("nickname", label != nullptr ? label->text : std::string());
     out.BeginObject("animation");
     if (const Animator* flags = animator.Get()) {

@@ -8,6 +8,7 @@
 #include "game/levels/GameManager.h"
 #include "game/levels/PlayerParent.h"
 #include "game/player/CharacterRules.h"
+#include "game/player/PlayerThrow.h"
 #include "game/score/Score.h"
 #include "game/screens/UIManager.h"
 #include "platform/core/Engine.h"
@@ -143,11 +144,7 @@ void PlayerController::ThrowBall() {
 }
 
 Vec3 PlayerController::ThrowForceFor(Vec3 drag) const {
-    Vec3 v{drag.x, playerThrowLift * drag.y, drag.y};
-    if (gameManager->levelController->levelType != LevelType::Type_3) {
-        v = v.Normalized();
-    }
-    return v * throwForce;
+    return PlayerThrowVector(drag, gameManager->levelController->levelType) * throwForce;
 }
 
 std::vector<DrawTrajectory::Block> PlayerController::LandingBlocks() const {

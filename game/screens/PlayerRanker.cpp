@@ -56,7 +56,8 @@ void PlayerRanker::ValidateContent(ContentFaultReport& report) const {
             }
         }
     }
-    if (const SceneObject* player = rowsPlayer.Get(); player == nullptr || player->ChildCount() <= playerRowLayout.nickname) {
+    if (const SceneObject* player = rowsPlayer.Get();
+        player == nullptr || player->ChildCount() <= playerRowLayout.nickname) {
         report.Fault("rowsPlayer", "must have a rank label, a flag image and a nickname label as children 0 to 2");
     }
     if (!countryFlags) {

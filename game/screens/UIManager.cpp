@@ -284,7 +284,8 @@ namespace {
 
 /// The button under `root` whose target is `panel`, or null.
 const SceneObject* OpenerOf(const SceneObject& root, const SceneObject* panel) {
-    if (const Button* button = root.GetComponent<Button>(); button != nullptr && panel != nullptr && button->target == panel) {
+    if (const Button* button = root.GetComponent<Button>();
+        button != nullptr && panel != nullptr && button->target == panel) {
         return &root;
     }
     for (const auto& child : root.Children()) {
@@ -307,7 +308,8 @@ void UIManager::DescribeWonScreen(StateWriter& out, const SceneObject* wheelPane
     }
     out.Write("adRewardMultiplier", adRewardMultiplier);
     const SceneObject* content = diamondContent.Get();
-    const TextLabel* earned = content != nullptr && content->ChildCount() > 1 ? content->Child(1).GetComponent<TextLabel>() : nullptr;
+    const TextLabel* earned =
+        content != nullptr && content->ChildCount() > 1 ? content->Child(1).GetComponent<TextLabel>() : nullptr;
     out.Write("earned", earned != nullptr ? earned->text : std::string());
 }
 

@@ -1,6 +1,7 @@
 #include "platform/audio/AlVoice.h"
 
 #include <AL/al.h>
+#include <AL/alc.h>
 
 #include <cassert>
 

@@ -3,16 +3,19 @@
 // own context first, since tests may hold two devices at once.
 #pragma once
 
-#include <AL/alc.h>
-
 #include <map>
 
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
 
+// OpenAL's context, by the name both OpenAL headers give it; only the .cpp files include them.
+struct ALCcontext_struct;
+
 namespace tt {
 
-void MakeAlContextCurrent(ALCcontext* context);
+using AlContext = ::ALCcontext_struct;
+
+void MakeAlContextCurrent(AlContext* context);
 
 /// The buffers of one context, deleted by DeleteAll() while that context is still alive.
 class AlClipBuffers {
@@ -28,7 +31,7 @@ private:
 
 class AlVoice final : public AudioVoice {
 public:
-    AlVoice(const AlClipBuffers& buffers, ALCcontext* context);
+    AlVoice(const AlClipBuffers& buffers, AlContext* context);
     ~AlVoice() override;
 
     void SetClip(const AudioClip* clip) override;
@@ -41,7 +44,7 @@ public:
 
 private:
     const AlClipBuffers& buffers;
-    ALCcontext* context;
+    AlContext* context;
     unsigned source = 0;
 };
 

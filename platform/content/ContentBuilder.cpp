@@ -38,7 +38,7 @@ BuiltContent BuildContent(const std::shared_ptr<const ContentFile>& file, const 
         // Every object and component first, so that references can find any of them.
         for (int root : roots) {
             for (int i = root; i < checked.nodes[At(root)].end; ++i) {
-                const NodeSpec& node = checked.nodes[At(i)];
+                const ContentNode& node = checked.nodes[At(i)];
                 SceneObject* above = i == root ? parent : created[At(node.parent)];
                 SceneObject& object = scene.CreateObject(node.name, above);
                 if (i == root) {
@@ -51,11 +51,11 @@ BuiltContent BuildContent(const std::shared_ptr<const ContentFile>& file, const 
                 object.localScale = node.scale;
                 created[At(i)] = &object;
                 (*objects)[At(i)] = ObjectRef(object);
-                for (const ComponentSpec& componentSpec : node.components) {
-                    std::unique_ptr<Component> component = checked.registry->Create(componentSpec.type);
+                for (const ContentComponent& authored : node.components) {
+                    std::unique_ptr<Component> component = checked.registry->Create(authored.type);
                     if (!component) {
-                        result.faults.push_back({checked.file, componentSpec.jsonPath + "/type",
-                                                 "unknown component type \"" + Excerpt(componentSpec.type) + "\""});
+                        result.faults.push_back({checked.file, authored.jsonPath + "/type",
+                                                 "unknown component type \"" + Excerpt(authored.type) + "\""});
                         components[At(i)].push_back(nullptr);
                         continue;
                     }
@@ -65,7 +65,7 @@ BuiltContent BuildContent(const std::shared_ptr<const ContentFile>& file, const 
         }
 
         forEachNode([&](int i) {
-            const NodeSpec& node = checked.nodes[At(i)];
+            const ContentNode& node = checked.nodes[At(i)];
             for (std::size_t k = 0; k < node.components.size(); ++k) {
                 if (Component* component = components[At(i)][k]) {
                     FieldWriter writer(node.components[k].fields, *objects, checked.file, result.faults);
@@ -76,7 +76,7 @@ BuiltContent BuildContent(const std::shared_ptr<const ContentFile>& file, const 
 
         if (isChecking) {
             forEachNode([&](int i) {
-                const NodeSpec& node = checked.nodes[At(i)];
+                const ContentNode& node = checked.nodes[At(i)];
                 for (std::size_t k = 0; k < node.components.size(); ++k) {
                     const Component* component = components[At(i)][k];
                     if (component == nullptr) {
@@ -123,7 +123,7 @@ const std::string& ContentTemplate::Name() const { return file->nodes[At(node)].
 bool ContentTemplate::HasTopComponent(std::string_view typeName) const {
     const auto& components = file->nodes[At(node)].components;
     return std::any_of(components.begin(), components.end(),
-                       [&](const ComponentSpec& component) { return component.type == typeName; });
+                       [&](const ContentComponent& component) { return component.type == typeName; });
 }
 
 }  // namespace tt

@@ -42,20 +42,20 @@ struct FieldValue {
     FieldData data;
 };
 
-struct ComponentSpec {
+struct ContentComponent {
     std::string type;
     std::string jsonPath;
     std::vector<FieldValue> fields;  ///< only the fields the file gives
 };
 
-struct NodeSpec {
+struct ContentNode {
     std::string name;
     std::string tag;
     bool isActive = true;
     Vec3 position;
     Quat rotation;
     Vec3 scale = Vec3::One();
-    std::vector<ComponentSpec> components;
+    std::vector<ContentComponent> components;
     int parent = -1;  ///< -1 for a top object
     int end = 0;      ///< one past the last node of this object's subtree
     std::vector<int> children;
@@ -67,7 +67,7 @@ struct ContentFile {
     std::string name;  ///< the template's name ("templates/ball") or the scene's ("MainLevel")
     std::string file;  ///< the file as faults name it ("content/templates/ball.json")
     bool isScene = false;
-    std::vector<NodeSpec> nodes;  ///< depth first; a subtree is a contiguous range
+    std::vector<ContentNode> nodes;  ///< depth first; a subtree is a contiguous range
     std::vector<int> roots;       ///< the top objects (one for a template)
     std::vector<std::string> templateNames;  ///< every template its fields name, once each
     const ComponentRegistry* registry = nullptr;

@@ -60,7 +60,7 @@ private:
         std::string pointer;
     };
 
-    NodeSpec& Node(int index) { return file.nodes[static_cast<std::size_t>(index)]; }
+    ContentNode& Node(int index) { return file.nodes[static_cast<std::size_t>(index)]; }
 
     // Physics and drawing need a scale well away from zero and from the float's limits.
     void CheckScale(const Vec3& scale, const std::string& pointer) {
@@ -171,7 +171,7 @@ private:
     void NameSubtrees() {
         std::vector<std::string> paths(file.nodes.size());
         for (std::size_t i = 0; i < file.nodes.size(); ++i) {
-            NodeSpec& node = file.nodes[i];
+            ContentNode& node = file.nodes[i];
             if (node.parent < 0) {
                 paths[i] = file.isScene ? node.name : "";
             } else {
@@ -214,8 +214,8 @@ std::shared_ptr<const ContentFile> ReadContentFile(std::string_view text, const 
         return nullptr;
     }
     // Kept for the whole run: the room the lists grew into while reading goes back.
-    for (NodeSpec& node : file->nodes) {
-        for (ComponentSpec& component : node.components) {
+    for (ContentNode& node : file->nodes) {
+        for (ContentComponent& component : node.components) {
             component.fields.shrink_to_fit();
         }
         node.components.shrink_to_fit();

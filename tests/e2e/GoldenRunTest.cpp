@@ -66,16 +66,16 @@ void PrintTo(const GoldenRun& golden, std::ostream* out) { *out << golden.name; 
 const GoldenRun goldenRuns[] = {
     // Plain level: the bot's throws, obstacles and a TNT block cleared, swims, two opponents.
     {"PlainBotWins", {"--level", "4", "--seed", "1", "--autoplay", "--until-finished"}, nullptr,
-     "won", 1316, "player", "c8393c4f68a08847"},
+     "won", 1316, "player", "5586b6ec359e1909"},
     // Water level with TNT: stacks, the rising water, the shark taking an opponent.
     {"WaterBotWins", {"--level", "8", "--seed", "3", "--autoplay", "--until-finished"}, nullptr,
-     "won", 1505, "player", "4d24b734914e3e69"},
+     "won", 1505, "player", "1f3c12aedc4b2b14"},
     // Water level with an idle player: the shark takes the player.
     {"WaterSharkTakesThePlayer", {"--level", "2", "--seed", "1", "--until-finished"}, nullptr,
-     "failed", 804, nullptr, "4fc95afdca4c03d1"},
+     "failed", 753, nullptr, "05f42e66b359a47a"},
     // Preview level by script.
     {"PreviewScript", {"--level", "3", "--seed", "2", "--frames", "420"}, previewScript,
-     "unfinished", 420, nullptr, "255dc1e9e08f77cb"},
+     "unfinished", 420, nullptr, "fc5d38ecd3bffe8a"},
 };
 
 class Golden : public ::testing::TestWithParam<GoldenRun> {};

@@ -242,16 +242,19 @@ TEST(Screens, ScriptsThatTapWhatIsNotThereOrTypeBadKeysAreRefusedClearly) {
         const char* script;
         const char* message;
     } cases[] = {
-        {R"([{"frame": 1, "type": "tap", "name": "RetryButton"}])", "frame 1: tap on \"RetryButton\": no widget of that name is shown"},
+        {R"([{"frame": 1, "type": "tap", "name": "RetryButton"}])",
+         "frame 1: tap on \"RetryButton\": no widget of that name is shown"},
         {R"([{"frame": 1, "type": "tap", "name": "FlagDropdown", "option": 1}])", "its list is not open"},
         {R"([{"frame": 0, "type": "tap", "name": "FlagDropdown"}, {"frame": 1, "type": "tap", "name": "FlagDropdown", "option": 99}])",
          "not 99"},
-        {R"([{"frame": 1, "type": "key", "name": "Space"}])", "/0/name: unknown key \"Space\" (known: Backspace, Return)"},
+        {R"([{"frame": 1, "type": "key", "name": "Space"}])",
+         "/0/name: unknown key \"Space\" (known: Backspace, Return, Back)"},
         {R"([{"frame": 1, "type": "text"}])", "/0/text: a text event needs the text it types"},
         {R"([{"frame": 1, "type": "tap"}])", "/0/name: a tap needs the name of a widget"},
         {R"([{"frame": 1, "type": "tap", "name": "PlayButton", "option": -1}])", "/0/option: needs the index of an option"},
         // Calls go by the names the buttons use: a type no button has, or an operation its type lacks.
-        {R"([{"frame": 1, "type": "call", "name": "Shop.BuyItem"}])", "/0/name: unknown operation \"Shop.BuyItem\" (known: "},
+        {R"([{"frame": 1, "type": "call", "name": "Shop.BuyItem"}])",
+         "/0/name: unknown operation \"Shop.BuyItem\" (known: "},
         {R"([{"frame": 1, "type": "call", "name": "UIManager.Spin"}])", "SpinWheel.Spin"},
         {R"([{"frame": 1, "type": "call", "name": "Popup.Open", "target": ""}])", "/0/target: needs the path of the object"},
         {R"([{"frame": 1, "type": "call", "name": "Popup.Open", "target": "UI/Popups/Nothing"}])",
@@ -263,6 +266,34 @@ TEST(Screens, ScriptsThatTapWhatIsNotThereOrTypeBadKeysAreRefusedClearly) {
         EXPECT_NE(run.exitCode, 0);
         EXPECT_NE(run.output.find(c.message), std::string::npos) << run.output;
     }
+    std::filesystem::remove_all(dir);
+}
+
+TEST(Screens, TheBackKeyClosesTheTopPanelFirst) {
+    const auto dir = TempDir("screens-back");
+    // The start screen with its flag list open over the options screen: back closes the list,
+    // then the options screen, then (nothing left) changes nothing; in the shop it goes back to play.
+    const SimRun run = RunScript(dir, R"([
+        {"frame": 1, "type": "tap", "name": "FlagDropdown"},
+        {"frame": 2, "type": "call", "name": "OpenOptionsScreen"},
+        {"frame": 3, "type": "key", "name": "Back"},
+        {"frame": 5, "type": "key", "name": "Back"},
+        {"frame": 7, "type": "key", "name": "Back"},
+        {"frame": 9, "type": "call", "name": "OpenShopScene"},
+        {"frame": 12, "type": "key", "name": "Back"}
+    ])",
+                                 {"--level", "1", "--no-start", "--frames", "15"});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const auto isShown = [&](long long frame, const char* screen) { return IsShown(FrameAt(run, frame), screen); };
+    EXPECT_TRUE(FrameAt(run, 2)["dropdown"]["isOpen"].get<bool>());
+    EXPECT_TRUE(isShown(2, "optionsScreen"));
+    EXPECT_FALSE(FrameAt(run, 4)["dropdown"]["isOpen"].get<bool>()) << "the list first";
+    EXPECT_TRUE(isShown(4, "optionsScreen"));
+    EXPECT_FALSE(isShown(6, "optionsScreen")) << "then the options screen";
+    EXPECT_TRUE(isShown(6, "startScreen"));
+    EXPECT_TRUE(isShown(8, "startScreen")) << "nothing to close: nothing changes";
+    EXPECT_EQ(FrameAt(run, 11)["scene"], "ShopScene");
+    EXPECT_EQ(FrameAt(run, 14)["scene"], "MainLevel") << "back in the shop is its play button";
     std::filesystem::remove_all(dir);
 }
 

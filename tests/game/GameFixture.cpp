@@ -106,20 +106,20 @@ GameFixture::GameFixture()
 
 GameFixture::~GameFixture() = default;
 
-void GameFixture::Load(std::vector<LevelSpec> levels) {
-    levelSpecs = std::move(levels);
+void GameFixture::Load(std::vector<LevelLayout> levels) {
+    levelLayouts = std::move(levels);
     levelTemplates.clear();
-    for (std::size_t i = 0; i < levelSpecs.size(); ++i) {
-        levelTemplates.push_back(MakeTemplate("levels/" + std::to_string(i + 1),
-                                              [this, i](Scene& scene, SceneObject* parent) -> SceneObject& {
-                                                  return BuildLevel(scene, parent, levelSpecs[i]);
-                                              }));
+    for (std::size_t i = 0; i < levelLayouts.size(); ++i) {
+        levelTemplates.push_back(
+            MakeTemplate("levels/" + std::to_string(i + 1), [this, i](Scene& scene, SceneObject* parent) -> SceneObject& {
+                return BuildLevel(scene, parent, levelLayouts[i]);
+            }));
     }
     engine.LoadScene("MainLevel");
     scene().StartPending();
 }
 
-void GameFixture::Play(const LevelSpec& level) {
+void GameFixture::Play(const LevelLayout& level) {
     Load(level);
     gameManager().StartGame();
 }
@@ -232,7 +232,7 @@ std::unique_ptr<Scene> GameFixture::BuildPlayScene(Engine& e, const std::string&
     return made;
 }
 
-SceneObject& GameFixture::BuildLevel(Scene& s, SceneObject* parent, const LevelSpec& layout) {
+SceneObject& GameFixture::BuildLevel(Scene& s, SceneObject* parent, const LevelLayout& layout) {
     SceneObject& levelObject = s.CreateObject(layout.name, parent);
     LevelController& controller = levelObject.AddComponent<LevelController>();
     controller.levelType = layout.type;
@@ -310,36 +310,35 @@ SceneObject& GameFixture::BuildLevel(Scene& s, SceneObject* parent, const LevelS
     return levelObject;
 }
 
-std::vector<Box> GameFixture::BuildRoute(Scene& s, SceneObject& route, const std::vector<BoxSpec>& specs, float laneX,
-                                         const std::string& prefix, const std::string& boxName,
-                                         const char* triggerTag) {
+std::vector<Box> GameFixture::BuildRoute(Scene& s, SceneObject& route, const std::vector<BoxLayout>& layouts, float laneX,
+                                         const std::string& prefix, const std::string& boxName, const char* triggerTag) {
     std::vector<Box> boxes;
-    for (std::size_t i = 0; i < specs.size(); ++i) {
-        const BoxSpec& boxSpec = specs[i];
+    for (std::size_t i = 0; i < layouts.size(); ++i) {
+        const BoxLayout& boxLayout = layouts[i];
         const std::string name = prefix + std::to_string(i);
-        const float x = laneX + boxSpec.x;
+        const float x = laneX + boxLayout.x;
         Box entry;
-        entry.capacity = boxSpec.capacity;
-        entry.throwForce = boxSpec.throwForce;
+        entry.capacity = boxLayout.capacity;
+        entry.throwForce = boxLayout.throwForce;
         SceneObject* column = &route;
-        if (boxSpec.columnParentX != 0.0f) {
-            column = &Child(s, route, name + "_Column", {boxSpec.columnParentX, 0.0f, 0.0f});
+        if (boxLayout.columnParentX != 0.0f) {
+            column = &Child(s, route, name + "_Column", {boxLayout.columnParentX, 0.0f, 0.0f});
         }
-        for (std::size_t k = 0; k < boxSpec.column.size(); ++k) {
+        for (std::size_t k = 0; k < boxLayout.column.size(); ++k) {
             SceneObject& obstacle = Child(s, *column, name + "_Obstacle" + std::to_string(k),
-                                          {x - boxSpec.columnParentX, static_cast<float>(k) + 0.5f, boxSpec.z});
-            obstacle.tag = boxSpec.column[k];
+                                          {x - boxLayout.columnParentX, static_cast<float>(k) + 0.5f, boxLayout.z});
+            obstacle.tag = boxLayout.column[k];
             AddBoxCollider(obstacle);
             entry.obstacles.push_back(ObjectRef(obstacle));
         }
         entry.obstacleCount = static_cast<int>(entry.obstacles.size());
-        const float top = static_cast<float>(boxSpec.column.size());
-        SceneObject& boxObject = Child(s, route, boxName.empty() ? name : boxName, {x, top + 0.5f, boxSpec.z});
+        const float top = static_cast<float>(boxLayout.column.size());
+        SceneObject& boxObject = Child(s, route, boxName.empty() ? name : boxName, {x, top + 0.5f, boxLayout.z});
         SceneObject& trigger = Child(s, boxObject, "Trigger", {0.0f, 0.25f, 0.0f}, {1.8f, 1.3f, 1.8f});
         trigger.tag = triggerTag;
         AddBoxCollider(trigger, true);
         SceneObject& ballParent = Child(s, boxObject, "BallParent", Vec3::Zero());
-        for (int b = 0; b < boxSpec.ballsLying; ++b) {
+        for (int b = 0; b < boxLayout.ballsLying; ++b) {
             Child(s, ballParent, "LyingBall", {0.0f, -0.15f, 0.0f});
         }
         SceneObject& floor = Child(s, boxObject, "Floor", {0.0f, -0.45f, 0.0f}, {2.0f, 0.1f, 2.0f});
@@ -350,9 +349,9 @@ std::vector<Box> GameFixture::BuildRoute(Scene& s, SceneObject& route, const std
     return boxes;
 }
 
-void GameFixture::BuildOpponent(Scene& s, SceneObject& levelObject, LevelController& controller,
-                                const LevelSpec& layout, int index) {
-    const OpponentSpec& opp = layout.opponents[static_cast<std::size_t>(index)];
+void GameFixture::BuildOpponent(Scene& s, SceneObject& levelObject, LevelController& controller, const LevelLayout& layout,
+                                int index) {
+    const OpponentLayout& opp = layout.opponents[static_cast<std::size_t>(index)];
     const std::string prefix = "Opp" + std::to_string(index);
     const Vec3 lane{opp.laneX, 0.0f, 0.0f};
 
@@ -540,10 +539,10 @@ SceneObject& GameFixture::DropBallIntoRacerBox(int owner, int box, Vec3 offset) 
                          "box " + std::to_string(box) + " of " + RacerName(owner));
 }
 
-LevelSpec WithRoute(int owner, std::vector<BoxSpec> boxes) {
-    LevelSpec layout;
+LevelLayout WithRoute(int owner, std::vector<BoxLayout> boxes) {
+    LevelLayout layout;
     for (int k = 0; k < owner; ++k) {
-        OpponentSpec opponent;
+        OpponentLayout opponent;
         opponent.laneX = 6.0f * static_cast<float>(k + 1);
         opponent.attackWaitingTimeOffset = 100.0f;
         layout.opponents.push_back(opponent);
@@ -552,15 +551,15 @@ LevelSpec WithRoute(int owner, std::vector<BoxSpec> boxes) {
     return layout;
 }
 
-std::vector<BoxSpec>& BoxesOf(LevelSpec& layout, int owner) {
+std::vector<BoxLayout>& BoxesOf(LevelLayout& layout, int owner) {
     return owner == 0 ? layout.boxes : layout.opponents.at(static_cast<std::size_t>(owner - 1)).boxes;
 }
 
-float& RunningSpeedOf(LevelSpec& layout, int owner) {
+float& RunningSpeedOf(LevelLayout& layout, int owner) {
     return owner == 0 ? layout.runningSpeed : layout.opponents.at(static_cast<std::size_t>(owner - 1)).runningSpeed;
 }
 
-std::vector<float>& StackForcesOf(LevelSpec& layout, int owner) {
+std::vector<float>& StackForcesOf(LevelLayout& layout, int owner) {
     return owner == 0 ? layout.stackForces : layout.opponents.at(static_cast<std::size_t>(owner - 1)).stackForces;
 }
 

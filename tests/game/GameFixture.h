@@ -55,7 +55,7 @@ private:
 TemplateRef MakeTemplate(std::string name, LambdaTemplate::Builder build);
 
 /// One box of the player's route: the box object on its column of 1-unit obstacles.
-struct BoxSpec {
+struct BoxLayout {
     int capacity = 3;
     float throwForce = 500.0f;
     float x = 0.0f;
@@ -71,10 +71,10 @@ struct BoxSpec {
 
 /// One opponent: its character in a lane of its own, its route (box objects named with its
 /// position in the level's list, triggers tagged "OpponentBox"), first ball and scripted aim.
-struct OpponentSpec {
+struct OpponentLayout {
     /// x of the character, its first ball and its boxes (a box's own x is added to it).
     float laneX = 6.0f;
-    std::vector<BoxSpec> boxes{BoxSpec{}};
+    std::vector<BoxLayout> boxes{BoxLayout{}};
     float attackWaitingTimeOffset = 1.0f;
     /// Press and release points in pixels; the same x and y by default, so balls only drop.
     std::vector<Vec3> firstPoints{{500.0f, 300.0f, 0.0f}};
@@ -87,9 +87,9 @@ struct OpponentSpec {
     int firstBallOwner = -1;
 };
 
-struct LevelSpec {
+struct LevelLayout {
     LevelType type = LevelType::Type_1;
-    std::vector<BoxSpec> boxes{BoxSpec{}};
+    std::vector<BoxLayout> boxes{BoxLayout{}};
     Vec3 cameraPosition{0.0f, 10.0f, -10.0f};
     int bgColorIndex = 0;
     bool hasSkybox = false;
@@ -112,7 +112,7 @@ struct LevelSpec {
     /// Builds more of the level after the rest (a shark, stand-ins for other characters, ...).
     std::function<void(Scene& scene, SceneObject& level)> buildExtra;
     /// The level's opponents, in the order of the level's list.
-    std::vector<OpponentSpec> opponents;
+    std::vector<OpponentLayout> opponents;
     /// An object named "DebugTarget" at this position.
     std::optional<Vec3> debugTarget;
 };
@@ -158,10 +158,10 @@ struct GameFixture : ::testing::Test {
 
     // Building and starting
     /// Loads the play scene with these level templates (in play order) and runs the start-ups.
-    void Load(std::vector<LevelSpec> levels);
-    void Load(const LevelSpec& level) { Load(std::vector<LevelSpec>{level}); }
+    void Load(std::vector<LevelLayout> levels);
+    void Load(const LevelLayout& level) { Load(std::vector<LevelLayout>{level}); }
     /// Load, then the start of play.
-    void Play(const LevelSpec& level);
+    void Play(const LevelLayout& level);
     Scene& scene() const { return *engine.ActiveScene(); }
 
     // Running
@@ -251,14 +251,14 @@ struct GameFixture : ::testing::Test {
 
 private:
     std::unique_ptr<Scene> BuildPlayScene(Engine& engine, const std::string& name);
-    SceneObject& BuildLevel(Scene& scene, SceneObject* parent, const LevelSpec& layout);
-    std::vector<Box> BuildRoute(Scene& scene, SceneObject& route, const std::vector<BoxSpec>& specs, float laneX,
+    SceneObject& BuildLevel(Scene& scene, SceneObject* parent, const LevelLayout& layout);
+    std::vector<Box> BuildRoute(Scene& scene, SceneObject& route, const std::vector<BoxLayout>& layouts, float laneX,
                                 const std::string& prefix, const std::string& boxName, const char* triggerTag);
-    void BuildOpponent(Scene& scene, SceneObject& levelObject, LevelController& controller, const LevelSpec& layout,
+    void BuildOpponent(Scene& scene, SceneObject& levelObject, LevelController& controller, const LevelLayout& layout,
                        int index);
     SceneObject& DropBallAbove(SceneObject& box, int owner, Vec3 offset, const std::string& what);
 
-    std::vector<LevelSpec> levelSpecs;
+    std::vector<LevelLayout> levelLayouts;
     std::vector<TemplateRef> levelTemplates;
     TemplateRef ballPrefab;
     TemplateRef stackBlockPrefab;
@@ -272,10 +272,10 @@ private:
 /// A level in which the character of `owner` (0 the player, k + 1 opponent k) has the route
 /// `boxes`; opponents stand in lanes of their own and never throw within a test. The setters
 /// below reach that character's part of the layout.
-LevelSpec WithRoute(int owner, std::vector<BoxSpec> boxes);
-std::vector<BoxSpec>& BoxesOf(LevelSpec& layout, int owner);
-float& RunningSpeedOf(LevelSpec& layout, int owner);
-std::vector<float>& StackForcesOf(LevelSpec& layout, int owner);
+LevelLayout WithRoute(int owner, std::vector<BoxLayout> boxes);
+std::vector<BoxLayout>& BoxesOf(LevelLayout& layout, int owner);
+float& RunningSpeedOf(LevelLayout& layout, int owner);
+std::vector<float>& StackForcesOf(LevelLayout& layout, int owner);
 /// "Player" or "Opponent0", for the names of tests run for either character.
 std::string RacerName(int owner);
 

@@ -20,10 +20,10 @@ namespace {
 
 using StartUpTest = GameFixture;
 
-std::vector<LevelSpec> NamedLevels(int count) {
-    std::vector<LevelSpec> levels;
+std::vector<LevelLayout> NamedLevels(int count) {
+    std::vector<LevelLayout> levels;
     for (int i = 0; i < count; ++i) {
-        LevelSpec layout;
+        LevelLayout layout;
         layout.name = "Level" + std::to_string(i + 1);
         layout.boxes[0].throwForce = 100.0f * static_cast<float>(i + 1);
         levels.push_back(layout);
@@ -49,7 +49,7 @@ TEST_F(StartUpTest, AnEmptyStoreCreatesTheFirstTemplateAndInitialisesCharacterZe
     EXPECT_EQ(controller.throwForce, 100.0f) << "the first box's throw force";
     EXPECT_EQ(controller.currentBox, &box(0));
     EXPECT_EQ(controller.currentBall.Get(), Find("FirstBall")->GetComponent<Rigidbody>());
-    EXPECT_TRUE(controller.initialBallPosition.IsIdentical(LevelSpec{}.firstBallPosition));
+    EXPECT_TRUE(controller.initialBallPosition.IsIdentical(LevelLayout{}.firstBallPosition));
     EXPECT_EQ(playerParent().camFollower.Get(), &follower()) << "the scene's follow target replaces the level's";
     EXPECT_EQ(controller.currentStackBlock.Get(), &stackBlock());
     EXPECT_FALSE(gameManager().isGameStarted);
@@ -90,10 +90,10 @@ INSTANTIATE_TEST_SUITE_P(Counts, LevelChoiceTest,
 TEST_F(StartUpTest, AStoreFromALaterVersionPlaysTheFirstLevelAndCharacterAndSaysSo) {
     store.SetInt("LevelCount", 4);
     store.SetInt("SelectedCharIndex", 5);
-    LevelSpec layout;
+    LevelLayout layout;
     layout.characterCount = 3;
-    std::vector<LevelSpec> levels = NamedLevels(3);
-    for (LevelSpec& each : levels) {
+    std::vector<LevelLayout> levels = NamedLevels(3);
+    for (LevelLayout& each : levels) {
         each.characterCount = 3;
     }
     Load(levels);
@@ -118,7 +118,7 @@ TEST_F(StartUpTest, AStoreFromALaterVersionPlaysTheFirstLevelAndCharacterAndSays
 
 TEST_F(StartUpTest, TheStoredCharacterIsActivatedAndOnlyIt) {
     store.SetInt("SelectedCharIndex", 2);
-    LevelSpec layout;
+    LevelLayout layout;
     layout.characterCount = 3;
     Load(layout);
     EXPECT_EQ(gameManager().selectedCharacterIndex, 2);
@@ -131,7 +131,7 @@ TEST_F(StartUpTest, TheStoredCharacterIsActivatedAndOnlyIt) {
 
 TEST_F(StartUpTest, StartGameSwapsTheScreensFixesTheNicknameAndSetsTheFlagOnce) {
     store.SetString("Nickname", "Marlin");
-    Load(LevelSpec{});
+    Load(LevelLayout{});
     SceneObject& startScreen = *ui().startScreen;
     SceneObject& gameScreen = *ui().gameScreen;
     TextLabel& nick = *player().Object().FindChild("NickCanvas")->Child(0).GetComponent<TextLabel>();
@@ -155,7 +155,7 @@ TEST_F(StartUpTest, StartGameSwapsTheScreensFixesTheNicknameAndSetsTheFlagOnce) 
 }
 
 TEST_F(StartUpTest, WithoutAStoredNicknameThePlayerIsCalledYou) {
-    Play(LevelSpec{});
+    Play(LevelLayout{});
     EXPECT_EQ(player().Object().FindChild("NickCanvas")->Child(0).GetComponent<TextLabel>()->text, "You");
 }
 
@@ -174,7 +174,7 @@ class LevelSettingsTest : public GameFixture, public ::testing::WithParamInterfa
 
 TEST_P(LevelSettingsTest, TheLevelAppliesItsSettings) {
     const SettingsCase& c = GetParam();
-    LevelSpec layout;
+    LevelLayout layout;
     layout.type = c.type;
     layout.hasOceanSound = c.hasOceanSound;
     layout.hasSkybox = c.hasSkybox;
@@ -201,7 +201,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(StartUpTest, APreviewLevelSwitchesTheLineOnEvenWithoutAPreviewAndDrawsNothing) {
     isTrajectoryLineAuthored = false;
-    LevelSpec layout;
+    LevelLayout layout;
     layout.type = LevelType::Type_3;
     layout.hasProjectory = false;
     layout.boxes[0].throwForce = 2.0f;
@@ -217,13 +217,13 @@ TEST_F(StartUpTest, APreviewLevelSwitchesTheLineOnEvenWithoutAPreviewAndDrawsNot
 
 TEST_F(StartUpTest, APlainLevelLeavesTheLineOff) {
     isTrajectoryLineAuthored = false;
-    Load(LevelSpec{});
+    Load(LevelLayout{});
     EXPECT_FALSE(line().Object().IsActiveSelf());
     EXPECT_FALSE(trajectory().lineRenderer);
 }
 
 TEST_F(StartUpTest, BeforeStartGameNoCharacterActs) {
-    Load(LevelSpec{});
+    Load(LevelLayout{});
     const Vec3 followerAt = follower().Position();
     const Vec3 ballAt = currentBall().Object().Position();
     character(0).SetPosition({0.0f, 1.0f, 3.0f});
@@ -239,7 +239,7 @@ TEST_F(StartUpTest, BeforeStartGameNoCharacterActs) {
 }
 
 TEST_F(StartUpTest, TheNicknameFacesTheCameraEveryFrameEvenBeforePlay) {
-    Load(LevelSpec{});
+    Load(LevelLayout{});
     SceneObject& canvas = *player().Object().FindChild("NickCanvas");
     const Vec3 cameraAt = camera().Object().Position();
     Frame();
@@ -253,7 +253,7 @@ TEST_F(StartUpTest, TheNicknameFacesTheCameraEveryFrameEvenBeforePlay) {
 }
 
 TEST_F(StartUpTest, TwoConfettiCallsMakeOneInstanceThatGoesFiveSecondsAfterTheFirst) {
-    Play(LevelSpec{});
+    Play(LevelLayout{});
     gameManager().ShowConfetti({1.0f, 2.0f, 3.0f});
     ASSERT_EQ(CountAlive("ConfettiEffect"), 1);
     EXPECT_TRUE(Find("ConfettiEffect")->Position().IsIdentical({1.0f, 2.0f, 3.0f}));
@@ -269,7 +269,7 @@ TEST_F(StartUpTest, TwoConfettiCallsMakeOneInstanceThatGoesFiveSecondsAfterTheFi
 }
 
 TEST_F(StartUpTest, EffectsAreMadeWhereTheyBelongAndGoAfterTheirTime) {
-    Play(LevelSpec{});
+    Play(LevelLayout{});
     gameManager().ShowExplosionEffect({2.0f, 3.0f, 10.0f});
     gameManager().ShowBoxDestroyEffect({4.0f, 5.0f, 6.0f});
     gameManager().ShowBoxDestroyEffect({4.0f, 7.5f, 6.0f});

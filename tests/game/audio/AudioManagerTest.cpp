@@ -29,7 +29,7 @@ TEST_F(AudioManagerTest, EveryPlayDrawsVolumeAndPitchWithinTheRecordsSpread) {
         {"no spread: exactly the record", 0.6f, 0.0f, 1.3f, 0.0f},
         {"a wide spread", 0.5f, 0.4f, 2.0f, 0.2f},
     };
-    Load(LevelSpec{});
+    Load(LevelLayout{});
     Sound& sound = SoundNamed(audio(), "Throw");
     EXPECT_FLOAT_EQ(sound.volume, 0.75f) << "a new record's defaults";
     EXPECT_FLOAT_EQ(sound.volumeVariance, 0.1f);
@@ -64,7 +64,7 @@ TEST_F(AudioManagerTest, EveryPlayDrawsVolumeAndPitchWithinTheRecordsSpread) {
 }
 
 TEST_F(AudioManagerTest, ANameThatNoSoundHasChangesNothing) {
-    Load(LevelSpec{});
+    Load(LevelLayout{});
     audio().Play("Point");
     struct State {
         bool isPlaying;
@@ -89,7 +89,7 @@ TEST_F(AudioManagerTest, ANameThatNoSoundHasChangesNothing) {
 }
 
 TEST_F(AudioManagerTest, MutingEverySoundKeepsItsVolumeForWhenItIsUnmuted) {
-    Load(LevelSpec{});
+    Load(LevelLayout{});
     audio().Play("Victory");
     const float gain = SoundNamed(audio(), "Victory").source->Gain();
     audio().MuteSound();
@@ -107,10 +107,10 @@ TEST_F(AudioManagerTest, MutingEverySoundKeepsItsVolumeForWhenItIsUnmuted) {
 }
 
 TEST_F(AudioManagerTest, TheFirstManagerIsKeptAcrossLoadsAndTheNewScenesCopyRemovesItself) {
-    LevelSpec water;
+    LevelLayout water;
     water.type = LevelType::Type_2;
     water.hasOceanSound = true;
-    LevelSpec plain;
+    LevelLayout plain;
     plain.name = "Plain";
     Load({water, plain});
     AudioManager* first = &audio();
@@ -168,7 +168,7 @@ TEST_F(AudioManagerTest, ASoundListFaultNamesItsPlaceAndWhatIsWrong) {
         {"a clip that is no WAV file", [](auto& s) { s[4].clip = "scenes/MainLevel.json"; }, {"sounds/4/clip"},
          "not a WAV file"},
     };
-    Load(LevelSpec{});
+    Load(LevelLayout{});
     const std::vector<Sound> original = audio().sounds;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

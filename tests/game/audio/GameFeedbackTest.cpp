@@ -27,32 +27,35 @@ AudioSource& SourceOf(AudioManager& audio, std::string_view name) {
 TEST_F(GameFeedbackTest, EachGameEventPlaysItsSoundAndIsFeltAsItsPreset) {
     struct Case {
         const char* what;
-        std::function<LevelSpec()> level;
+        std::function<LevelLayout()> level;
         std::function<void(GameFixture&)> event;
         const char* sound;                  // the sound whose source starts
         std::optional<HapticPreset> felt;   // the last preset asked for, if any
     };
-    auto plain = [] { return LevelSpec{}; };
+    auto plain = [] { return LevelLayout{}; };
     auto oneBall = [] {
-        LevelSpec level;
+        LevelLayout level;
         level.boxes[0].capacity = 1;
         return level;
     };
     const Case cases[] = {
-        {"a throw", plain, [](GameFixture& f) { f.Drag({500, 300, 0}, {500, 600, 0}); }, "Throw",
-         HapticPreset::LightImpact},
+        {"a throw", plain,
+         [](GameFixture& f) {
+             f.Drag({500, 300, 0}, {500, 600, 0});
+         },
+         "Throw", HapticPreset::LightImpact},
         {"a ball in the player's box", plain, [](GameFixture& f) { f.DropBallInto(0); }, "Point",
          HapticPreset::MediumImpact},
         {"a ball of the player sets off TNT",
          [] {
-             LevelSpec level;
+             LevelLayout level;
              level.boxes[0].column = {"TNT", "ObstacleCube", "ObstacleCube"};
              return level;
          },
          [](GameFixture& f) { f.HitWithBall(f.obstacle(0, 0)); }, "TNT_Sound", HapticPreset::MediumImpact},
         {"a ball of the player hits a block",
          [] {
-             LevelSpec level;
+             LevelLayout level;
              level.blockPosition = {0.0f, 0.5f, -8.0f};
              return level;
          },
@@ -65,11 +68,10 @@ TEST_F(GameFeedbackTest, EachGameEventPlaysItsSoundAndIsFeltAsItsPreset) {
          },
          "Block", std::nullopt},
         {"the player wins", oneBall, [](GameFixture& f) { f.DropBallInto(0); }, "Victory", HapticPreset::Success},
-        {"the player fails", plain, [](GameFixture& f) { f.player().SetFailCase(); }, "Defeat",
-         HapticPreset::Failure},
+        {"the player fails", plain, [](GameFixture& f) { f.player().SetFailCase(); }, "Defeat", HapticPreset::Failure},
         {"a water level starts",
          [] {
-             LevelSpec level;
+             LevelLayout level;
              level.type = LevelType::Type_2;
              level.hasOceanSound = true;
              return level;
@@ -116,7 +118,7 @@ TEST_F(GameFeedbackTest, TheWaterThemeStopsAtTheEndOfTheRaceAndWhenTheShopOpens)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        LevelSpec water;
+        LevelLayout water;
         water.type = LevelType::Type_2;
         water.hasOceanSound = true;
         water.boxes[0].capacity = 1;

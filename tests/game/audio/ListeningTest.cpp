@@ -60,7 +60,7 @@ protected:
 
 TEST_F(ListeningTest, ThrowMakesSoundAndAMutedSourceRendersSilence) {
     ASSERT_NE(loopback, nullptr);
-    Load(LevelSpec{});
+    Load(LevelLayout{});
     struct Case {
         const char* what;
         bool isMuted;
@@ -90,7 +90,7 @@ TEST_F(ListeningTest, ThrowMakesSoundAndAMutedSourceRendersSilence) {
 
 TEST_F(ListeningTest, APitchOf105AgainstOneOf095ShowsInTheZeroCrossingRate) {
     ASSERT_NE(loopback, nullptr);
-    Load(LevelSpec{});
+    Load(LevelLayout{});
     // The defeat tune's first note is a plain tone (G4 with small odd overtones).
     auto rateAt = [&](float pitch) {
         WithoutSpread("Defeat", pitch);
@@ -108,7 +108,7 @@ TEST_F(ListeningTest, APitchOf105AgainstOneOf095ShowsInTheZeroCrossingRate) {
 
 TEST_F(ListeningTest, TwoQuickPlaysOfOneSoundDoNotOverlap) {
     ASSERT_NE(loopback, nullptr);
-    Load(LevelSpec{});
+    Load(LevelLayout{});
     WithoutSpread("Throw");
     audio().Play("Throw");
     const std::vector<float> once = Listen(0.5);
@@ -129,10 +129,10 @@ TEST_F(ListeningTest, TwoQuickPlaysOfOneSoundDoNotOverlap) {
 
 TEST_F(ListeningTest, TheWaterThemeGoesOnAcrossASceneReloadAndStopsAtTheWin) {
     ASSERT_NE(loopback, nullptr);
-    LevelSpec water;
+    LevelLayout water;
     water.type = LevelType::Type_2;
     water.hasOceanSound = true;
-    LevelSpec plain;
+    LevelLayout plain;
     plain.name = "Plain";
     plain.boxes[0].capacity = 1;
     Load({water, plain});
@@ -160,7 +160,7 @@ TEST_F(ListeningTest, TheWaterThemeGoesOnAcrossASceneReloadAndStopsAtTheWin) {
 TEST_F(ListeningTest, WithSoundStoredOffAtStartUpEverySoundIsSilentUntilItIsTurnedOn) {
     ASSERT_NE(loopback, nullptr);
     store.SetInt("SoundEffectsStatusCount", 1);
-    LevelSpec water;
+    LevelLayout water;
     water.type = LevelType::Type_2;
     water.hasOceanSound = true;
     Load(water);
@@ -176,7 +176,7 @@ TEST_F(ListeningTest, WithSoundStoredOffAtStartUpEverySoundIsSilentUntilItIsTurn
 
 TEST_F(ListeningTest, TheWaterThemeLoopsWithoutAClick) {
     ASSERT_NE(loopback, nullptr);
-    Load(LevelSpec{});
+    Load(LevelLayout{});
     WithoutSpread("WaterTheme");
     audio().Play("WaterTheme");
     const double length = SoundNamed("WaterTheme").source->Clip()->Seconds();

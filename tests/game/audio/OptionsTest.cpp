@@ -63,7 +63,7 @@ TEST_F(OptionsTest, StartUpShowsAndAppliesTheStoredSwitches) {
         if (c.vibration) {
             store.SetInt("VibrationEffectsStatusCount", *c.vibration);
         }
-        Load(LevelSpec{});
+        Load(LevelLayout{});
         EXPECT_EQ(ShownMarks(options()), c.shown);
         EXPECT_EQ(MutedSources(audio()), c.muted);
         EXPECT_EQ(options().MuteSoundEffectsCount(), c.sound.value_or(0));
@@ -96,7 +96,7 @@ TEST_F(OptionsTest, EachPressFlipsItsSwitchAndStoresIt) {
         if (c.storedSound) {
             store.SetInt("SoundEffectsStatusCount", *c.storedSound);
         }
-        Load(LevelSpec{});
+        Load(LevelLayout{});
         for (int i = 0; i < c.soundPresses; ++i) {
             options().ChangeStatusOfSoundEffects();
         }
@@ -112,7 +112,7 @@ TEST_F(OptionsTest, EachPressFlipsItsSwitchAndStoresIt) {
 }
 
 TEST_F(OptionsTest, TheSwitchAppliesToTheKeptManagerAfterAReload) {
-    Load(LevelSpec{});
+    Load(LevelLayout{});
     AudioManager* kept = &audio();
     options().ChangeStatusOfSoundEffects();
     engine.LoadScene("MainLevel");
@@ -125,7 +125,7 @@ TEST_F(OptionsTest, TheSwitchAppliesToTheKeptManagerAfterAReload) {
 }
 
 TEST_F(OptionsTest, TurningVibrationOffSilencesTheVeryNextHapticCall) {
-    Play(LevelSpec{});
+    Play(LevelLayout{});
     Vibrations& vibrations = *scene().FindObjectOfType<Vibrations>();
     vibrations.ShakePhoneLightImpact();
     ASSERT_EQ(haptics.Played().size(), 1u);
@@ -143,7 +143,7 @@ TEST_F(OptionsTest, TurningVibrationOffSilencesTheVeryNextHapticCall) {
 }
 
 TEST_F(OptionsTest, AMissingMarkOfASwitchIsAContentFault) {
-    Load(LevelSpec{});
+    Load(LevelLayout{});
     const auto faults = [&] {
         ContentFaultReport report;
         options().ValidateContent(report);

@@ -27,7 +27,7 @@ TEST_F(VibrationsTest, EveryOperationPlaysItsPresetOnlyWhileVibrationIsOn) {
         {&Vibrations::ShakePhoneFailure, HapticPreset::Failure, "failure"},
     };
     const std::optional<int> stored[] = {std::nullopt, 0, 1, 2, -1};
-    Load(LevelSpec{});
+    Load(LevelLayout{});
     Vibrations& vibrations = *scene().FindObjectOfType<Vibrations>();
     for (const std::optional<int>& value : stored) {
         const bool isOn = value.value_or(0) == 0;
@@ -53,7 +53,7 @@ TEST_F(VibrationsTest, EveryOperationPlaysItsPresetOnlyWhileVibrationIsOn) {
 }
 
 TEST_F(VibrationsTest, AThrowWithTheKeyAbsentIsALightImpact) {
-    Play(LevelSpec{});
+    Play(LevelLayout{});
     haptics.Clear();
     Drag({500, 300, 0}, {500, 600, 0});
     ASSERT_TRUE(player().animator->GetBool("isThrown"));

@@ -16,11 +16,11 @@ namespace {
 using BallContactTest = GameFixture;
 
 /// A level with the player and two opponents that never throw during a test.
-LevelSpec RaceSpec() {
-    LevelSpec layout;
+LevelLayout RaceLayout() {
+    LevelLayout layout;
     layout.boxes[0].capacity = 3;
     for (float lane : {6.0f, 12.0f}) {
-        OpponentSpec opp;
+        OpponentLayout opp;
         opp.laneX = lane;
         opp.attackWaitingTimeOffset = 100.0f;
         opp.boxes[0].capacity = 3;
@@ -43,7 +43,7 @@ bool DropOntoGround(GameFixture& f, SceneObject& ball, Vec3 at) {
 }
 
 TEST_F(BallContactTest, ABallInThePlayersBoxIsCollectedMovedUnderTheBoxAndPaid) {
-    Play(RaceSpec());
+    Play(RaceLayout());
     SceneObject& ball = DropBallInto(0);
     const Ball& component = *ball.GetComponent<Ball>();
     EXPECT_TRUE(component.isCollected);
@@ -64,7 +64,7 @@ TEST_F(BallContactTest, ABallInThePlayersBoxIsCollectedMovedUnderTheBoxAndPaid) 
 }
 
 TEST_F(BallContactTest, TheComboPaysTenTimesItsCountPerBall) {
-    Play(RaceSpec());
+    Play(RaceLayout());
     const int paid[] = {10, 20, 30};
     int total = 0;
     for (int i = 0; i < 3; ++i) {
@@ -77,7 +77,7 @@ TEST_F(BallContactTest, TheComboPaysTenTimesItsCountPerBall) {
 }
 
 TEST_F(BallContactTest, ABoxCountsForItsOwnerWhoeverThrewTheBall) {
-    Play(RaceSpec());
+    Play(RaceLayout());
     // An opponent's ball in the player's box: the player's count, combo and diamonds.
     SceneObject& intoPlayers = DropBallInto(0, 1);
     EXPECT_EQ(intoPlayers.Parent(), &ballParent(0));
@@ -100,7 +100,7 @@ TEST_F(BallContactTest, ABoxCountsForItsOwnerWhoeverThrewTheBall) {
 }
 
 TEST_F(BallContactTest, ABallThatLeavesTheBoxAndFallsInAgainCountsAgain) {
-    Play(RaceSpec());
+    Play(RaceLayout());
     SceneObject& ball = DropBallInto(0);
     ASSERT_EQ(player().ballCount, 1);
     ball.SetPosition(boxObject(0).Position() + Vec3{0.0f, 4.0f, 0.0f});
@@ -123,9 +123,9 @@ class OwnerRuleTest : public GameFixture, public ::testing::WithParamInterface<s
 
 TEST_P(OwnerRuleTest, AnObstacleHitGoesToTheBallsThrower) {
     const auto& [c, tag] = GetParam();
-    LevelSpec layout = RaceSpec();
+    LevelLayout layout = RaceLayout();
     layout.boxes[0].column = {tag, "ObstacleCube"};
-    for (OpponentSpec& opp : layout.opponents) {
+    for (OpponentLayout& opp : layout.opponents) {
         opp.boxes[0].column = {tag, "ObstacleCube"};
     }
     Play(layout);
@@ -175,7 +175,7 @@ class GroundRuleTest : public GameFixture, public ::testing::WithParamInterface<
 
 TEST_P(GroundRuleTest, OnlyThePlayersThrownBallEndsTheComboAndOnlyOnce) {
     const GroundCase& c = GetParam();
-    Play(RaceSpec());
+    Play(RaceLayout());
     DropBallInto(0, 0, {-0.4f, 0.0f, 0.0f});
     DropBallInto(0, 0, {0.4f, 0.0f, 0.0f});
     ASSERT_EQ(player().comboCount, 2);
@@ -199,7 +199,7 @@ INSTANTIATE_TEST_SUITE_P(Balls, GroundRuleTest,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(BallContactTest, ABallThatTouchedTheGroundAndThenFallsInTheBoxEarnsTen) {
-    LevelSpec layout = RaceSpec();
+    LevelLayout layout = RaceLayout();
     layout.boxes[0].capacity = 5;
     Play(layout);
     DropBallInto(0, 0, {-0.4f, 0.0f, 0.0f});
@@ -217,7 +217,7 @@ TEST_F(BallContactTest, ABallThatTouchedTheGroundAndThenFallsInTheBoxEarnsTen) {
 }
 
 TEST_F(BallContactTest, ABlockSoundsOncePerBallAndNeverForOpponentsBalls) {
-    LevelSpec layout = RaceSpec();
+    LevelLayout layout = RaceLayout();
     layout.blockPosition = {0.0f, 0.5f, -8.0f};
     Play(layout);
     SceneObject& block = *Find("Block");

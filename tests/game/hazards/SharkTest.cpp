@@ -115,7 +115,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<DragCase>& info) { return info.param.name; });
 
 TEST_F(SharkTest, TheSharkTurnsOnlyAboutTheVerticalAxisAtItsTurnRate) {
-    SharkSpec layout;
+    SharkLayout layout;
     layout.rotationSpeed = 1.0f;
     Load(WaterLevel({}, {}, layout));
     Frame();  // the frame time the turn reads
@@ -141,7 +141,7 @@ TEST_F(SharkTest, TheSharkTurnsOnlyAboutTheVerticalAxisAtItsTurnRate) {
 }
 
 TEST_F(SharkTest, TheClosestPathPointWinsAndTiesGoToTheEarlierPoint) {
-    SharkSpec layout;
+    SharkLayout layout;
     layout.path = {{0.0f, 0.0f, 0.0f}, {4.0f, 0.0f, 0.0f}, {-4.0f, 0.0f, 0.0f}};
     Load(WaterLevel({}, {}, layout));
     Shark& shark = SharkIn(*this);
@@ -164,7 +164,7 @@ TEST_F(SharkTest, TheClosestPathPointWinsAndTiesGoToTheEarlierPoint) {
 // --- Patrol -------------------------------------------------------------------------------
 
 TEST_F(SharkTest, ThePatrolMovesOnOneFrameAfterArrivalFollowsTheWaterAndLoops) {
-    SharkSpec layout;
+    SharkLayout layout;
     layout.position = {2.9f, -0.25f, 8.0f};  // 0.1 before point 0 at patrol depth (water at 1)
     layout.path = {{3.0f, 5.0f, 8.0f}, {3.0f, 0.0f, 9.0f}};
     layout.movementSpeed = 1.0f;
@@ -254,7 +254,7 @@ TEST_F(SharkTest, CatchingThePlayerEndsTheRaceHidesTheCharacterAndTheSharkPatrol
 }
 
 TEST_F(SharkTest, ACaughtOpponentLeavesTheTargetsAndIsNeverChosenAgain) {
-    SharkSpec layout;
+    SharkLayout layout;
     layout.movementSpeed = 4.0f;
     layout.standIns = {{2.0f, 0.0f, 4.0f}};
     // Two steps to the same height: the second ends as it starts, at 10 s.
@@ -287,7 +287,7 @@ TEST_F(SharkTest, ACaughtOpponentLeavesTheTargetsAndIsNeverChosenAgain) {
 }
 
 TEST_F(SharkTest, TheAttackGoesToTheChosenVictimWhoeverTriggeredIt) {
-    SharkSpec layout;
+    SharkLayout layout;
     layout.standIns = {{2.0f, 0.8f, 4.0f}, {-2.0f, 1.2f, 4.0f}};
     // The water stops at 1.3: nobody stands more than 0.6 under it yet.
     Play(WaterLevel({0.05f, 40.0f}, {{0.0f, 1.3f, 60.0f}}, layout));
@@ -311,7 +311,7 @@ TEST_F(SharkTest, TheAttackGoesToTheChosenVictimWhoeverTriggeredIt) {
 }
 
 TEST_F(SharkTest, ATargetChosenDuringAnAttackTakesOverTheRestOfIt) {
-    SharkSpec layout;
+    SharkLayout layout;
     layout.standIns = {{2.0f, 0.0f, 4.0f}, {-2.0f, 0.5f, 4.0f}};
     Play(WaterLevel({0.05f, 40.0f}, {{0.0f, 2.0f, 60.0f}}, layout));
     Shark& shark = SharkIn(*this);

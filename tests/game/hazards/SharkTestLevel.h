@@ -13,7 +13,7 @@
 
 namespace tt::test {
 
-struct SharkSpec {
+struct SharkLayout {
     Vec3 position{3.0f, -0.25f, 8.0f};
     std::vector<Vec3> path{{3.0f, 0.0f, 8.0f}, {-3.0f, 0.0f, 8.0f}};
     float movementSpeed = 2.0f;
@@ -24,8 +24,8 @@ struct SharkSpec {
     std::vector<Vec3> standIns;
 };
 
-/// Builds the shark, its path points and the stand-ins into a level (for LevelSpec::buildExtra).
-inline std::function<void(Scene&, SceneObject&)> BuildShark(SharkSpec layout) {
+/// Builds the shark, its path points and the stand-ins into a level (for LevelLayout::buildExtra).
+inline std::function<void(Scene&, SceneObject&)> BuildShark(SharkLayout layout) {
     return [layout](Scene& scene, SceneObject& level) {
         SceneObject& sharkObject = scene.CreateObject("Shark", &level);
         sharkObject.localPosition = layout.position;
@@ -52,8 +52,8 @@ inline std::function<void(Scene&, SceneObject&)> BuildShark(SharkSpec layout) {
 }
 
 /// A water level with its first box, the timetable and targets given, and this shark.
-inline LevelSpec WaterLevel(std::vector<float> times, std::vector<Vec3> targets, SharkSpec shark = {}) {
-    LevelSpec layout;
+inline LevelLayout WaterLevel(std::vector<float> times, std::vector<Vec3> targets, SharkLayout shark = {}) {
+    LevelLayout layout;
     layout.type = LevelType::Type_2;
     layout.boxes[0].capacity = 5;
     layout.oceanrisingTimes = std::move(times);

@@ -24,7 +24,7 @@ class CircleTest : public GameFixture, public ::testing::WithParamInterface<Circ
 
 TEST_P(CircleTest, ChildrenSitAtEqualAnglesFromPlusXTowardsPlusZ) {
     const CircleCase& c = GetParam();
-    Load(LevelSpec{});
+    Load(LevelLayout{});
     SceneObject& group = scene().CreateObject("Group");
     group.localPosition = {5.0f, 2.0f, -3.0f};
     group.AddComponent<ZombieLocator>().radius = c.radius;
@@ -50,7 +50,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<CircleCase>& info) { return info.param.name; });
 
 TEST_F(ZombieLocatorTest, ChildrenAddedOrRemovedAreRespacedInTheNextFrameAndKeepTheirRotationAndScale) {
-    Load(LevelSpec{});  // before play: the formation runs all the same
+    Load(LevelLayout{});  // before play: the formation runs all the same
     SceneObject& group = scene().CreateObject("Group");
     group.AddComponent<ZombieLocator>().radius = 2.0f;
     SceneObject& first = scene().CreateObject("First", &group);

@@ -23,10 +23,10 @@ class FinishedRouteTest : public GameFixture, public ::testing::WithParamInterfa
 
 TEST_P(FinishedRouteTest, AHitOnTheClearedLastColumnChangesNothing) {
     const FinishedRouteCase& c = GetParam();
-    LevelSpec layout;
+    LevelLayout layout;
     layout.boxes[0].capacity = 1;
     layout.boxes[0].column = {"ObstacleCube", "TNT", "ObstacleCube"};
-    OpponentSpec opp;
+    OpponentLayout opp;
     opp.attackWaitingTimeOffset = 100.0f;
     opp.boxes = layout.boxes;
     layout.opponents.push_back(opp);

@@ -14,11 +14,11 @@ namespace tt::test {
 namespace {
 
 /// Two opponents that only drop their balls, on one-ball routes like the player's.
-LevelSpec ThreeRacers() {
-    LevelSpec layout;
+LevelLayout ThreeRacers() {
+    LevelLayout layout;
     layout.boxes[0].capacity = 1;
     for (int k = 0; k < 2; ++k) {
-        OpponentSpec opp;
+        OpponentLayout opp;
         opp.laneX = 6.0f * static_cast<float>(k + 1);
         opp.attackWaitingTimeOffset = 100.0f;
         opp.boxes = layout.boxes;
@@ -80,8 +80,8 @@ TEST_F(RaceRules, RemovedOpponentsLeaveNothingBehind) {
 }
 
 TEST_F(RaceRules, HeldOpponentsStayListedButNeverAct) {
-    LevelSpec layout = ThreeRacers();
-    for (OpponentSpec& opp : layout.opponents) {
+    LevelLayout layout = ThreeRacers();
+    for (OpponentLayout& opp : layout.opponents) {
         opp.attackWaitingTimeOffset = 0.6f;
     }
     Load(layout);

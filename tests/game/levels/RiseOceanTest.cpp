@@ -169,7 +169,7 @@ TEST_F(RiseOceanTest, TheWaterRisesOnlyDuringPlay) {
 }
 
 TEST_F(RiseOceanTest, OnlyWaterLevelsRaiseTheirWater) {
-    LevelSpec layout = WaterLevel({0.0f, 100.0f}, {{0.0f, 3.0f, 60.0f}});
+    LevelLayout layout = WaterLevel({0.0f, 100.0f}, {{0.0f, 3.0f, 60.0f}});
     layout.type = LevelType::Type_3;
     Play(layout);
     Frames(50);
@@ -209,7 +209,7 @@ TEST_F(RiseOceanTest, AuthoringFaultsOfTheWaterAreReportedByField) {
         {"no shark", {1.0f, 5.0f}, {oceanStart}, false, {"levelType"}},
     };
     for (const auto& c : cases) {
-        LevelSpec layout = WaterLevel(c.times, c.targets);
+        LevelLayout layout = WaterLevel(c.times, c.targets);
         if (!c.hasShark) {
             layout.buildExtra = nullptr;
         }

@@ -16,15 +16,15 @@ namespace {
 
 /// The player and `count` opponents that never throw during a test, each with `boxes` boxes
 /// of one ball (the second at z 20).
-LevelSpec Race(int count, int boxes = 1) {
-    LevelSpec layout;
-    layout.boxes.assign(static_cast<std::size_t>(boxes), BoxSpec{});
+LevelLayout Race(int count, int boxes = 1) {
+    LevelLayout layout;
+    layout.boxes.assign(static_cast<std::size_t>(boxes), BoxLayout{});
     for (int k = 0; k < boxes; ++k) {
         layout.boxes[static_cast<std::size_t>(k)].capacity = 1;
         layout.boxes[static_cast<std::size_t>(k)].z = 5.0f + 15.0f * static_cast<float>(k);
     }
     for (int i = 0; i < count; ++i) {
-        OpponentSpec opp;
+        OpponentLayout opp;
         opp.laneX = 6.0f * static_cast<float>(i + 1);
         opp.attackWaitingTimeOffset = 100.0f;
         opp.boxes = layout.boxes;

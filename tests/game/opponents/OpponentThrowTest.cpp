@@ -18,9 +18,9 @@
 namespace tt::test {
 namespace {
 
-LevelSpec OneOpponent(float wait) {
-    LevelSpec layout;
-    OpponentSpec opp;
+LevelLayout OneOpponent(float wait) {
+    LevelLayout layout;
+    OpponentLayout opp;
     opp.attackWaitingTimeOffset = wait;
     layout.opponents.push_back(opp);
     return layout;
@@ -116,7 +116,7 @@ class AimTest : public GameFixture, public ::testing::WithParamInterface<AimCase
 
 TEST_P(AimTest, TheThrowAddsTheNormalisedDirectionTimesTheThrowForceOnce) {
     const AimCase& c = GetParam();
-    LevelSpec layout = OneOpponent(1.0f);
+    LevelLayout layout = OneOpponent(1.0f);
     layout.type = c.type;
     layout.opponents[0].laneX = c.laneX;
     layout.opponents[0].isSuper = c.isSuper;
@@ -156,7 +156,7 @@ INSTANTIATE_TEST_SUITE_P(
 using OpponentThrowTest = GameFixture;
 
 TEST_F(OpponentThrowTest, EqualPointsThrowNothingTheBallDropsAndTheCycleGoesOn) {
-    LevelSpec layout = OneOpponent(1.0f);
+    LevelLayout layout = OneOpponent(1.0f);
     layout.opponents[0].firstPoints = {{400.0f, 250.0f, 0.0f}};
     layout.opponents[0].lastPoints = {{400.0f, 250.0f, 50.0f}};
     layout.opponents[0].firstBallOwner = 2;  // the index the opponent stamps on its balls

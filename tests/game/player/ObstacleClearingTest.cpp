@@ -23,8 +23,8 @@ constexpr const char* TNT = "TNT";
 constexpr int owners[] = {0, 1};
 
 /// One box of `capacity` on `column`, for the character of `owner`.
-LevelSpec OneColumn(int owner, std::vector<std::string> column, int capacity = 3) {
-    BoxSpec box;
+LevelLayout OneColumn(int owner, std::vector<std::string> column, int capacity = 3) {
+    BoxLayout box;
     box.column = std::move(column);
     box.capacity = capacity;
     return WithRoute(owner, {box});
@@ -249,7 +249,7 @@ TEST_P(ClearingTest, ABoxClearedDuringItsDropDoesNotLockTheNextColumn) {
     // A ball already in flight fills the box while it sinks: the next box never reaches the
     // stored target, and the lock must not outlive the box it was for.
     const int owner = GetParam();
-    LevelSpec layout = WithRoute(owner, {BoxSpec{}, BoxSpec{}});
+    LevelLayout layout = WithRoute(owner, {BoxLayout{}, BoxLayout{}});
     BoxesOf(layout, owner)[0].capacity = 1;
     BoxesOf(layout, owner)[1].z = 20.0f;
     Play(layout);
@@ -272,7 +272,7 @@ TEST_P(ClearingTest, TheDropsKeepTheirOwnLocalZAndTheirXByTheCharactersRule) {
     // as the local one, so what sinks also moves by the parent's offset; an opponent's keep the
     // local x, so its obstacles stay in their lane.
     const int owner = GetParam();
-    LevelSpec layout = OneColumn(owner, {P, P});
+    LevelLayout layout = OneColumn(owner, {P, P});
     BoxesOf(layout, owner)[0].columnParentX = 2.0f;
     Play(layout);
     SceneObject& top = racerObstacle(owner, 0, 1);

@@ -19,13 +19,13 @@ namespace {
 using OutcomeTest = GameFixture;
 
 /// One box of two balls, one quiet opponent; two templates so that the level counter moves on.
-std::vector<LevelSpec> RouteOfOneBox() {
-    LevelSpec layout;
+std::vector<LevelLayout> RouteOfOneBox() {
+    LevelLayout layout;
     layout.boxes[0].capacity = 2;
-    OpponentSpec opp;
+    OpponentLayout opp;
     opp.attackWaitingTimeOffset = 100.0f;
     layout.opponents.push_back(opp);
-    LevelSpec next = layout;
+    LevelLayout next = layout;
     next.name = "Next";
     return {layout, next};
 }
@@ -132,7 +132,7 @@ TEST_F(OutcomeTest, CompletingTheRouteAfterTheRaceIsOverCountsTheBallButDecidesN
 }
 
 TEST_F(OutcomeTest, TheWaterLevelIsWonWhenTheStackReachesTheFirstBoxsCapacity) {
-    std::vector<LevelSpec> levels = RouteOfOneBox();
+    std::vector<LevelLayout> levels = RouteOfOneBox();
     levels[0].type = LevelType::Type_2;
     levels[0].boxes[0].capacity = 3;
     Load(levels);

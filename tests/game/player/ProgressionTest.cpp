@@ -24,8 +24,8 @@ constexpr int owners[] = {0, 1};
 
 /// Two boxes for the character of `owner`: the first at z 5, the second at z 20 with its own
 /// throw force.
-LevelSpec TwoBoxes(int owner, int firstCapacity, int secondCapacity, int lyingInSecond = 0) {
-    std::vector<BoxSpec> boxes{BoxSpec{}, BoxSpec{}};
+LevelLayout TwoBoxes(int owner, int firstCapacity, int secondCapacity, int lyingInSecond = 0) {
+    std::vector<BoxLayout> boxes{BoxLayout{}, BoxLayout{}};
     boxes[0].capacity = firstCapacity;
     boxes[1].capacity = secondCapacity;
     boxes[1].z = 20.0f;
@@ -93,7 +93,7 @@ class ProgressionTest : public GameFixture, public ::testing::WithParamInterface
 
 TEST_P(ProgressionTest, TheSwimTakesThreeSecondsAtFiveAndTheClimbAQuarterSecond) {
     const int owner = GetParam();
-    LevelSpec layout = TwoBoxes(owner, 1, 3);
+    LevelLayout layout = TwoBoxes(owner, 1, 3);
     layout.characterPosition = {0.0f, 1.0f, 0.0f};
     RunningSpeedOf(layout, owner) = 5.0f;
     Play(layout);
@@ -149,7 +149,7 @@ TEST_P(ProgressionTest, TheSwimTakesThreeSecondsAtFiveAndTheClimbAQuarterSecond)
 
 TEST_P(ProgressionTest, EachCharacterSwimsAtItsOwnSpeed) {
     const int owner = GetParam();
-    LevelSpec layout = TwoBoxes(owner, 1, 3);
+    LevelLayout layout = TwoBoxes(owner, 1, 3);
     RunningSpeedOf(layout, owner) = 7.5f;
     Play(layout);
     DropBallIntoRacerBox(owner, 0);
@@ -243,7 +243,7 @@ TEST_P(ProgressionTest, TheObstaclesLeftBehindGoAsTheCharacterPassesThem) {
 
 TEST_P(ProgressionTest, InAWaterLevelEachBallRaisesTheStackAndTheFirstBoxsCapacityWins) {
     const int owner = GetParam();
-    LevelSpec layout = TwoBoxes(owner, 6, 1);  // only the first box matters in water levels
+    LevelLayout layout = TwoBoxes(owner, 6, 1);  // only the first box matters in water levels
     layout.type = LevelType::Type_2;
     StackForcesOf(layout, owner) = {10.0f, 11.0f, 12.0f, 13.0f, 14.0f};
     Play(layout);

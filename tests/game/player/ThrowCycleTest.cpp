@@ -33,7 +33,7 @@ void PrintTo(const CycleCase& c, std::ostream* out) { *out << c.name; }
 class PlayerThrowCycleTest : public GameFixture, public ::testing::WithParamInterface<CycleCase> {};
 
 TEST_P(PlayerThrowCycleTest, TheFlagsGoThroughTheCycle) {
-    Play(LevelSpec{});
+    Play(LevelLayout{});
     const Vec3 press{500.0f, 300.0f, 0.0f};
     const Vec3 release{500.0f, 400.0f, 0.0f};
     int index = 0;
@@ -91,7 +91,7 @@ class PlayerThrowForceTest : public GameFixture, public ::testing::WithParamInte
 
 TEST_P(PlayerThrowForceTest, TheReleaseAddsTheDragsForceOnceInItsOwnFrame) {
     const ForceCase& c = GetParam();
-    LevelSpec layout;
+    LevelLayout layout;
     layout.type = c.type;
     layout.boxes[0].throwForce = c.throwForce;
     Play(layout);
@@ -134,8 +134,8 @@ using PlayerThrow = GameFixture;
 TEST_F(PlayerThrow, AReleaseWhileNoThrowIsPossibleWaitsForTheNextOneAndThrowsWithItsDrag) {
     // The ball is readied, then the box fills and the character sets off (no throw possible
     // until it arrives); the release drops the ball without force and the throw waits.
-    LevelSpec layout;
-    layout.boxes = {BoxSpec{}, BoxSpec{}};
+    LevelLayout layout;
+    layout.boxes = {BoxLayout{}, BoxLayout{}};
     layout.boxes[0].capacity = 1;
     layout.boxes[1].z = 20.0f;
     Play(layout);
@@ -162,7 +162,7 @@ TEST_F(PlayerThrow, AReleaseWhileNoThrowIsPossibleWaitsForTheNextOneAndThrowsWit
 }
 
 TEST_F(PlayerThrow, AFingerHeldThroughTheReloadLeavesTheNextBallSolidOnItsStand) {
-    Play(LevelSpec{});
+    Play(LevelLayout{});
     Drag({500, 300, 0}, {500, 400, 0});
     Press({500, 300, 0});  // during the reload: readies nothing
     ASSERT_FALSE(player().isNewBallReady);
@@ -185,7 +185,7 @@ TEST_F(PlayerThrow, AFingerHeldThroughTheReloadLeavesTheNextBallSolidOnItsStand)
 }
 
 TEST_F(PlayerThrow, ThePoseEndsHalfASecondAfterTheRelease) {
-    Play(LevelSpec{});
+    Play(LevelLayout{});
     Animator& anim = animator();
     Press({500, 300, 0});
     EXPECT_FALSE(anim.GetBool("isThrowingFinished"));
@@ -201,7 +201,7 @@ TEST_F(PlayerThrow, ThePoseEndsHalfASecondAfterTheRelease) {
 }
 
 TEST_F(PlayerThrow, BeforePlayBeginsAPressReadiesNothing) {
-    Load(LevelSpec{});
+    Load(LevelLayout{});
     Press({500, 300, 0});
     EXPECT_FALSE(player().isNewBallReady);
     Release({500, 400, 0});

@@ -29,7 +29,7 @@ class TrajectoryTest : public GameFixture, public ::testing::WithParamInterface<
 
 TEST_P(TrajectoryTest, ThePointsFollowTheFlightForwardInTime) {
     gravity = {0.0f, -10.0f, 0.0f};
-    LevelSpec layout;
+    LevelLayout layout;
     layout.type = LevelType::Type_3;
     layout.hasProjectory = true;
     Load(layout);
@@ -65,7 +65,7 @@ INSTANTIATE_TEST_SUITE_P(
 using Trajectory = GameFixture;
 
 TEST_F(Trajectory, ADownwardDragInAPreviewLevelShowsTheBallGoingDownAndBack) {
-    LevelSpec layout;
+    LevelLayout layout;
     layout.type = LevelType::Type_3;
     layout.hasProjectory = true;
     layout.boxes[0].throwForce = 2.0f;
@@ -134,7 +134,7 @@ TEST_F(Trajectory, WhileAimingTheLineIsTheFlightTheReleaseMakesUpToItsLanding) {
 }
 
 TEST_F(Trajectory, HidingEmptiesTheLineAndTheNextDrawShowsAWholePath) {
-    LevelSpec layout;
+    LevelLayout layout;
     layout.type = LevelType::Type_3;
     layout.hasProjectory = true;
     Load(layout);

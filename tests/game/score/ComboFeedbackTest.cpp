@@ -36,8 +36,8 @@ struct ComboFeedbackTest : GameFixture {
 
     /// A plain level whose score has both pop-up templates and the game manager both lists.
     void LoadWithPopups(int capacity = 6) {
-        LevelSpec level;
-        level.boxes = {BoxSpec{capacity}};
+        LevelLayout level;
+        level.boxes = {BoxLayout{capacity}};
         Play(level);
         score().comboFeedbackTextPrefab = MakeTemplate("templates/combo_counter", [](Scene& s, SceneObject* parent) -> SceneObject& {
             return PopupTree(s, parent, "ComboCounter", false);

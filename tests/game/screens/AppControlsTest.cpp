@@ -25,7 +25,7 @@ public:
 class AppControlsTest : public GameFixture {
 protected:
     AppControlsTest() {
-        Load(LevelSpec{});
+        Load(LevelLayout{});
         SceneObject& holder = scene().CreateObject("AppControlsHolder");
         fullscreen = &scene().CreateObject("FullscreenButton", &holder);
         saves = &scene().CreateObject("SavesPanel", &holder);

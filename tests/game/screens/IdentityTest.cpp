@@ -26,7 +26,7 @@ struct IdentityTest : GameFixture {
 };
 
 TEST_F(IdentityTest, AnEmptyStoreOffersYouAndTheFirstFlagAndStoresOnlyTheFlag) {
-    Load(LevelSpec{});
+    Load(LevelLayout{});
     EXPECT_EQ(placeholder(), "You");
     EXPECT_EQ(field().Text(), "");
     EXPECT_EQ(flags().Value(), 0);
@@ -39,7 +39,7 @@ TEST_F(IdentityTest, AnEmptyStoreOffersYouAndTheFirstFlagAndStoresOnlyTheFlag) {
 }
 
 TEST_F(IdentityTest, ATypedNicknameAndTheThirdFlagAreStoredAndComeBackAtTheNextLoad) {
-    Load(LevelSpec{});
+    Load(LevelLayout{});
     field().Type("Marlin");
     flags().SetValue(2);
     gameManager().StartGame();
@@ -59,7 +59,7 @@ TEST_F(IdentityTest, ATypedNicknameAndTheThirdFlagAreStoredAndComeBackAtTheNextL
 
 TEST_F(IdentityTest, ANewNicknameReplacesTheStoredOneAndAnEmptyFieldNeverClearsIt) {
     store.SetString("Nickname", "Old");
-    Load(LevelSpec{});
+    Load(LevelLayout{});
     field().Type("New");
     field().Backspace();
     field().Backspace();
@@ -78,7 +78,7 @@ TEST_F(IdentityTest, ANewNicknameReplacesTheStoredOneAndAnEmptyFieldNeverClearsI
 TEST_F(IdentityTest, AStoredNicknameEndingInAZeroWidthSpaceIsReadAndShownAsItIs) {
     const std::string stored = "Orca" + zeroWidthSpace;
     store.SetString("Nickname", stored);
-    Load(LevelSpec{});
+    Load(LevelLayout{});
     EXPECT_EQ(placeholder(), stored);
     gameManager().StartGame();
     EXPECT_EQ(ui().playerNickName, stored);
@@ -86,7 +86,7 @@ TEST_F(IdentityTest, AStoredNicknameEndingInAZeroWidthSpaceIsReadAndShownAsItIs)
 }
 
 TEST_F(IdentityTest, TheChoiceIsFixedAtTheStartOfPlayAndLaterChangesWaitForTheNextStart) {
-    Load(LevelSpec{});
+    Load(LevelLayout{});
     field().Type("First");
     flags().SetValue(1);
     gameManager().StartGame();
@@ -105,7 +105,7 @@ TEST_F(IdentityTest, AStoredFlagIndexOutsideTheOptionsSelectsTheNearestOption) {
     } cases[] = {{3, 3}, {4, 3}, {99, 3}, {-2, 0}};
     for (const auto& c : cases) {
         store.SetInt("FlagDropdown", c.stored);
-        Load(LevelSpec{});
+        Load(LevelLayout{});
         EXPECT_EQ(flags().Value(), c.selected) << "stored " << c.stored;
         gameManager().StartGame();
         EXPECT_EQ(store.GetInt("FlagDropdown"), c.selected) << "stored " << c.stored;

@@ -39,7 +39,7 @@ std::vector<std::string> Shown(const UIManager& ui) {
 using Names = std::vector<std::string>;
 
 TEST_F(ScreenFlowTest, TheFirstLaunchShowsTheInstructionsOverTheStartScreenAndLaterLaunchesDoNot) {
-    Load(LevelSpec{});
+    Load(LevelLayout{});
     EXPECT_EQ(Shown(ui()), (Names{"start", "instructions"})) << "an empty store is the first launch";
     EXPECT_EQ(store.GetInt("LevelCount"), 1) << "the score's start-up still turns the 0 into 1";
     EXPECT_EQ(LevelLabel(ui()), "Level 1");
@@ -51,7 +51,7 @@ TEST_F(ScreenFlowTest, TheFirstLaunchShowsTheInstructionsOverTheStartScreenAndLa
 }
 
 TEST_F(ScreenFlowTest, LabelsWritePlainDecimalNumbers) {
-    Load(LevelSpec{});
+    Load(LevelLayout{});
     const struct {
         int value;
         const char* level;
@@ -72,7 +72,7 @@ TEST_F(ScreenFlowTest, LabelsWritePlainDecimalNumbers) {
 
 TEST_F(ScreenFlowTest, TheWonSequenceHidesTheGameScreenAtOnceAndShowsTheRankingTwoSecondsLater) {
     store.SetInt("LevelCount", 1);
-    Play(LevelSpec{});
+    Play(LevelLayout{});
     ASSERT_EQ(Shown(ui()), (Names{"game"}));
     score().currentDiamondCounter = 60;
     gameManager().isPlayerWon = true;
@@ -91,7 +91,7 @@ TEST_F(ScreenFlowTest, TheWonSequenceHidesTheGameScreenAtOnceAndShowsTheRankingT
 
 TEST_F(ScreenFlowTest, TheFailSequenceWritesTheDiamondsOfTheLostLevelAndShowsTheFailScreenTwoSecondsLater) {
     store.SetInt("LevelCount", 1);
-    Play(LevelSpec{});
+    Play(LevelLayout{});
     score().currentDiamondCounter = 30;
     gameManager().isPlayerFailed = true;
     ui().OpenFailScreen();
@@ -112,7 +112,7 @@ TEST_F(ScreenFlowTest, AResultRoutineWhoseFlagIsNotSetChangesNothingNowOrLater) 
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         store.SetInt("LevelCount", 1);
-        Play(LevelSpec{});
+        Play(LevelLayout{});
         score().currentDiamondCounter = 40;
         (ui().*c.open)();
         RunSeconds(2.5f);
@@ -123,7 +123,7 @@ TEST_F(ScreenFlowTest, AResultRoutineWhoseFlagIsNotSetChangesNothingNowOrLater) 
 
 TEST_F(ScreenFlowTest, TheWaterNoticeAndTheOptionsScreenAreShownAndHiddenByTheirOperations) {
     store.SetInt("LevelCount", 1);
-    Play(LevelSpec{});
+    Play(LevelLayout{});
     ui().SetWaterRisingText(true);
     ui().SetWaterRisingText(true);
     EXPECT_TRUE(waterRisingText().IsActiveInHierarchy());
@@ -138,7 +138,7 @@ TEST_F(ScreenFlowTest, TheWaterNoticeAndTheOptionsScreenAreShownAndHiddenByTheir
 
 TEST_F(ScreenFlowTest, ButtonsReachTheManagersOperationsByName) {
     store.SetInt("LevelCount", 1);
-    Play(LevelSpec{});
+    Play(LevelLayout{});
     SceneObject& caller = *ui().gameScreen;
     std::string error;
     ASSERT_TRUE(InvokeOperation("UIManager.OpenOptionsScreen", {}, scene(), caller, &error)) << error;
@@ -152,7 +152,7 @@ TEST_F(ScreenFlowTest, ButtonsReachTheManagersOperationsByName) {
 
 TEST_F(ScreenFlowTest, OpenAgainReloadsTheActiveSceneByItsName) {
     store.SetInt("LevelCount", 1);
-    Play(LevelSpec{});
+    Play(LevelLayout{});
     const Scene* before = &scene();
     ui().OpenAgain();
     EXPECT_NE(&scene(), before);
@@ -164,7 +164,7 @@ TEST_F(ScreenFlowTest, OpenAgainReloadsTheActiveSceneByItsName) {
 TEST_F(ScreenFlowTest, WithoutAShopSceneTheShopButtonLogsALineAndChangesNothing) {
     engine.SetSceneCatalog([](const std::string& name) { return name == "MainLevel"; });
     store.SetInt("LevelCount", 1);
-    Load(LevelSpec{});
+    Load(LevelLayout{});
     audio().Play("WaterTheme");
     engine.events.Clear();
     const Scene* before = &scene();

@@ -1,4 +1,4 @@
-#include "app/CharacterCheck.h"
+#include "game/shop/CharacterCheck.h"
 
 #include <exception>
 #include <filesystem>
@@ -73,21 +73,24 @@ std::vector<ContentFault> CheckCharactersAgree(ContentLibrary& library, Engine& 
         const std::string file = library.DisplayName(level.name + ".json");
         const std::string at = FieldOnTop(top, controller, "playerCharsParent");
         if (parent->ChildCount() != shop->characters.size()) {
-            faults.push_back({file, at, "the characters parent \"" + parent->name + "\" holds " +
-                                            std::to_string(parent->ChildCount()) + " characters but the shop (" +
-                                            shopFile + ") sells " + std::to_string(shop->characters.size())});
+            faults.push_back({file, at,
+                              "the characters parent \"" + parent->name + "\" holds " +
+                                  std::to_string(parent->ChildCount()) + " characters but the shop (" + shopFile +
+                                  ") sells " + std::to_string(shop->characters.size())});
         }
         for (std::size_t i = 0; i < shop->characters.size(); ++i) {
             const Character& character = shop->characters[i];
             const std::size_t index = static_cast<std::size_t>(std::max(character.characterIndex, 0));
             const SceneObject* model = character.charGO.Get();
             if (index >= parent->ChildCount()) {
-                faults.push_back({file, at, "the shop's character " + std::to_string(character.characterIndex) +
-                                                " has no child of that number under \"" + parent->name + "\""});
+                faults.push_back({file, at,
+                                  "the shop's character " + std::to_string(character.characterIndex) +
+                                      " has no child of that number under \"" + parent->name + "\""});
             } else if (model != nullptr && parent->Child(index).name != model->name) {
-                faults.push_back({file, at, "child " + std::to_string(index) + " of \"" + parent->name + "\" is \"" +
-                                                parent->Child(index).name + "\" but the shop's character " +
-                                                std::to_string(character.characterIndex) + " is \"" + model->name + "\""});
+                faults.push_back({file, at,
+                                  "child " + std::to_string(index) + " of \"" + parent->name + "\" is \"" +
+                                      parent->Child(index).name + "\" but the shop's character " +
+                                      std::to_string(character.characterIndex) + " is \"" + model->name + "\""});
             }
         }
     }
