@@ -64,6 +64,8 @@ public:
         FieldRecords(visitor, "sounds", sounds);
     }
     void ValidateContent(ContentFaultReport& report) const override;
+    /// Each sound in the list's order, with its source's state, as the items of a list.
+    void DescribeState(StateWriter& out) const override;
     void Start() override { Create(); }
 
     /// Plays the named sound with a fresh random volume and pitch; a name no sound has is ignored.
