@@ -11,6 +11,8 @@
 #include "game/score/ComboPopup.h"
 #include "game/screens/PlayerRanker.h"
 #include "game/screens/SpinWheel.h"
+#include "platform/render/RenderFrame.h"
+#include "platform/render/RenderMath.h"
 #include "game/screens/UIManager.h"
 #include "game/shop/ShopManager.h"
 #include "platform/audio/AudioDevice.h"
@@ -234,20 +236,21 @@ void AddPanels(const Scene& scene, const UIManager* ui, Json& out) {
     out["popups"] = StatesOf(popups);
 }
 
-/// The main camera's clear and projection, and whether the trajectory line shows.
-void AddView(const Scene& scene, const GameManager* manager, const DumpState& state, Json& out) {
+/// The main camera's clear and its view of a screen of `aspect`, and whether the trajectory line
+/// shows.
+void AddView(const Scene& scene, const GameManager* manager, float aspect, Json& out) {
     const Camera* camera = manager != nullptr ? manager->mainCam.Get() : scene.FindObjectOfType<Camera>();
     if (camera != nullptr) {
         const ColorRgba c = camera->backgroundColor;
         const SceneObject& eye = camera->Object();
         const RenderCamera lens;
-        const Mat4 viewProjection = Mat4::Perspective(camera->fieldOfView, state.aspect, lens.nearPlane, lens.farPlane) *
+        const Mat4 viewProjection = Mat4::Perspective(camera->fieldOfView, aspect, lens.nearPlane, lens.farPlane) *
                                     Mat4::View(eye.Position(), eye.Rotation());
         out["camera"] = {{"backgroundColor", Json::array({c.r, c.g, c.b, c.a})},
                          {"clearMode", camera->isSkyClear ? "sky" : "color"},
                          {"position", ToJson(eye.Position())},
                          {"fieldOfView", camera->fieldOfView},
-                         {"aspect", state.aspect},
+                         {"aspect", aspect},
                          {"viewProjection", viewProjection.m}};
     } else {
         out["camera"] = nullptr;
@@ -324,7 +327,7 @@ Json DescribeFrame(const Engine& engine, long long frame, DumpState& state) {
         events.push_back({{"kind", event.kind}, {"name", event.name}});
     }
     out["events"] = events;
-    AddView(scene, manager, state, out);
+    AddView(scene, manager, state.aspect, out);
     if (state.isDescribingObjects) {
         out["objects"] = DescribeObjects(scene);
     }

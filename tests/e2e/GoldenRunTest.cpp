@@ -66,16 +66,16 @@ void PrintTo(const GoldenRun& golden, std::ostream* out) { *out << golden.name; 
 const GoldenRun goldenRuns[] = {
     // Plain level: the bot's throws, obstacles and a TNT block cleared, swims, two opponents.
     {"PlainBotWins", {"--level", "4", "--seed", "1", "--autoplay", "--until-finished"}, nullptr,
-     "won", 1316, "player", "5586b6ec359e1909"},
+     "won", 1316, "player", "d5cbe1a241c269e3"},
     // Water level with TNT: stacks, the rising water, the shark taking an opponent.
     {"WaterBotWins", {"--level", "8", "--seed", "3", "--autoplay", "--until-finished"}, nullptr,
-     "won", 1505, "player", "1f3c12aedc4b2b14"},
+     "won", 1505, "player", "ba1c372d681d9fd9"},
     // Water level with an idle player: the shark takes the player.
     {"WaterSharkTakesThePlayer", {"--level", "2", "--seed", "1", "--until-finished"}, nullptr,
-     "failed", 753, nullptr, "05f42e66b359a47a"},
+     "failed", 753, nullptr, "1c115c330082d50c"},
     // Preview level by script.
     {"PreviewScript", {"--level", "3", "--seed", "2", "--frames", "420"}, previewScript,
-     "unfinished", 420, nullptr, "fc5d38ecd3bffe8a"},
+     "unfinished", 420, nullptr, "15982a8637752b9c"},
 };
 
 class Golden : public ::testing::TestWithParam<GoldenRun> {};

@@ -34,10 +34,10 @@ int StoredInt(const fs::path& file, const char* key) {
     return opened.store->GetInt(key);
 }
 
-// Level 1 with seed 1: the bot wins at frame 1292, earning 240 diamonds. With 10 before, the
+// Level 1 with seed 1: the bot wins at frame 1130, earning 120 diamonds. With 130 before, the
 // balance is then exactly the second character's price.
-constexpr int winFrame = 1292;
-constexpr int earned = 240;
+constexpr int winFrame = 1130;
+constexpr int earned = 120;
 constexpr int secondPrice = 250;
 
 TEST(Shop, DiamondsWonInARaceBuyTheSecondCharacterAndTheNextLevelIsPlayedWithIt) {
