@@ -74,8 +74,8 @@ bool PlayLoop::HandleEvents() {
     if (events.isFocusLost) {
         hasFocus = false;
         // Coming back, the player finds the race held under the pause screen.
-        if (UIManager* ui = ScreenManager()) {
-            ui->PauseGame();
+        if (ScreenManager() != nullptr) {
+            session->Call("PauseGame");  // through the session, so a recording replays it
         }
     }
     if (events.isFocusGained) {
@@ -87,7 +87,7 @@ bool PlayLoop::HandleEvents() {
             return false;
         }
         if (ui != nullptr && ui->pauseScreen) {
-            ui->PauseGame();
+            session->Call("PauseGame");
         } else {
             isUserPaused = true;  // a scene without a pause screen stops as a whole
         }
@@ -148,7 +148,8 @@ bool PlayLoop::CloseTopPanel() {
     }
     UIManager* ui = scene->FindObjectOfType<UIManager>();
     if (ui != nullptr && ui->optionsScreen && ui->optionsScreen->IsActiveInHierarchy()) {
-        ui->CloseOptionsScreen();
+        // Through the session, so a recording replays it: the options hold the race.
+        session->Call("CloseOptionsScreen");
         return true;
     }
     // Back in the shop goes back to play, as its play button does.
