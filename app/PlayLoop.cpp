@@ -76,8 +76,8 @@ bool PlayLoop::HandleEvents() {
     if (events.isFocusLost) {
         hasFocus = false;
         // Coming back, the player finds the race held under the pause screen.
-        if (UIManager* ui = ScreenManager()) {
-            ui->PauseGame();
+        if (ScreenManager() != nullptr) {
+            session->Call("PauseGame");  // through the session, so a recording replays it
         }
     }
     if (events.isFocusGained) {

@@ -16,8 +16,6 @@
 #include "game/screens/UIManager.h"
 #include "game/shop/ShopManager.h"
 #include "platform/audio/AudioDevice.h"
-#include "platform/render/RenderFrame.h"
-#include "platform/render/RenderMath.h"
 #include "platform/render/scene/GradientBackground.h"
 #include "platform/render/scene/ParticleEffect.h"
 #include "platform/ui/Canvas.h"
