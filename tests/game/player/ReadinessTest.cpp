@@ -16,7 +16,7 @@ const Vec3 pressAt{500.0f, 300.0f, 0.0f};
 const Vec3 releaseAt{500.0f, 400.0f, 0.0f};
 
 TEST_F(Readiness, ANewBallPopsIntoReachWithASound) {
-    Play(LevelSpec{});
+    Play(LevelLayout{});
     Drag(pressAt, releaseAt);
     ClearEvents();
     ASSERT_TRUE(RunUntil([&] { return player().canBallThrown; }, 100)) << "the next ball comes";
@@ -30,7 +30,7 @@ TEST_F(Readiness, ANewBallPopsIntoReachWithASound) {
 }
 
 TEST_F(Readiness, APressThatReadiesNothingGivesASignAndChangesNothing) {
-    Play(LevelSpec{});
+    Play(LevelLayout{});
     Drag(pressAt, releaseAt);
     ClearEvents();
     Press(pressAt);  // during the reload

@@ -87,7 +87,7 @@ TEST_F(Trajectory, ADownwardDragInAPreviewLevelShowsTheBallGoingDownAndBack) {
 TEST_F(Trajectory, WhileAimingTheLineIsTheFlightTheReleaseMakesUpToItsLanding) {
     // A box on a column of three, thrown at with the throw force 2: the drag (0, 70) pixels
     // throws with (0, 2.85 x 70, 70) x 2 and drops the ball into the box.
-    LevelSpec layout;
+    LevelLayout layout;
     layout.type = LevelType::Type_3;
     layout.hasProjectory = true;
     layout.boxes[0].throwForce = 2.0f;
