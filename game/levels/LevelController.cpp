@@ -123,6 +123,9 @@ std::string LevelController::BackgroundColourFault(std::size_t paletteSize) cons
 void LevelController::InitLevelStuffs(const std::vector<ColorRgba>& bgColors, Camera& cam, SceneObject& camFollower,
                                       SceneObject* ocean) {
     camFollower.SetPosition(cameraPosition);
+    if (AudioManager* audio = AudioManager::Find(GetScene())) {
+        audio->PlayMusic(Theme());
+    }
     switch (levelType) {
         case LevelType::Type_1:
             assert(BackgroundColourFault(bgColors.size()).empty() && "checked by the game manager and validate");
@@ -141,14 +144,17 @@ void LevelController::InitLevelStuffs(const std::vector<ColorRgba>& bgColors, Ca
         default:
             return;
     }
-    if (hasOceanSound) {
-        if (AudioManager* audio = AudioManager::Find(GetScene())) {
-            audio->Play("WaterTheme");
-        }
-    }
     if (hasSkybox) {
         cam.SetClearToSky(true);
     }
+}
+
+const char* LevelController::Theme() const {
+    // The sea's theme where the level has the ocean's sound; else the one of its kind.
+    if (hasOceanSound && levelType != LevelType::Type_1) {
+        return "WaterTheme";
+    }
+    return levelType == LevelType::Type_3 ? "PreviewTheme" : "PlainTheme";
 }
 
 void LevelController::FailCaseForAllOpponents() {

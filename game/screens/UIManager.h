@@ -73,6 +73,8 @@ public:
 
 private:
     void ShowInstructions();
+    /// The ping of the earned diamonds as they are shown, and again when the wheel multiplies them.
+    void PlayDiamondSound();
     int adRewardMultiplier = 0;
 };
 

@@ -21,8 +21,11 @@ test('sound starts after the first touchend, not before', async () => {
     await opened.session.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
     await WaitFor(opened.session, 'Module.audioState() === "running"', 'the audio context to run after the touchend', 10);
 
-    // Into the race: a throw plays its sound on the running context.
+    // Into the race: the level's theme (an Ogg Vorbis clip, decoded in the page) and a throw
+    // play on the running context.
     await StartRace(opened);
+    await WaitFor(opened.session, 'Module.dumpFrame().sounds.some((s) => s.name.endsWith("Theme") && s.isPlaying)',
+                  'the level\'s theme playing', 10);
     await WaitFor(opened.session, 'Module.dumpFrame().player.canBallThrown', 'a ball ready in hand', 10);
     await Drag(opened.session, [195, 700], [195, 560], 8);
     await WaitFor(opened.session, 'Module.dumpFrame().sounds.some((s) => s.name === "Throw" && s.isPlaying)',
