@@ -105,18 +105,26 @@ def tool_hash():
 # Rendering
 
 
+def through_tool(work, data, in_name, out_name, command):
+    """Writes `data` to `in_name` in the work folder, runs `command` (its "{in}" and "{out}"
+    standing for the two files) and returns what it wrote to `out_name`."""
+    in_path = os.path.join(work, in_name)
+    out_path = os.path.join(work, out_name)
+    with open(in_path, "wb") as file:
+        file.write(data)
+    subprocess.run([{"{in}": in_path, "{out}": out_path}.get(part, part) for part in command],
+                   check=True, stdout=subprocess.DEVNULL)
+    with open(out_path, "rb") as file:
+        return file.read()
+
+
 def fluidsynth(midi, work):
     """The MIDI file played by FluidSynth, mixed down to mono floats at RATE."""
-    midi_path = os.path.join(work, "score.mid")
-    raw_path = os.path.join(work, "score.raw")
-    with open(midi_path, "wb") as file:
-        file.write(midi)
-    subprocess.run(["fluidsynth", "-n", "-i", "-q", "-C", "0", "-R", "1", "-g", "0.5", "-r", str(RATE),
-                    "-T", "raw", "-O", "float", "-F", raw_path, SOUNDFONT, midi_path],
-                   check=True, stdout=subprocess.DEVNULL)
+    raw = through_tool(work, midi, "score.mid", "score.raw",
+                       ["fluidsynth", "-n", "-i", "-q", "-C", "0", "-R", "1", "-g", "0.5", "-r", str(RATE),
+                        "-T", "raw", "-O", "float", "-F", "{out}", SOUNDFONT, "{in}"])
     samples = array.array("f")
-    with open(raw_path, "rb") as file:
-        samples.frombytes(file.read())
+    samples.frombytes(raw)
     if sys.byteorder != "little":
         samples.byteswap()
     return [0.5 * (samples[i] + samples[i + 1]) for i in range(0, len(samples) - 1, 2)]
@@ -206,26 +214,14 @@ def _swapped(pcm):
 
 
 def encode(pcm, recipe, comments, work):
-    wav_path = os.path.join(work, "clip.wav")
-    ogg_path = os.path.join(work, "clip.ogg")
-    with open(wav_path, "wb") as file:
-        file.write(wav_bytes(pcm))
-    command = ["oggenc", "-Q", "-q", str(recipe.quality), "--serial", "1", "-o", ogg_path]
+    command = ["oggenc", "-Q", "-q", str(recipe.quality), "--serial", "1", "-o", "{out}"]
     for key, value in comments.items():
         command += ["-c", f"{key}={value}"]
-    subprocess.run(command + [wav_path], check=True)
-    with open(ogg_path, "rb") as file:
-        return file.read()
+    return through_tool(work, wav_bytes(pcm), "clip.wav", "clip.ogg", command + ["{in}"])
 
 
 def decode(ogg, work):
-    ogg_path = os.path.join(work, "decode.ogg")
-    wav_path = os.path.join(work, "decode.wav")
-    with open(ogg_path, "wb") as file:
-        file.write(ogg)
-    subprocess.run(["oggdec", "-Q", "-o", wav_path, ogg_path], check=True)
-    with open(wav_path, "rb") as file:
-        data = file.read()
+    data = through_tool(work, ogg, "decode.ogg", "decode.wav", ["oggdec", "-Q", "-o", "{out}", "{in}"])
     at = data.index(b"data") + 8
     pcm = array.array("h")
     pcm.frombytes(data[at:at + (len(data) - at) // 2 * 2])
