@@ -21,6 +21,7 @@
 #include "game/screens/Countries.h"
 #include "game/screens/PlayerRanker.h"
 #include "game/screens/SpinWheel.h"
+#include "game/screens/AppControls.h"
 #include "game/screens/UIManager.h"
 #include "game/shop/BuyButtonLook.h"
 #include "game/shop/ShopManager.h"
@@ -30,7 +31,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/scene/Camera.h"
 #include "platform/render/scene/CameraRig.h"
-#include "platform/render/scene/CharacterPose.h"
+#include "game/presentation/CharacterPose.h"
 #include "platform/render/scene/DecalProjector.h"
 #include "platform/render/scene/GradientBackground.h"
 #include "platform/render/scene/LineRenderer.h"
@@ -46,6 +47,7 @@
 #include "platform/ui/RectMask.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/TextLabel.h"
+#include "platform/ui/UiOperation.h"
 
 namespace tt {
 
@@ -97,8 +99,18 @@ void RegisterAllComponents(ComponentRegistry& registry) {
     registry.Register<SpinWheel>();
     registry.Register<Turntable>();
     registry.Register<UIManager>();
+    registry.Register<AppControls>();
     registry.Register<Vibrations>();
     registry.Register<ZombieLocator>();
+}
+
+const std::vector<std::string>& GameOperations() {
+    static const std::vector<std::string> operations = [] {
+        ComponentRegistry registry;
+        RegisterAllComponents(registry);
+        return OfferedOperations(registry);
+    }();
+    return operations;
 }
 
 }  // namespace tt

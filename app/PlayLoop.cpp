@@ -34,6 +34,9 @@ PlayLoop::PlayLoop(PlayConfig config_, Window& window_, std::shared_ptr<GameCont
     if (renderer == nullptr) {
         throw std::runtime_error("cannot draw: " + error);
     }
+    // A lost context pauses the game (IsPaused); its renderer goes with it, and the next
+    // frame on the context given back makes a new one.
+    window.SetContextLostAction([this] { renderer.reset(); });
     OpenSession(config.session, std::move(content));
     UpdateTitle();
 }
@@ -48,6 +51,7 @@ void PlayLoop::OpenSession(const SimConfig& sessionConfig, std::shared_ptr<GameC
 }
 
 PlayLoop::~PlayLoop() {
+    window.SetContextLostAction({});
     window.MakeCurrent();  // the renderer frees its GL objects in this context
     renderer.reset();
 }
@@ -163,15 +167,20 @@ void PlayLoop::Advance(float frameTime) {
     // A focused text field raises the keyboard; SDL then sends typing as text input.
     input->SetTextInput(session->Interface().WantsTextInput(), session->Interface().TextInputRect(),
                         window.DrawableSize().height);
+    input->FollowText(session->Interface().TextInputText());
 }
 
 void PlayLoop::Draw() {
     window.MakeCurrent();
-    if (window.TakeContextRestored()) {
-        // The old context's objects are gone with it: a renderer of the new one takes over.
+    if (window.IsContextLost()) {
+        return;
+    }
+    if (window.TakeContextRestored() || renderer == nullptr) {
         std::string error;
-        if (std::unique_ptr<GlRenderer> fresh = GlRenderer::Create({}, &error)) {
-            renderer = std::move(fresh);
+        renderer = GlRenderer::Create({}, &error);
+        if (renderer == nullptr) {
+            std::fprintf(stderr, "tosstide play: the renderer cannot be made again: %s\n", error.c_str());
+            return;
         }
     }
     const PixelSize size = window.DrawableSize();

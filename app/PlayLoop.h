@@ -57,7 +57,7 @@ public:
     /// The fault shown over the game since the last reload failed; empty when none.
     const std::string& ReloadMessage() const { return reloadMessage; }
 
-    bool IsPaused() const { return isUserPaused || isMinimized || !hasFocus; }
+    bool IsPaused() const { return isUserPaused || isMinimized || !hasFocus || window.IsContextLost(); }
     SimSession& Session() { return *session; }
     const RenderFrame& LastFrame() const { return frame; }
 

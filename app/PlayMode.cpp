@@ -146,6 +146,7 @@ int RunPlay(int argc, char** argv) {
         loop.Session().WriteRecording();
     } catch (const std::exception& failure) {
         std::fprintf(stderr, "tosstide play: %s\n", failure.what());
+        code = 1;
     }
     // Closing the last GL window unloads Mesa's driver, whose globals still hold memory it
     // keeps for the process's life; the end of the process takes the window instead.

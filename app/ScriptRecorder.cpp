@@ -39,11 +39,12 @@ const char* TypeName(ScriptEvent::Kind kind) {
 
 ScriptRecorder::ScriptRecorder(std::filesystem::path file_, ScriptRun run_) : file(std::move(file_)), run(std::move(run_)) {}
 
-void ScriptRecorder::RecordCall(long long frame, const std::string& name) {
+void ScriptRecorder::RecordCall(long long frame, const std::string& name, const std::string& target) {
     ScriptEvent event;
     event.frame = frame;
     event.kind = ScriptEvent::Kind::Call;
     event.name = name;
+    event.target = target;
     events.push_back(event);
 }
 
@@ -107,6 +108,9 @@ void ScriptRecorder::Write() const {
         Json entry = {{"frame", event.frame}, {"type", TypeName(event.kind)}};
         if (event.kind == ScriptEvent::Kind::Call || event.kind == ScriptEvent::Kind::Key) {
             entry["name"] = event.name;
+            if (!event.target.empty()) {
+                entry["target"] = event.target;
+            }
         } else if (event.kind == ScriptEvent::Kind::Text) {
             entry["text"] = event.text;
         } else {

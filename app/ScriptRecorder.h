@@ -20,7 +20,7 @@ public:
     ScriptRecorder(std::filesystem::path file, ScriptRun run);
 
     /// An operation called before frame `frame` reads its input.
-    void RecordCall(long long frame, const std::string& name);
+    void RecordCall(long long frame, const std::string& name, const std::string& target = {});
     /// The pointer as frame `frame` reads it.
     void RecordPointer(long long frame, const PointerState& pointer);
     /// What was typed before frame `frame`, in order.

@@ -1,200 +1,42 @@
 #include "app/SimDump.h"
 
-#include "app/RewardsDump.h"
-#include "app/ShopDump.h"
-#include "app/SoundDump.h"
-
+#include "app/JsonStateWriter.h"
+#include "game/audio/AudioManager.h"
 #include "game/balls/Ball.h"
-#include "game/levels/GameManager.h"
 #include "game/hazards/Shark.h"
+#include "game/levels/GameManager.h"
 #include "game/opponents/AIController.h"
 #include "game/player/DrawTrajectory.h"
 #include "game/player/PlayerController.h"
-#include "platform/physics/Collider.h"
-#include "platform/render/scene/ParticleEffect.h"
+#include "game/score/ComboPopup.h"
+#include "game/screens/PlayerRanker.h"
+#include "game/screens/SpinWheel.h"
 #include "game/screens/UIManager.h"
+#include "game/shop/ShopManager.h"
+#include "platform/audio/AudioDevice.h"
+#include "platform/render/scene/GradientBackground.h"
+#include "platform/render/scene/ParticleEffect.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/TextLabel.h"
-#include "platform/ui/UiLayout.h"
 
 namespace tt {
 
 namespace {
 
-Json Flags(const Animator* animator) {
-    Json flags = Json::object();
-    if (animator != nullptr) {
-        for (const auto& [name, value] : animator->Flags()) {
-            flags[name] = value;
-        }
-    }
-    return flags;
-}
-
-Json DescribeBox(int owner, std::size_t index, const Box& box) {
-    Json entry;
-    entry["owner"] = owner;
-    entry["index"] = index;
-    const SceneObject* object = box.box.Get();
-    entry["exists"] = object != nullptr && !object->IsDestroyed();
-    entry["position"] = object != nullptr ? ToJson(object->Position()) : Json(nullptr);
-    Json obstacles = Json::array();
-    for (const ObjectRef& obstacle : box.obstacles) {
-        if (const SceneObject* o = obstacle.Get()) {
-            obstacles.push_back(o->name);
-        }
-    }
-    entry["obstacles"] = obstacles;
-    Json obstaclePositions = Json::array();
-    for (const ObjectRef& obstacle : box.obstacles) {
-        if (const SceneObject* o = obstacle.Get()) {
-            obstaclePositions.push_back(ToJson(o->Position()));
-        }
-    }
-    entry["obstaclePositions"] = obstaclePositions;
-    const SceneObject* ballParent = object != nullptr ? object->FindChild("BallParent") : nullptr;
-    entry["ballsInside"] = ballParent != nullptr ? ballParent->ChildCount() : 0;
-    return entry;
-}
-
-int CountNamed(const SceneObject& parent, const std::string& name) {
-    int count = 0;
-    for (const auto& child : parent.Children()) {
-        count += child->name == name && !child->IsDestroyed() ? 1 : 0;
-    }
-    return count;
-}
-
-/// Where the children of this name stand, in order.
-Json PositionsOfNamed(const SceneObject& parent, const std::string& name) {
-    Json positions = Json::array();
-    for (const auto& child : parent.Children()) {
-        if (child->name == name && !child->IsDestroyed()) {
-            positions.push_back(ToJson(child->Position()));
-        }
-    }
-    return positions;
-}
+bool IsShown(const SceneObject* object) { return object != nullptr && object->IsActiveInHierarchy(); }
 
 /// The object's place in the hierarchy: the names from the top down, joined by '/'.
 std::string PathOf(const SceneObject& object) {
     std::string path = object.name;
-    for (const SceneObject* up = object.Parent(); up != nullptr && up->Parent() != nullptr; up = up->Parent()) {
+    for (const SceneObject* up = object.Parent(); up != nullptr; up = up->Parent()) {
         path = up->name + "/" + path;
     }
     return path;
 }
 
-/// Where a character stands among its siblings (the player's: the selected character).
-int SiblingIndex(const SceneObject& object) {
-    const SceneObject* parent = object.Parent();
-    if (parent == nullptr) {
-        return -1;
-    }
-    for (std::size_t i = 0; i < parent->ChildCount(); ++i) {
-        if (&parent->Child(i) == &object) {
-            return static_cast<int>(i);
-        }
-    }
-    return -1;
-}
-
-Json Nickname(const SceneObject& self) {
-    const SceneObject* canvas = self.FindChild("NickCanvas");
-    const TextLabel* label = canvas != nullptr && canvas->ChildCount() > 0 ? canvas->Child(0).GetComponent<TextLabel>() : nullptr;
-    return label != nullptr ? label->text : "";
-}
-
-/// What the player and the opponents have in common.
-Json DescribeCharacter(const CharacterCore& character) {
-    Json out;
-    const SceneObject& self = character.Object();
-    out["position"] = ToJson(self.Position());
-    out["rotation"] = ToJson(self.Rotation().EulerAngles());
-    out["isActive"] = self.IsActiveInHierarchy();
-    out["throwForce"] = character.throwForce;
-    out["currentBoxIndex"] = character.currentBoxIndex;
-    out["ballCount"] = character.ballCount;
-    out["canBallThrown"] = character.canBallThrown;
-    out["isNewBallReady"] = character.isNewBallReady;
-    out["isBallThrown"] = character.isBallThrown;
-    out["isWon"] = character.isWon;
-    out["moveToNextBox"] = character.moveToNextBox;
-    out["hasReachedToNextBox"] = character.hasReachedToNextBox;
-    out["stackCount"] = character.stackCount;
-    out["isCollidedWithObstacle"] = character.isCollidedWithObstacle;
-    out["obstacleTargetPos"] = ToJson(character.obstacleTargetPos);
-    out["isCollidedWithTNT"] = character.isCollidedWithTNT;
-    out["tntTargetPos"] = ToJson(character.tntTargetPos);
-    out["previousBoxIndex"] = character.IndexInRoute(character.previousBox);
-    const SceneObject* block = character.currentStackBlock.Get();
-    out["stackBlocks"] = block != nullptr && block->Parent() != nullptr ? CountNamed(*block->Parent(), block->name) : 0;
-    out["nickname"] = Nickname(self);
-    out["animation"] = Flags(character.animator.Get());
-    out["stackBlockPositions"] =
-        block != nullptr && block->Parent() != nullptr ? PositionsOfNamed(*block->Parent(), block->name) : Json::array();
-    return out;
-}
-
-Json DescribePlayer(const PlayerController& player) {
-    Json out = DescribeCharacter(player);
-    out["comboCount"] = player.comboCount;
-    out["isSwimming"] = player.isSwimming;
-    out["characterIndex"] = SiblingIndex(player.Object());
-    return out;
-}
-
-Json DescribeOpponent(const AIController& opponent) {
-    Json out = DescribeCharacter(opponent);
-    out["opponentIndex"] = opponent.opponentIndex;
-    out["isInputEntered"] = opponent.isInputEntered;
-    out["isSuper"] = opponent.isSuper;
-    return out;
-}
-
-Json DescribeShark(const Shark& shark) {
-    Json out;
-    out["position"] = ToJson(shark.Object().Position());
-    out["pointIndex"] = shark.pointIndex;
-    out["isAttacked"] = shark.isAttacked;
-    out["isReachedToTarget"] = shark.isReachedToTarget;
-    out["canAttack"] = shark.canAttack;
-    out["isOnce"] = shark.isOnce;
-    const SceneObject* target = shark.currentTarget.Get();
-    out["currentTarget"] = target != nullptr ? Json(target->name) : Json(nullptr);
-    Json targets = Json::array();
-    for (const ObjectRef& ref : shark.targets) {
-        if (const SceneObject* object = ref.Get()) {
-            targets.push_back(object->name);
-        }
-    }
-    out["targets"] = targets;
-    out["rotation"] = ToJson(shark.Object().Rotation().EulerAngles());
-    out["animation"] = Flags(shark.animator.Get());
-    return out;
-}
-
-/// The screens of the screen manager that are shown, by the manager's field names.
-Json ShownScreens(const UIManager* ui) {
-    Json shown = Json::array();
-    if (ui == nullptr) {
-        return shown;
-    }
-    const std::pair<const char*, const ObjectRef*> screens[] = {
-        {"startScreen", &ui->startScreen},   {"instructionScreen", &ui->instructionScreen},
-        {"gameScreen", &ui->gameScreen},     {"optionsScreen", &ui->optionsScreen},
-        {"failScreen", &ui->failScreen},     {"rankingTablePanel", &ui->rankingTablePanel},
-        {"wonScreen", &ui->wonScreen},       {"shopScreen", &ui->shopScreen}};
-    for (const auto& [name, screen] : screens) {
-        if (const SceneObject* object = screen->Get(); object != nullptr && object->IsActiveInHierarchy()) {
-            shown.push_back(name);
-        }
-    }
-    return shown;
-}
-
 /// Every label of the interface, shown or not, by its path from the canvas
-/// ("UI/GameScreen/LevelText"), with the text it shows; `screens` says which are shown.
+/// ("UI/GameScreen/LevelText"), with the text it shows.
 void AddLabels(const SceneObject& object, const std::string& path, Json& labels) {
     if (object.IsDestroyed()) {
         return;
@@ -214,6 +56,203 @@ Json StoreContents(const KeyValueStore& store) {
         std::visit([&](const auto& value) { contents[entry.key] = value; }, entry.value);
     }
     return contents;
+}
+
+/// What a component writes of itself, or null when there is none.
+template <class T>
+Json StateOrNull(const T* component) {
+    return component != nullptr ? StateOf(*component) : Json(nullptr);
+}
+
+/// A list of what each component writes of itself.
+template <class T>
+Json StatesOf(const std::vector<T*>& components) {
+    Json list = Json::array();
+    for (const T* component : components) {
+        list.push_back(StateOf(*component));
+    }
+    return list;
+}
+
+// Each part of a frame line adds its keys to `out`, in the dump's order.
+
+/// The race's flags, the characters, the balls and every box of every route.
+void AddRace(const Scene& scene, const GameManager* manager, DumpState& state, Json& out) {
+    static const GameManager notStarted;
+    out["game"] = StateOf(manager != nullptr ? *manager : notStarted);
+    if (PlayerController* active = scene.FindObjectOfType<PlayerController>()) {
+        state.player = ComponentRef<PlayerController>(active);
+    }
+    const PlayerController* player = state.player.Get();
+    out["player"] = StateOrNull(player);
+    std::vector<const AIController*> opponents;
+    if (manager != nullptr && manager->levelController) {
+        for (const auto& ref : manager->levelController->opponents) {
+            opponents.push_back(ref.Get());
+        }
+    }
+    Json opponentStates = Json::array();
+    for (const AIController* opponent : opponents) {
+        if (opponent != nullptr) {
+            opponentStates.push_back(StateOf(*opponent));
+        }
+    }
+    out["opponents"] = opponentStates;
+
+    Json balls = Json::array();
+    for (const Ball* ball : scene.FindObjectsOfType<Ball>()) {
+        Json entry;
+        entry["id"] = state.ballIds.IdOf(ball->Object());
+        JsonStateWriter writer(entry);
+        ball->DescribeState(writer);
+        balls.push_back(entry);
+    }
+    out["balls"] = balls;
+
+    Json boxes = Json::array();
+    const auto addRoute = [&](int owner, const std::vector<Box>& route) {
+        for (std::size_t i = 0; i < route.size(); ++i) {
+            Json entry;
+            entry["owner"] = owner;
+            entry["index"] = i;
+            JsonStateWriter writer(entry);
+            route[i].DescribeState(writer);
+            boxes.push_back(entry);
+        }
+    };
+    if (player != nullptr) {
+        addRoute(0, player->Route());
+    }
+    for (std::size_t k = 0; k < opponents.size(); ++k) {
+        if (opponents[k] != nullptr) {
+            addRoute(static_cast<int>(k) + 1, opponents[k]->Route());
+        }
+    }
+    out["boxes"] = boxes;
+}
+
+/// The water, the shark, the camera's target, the trajectory and the live effects.
+void AddWorld(const Scene& scene, const GameManager* manager, Json& out) {
+    const SceneObject* ocean = manager != nullptr ? manager->ocean.Get() : nullptr;
+    out["water"] = IsShown(ocean) ? ToJson(ocean->Position()) : Json(nullptr);
+    out["shark"] = StateOrNull(scene.FindObjectOfType<Shark>());
+    const SceneObject* follower = manager != nullptr ? manager->defaultFollower.Get() : nullptr;
+    out["follower"] = follower != nullptr ? ToJson(follower->Position()) : Json(nullptr);
+    Json trajectory = Json::array();
+    if (const DrawTrajectory* preview = DrawTrajectory::instance.Get()) {
+        if (const LineRenderer* line = preview->lineRenderer.Get()) {
+            for (Vec3 point : line->Positions()) {
+                trajectory.push_back(ToJson(point));
+            }
+        }
+    }
+    out["trajectory"] = trajectory;
+    Json effects = Json::array();
+    for (const ParticleEffect* effect : scene.FindObjectsOfType<ParticleEffect>()) {
+        effects.push_back({{"name", effect->Object().name}, {"position", ToJson(effect->Object().Position())}});
+    }
+    out["effects"] = effects;
+}
+
+/// The screens shown, every label, the nickname field and the flag choice.
+void AddInterface(const Scene& scene, const UIManager* ui, Json& out) {
+    Json screens = Json::array();
+    if (ui != nullptr) {
+        JsonStateWriter writer(screens);
+        ui->DescribeShownScreens(writer);
+    }
+    out["screens"] = screens;
+    Json labels = Json::object();
+    for (const auto& top : scene.Root().Children()) {
+        if (top->GetComponent<Canvas>() != nullptr) {
+            AddLabels(*top, "", labels);
+        }
+    }
+    out["labels"] = labels;
+    out["inputField"] = StateOrNull(ui != nullptr ? ui->nicknameInputfield.Get() : nullptr);
+    out["dropdown"] = StateOrNull(ui != nullptr ? ui->flagsDropdown.Get() : nullptr);
+}
+
+/// The sound manager's sounds, and the rendered mix's level with a loopback device.
+void AddSound(const Engine& engine, const Scene& scene, Json& out) {
+    Json sounds = Json::array();
+    if (const AudioManager* audio = scene.FindObjectOfType<AudioManager>()) {
+        JsonStateWriter writer(sounds);
+        audio->DescribeState(writer);
+    }
+    out["sounds"] = sounds;
+    const AudioDevice* device = engine.Services().Find<AudioDevice>();
+    if (device != nullptr && std::string_view(device->Kind()) == "loopback") {
+        const MixLevel level = device->LastMixLevel();
+        out["mix"] = {{"peak", level.peak}, {"rms", level.rms}};
+    } else {
+        out["mix"] = nullptr;
+    }
+}
+
+/// The background gradient, the shop, the ranking, the wheel and the combo pop-ups, each while
+/// it is there.
+void AddPanels(const Scene& scene, const UIManager* ui, Json& out) {
+    out["gradient"] = StateOrNull(scene.FindObjectOfType<GradientBackground>());
+    const ShopManager* shop = scene.FindObjectOfType<ShopManager>();
+    out["shop"] = shop != nullptr && shop->HasStarted() ? StateOf(*shop) : Json(nullptr);
+
+    const SceneObject* panel = ui != nullptr ? ui->rankingTablePanel.Get() : nullptr;
+    const PlayerRanker* ranker = panel != nullptr ? panel->GetComponent<PlayerRanker>() : nullptr;
+    if (ranker != nullptr && IsShown(panel) && ranker->HasStarted()) {
+        Json ranking = StateOf(*ranker);
+        ranking["rankingNextBtn"] = IsShown(ui->rankingNextBtn.Get());
+        out["ranking"] = ranking;
+    } else {
+        out["ranking"] = nullptr;
+    }
+
+    // The wheel's panel is hidden until its button opens it.
+    const SpinWheel* wheel = scene.Root().GetComponentInChildren<SpinWheel>();
+    if (ui != nullptr && wheel != nullptr && IsShown(ui->wonScreen.Get())) {
+        Json state = StateOf(*wheel);
+        JsonStateWriter writer(state);
+        ui->DescribeWonScreen(writer, wheel->Object().Parent());
+        out["wheel"] = state;
+    } else {
+        out["wheel"] = nullptr;
+    }
+
+    std::vector<const ComboPopup*> popups;
+    for (const ComboPopup* popup : scene.FindObjectsOfType<ComboPopup>()) {
+        if (!popup->Object().IsDestroyed()) {
+            popups.push_back(popup);
+        }
+    }
+    out["popups"] = StatesOf(popups);
+}
+
+/// The main camera's clear, and whether the trajectory line shows.
+void AddView(const Scene& scene, const GameManager* manager, Json& out) {
+    const Camera* camera = manager != nullptr ? manager->mainCam.Get() : scene.FindObjectOfType<Camera>();
+    if (camera != nullptr) {
+        const ColorRgba c = camera->backgroundColor;
+        out["camera"] = {{"backgroundColor", Json::array({c.r, c.g, c.b, c.a})},
+                         {"clearMode", camera->isSkyClear ? "sky" : "color"}};
+    } else {
+        out["camera"] = nullptr;
+    }
+    const DrawTrajectory* preview = DrawTrajectory::instance.Get();
+    const LineRenderer* previewLine = preview != nullptr ? preview->lineRenderer.Get() : nullptr;
+    out["trajectoryShown"] = previewLine != nullptr && previewLine->Object().IsActiveInHierarchy() &&
+                             !previewLine->Positions().empty();
+}
+
+/// Every scene object, active or not, depth first.
+Json DescribeObjects(const Scene& scene) {
+    Json objects = Json::array();
+    scene.ForEachObject([&](SceneObject& object) {
+        if (&object != &scene.Root() && !object.IsDestroyed()) {
+            objects.push_back(
+                {{"path", PathOf(object)}, {"position", ToJson(object.Position())}, {"active", object.IsActiveSelf()}});
+        }
+    });
+    return objects;
 }
 
 }  // namespace
@@ -249,152 +288,27 @@ Json DescribeRun(const RunDescription& run) {
 }
 
 Json DescribeFrame(const Engine& engine, long long frame, DumpState& state) {
-    BallIds& ids = state.ballIds;
     const Scene& scene = *engine.ActiveScene();
+    const GameManager* manager = scene.FindObjectOfType<GameManager>();
+    const UIManager* ui = scene.FindObjectOfType<UIManager>();
     Json out;
     out["frame"] = frame;
     out["time"] = scene.Time();
     out["scene"] = scene.Name();
-
-    const GameManager* manager = scene.FindObjectOfType<GameManager>();
-    Json game;
-    game["isGameStarted"] = manager != nullptr && manager->isGameStarted;
-    game["isGameFinished"] = manager != nullptr && manager->isGameFinished;
-    game["isPlayerWon"] = manager != nullptr && manager->isPlayerWon;
-    game["isPlayerFailed"] = manager != nullptr && manager->isPlayerFailed;
-    out["game"] = game;
-
-    if (PlayerController* active = scene.FindObjectOfType<PlayerController>()) {
-        state.player = ComponentRef<PlayerController>(active);
-    }
-    const PlayerController* player = state.player.Get();
-    out["player"] = player != nullptr ? DescribePlayer(*player) : Json(nullptr);
-    Json opponents = Json::array();
-    if (manager != nullptr && manager->levelController) {
-        for (const auto& ref : manager->levelController->opponents) {
-            if (const AIController* opponent = ref.Get()) {
-                opponents.push_back(DescribeOpponent(*opponent));
-            }
-        }
-    }
-    out["opponents"] = opponents;
-
-    Json balls = Json::array();
-    for (const Ball* ball : scene.FindObjectsOfType<Ball>()) {
-        const SceneObject& object = ball->Object();
-        Json entry;
-        entry["id"] = ids.IdOf(object);
-        entry["ownerIndex"] = ball->ownerIndex;
-        entry["position"] = ToJson(object.Position());
-        const Rigidbody* body = object.GetComponent<Rigidbody>();
-        entry["velocity"] = body != nullptr ? ToJson(body->Velocity()) : Json(nullptr);
-        entry["mass"] = body != nullptr ? body->Mass() : 0.0f;
-        entry["useGravity"] = body != nullptr && body->UsesGravity();
-        const Collider* collider = object.GetComponent<Collider>();
-        entry["isTrigger"] = collider != nullptr && collider->IsTrigger();
-        entry["isThrown"] = ball->isThrown;
-        entry["isCollected"] = ball->isCollected;
-        balls.push_back(entry);
-    }
-    out["balls"] = balls;
-
-    Json boxes = Json::array();
-    if (player != nullptr) {
-        const auto& route = player->Route();
-        for (std::size_t i = 0; i < route.size(); ++i) {
-            boxes.push_back(DescribeBox(0, i, route[i]));
-        }
-    }
-    if (manager != nullptr && manager->levelController) {
-        const auto& opponents = manager->levelController->opponents;
-        for (std::size_t k = 0; k < opponents.size(); ++k) {
-            if (const AIController* opponent = opponents[k].Get()) {
-                const auto& route = opponent->Route();
-                for (std::size_t i = 0; i < route.size(); ++i) {
-                    boxes.push_back(DescribeBox(static_cast<int>(k) + 1, i, route[i]));
-                }
-            }
-        }
-    }
-    out["boxes"] = boxes;
-
-    const SceneObject* ocean = manager != nullptr ? manager->ocean.Get() : nullptr;
-    out["water"] = ocean != nullptr && ocean->IsActiveInHierarchy() ? ToJson(ocean->Position()) : Json(nullptr);
-    const Shark* shark = scene.FindObjectOfType<Shark>();
-    out["shark"] = shark != nullptr ? DescribeShark(*shark) : Json(nullptr);
-
-    const SceneObject* follower = manager != nullptr ? manager->defaultFollower.Get() : nullptr;
-    out["follower"] = follower != nullptr ? ToJson(follower->Position()) : Json(nullptr);
-
-    Json trajectory = Json::array();
-    if (const DrawTrajectory* preview = DrawTrajectory::instance.Get()) {
-        if (const LineRenderer* line = preview->lineRenderer.Get()) {
-            for (Vec3 point : line->Positions()) {
-                trajectory.push_back(ToJson(point));
-            }
-        }
-    }
-    out["trajectory"] = trajectory;
-
-    Json effects = Json::array();
-    for (const ParticleEffect* effect : scene.FindObjectsOfType<ParticleEffect>()) {
-        effects.push_back({{"name", effect->Object().name}, {"position", ToJson(effect->Object().Position())}});
-    }
-    out["effects"] = effects;
-    const UIManager* ui = scene.FindObjectOfType<UIManager>();
-    out["screens"] = ShownScreens(ui);
-    Json labels = Json::object();
-    for (const auto& top : scene.Root().Children()) {
-        if (top->GetComponent<Canvas>() != nullptr) {
-            AddLabels(*top, "", labels);
-        }
-    }
-    out["labels"] = labels;
-    const InputField* field = ui != nullptr ? ui->nicknameInputfield.Get() : nullptr;
-    out["inputField"] = field == nullptr ? Json(nullptr)
-                                         : Json{{"text", field->Text()},
-                                                {"placeholder", field->placeholder ? field->placeholder->text : ""},
-                                                {"isFocused", field->IsFocused()}};
-    const Dropdown* dropdown = ui != nullptr ? ui->flagsDropdown.Get() : nullptr;
-    out["dropdown"] = dropdown == nullptr ? Json(nullptr) : Json{{"index", dropdown->Value()}, {"isOpen", dropdown->IsOpen()}};
+    AddRace(scene, manager, state, out);
+    AddWorld(scene, manager, out);
+    AddInterface(scene, ui, out);
     out["store"] = StoreContents(engine.Store());
-    out["sounds"] = DescribeSounds(engine);
-    out["mix"] = DescribeMix(engine);
-    out["gradient"] = DescribeGradient(scene);
-    out["shop"] = DescribeShop(engine);
-
-    out["ranking"] = DescribeRanking(scene);
-    out["wheel"] = DescribeWheel(scene);
-    out["popups"] = DescribePopups(scene);
-
+    AddSound(engine, scene, out);
+    AddPanels(scene, ui, out);
     Json events = Json::array();
     for (const FrameEvent& event : engine.events.Events()) {
         events.push_back({{"kind", event.kind}, {"name", event.name}});
     }
     out["events"] = events;
-
-    const Camera* camera = manager != nullptr ? manager->mainCam.Get() : scene.FindObjectOfType<Camera>();
-    if (camera != nullptr) {
-        const ColorRgba c = camera->backgroundColor;
-        out["camera"] = {{"backgroundColor", Json::array({c.r, c.g, c.b, c.a})},
-                         {"clearMode", camera->isSkyClear ? "sky" : "color"}};
-    } else {
-        out["camera"] = nullptr;
-    }
-    const DrawTrajectory* preview = DrawTrajectory::instance.Get();
-    const LineRenderer* previewLine = preview != nullptr ? preview->lineRenderer.Get() : nullptr;
-    out["trajectoryShown"] = previewLine != nullptr && previewLine->Object().IsActiveInHierarchy() &&
-                             !previewLine->Positions().empty();
+    AddView(scene, manager, out);
     if (state.isDescribingObjects) {
-        Json objects = Json::array();
-        scene.ForEachObject([&](SceneObject& object) {
-            if (&object != &scene.Root() && !object.IsDestroyed()) {
-                objects.push_back({{"path", PathOf(object)},
-                                   {"position", ToJson(object.Position())},
-                                   {"active", object.IsActiveSelf()}});
-            }
-        });
-        out["objects"] = objects;
+        out["objects"] = DescribeObjects(scene);
     }
     return out;
 }

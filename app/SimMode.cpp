@@ -1,7 +1,9 @@
 #include "app/SimMode.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <exception>
 #include <string>
 #include <variant>
@@ -198,6 +200,11 @@ int RunSim(int argc, char** argv) {
         session.WriteMix();
         std::printf("{\"outcome\": \"%s\", \"frames\": %lld, \"seconds\": %.3f, \"winner\": %s}\n",
                     result.outcome.c_str(), result.frames, result.seconds, WinnerName(result).dump().c_str());
+        if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+            std::fprintf(stderr, "tosstide sim: the outcome line could not be written to standard output (%s)\n",
+                         std::strerror(errno));
+            return 1;
+        }
         return 0;
     } catch (const std::exception& error) {
         std::fprintf(stderr, "tosstide sim: %s\n", error.what());

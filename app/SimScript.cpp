@@ -5,7 +5,9 @@
 #include <cstdint>
 #include <stdexcept>
 
+#include "app/ComponentTypes.h"
 #include "platform/content/JsonInput.h"
+#include "platform/ui/UiOperation.h"
 
 namespace tt {
 
@@ -17,15 +19,6 @@ constexpr int maxScriptJsonDepth = 4;
 constexpr double maxPointerPixels = 1.0e6;
 
 }  // namespace
-
-const std::vector<std::string>& ScriptCalls() {
-    static const std::vector<std::string> calls = {"StartGame", "OpenAgain", "WonScreenTransition",
-                                                   "OpenOptionsScreen", "CloseOptionsScreen", "OpenShopScene",
-                                                   "ChangeStatusOfSoundEffects", "ChangeStatusOfVibrationEffects",
-                                                   "NextFunc", "PrevFunc", "BuyItem", "OpenMainLevel", "Spin",
-                                                   "DisableSpinPanel"};
-    return calls;
-}
 
 const std::vector<std::string>& ScriptKeys() {
     static const std::vector<std::string> keys = {"Backspace", "Return"};
@@ -63,7 +56,8 @@ std::vector<ScriptEvent> ParseEvents(const Json& document, const std::string& ba
         }
         for (const auto& [key, value] : entry.items()) {
             (void)value;
-            if (key != "frame" && key != "type" && key != "x" && key != "y" && key != "name" && key != "text" && key != "option") {
+            if (key != "frame" && key != "type" && key != "x" && key != "y" && key != "name" && key != "text" && key != "option" &&
+                key != "target") {
                 throw fault(at + "/" + key, "unknown key");
             }
         }
@@ -82,9 +76,14 @@ std::vector<ScriptEvent> ParseEvents(const Json& document, const std::string& ba
                 throw fault(at + "/name", "a call needs the name of an operation");
             }
             event.name = entry["name"].get<std::string>();
-            const auto& calls = ScriptCalls();
-            if (std::find(calls.begin(), calls.end(), event.name) == calls.end()) {
-                throw fault(at + "/name", "unknown operation \"" + event.name + "\" (known: " + JoinNames(calls) + ")");
+            if (std::string why; ResolveOperation(event.name, GameOperations(), &why).empty()) {
+                throw fault(at + "/name", why);
+            }
+            if (entry.contains("target")) {
+                if (!entry["target"].is_string() || entry["target"].get<std::string>().empty()) {
+                    throw fault(at + "/target", "needs the path of the object to call it on, like \"UI/Popups/WheelPanel\"");
+                }
+                event.target = entry["target"].get<std::string>();
             }
         } else if (type == "tap") {
             event.kind = ScriptEvent::Kind::Tap;

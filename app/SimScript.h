@@ -19,9 +19,12 @@ struct ScriptEvent {
     Kind kind = Kind::Press;
     float x = 0.0f;  ///< pixels from the left
     float y = 0.0f;  ///< pixels from the bottom
-    std::string name;  ///< the operation of a call, the widget of a tap, the key of a key
+    /// The operation of a call ("Type.Operation", or a name only one type offers), the widget of
+    /// a tap, the key of a key.
+    std::string name;
     std::string text;  ///< what a text event types (UTF-8)
     int option = -1;   ///< a tap on this option of an open dropdown's list; -1 for the widget
+    std::string target;  ///< a call on the object at this path ("UI/Popups/WheelPanel"); empty: the shown one
 };
 
 /// The run a recorded script came from; what is absent leaves the command line's choice be.
@@ -46,9 +49,6 @@ struct Script {
 
 /// The keys a script may press: the ones that edit text.
 const std::vector<std::string>& ScriptKeys();
-
-/// The operations a script may call, as the user interface would.
-const std::vector<std::string>& ScriptCalls();
 
 /// Reads a script file; throws std::runtime_error naming the file, the place and the fault.
 Script LoadScriptFile(const std::filesystem::path& file);

@@ -1,67 +1,31 @@
 #include "app/SimSession.h"
 
-#include <cstdio>
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <stdexcept>
 
 #include "app/ContentHash.h"
+#include "app/ComponentTypes.h"
 #include "app/ContentScenes.h"
 #include "app/GameContent.h"
 #include "app/DeviceBackends.h"
 #include "app/Options.h"
 #include "app/MixWav.h"
 #include "game/audio/AudioManager.h"
-#include "game/audio/OptionsManager.h"
 #include "game/levels/GameManager.h"
 #include "game/levels/LevelCreator.h"
 #include "game/levels/RaceRules.h"
-#include "game/screens/SpinWheel.h"
-#include "game/screens/UIManager.h"
-#include "game/shop/ShopManager.h"
 #include "platform/audio/SilentAudio.h"
 #include "platform/store/MemoryStore.h"
+#include "platform/ui/UiOperation.h"
 
 namespace tt {
 
 namespace {
 
 constexpr int loopbackSampleRate = 44100;
-
-/// The switches of the options screen; whether `operation` was one of them.
-bool CallOptions(Scene& scene, const std::string& operation) {
-    OptionsManager* options = scene.FindObjectOfType<OptionsManager>();
-    if (options == nullptr) {
-        return false;
-    }
-    if (operation == "ChangeStatusOfSoundEffects") {
-        options->ChangeStatusOfSoundEffects();
-    } else if (operation == "ChangeStatusOfVibrationEffects") {
-        options->ChangeStatusOfVibrationEffects();
-    } else {
-        return false;
-    }
-    return true;
-}
-
-/// The shop's buttons, while the shop is shown.
-bool CallShop(Scene& scene, const std::string& operation) {
-    ShopManager* shop = scene.FindObjectOfType<ShopManager>();
-    if (shop == nullptr) {
-        return false;
-    }
-    if (operation == "NextFunc") {
-        shop->NextFunc();
-    } else if (operation == "PrevFunc") {
-        shop->PrevFunc();
-    } else if (operation == "BuyItem") {
-        shop->BuyItem();
-    } else if (operation == "OpenMainLevel") {
-        shop->OpenMainLevel();
-    } else {
-        return false;
-    }
-    return true;
-}
 
 }  // namespace
 
@@ -235,9 +199,10 @@ void SimSession::WriteRunLine(const Scene& scene) { WriteLine(DescribeRun(RunOf(
 RunDescription SimSession::RunOf(const Scene& scene) const {
     RunDescription run;
     run.level = levelNumber;
+    // After a result screen's button the scene is made again, on the level the store holds now.
     if (const LevelCreator* creator = scene.FindObjectOfType<LevelCreator>(); creator && creator->CreatedLevel()) {
-        const auto& levels = creator->levels;
-        run.templateName = levels[creator->TemplateIndexFor(levelNumber)].name;
+        run.level = creator->CreatedLevelNumber();
+        run.templateName = creator->levels[creator->TemplateIndexFor(run.level)].name;
     }
     if (const GameManager* manager = scene.FindObjectOfType<GameManager>(); manager && manager->levelController) {
         run.levelType = static_cast<int>(manager->levelController->levelType);
@@ -330,7 +295,7 @@ void SimSession::ReadInput(Engine& e) {
                 pointer.position = {event.x, event.y, 0.0f};
                 break;
             case ScriptEvent::Kind::Call:
-                Call(event.name);
+                Call(event.name, event.target);
                 break;
             case ScriptEvent::Kind::Tap:
                 Tap(event, frame);
@@ -359,37 +324,27 @@ void SimSession::ReadInput(Engine& e) {
     pendingInput = {};
 }
 
-void SimSession::Call(const std::string& operation) {
+void SimSession::Call(const std::string& operation, const std::string& targetPath) {
     if (recorder) {
-        recorder->RecordCall(engine->FrameCount(), operation);
+        recorder->RecordCall(engine->FrameCount(), operation, targetPath);
     }
     Scene& scene = *engine->ActiveScene();
-    GameManager* manager = scene.FindObjectOfType<GameManager>();
-    UIManager* ui = scene.FindObjectOfType<UIManager>();
-    if (operation == "StartGame" && manager != nullptr) {
-        manager->StartGame();
-    } else if (CallOptions(scene, operation) || CallShop(scene, operation)) {
-        return;
-    } else if (ui != nullptr) {
-        if (operation == "OpenAgain") {
-            ui->OpenAgain();
-        } else if (operation == "WonScreenTransition") {
-            ui->WonScreenTransition();
-        } else if (operation == "OpenOptionsScreen") {
-            ui->OpenOptionsScreen();
-        } else if (operation == "CloseOptionsScreen") {
-            ui->CloseOptionsScreen();
-        } else if (operation == "OpenShopScene") {
-            ui->OpenShopScene();
+    std::string error;
+    const std::string name = ResolveOperation(operation, GameOperations(), &error);
+    if (name.empty()) {
+        throw std::runtime_error("frame " + std::to_string(engine->FrameCount()) + ": call: " + error);
+    }
+    ObjectRef target;
+    if (!targetPath.empty()) {
+        target = scene.Root().FindByPath(targetPath);
+        if (!target) {
+            throw std::runtime_error("frame " + std::to_string(engine->FrameCount()) + ": call \"" + operation +
+                                     "\": no object at \"" + targetPath + "\"");
         }
     }
-    if (operation == "Spin" || operation == "DisableSpinPanel") {
-        if (SpinWheel* wheel = scene.FindObjectOfType<SpinWheel>()) {
-            operation == "Spin" ? wheel->Spin() : wheel->DisableSpinPanel();
-        }
-    }
+    // As a button would: the screen that offers it must be shown, else the call does nothing.
+    InvokeShownOperation(name, target, scene, &error);
 }
-
 
 bool SimSession::IsDone() const {
     const long long frame = engine->FrameCount();
@@ -456,13 +411,31 @@ SimResult SimSession::Finish() {
     summary["seconds"] = result.seconds;
     summary["winner"] = WinnerName(result);
     WriteLine(summary);
+    // A full disk may refuse only the last buffered lines.
+    if (dump.is_open()) {
+        dump.flush();
+        CheckDumpWritten();
+    }
     return result;
 }
 
 void SimSession::WriteLine(const Json& line) {
-    if (dump.is_open()) {
-        // Stored text (a nickname) may be any bytes: bad UTF-8 is written as U+FFFD, not refused.
-        dump << line.dump(-1, ' ', false, Json::error_handler_t::replace) << '\n';
+    if (!dump.is_open()) {
+        return;
+    }
+    // Stored text (a nickname) may be any bytes: bad UTF-8 is written as U+FFFD, not refused.
+    dump << line.dump(-1, ' ', false, Json::error_handler_t::replace) << '\n';
+    CheckDumpWritten();
+}
+
+void SimSession::CheckDumpWritten() {
+    if (dump.is_open() && !dump) {
+        const int error = errno;
+        // Closed, so that the outcome line of the failure is not tried on it again.
+        dump.close();
+        throw std::runtime_error(config.dumpFile + ": the dump could not be written" +
+                                 (error != 0 ? std::string(" (") + std::strerror(error) + ")" : std::string()) +
+                                 "; the run stopped at frame " + std::to_string(engine->FrameCount()));
     }
 }
 

@@ -123,9 +123,11 @@ public:
     /// The level template the run began on, like "levels/04".
     const std::string& LevelFile() const { return levelFile; }
 
-    /// Runs an operation as the user interface would (a script's "call"); recorded with
-    /// `recordFile`. From the live input it runs where a script's call would.
-    void Call(const std::string& operation);
+    /// Runs an operation as a button would (a script's "call": "Type.Operation", or a name only
+    /// one type offers), on the object at `targetPath` or the shown component of its type;
+    /// nothing when none is shown. Recorded with `recordFile`. Throws on a name no type offers
+    /// or a path that names no object.
+    void Call(const std::string& operation, const std::string& targetPath = {});
     /// Writes the recording (with `recordFile`); throws with a clear message when it cannot.
     void WriteRecording() const;
 
@@ -151,6 +153,8 @@ private:
     float FrameTimeOf(long long index) const;
     void CheckRecordedContent();
     void WriteLine(const Json& line);
+    /// Throws naming the dump file once a write to it failed (a full disk).
+    void CheckDumpWritten();
     void OpenDevices();
 
     SimConfig config;

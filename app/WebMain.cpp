@@ -12,6 +12,8 @@
 #include "app/PlayLoop.h"
 #include "app/SimDump.h"
 #include "app/PageOptions.h"
+#include "app/WebShell.h"
+#include "game/levels/GameManager.h"
 #include "platform/haptics/VibrationPattern.h"
 #include "platform/ui/UiInput.h"
 
@@ -25,10 +27,13 @@ constexpr const char* storeName = "tosstide";
 struct WebGame {
     std::unique_ptr<Window> window;
     std::unique_ptr<PlayLoop> loop;
+    WebShell shell;
     DumpState dumpState;
     std::string lastDump;
     double lastMs = 0.0;
     bool hasDrawn = false;
+    bool isRacing = false;  ///< as the page was last told
+    int framesToRaceCheck = 0;
 };
 
 WebGame* game = nullptr;  // lives as long as the page
@@ -48,12 +53,28 @@ std::string PageQuery() {
 
 EM_JS(void, ShowFault, (const char* message), { Module.showFault(UTF8ToString(message)); });
 EM_JS(void, Notice, (const char* message), { console.warn('tosstide: ' + UTF8ToString(message)); });
+EM_JS(void, RaceChanged, (int isRacing), { Module.raceChanged(!!isRacing); });
 EM_JS(void, FrameDone, (double cpuMs, int isFirst), {
     Module.framesDrawn++;
     Module.frameCpuMs.push(cpuMs);
     if (Module.frameCpuMs.length > 600) Module.frameCpuMs.shift();
     if (isFirst) Module.firstFrameDrawn();
 });
+
+// The page keeps the screen awake while a race runs (and not while it is paused).
+void FollowRace(PlayLoop& loop) {
+    if (--game->framesToRaceCheck > 0) {
+        return;  // a quarter of a second late is soon enough, and spares a search of the scene
+    }
+    game->framesToRaceCheck = 15;
+    const Scene* scene = loop.Session().GetEngine().ActiveScene();
+    const GameManager* manager = scene != nullptr ? scene->FindObjectOfType<GameManager>() : nullptr;
+    const bool isRacing = manager != nullptr && manager->isGameStarted && !manager->isGameFinished && !loop.IsPaused();
+    if (isRacing != game->isRacing) {
+        game->isRacing = isRacing;
+        RaceChanged(isRacing ? 1 : 0);
+    }
+}
 
 void RunFrame(void*) {
     const double startMs = emscripten_get_now();
@@ -66,6 +87,7 @@ void RunFrame(void*) {
     game->window->Swap();
     FrameDone(emscripten_get_now() - startMs, game->hasDrawn ? 0 : 1);
     game->hasDrawn = true;
+    FollowRace(loop);
 }
 
 }  // namespace
@@ -144,6 +166,7 @@ int main() {
         // A person starts play with a tap; the bot starts at once, as in sim.
         config.session.isNoStart = !config.session.isAutoplay;
         game->loop = std::make_unique<PlayLoop>(config, *game->window);
+        game->loop->Session().GetEngine().Services().Provide<AppShell>(game->shell);
         for (const std::string& warning : {game->loop->Session().StoreWarning(), game->loop->Session().AudioWarning()}) {
             if (!warning.empty()) {
                 Notice(warning.c_str());

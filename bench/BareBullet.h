@@ -7,11 +7,23 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include "platform/physics/SphereBoxTriggers.h"
+
 namespace tt::bench {
 
+/// The game's world's pool sizes (its collision memory starts as small).
+inline btDefaultCollisionConstructionInfo PoolSizes() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 256;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+    return info;
+}
+
 struct BareBullet {
-    btDefaultCollisionConfiguration configuration;
+    btDefaultCollisionConfiguration configuration{PoolSizes()};
     btCollisionDispatcher dispatcher{&configuration};
+    /// Set by UseExactTriggers.
+    std::unique_ptr<SphereBoxTriggers> sphereBoxTriggers;
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
@@ -19,7 +31,13 @@ struct BareBullet {
     std::vector<std::unique_ptr<btDefaultMotionState>> states;
     std::vector<std::unique_ptr<btRigidBody>> bodies;
 
-    BareBullet() = default;
+    BareBullet() {
+        // As the game's world: bodies at rest keep their bounds.
+        world.setForceUpdateAllAabbs(false);
+    }
+    /// Answers trigger pairs of a sphere and a box exactly, as the game's world does; call it
+    /// before adding bodies.
+    void UseExactTriggers() { sphereBoxTriggers = std::make_unique<SphereBoxTriggers>(dispatcher, configuration); }
     BareBullet(const BareBullet&) = delete;
     BareBullet& operator=(const BareBullet&) = delete;
     ~BareBullet() {

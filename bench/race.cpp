@@ -2,7 +2,9 @@
 // - whole races (set-up included) on every level and several seeds, with the opponents and the
 //   autoplay bot, in simulated seconds per wall-clock second ("times real time");
 // - the game's wall-clock cost per physics step beside a bare Bullet world built from a
-//   snapshot of the same race's bodies at the same moment, stepped on its own;
+//   snapshot of the same race's bodies at the same moment (the same sleeping states, bounds
+//   updates and pools), stepped on its own, once with Bullet's own collision algorithms and
+//   once with the game's exact sphere-box trigger test, and beside Bullet's share of the frame;
 // - a session's set-up, reading the content afresh and on the content shared by the session
 //   before it.
 // Rounds of the two kinds alternate, and the figures are minimums over rounds, because the
@@ -61,15 +63,19 @@ btVector3 ToBullet(tt::Vec3 v) { return {v.x, v.y, v.z}; }
 
 struct BareWorld : tt::bench::BareBullet {
 
-    explicit BareWorld(const std::vector<tt::BodySnapshot>& snapshot, tt::Vec3 gravity) {
+    BareWorld(const std::vector<tt::BodySnapshot>& snapshot, tt::Vec3 gravity, bool isExactTriggers) {
+        if (isExactTriggers) {
+            UseExactTriggers();
+        }
         world.setGravity(ToBullet(gravity));
         for (const tt::BodySnapshot& state : snapshot) {
             Add(state, gravity);
         }
     }
 
-    /// The body as Bullet's own defaults make it: static and kinematic bodies at rest, dynamic
-    /// ones with their velocity, every body free to sleep.
+    /// The body as the game's world had it at the snapshot: its kind, velocity, flags and
+    /// sweeping, and whether it slept (and how long it had been still), so that both worlds
+    /// simulate the same bodies from the same moment.
     void Add(const tt::BodySnapshot& state, tt::Vec3 gravity) {
         const tt::BodyDesc& desc = state.desc;
         const tt::Vec3 scale{std::abs(desc.scale.x), std::abs(desc.scale.y), std::abs(desc.scale.z)};
@@ -136,8 +142,11 @@ struct BareWorld : tt::bench::BareBullet {
                 body->setCcdSweptSphereRadius(inner * 0.8f);
             }
         }
+        body->setFlags(body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
         world.addRigidBody(body.get());
         body->setGravity(isDynamic && desc.useGravity ? ToBullet(gravity) : btVector3(0, 0, 0));
+        body->forceActivationState(state.isSleeping ? ISLAND_SLEEPING : ACTIVE_TAG);
+        body->setDeactivationTime(state.stillSeconds);
         shapes.push_back(std::move(shape));
         bodies.push_back(std::move(body));
     }
@@ -172,7 +181,9 @@ constexpr int snapshotEvery = 240;
 
 /// One race of `level`: at every snapshot moment, the game's next `windowFrames` frames and
 /// a bare world of the same bodies stepped as often. Sums over the race's windows.
-void StepRound(int level, unsigned long long seed, double& gameSeconds, double& bareSeconds, long long& steps, long long& bodies) {
+void StepRound(int level, unsigned long long seed, double& gameSeconds, double& bareSeconds, double& bareExactSeconds,
+               double& gameBulletSeconds,
+               long long& steps, long long& bodies, long long& snapshots) {
     tt::SimSession session(RaceConfig(level, seed));
     while (!session.IsDone()) {
         const long long frame = session.FrameCount();
@@ -188,6 +199,7 @@ void StepRound(int level, unsigned long long seed, double& gameSeconds, double& 
         }
         const std::vector<tt::BodySnapshot> snapshot = system->World().Snapshot();
         const double timeBefore = scene.Time();
+        const double bulletBefore = system->World().BulletSeconds();
         const auto gameBegin = Clock::now();
         int stepped = 0;
         while (stepped < windowFrames && !session.IsDone()) {
@@ -195,20 +207,26 @@ void StepRound(int level, unsigned long long seed, double& gameSeconds, double& 
             ++stepped;
         }
         const double gameWall = Seconds(Clock::now() - gameBegin);
-        const double timeAfter = session.GetEngine().ActiveScene() == &scene ? scene.Time() : timeBefore + stepped * frameTime;
+        const bool isSameScene = session.GetEngine().ActiveScene() == &scene;
+        const double gameBullet = isSameScene ? system->World().BulletSeconds() - bulletBefore : 0.0;
+        const double timeAfter = isSameScene ? scene.Time() : timeBefore + stepped * frameTime;
         const long long windowSteps = std::llround((timeAfter - timeBefore) / scene.FixedStep());
-        if (windowSteps <= 0) {
-            continue;
+        if (windowSteps <= 0 || !isSameScene) {
+            continue;  // the scene (and its world) went within the window
         }
-        BareWorld bare(snapshot, scene.Gravity());
-        const auto bareBegin = Clock::now();
-        for (long long i = 0; i < windowSteps; ++i) {
-            bare.world.stepSimulation(scene.FixedStep(), 0);
+        for (const bool isExactTriggers : {false, true}) {
+            BareWorld bare(snapshot, scene.Gravity(), isExactTriggers);
+            const auto bareBegin = Clock::now();
+            for (long long i = 0; i < windowSteps; ++i) {
+                bare.world.stepSimulation(scene.FixedStep(), 0);
+            }
+            (isExactTriggers ? bareExactSeconds : bareSeconds) += Seconds(Clock::now() - bareBegin);
         }
-        bareSeconds += Seconds(Clock::now() - bareBegin);
         gameSeconds += gameWall;
+        gameBulletSeconds += gameBullet;
         steps += windowSteps;
         bodies += static_cast<long long>(snapshot.size());
+        ++snapshots;
     }
 }
 
@@ -216,6 +234,9 @@ double bestTimesRealTime = 0.0;
 double bestStepRatio = std::numeric_limits<double>::infinity();
 double bestGameStepUs = 0.0;
 double bestBareStepUs = 0.0;
+double bestGameBulletStepUs = 0.0;
+double bestBareExactStepUs = 0.0;
+double bestBodies = 0.0;
 
 void BM_WholeRaces(benchmark::State& state) {
     const int levels = LevelCount();
@@ -239,21 +260,30 @@ void BM_StepVsBareBullet(benchmark::State& state) {
     for (auto _ : state) {
         double game = 0.0;
         double bare = 0.0;
+        double bareExact = 0.0;
+        double gameBullet = 0.0;
         long long steps = 0;
         long long bodies = 0;
+        long long snapshots = 0;
         for (int level = 1; level <= levels; ++level) {
-            StepRound(level, 2, game, bare, steps, bodies);
+            StepRound(level, 2, game, bare, bareExact, gameBullet, steps, bodies, snapshots);
         }
         const double ratio = game / bare;
+        const double perStep = 1e6 / static_cast<double>(steps);
         if (ratio < bestStepRatio) {
             bestStepRatio = ratio;
-            bestGameStepUs = game / static_cast<double>(steps) * 1e6;
-            bestBareStepUs = bare / static_cast<double>(steps) * 1e6;
+            bestGameStepUs = game * perStep;
+            bestBareStepUs = bare * perStep;
+            bestBareExactStepUs = bareExact * perStep;
+            bestGameBulletStepUs = gameBullet * perStep;
+            bestBodies = static_cast<double>(bodies) / static_cast<double>(snapshots);
         }
-        state.counters["gameUsPerStep"] = game / static_cast<double>(steps) * 1e6;
-        state.counters["bareUsPerStep"] = bare / static_cast<double>(steps) * 1e6;
+        state.counters["gameUsPerStep"] = game * perStep;
+        state.counters["bareUsPerStep"] = bare * perStep;
+        state.counters["bareExactTriggersUsPerStep"] = bareExact * perStep;
+        state.counters["bulletInGameUsPerStep"] = gameBullet * perStep;
         state.counters["ratio"] = ratio;
-        state.counters["bodiesPerSnapshot"] = static_cast<double>(bodies) / (static_cast<double>(steps) / 50.0);
+        state.counters["bodiesPerSnapshot"] = static_cast<double>(bodies) / static_cast<double>(snapshots);
     }
 }
 BENCHMARK(BM_StepVsBareBullet)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -300,8 +330,12 @@ int main(int argc, char** argv) {
                     seedCount, bestTimesRealTime);
     }
     if (std::isfinite(bestStepRatio)) {
-        std::printf("cost per physics step: game %.1f us, bare Bullet with the same bodies %.1f us: ratio %.2f (best round)\n",
-                    bestGameStepUs, bestBareStepUs, bestStepRatio);
+        std::printf("cost per physics step (%.0f bodies a snapshot), best round: the game's frame %.1f us; a bare Bullet world "
+                    "of the same bodies with the same sleeping states, bounds updates and pools %.1f us (ratio %.2f), and "
+                    "with the game's exact sphere-box trigger test too %.1f us (ratio %.2f); Bullet's own step inside the "
+                    "game %.1f us (ratio %.2f)\n",
+                    bestBodies, bestGameStepUs, bestBareStepUs, bestStepRatio, bestBareExactStepUs,
+                    bestGameStepUs / bestBareExactStepUs, bestGameBulletStepUs, bestGameStepUs / bestGameBulletStepUs);
     }
     if (std::isfinite(bestFreshSetUpSeconds)) {
         std::printf("a session's set-up, mean of the levels: %.1f ms reading the content, %.1f ms on shared content (best round)\n",

@@ -1,7 +1,7 @@
 // Cost of one drawn frame at 540 x 960 (the portrait window) on whatever GL the offscreen window
 // gets, Mesa's software renderer on a machine without a GPU: building the RenderFrame from the
-// play scene with its screens, and drawing it to the finish. Prints the sum, the frame rate it
-// allows, the draw calls (the interface's apart) and triangles, the interface's labels laid out
+// play scene with its screens, and drawing it to the finish, beside a bare clear-and-finish of
+// the same drawable. Prints the sum, its ratio to the bare frame, the frame rate it allows, the draw calls (the interface's apart) and triangles, the interface's labels laid out
 // afresh in a steady frame, and how far the picture with the default sphere and capsule division is
 // from the one with twice as many segments (mean difference per channel, 0..255).
 #include <benchmark/benchmark.h>
@@ -147,11 +147,25 @@ void BM_Draw(benchmark::State& state) {
     }
 }
 
-// Level 1: plain, palette background; level 4: sky and the preview line.
-// 0: the start screen over level 1; 1: plain, palette background, the game overlay; 4: sky and
-// the preview line.
-BENCHMARK(BM_SceneView)->Arg(0)->Arg(1)->Arg(4)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Draw)->Arg(0)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
+/// The reference: what the same drawable costs when a frame only clears it and finishes.
+void BM_BareClear(benchmark::State& state) {
+    if (SharedWindow() == nullptr) {
+        state.SkipWithError("no window");
+        return;
+    }
+    glViewport(0, 0, width, height);
+    glClearColor(0.2f, 0.3f, 0.4f, 1.0f);
+    for (auto _ : state) {
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glFinish();
+    }
+}
+
+// 0: the start screen over level 1; 1: plain, palette background, the game overlay; 2: water
+// under the sky; 4: sky and the preview line.
+BENCHMARK(BM_BareClear)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SceneView)->Arg(0)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Draw)->Arg(0)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 class FrameReporter : public benchmark::ConsoleReporter {
 public:
@@ -173,7 +187,12 @@ public:
         if (SharedWindow() != nullptr) {
             std::printf("on %s\n", SharedWindow()->Description().c_str());
         }
-        for (const char* level : {"0", "1", "4"}) {
+        const double bare = Time("BM_BareClear/");
+        if (bare > 0.0) {
+            std::printf("a bare clear-and-finish at %dx%d: %.3f ms (the reference: a frame within 4 ms and 4 times it)\n",
+                        width, height, bare / 1e6);
+        }
+        for (const char* level : {"0", "1", "2", "4"}) {
             const double view = Time(std::string("BM_SceneView/") + level);
             const double draw = Time(std::string("BM_Draw/") + level);
             if (view > 0.0 && draw > 0.0) {
@@ -182,9 +201,10 @@ public:
                 const std::string what = std::string(level) == "0" ? "start screen" : std::string("level ") + level;
                 std::printf("%s at %dx%d: scene view %.3f ms + draw %.2f ms = %.2f ms a frame, allows %.0f fps; "
                             "%d draw calls (%d of the interface, %d labels laid out afresh), %lld triangles; picture "
-                            "differs from finer spheres and capsules by %.3f of 255\n",
+                            "differs from finer spheres and capsules by %.3f of 255; %.1f times the bare clear\n",
                             what.c_str(), width, height, view / 1e6, draw / 1e6, total, 1000.0 / total, figure.drawCalls,
-                            figure.uiDrawCalls, figure.labelsLaidOut, figure.triangles, figure.meanDifference);
+                            figure.uiDrawCalls, figure.labelsLaidOut, figure.triangles, figure.meanDifference,
+                            bare > 0.0 ? total * 1e6 / bare : 0.0);
             }
         }
     }

@@ -67,8 +67,14 @@ target_link_options(tosstide_web PRIVATE
   ${pictureOptions}
   "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/web/store.js")
 set_property(TARGET tosstide_web APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/web/store.js)
-# The page loads index.js itself, after checking for WebGL 2.
+# The page loads index.js itself, after checking for WebGL 2. What is served is site/: the
+# shipped files only, with the service worker and each file pre-compressed (tools/webship.py).
+set(pageFiles web/index.html web/sw.js web/manifest.webmanifest web/icons/icon-192.png web/icons/icon-512.png
+  web/icons/apple-touch-icon.png tools/webship.py)
+list(TRANSFORM pageFiles PREPEND ${CMAKE_SOURCE_DIR}/)
+set_property(TARGET tosstide_web APPEND PROPERTY LINK_DEPENDS ${pageFiles})
 add_custom_command(TARGET tosstide_web POST_BUILD
-  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/web/index.html ${CMAKE_BINARY_DIR}/index.html)
+  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/web/index.html ${CMAKE_BINARY_DIR}/index.html
+  COMMAND python3 ${CMAKE_SOURCE_DIR}/tools/webship.py ${CMAKE_BINARY_DIR} ${CMAKE_BINARY_DIR}/site)
 file(GLOB_RECURSE contentFiles CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/content/*)
 set_property(TARGET tosstide_web APPEND PROPERTY LINK_DEPENDS ${contentFiles})

@@ -28,8 +28,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Short enough for many inputs a minute, long enough for throws, hits and a box cleared.
-constexpr long long playedFrames = 240;
+// A script's events need time to act: long enough for throws, hits and a box cleared.
+constexpr long long scriptFrames = 240;
+// Content that validates is played this long: its start-up and the first throws, where most of
+// what content can get wrong shows, at many inputs a second.
+constexpr long long contentFrames = 30;
 
 std::string ReadText(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
@@ -74,16 +77,27 @@ ContentCopy& Copy() {
     return copy;
 }
 
-void Play(SimConfig config) {
-    config.frames = playedFrames;
+void Play(SimConfig config, long long frames) {
+    config.frames = frames;
     config.isAutoplay = true;
     SimSession session(std::move(config));
     session.Run();
 }
 
-}  // namespace
+const ComponentRegistry& Registry() {
+    static const ComponentRegistry registry = [] {
+        ComponentRegistry all;
+        RegisterAllComponents(all);
+        return all;
+    }();
+    return registry;
+}
 
-void FeedContent(std::span<const std::uint8_t> input) {
+// Puts the input in its file of the content copy and reads, builds and checks that file with
+// the templates it names. With `framesPlayed`, a file that passes has the whole folder
+// validated as `validate` does (its users too), and content that passes that is played. Then
+// the file's original text goes back.
+void TryContent(std::span<const std::uint8_t> input, long long framesPlayed) {
     if (input.empty()) {
         return;
     }
@@ -95,21 +109,20 @@ void FeedContent(std::span<const std::uint8_t> input) {
 
     bool isValid = false;
     {
-        ComponentRegistry registry;
-        RegisterAllComponents(registry);
         MemoryStore store;
         Engine engine(store, [](Engine& e, const std::string& name) { return std::make_unique<Scene>(e, name); });
-        ContentLibrary library(copy.root, registry);
-        // Most inputs are refused by their own file: loading it alone says so at a fraction of
-        // the cost of checking the whole folder.
+        ContentLibrary library(copy.root, Registry());
+        // Most inputs are refused by their own file: building it alone says so at a fraction
+        // of the cost of checking the whole folder.
         std::string key = file.lexically_relative(copy.root).replace_extension().generic_string();
         try {
             if (key.starts_with("scenes/")) {
                 library.BuildScene(engine, key.substr(std::string_view("scenes/").size()));
             } else {
-                library.Template(key);
+                Scene scratch(engine, "fuzz: " + key);
+                library.Template(key)->Build(scratch, nullptr);
             }
-            isValid = library.ValidateAll(engine).empty();
+            isValid = framesPlayed > 0 && library.ValidateAll(engine).empty();
         } catch (const ContentError&) {
         }
     }
@@ -117,7 +130,7 @@ void FeedContent(std::span<const std::uint8_t> input) {
         SimConfig config;
         config.contentDir = copy.root;
         try {
-            Play(config);
+            Play(config, framesPlayed);
         } catch (const std::exception& error) {
             // What validates must play: an error here is a finding too, not bad input.
             std::fprintf(stderr, "content that validates failed to play: %s\n", error.what());
@@ -126,6 +139,12 @@ void FeedContent(std::span<const std::uint8_t> input) {
     }
     std::ofstream(file, std::ios::binary | std::ios::trunc) << copy.originals[picked];
 }
+
+}  // namespace
+
+void FeedContent(std::span<const std::uint8_t> input) { TryContent(input, 0); }
+
+void FeedPlayedContent(std::span<const std::uint8_t> input) { TryContent(input, contentFrames); }
 
 void FeedScript(std::span<const std::uint8_t> input) {
     std::vector<ScriptEvent> events;
@@ -137,7 +156,7 @@ void FeedScript(std::span<const std::uint8_t> input) {
     SimConfig config;
     config.contentDir = TT_CONTENT_DIR;
     config.script = std::move(events);
-    Play(config);
+    Play(config, scriptFrames);
 }
 
 }  // namespace tt::fuzz

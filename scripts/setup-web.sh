@@ -15,7 +15,7 @@ if [ "$(id -u)" -ne 0 ]; then
 fi
 export DEBIAN_FRONTEND=noninteractive
 
-packages=(emscripten node-acorn chromium libstb-dev fonts-dejavu-core iso-flags-png-320x240 dpkg-dev gzip python3)
+packages=(emscripten node-acorn chromium libstb-dev fonts-dejavu-core iso-flags-png-320x240 dpkg-dev gzip brotli python3)
 if ! command -v npm >/dev/null 2>&1; then
   packages+=(npm)
 fi
@@ -38,26 +38,34 @@ mkdir -p "$cache"
 bulletPrefix="$cache/bullet-wasm"
 if [ ! -f "$bulletPrefix/.built" ]; then
   if ! apt-cache showsrc bullet 2>/dev/null | grep -q '^Package: bullet'; then
-    srcList=/etc/apt/sources.list.d/tosstide-deb-src.sources
-    echo "setup-web: adding $srcList for Bullet's source package" >&2
-    tmp="$(mktemp)"
-    # Every Debian stanza of the machine, with its type set to deb-src.
+    # The machine's Debian entries come in either form: deb822 stanzas in sources.list.d/*.sources
+    # (Debian 12's cloud images) or one-line entries in sources.list and sources.list.d/*.list
+    # (debootstrap, the installer). Each gets its deb-src twin in the same form.
+    stanzaList=/etc/apt/sources.list.d/tosstide-deb-src.sources
+    lineList=/etc/apt/sources.list.d/tosstide-deb-src.list
+    stanzas="$(mktemp)"
+    lines="$(mktemp)"
     for f in /etc/apt/sources.list.d/*.sources; do
-      [ "$f" = "$srcList" ] && continue
-      awk 'BEGIN{RS=""; ORS="\n\n"} /debian/ && /Types:[^\n]*deb/ {gsub(/Types:[^\n]*/, "Types: deb-src"); print}' "$f"
-    done >"$tmp"
-    if [ -f /etc/apt/sources.list ]; then
-      # one-line format: deb URI suite components -> a stanza
-      grep -E '^deb[[:space:]]+[^[]*debian' /etc/apt/sources.list | while read -r _ uri suite comps; do
-        printf 'Types: deb-src\nURIs: %s\nSuites: %s\nComponents: %s\n\n' "$uri" "$suite" "$comps"
-      done >>"$tmp" || true
-    fi
-    if [ ! -s "$tmp" ]; then
+      [ -f "$f" ] && [ "$f" != "$stanzaList" ] || continue
+      awk 'BEGIN{RS=""; ORS="\n\n"} /debian/ && /Types:[^\n]*deb/ && !/Enabled:[[:space:]]*no/ {gsub(/Types:[^\n]*/, "Types: deb-src"); print}' "$f"
+    done >"$stanzas"
+    for f in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
+      [ -f "$f" ] && [ "$f" != "$lineList" ] || continue
+      # deb [options] URI suite components -> deb-src [options] URI suite components
+      sed -n -E 's/^[[:space:]]*deb([[:space:]]+.*debian.*)$/deb-src\1/p' "$f"
+    done >"$lines"
+    if [ ! -s "$stanzas" ] && [ ! -s "$lines" ]; then
+      rm -f "$stanzas" "$lines"
       echo "setup-web: found no Debian entry in /etc/apt to add a deb-src twin of" >&2
       exit 1
     fi
-    "${sudo_cmd[@]}" install -m 0644 "$tmp" "$srcList"
-    rm -f "$tmp"
+    for pair in "$stanzas:$stanzaList" "$lines:$lineList"; do
+      if [ -s "${pair%%:*}" ]; then
+        echo "setup-web: adding ${pair#*:} for Bullet's source package" >&2
+        "${sudo_cmd[@]}" install -m 0644 "${pair%%:*}" "${pair#*:}"
+      fi
+    done
+    rm -f "$stanzas" "$lines"
     "${sudo_cmd[@]}" apt-get update -q >&2
   fi
   rm -rf "$cache/bullet-src"

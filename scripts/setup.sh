@@ -13,6 +13,7 @@ packages=(
   xvfb xauth python3
   iso-flags-png-320x240 fonts-noto-color-emoji
   clang libclang-rt-14-dev
+  webp
 )
 
 # Only to make the sounds again (python3 tools/soundgen.py); the game, its build and its tests,

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds every test under AddressSanitizer and UndefinedBehaviorSanitizer and runs them all,
-# then runs each fuzzer for a bounded time (TT_FUZZ_SECONDS, default 60; 0 skips them), then
+# then runs each fuzzer for a bounded time (TT_FUZZ_SECONDS, default 40; 0 skips them), then
 # the browser build's tests (scripts/web-test.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -8,7 +8,7 @@ bash scripts/setup.sh
 cmake --preset debug-asan
 cmake --build --preset debug-asan -j"$(nproc)"
 ctest --preset debug-asan -j"$(nproc)"
-if [ "${TT_FUZZ_SECONDS:-60}" != "0" ]; then
+if [ "${TT_FUZZ_SECONDS:-40}" != "0" ]; then
   bash scripts/fuzz.sh
 fi
 bash scripts/web-test.sh

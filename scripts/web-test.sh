@@ -15,12 +15,13 @@ if ! cache="$(bash scripts/setup-web.sh | tail -n 1)"; then
 fi
 export TOSSTIDE_CACHE="$cache"
 bash scripts/web.sh --build-only
-export TOSSTIDE_WEB_BUILD="$PWD/build/web"
+export TOSSTIDE_WEB_BUILD="$PWD/build/web/site"
 failed=0
 for file in tests/web/*.test.mjs; do
   echo "web-test: $file"
-  # Each file starts its own browser; a hung browser ends the file, not the run.
-  if ! timeout "${TOSSTIDE_WEB_TEST_TIMEOUT:-900}" node --test-reporter=tap "$file"; then
+  # Each file starts its own browser; a hung browser ends the file, not the run. A hang guard
+  # only: the tests wait on the game's frames, and a file takes minutes on two busy cores.
+  if ! timeout "${TOSSTIDE_WEB_TEST_TIMEOUT:-3600}" node --test-reporter=tap "$file"; then
     failed=1
   fi
 done

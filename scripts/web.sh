@@ -4,6 +4,7 @@
 #   --host ADDR   address to listen on (default 127.0.0.1)
 #   --port N      port (default 8080)
 #   --build-only  build into build/web and stop
+# What is served is build/web/site: the page's files only, pre-compressed (scripts/serve.py).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 host=127.0.0.1
@@ -29,5 +30,5 @@ cmake --build build/web -j"$jobs"
 if [ "$isServing" -eq 0 ]; then
   exit 0
 fi
-echo "web.sh: serving build/web on http://$host:$port/ (Ctrl+C stops)"
-exec python3 -m http.server "$port" --bind "$host" --directory build/web
+echo "web.sh: Ctrl+C stops" >&2
+exec python3 scripts/serve.py build/web/site --host "$host" --port "$port"

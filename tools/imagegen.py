@@ -1,17 +1,21 @@
 #!/usr/bin/env python3
 """Writes the game's small pictures under content/images/ (PNG, drawn here in code): the
-interface's, and the numbers that boxes carry as decals.
+interface's, and the numbers that boxes and the face that TNT blocks carry as decals; and the
+web page's home-screen icons under web/icons/.
 
 The PNGs are committed; the game never runs this script. `--check` writes nothing and exits 1,
 naming the files, when content/images/ is not what it would write.
 """
 import argparse
+import math
 import os
 import struct
 import sys
 import zlib
 
-IMAGES = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content", "images"))
+ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+IMAGES = os.path.join(ROOT, "content", "images")
+ICONS = os.path.join(ROOT, "web", "icons")
 SAMPLES = 4  # per pixel and axis, for smooth edges
 
 
@@ -134,33 +138,37 @@ class Canvas:
                 chunk(b"IEND", b""))
 
 
-# Seven-segment digits: which of the segments a (top), b (top right), c (bottom right),
-# d (bottom), e (bottom left), f (top left), g (middle) are lit.
-SEGMENTS = {"0": "abcdef", "1": "bc", "2": "abdeg", "3": "abcdg", "4": "bcfg", "5": "acdfg", "6": "acdefg",
-            "7": "abc", "8": "abcdefg", "9": "abcdfg"}
+# Digits in a rounded sans of uniform strokes, so that a number reads at play distance: each is
+# straight strokes (x0, y0, x1, y1) and arcs (cx, cy, r, from, to: degrees counter-clockwise
+# from +x, y down), in a box of 0..1 each way.
+DIGITS = {
+    "1": [(0.56, 0.08, 0.56, 0.92), (0.56, 0.08, 0.32, 0.27)],
+    "2": [("arc", 0.5, 0.31, 0.23, 165, -35), (0.69, 0.44, 0.27, 0.92), (0.27, 0.92, 0.75, 0.92)],
+    "3": [("arc", 0.49, 0.29, 0.21, 155, -90), ("arc", 0.49, 0.7, 0.22, 90, -155)],
+    "4": [(0.64, 0.08, 0.24, 0.66), (0.24, 0.66, 0.8, 0.66), (0.64, 0.08, 0.64, 0.92)],
+    "5": [(0.73, 0.08, 0.34, 0.08), (0.34, 0.08, 0.3, 0.46), ("arc", 0.5, 0.67, 0.25, 125, -145)],
+    "6": [("arc", 0.5, 0.67, 0.24, 0, 360), (0.27, 0.63, 0.6, 0.08)],
+    "7": [(0.25, 0.08, 0.75, 0.08), (0.75, 0.08, 0.41, 0.92)],
+    "8": [("arc", 0.5, 0.28, 0.19, 0, 360), ("arc", 0.5, 0.69, 0.23, 0, 360)],
+    "9": [("arc", 0.5, 0.33, 0.24, 0, 360), (0.73, 0.37, 0.4, 0.92)],
+}
 
 
-def segment_polygon(name, x0, y0, w, h, t):
-    """The lit segment as a hexagon with pointed ends, in a digit box at (x0, y0) of w x h; the
-    segments meet at the centre lines of the box's edges and middle, a hair apart."""
-    half = t / 2
-    gap = 0.012
-    left, right = x0 + half, x0 + w - half
-    top, mid, bottom = y0 + half, y0 + h / 2, y0 + h - half
-
-    def horizontal(y):
-        xa, xb = left + gap, right - gap
-        return [(xa, y), (xa + half, y - half), (xb - half, y - half), (xb, y), (xb - half, y + half), (xa + half, y + half)]
-
-    def vertical(x, ya, yb):
-        ya, yb = ya + gap, yb - gap
-        return [(x, ya), (x + half, ya + half), (x + half, yb - half), (x, yb), (x - half, yb - half), (x - half, ya + half)]
-
-    return {
-        "a": horizontal(top), "g": horizontal(mid), "d": horizontal(bottom),
-        "f": vertical(left, top, mid), "b": vertical(right, top, mid),
-        "e": vertical(left, mid, bottom), "c": vertical(right, mid, bottom),
-    }[name]
+def stroke_distance(stroke, x, y):
+    """Distance from (x, y) to the stroke's centre line."""
+    if stroke[0] == "arc":
+        _, cx, cy, r, a0, a1 = stroke
+        dx, dy = x - cx, cy - y  # y up for the angle
+        angle = math.degrees(math.atan2(dy, dx))
+        lo, hi = min(a0, a1), max(a0, a1)
+        if hi - lo >= 360 or any(lo <= angle + turn <= hi for turn in (-360, 0, 360)):
+            return abs(math.hypot(dx, dy) - r)
+        ends = [(cx + r * math.cos(math.radians(a)), cy - r * math.sin(math.radians(a))) for a in (a0, a1)]
+        return min(math.hypot(x - ex, y - ey) for ex, ey in ends)
+    x0, y0, x1, y1 = stroke
+    vx, vy = x1 - x0, y1 - y0
+    t = max(0.0, min(1.0, ((x - x0) * vx + (y - y0) * vy) / (vx * vx + vy * vy)))
+    return math.hypot(x - x0 - t * vx, y - y0 - t * vy)
 
 
 def number(digit):
@@ -168,19 +176,75 @@ def number(digit):
     c = Canvas(128)
     c.circle(0.5, 0.5, 0.47, (0.12, 0.16, 0.22, 1.0))
     c.circle(0.5, 0.5, 0.41, (0.98, 0.97, 0.92, 1.0))
-    w, h, t = 0.4, 0.6, 0.12
-    # A one is only the right-hand segments: centre those.
-    x0 = 0.5 - w + t / 2 if digit == "1" else 0.5 - w / 2
-    for segment in SEGMENTS[digit]:
-        c.polygon(segment_polygon(segment, x0, 0.5 - h / 2, w, h, t), (0.12, 0.16, 0.22, 1.0))
+    scale, half = 0.62, 0.088 / 2
+    strokes = DIGITS[digit]
+
+    def inside(x, y):
+        u, v = 0.5 + (x - 0.5) / scale, 0.5 + (y - 0.5) / scale
+        return any(stroke_distance(s, u, v) * scale <= half for s in strokes)
+
+    c.paint(inside, (0.12, 0.12, 0.88, 0.88), (0.12, 0.16, 0.22, 1.0))
     return c
 
 
+# The letters of "TNT" as strokes, in a box of 0..1 each way.
+LETTERS = {
+    "T": [(0.1, 0.1, 0.9, 0.1), (0.5, 0.1, 0.5, 0.9)],
+    "N": [(0.15, 0.9, 0.15, 0.1), (0.15, 0.1, 0.85, 0.9), (0.85, 0.9, 0.85, 0.1)],
+}
+
+
+def tnt():
+    """The face of a TNT block: warning stripes across the top and bottom, and its name between."""
+    c = Canvas(128)
+    red, yellow, dark = (0.85, 0.15, 0.1, 1.0), (1.0, 0.82, 0.15, 1.0), (0.14, 0.1, 0.1, 1.0)
+
+    def stripes(y0, y1):
+        c.paint(lambda x, y: y0 <= y <= y1 and int((x + y) * 8) % 2 == 0, (0, y0, 1, y1), yellow)
+        c.paint(lambda x, y: y0 <= y <= y1 and int((x + y) * 8) % 2 == 1, (0, y0, 1, y1), dark)
+
+    stripes(0.0, 0.2)
+    stripes(0.8, 1.0)
+    c.paint(lambda x, y: 0.29 <= y <= 0.71 and 0.06 <= x <= 0.94, (0, 0.29, 1, 0.71), (0.98, 0.95, 0.85, 1.0))
+    half = 0.05
+    for i, letter in enumerate("TNT"):
+        x0 = 0.11 + i * 0.27
+
+        def inside(x, y, x0=x0, strokes=LETTERS[letter]):
+            u, v = (x - x0) / 0.24, (y - 0.33) / 0.34
+            return any(stroke_distance(s, u, v) * 0.28 <= half for s in strokes)
+
+        c.paint(inside, (x0 - 0.05, 0.28, x0 + 0.3, 0.72), red)
+    return c
+
+
+def app_icon(x, y):
+    """The home-screen icon, full bleed (a maskable icon is cut to any shape inside its middle
+    80%): a ball over a wave on the page's deep sea colour."""
+    dx, dy = x - 0.5, y - 0.43
+    r = (dx * dx + dy * dy) ** 0.5
+    if r < 0.17:
+        shine = max(0.0, 1.0 - ((x - 0.45) ** 2 + (y - 0.38) ** 2) ** 0.5 / 0.2)
+        return (1.0, 0.55 + 0.35 * shine, 0.2 + 0.6 * shine, 1.0)
+    wave = 0.63 + 0.035 * math.sin((x - 0.1) * 2.0 * math.pi * 2.0)
+    if y > wave + 0.1:
+        return (0.09, 0.47, 0.72, 1.0)
+    if y > wave:
+        return (0.31, 0.76, 0.97, 1.0)
+    t = y / 0.7
+    return (0.043 + 0.03 * t, 0.114 + 0.12 * t, 0.165 + 0.16 * t, 1.0)
+
+
 def outputs():
-    images = {"diamond.png": draw(128, diamond)}
+    images = {"diamond.png": draw(128, diamond), "decals/tnt.png": tnt().png()}
     for digit in "123456789":
         images[f"decals/number{digit}.png"] = number(digit).png()
     return images
+
+
+def web_icons():
+    return {f"icon-{size}.png": draw(size, app_icon) for size in (192, 512)} | {
+        "apple-touch-icon.png": draw(180, app_icon)}
 
 
 def main():
@@ -188,8 +252,9 @@ def main():
     parser.add_argument("--check", action="store_true", help="compare instead of writing")
     args = parser.parse_args()
     faults = []
-    for name, data in outputs().items():
-        path = os.path.join(IMAGES, name)
+    written = [(os.path.join(IMAGES, name), data) for name, data in outputs().items()]
+    written += [(os.path.join(ICONS, name), data) for name, data in web_icons().items()]
+    for path, data in written:
         if args.check:
             try:
                 with open(path, "rb") as f:

@@ -39,10 +39,13 @@ def write_all(root):
 
     write("templates/ball.json", ball_template())
     write("templates/effects/confetti.json", effect_template("Confetti", 120, 6.0, 5.0, [1, 1, 1, 1], multi=True))
-    write("templates/effects/box_clear.json", effect_template("BoxClear", 40, 4.0, 1.5, [0.95, 0.85, 0.4, 1]))
+    write("templates/effects/box_clear.json", effect_template("BoxClear", 40, 4.0, 1.5, [0.95, 0.85, 0.4, 1],
+                                                              extra={"flashSize": 1.6, "ringSize": 2.2}))
     write("templates/popups/combo_counter.json", combo_counter_template())
     write("templates/popups/combo_message.json", combo_message_template())
-    write("templates/effects/explosion.json", effect_template("Explosion", 60, 7.0, 1.2, [1.0, 0.5, 0.1, 1], size=0.25))
+    write("templates/effects/explosion.json",
+          effect_template("Explosion", 60, 7.0, 1.2, [1.0, 0.5, 0.1, 1], size=0.25,
+                          extra={"flashSize": 4.0, "ringSize": 4.5, "shake": 0.35, "debrisCount": 14}))
     names = []
     for number, data in LEVELS:
         write(f"levels/{number:02d}.json", data)

@@ -1,22 +1,21 @@
 // The browser build's figures for the README, measured in headless Chromium on SwiftShader:
-// download size (gzipped), load to first frame, and the game's CPU time per frame (its
+// download size (plain, gzip and Brotli, as served), load to first frame, and the game's CPU time per frame (its
 // update and draw calls inside the animation frame) with the frame rate, on the phone
 // viewport and on a desktop one in the same run, while the bot plays level 1. Beside them,
 // from the same run: what SwiftShader allows on this machine at the same canvas sizes (a bare
 // WebGL 2 page that only clears, and one that also draws a few full-screen quads), and the
 // native desktop build's frame of level 1 (bench_render of the release build).
-//   node bench/web/figures.mjs [build/web] [build/release]   (scripts/web.sh --build-only and
+//   node bench/web/figures.mjs [build/web/site] [build/release]   (scripts/web.sh --build-only and
 //   cmake --build --preset release --target bench_render first)
 // TOSSTIDE_FIGURE_LOADS (default 5) loads are timed; TOSSTIDE_FIGURE_SECONDS (default 10)
 // seconds of play are measured per viewport, half that per reference page.
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
-import zlib from 'node:zlib';
 import { Serve, Launch, OpenPage, LoadGame, Probe, phone, desktop } from '../../tests/web/harness.mjs';
 import { references, MeasureReference } from './reference.mjs';
 
-const folder = path.resolve(process.argv[2] || 'build/web');
+const folder = path.resolve(process.argv[2] || 'build/web/site');
 const release = path.resolve(process.argv[3] || 'build/release');
 const loads = Number(process.env.TOSSTIDE_FIGURE_LOADS || 5);
 const seconds = Number(process.env.TOSSTIDE_FIGURE_SECONDS || 10);
@@ -25,17 +24,22 @@ const median = (values) => { const s = [...values].sort((a, b) => a - b); return
 const percentile = (values, p) => { const s = [...values].sort((a, b) => a - b); return s[Math.min(s.length - 1, Math.floor(s.length * p))]; };
 const kb = (bytes) => (bytes / 1024).toFixed(0) + ' KB';
 
-let total = 0;
-let totalGzip = 0;
-console.log('file            size     gzipped');
-for (const name of ['index.html', 'index.js', 'index.wasm', 'index.data']) {
-  const bytes = fs.readFileSync(path.join(folder, name));
-  const gzipped = zlib.gzipSync(bytes, { level: 9 }).length;
-  total += bytes.length;
-  totalGzip += gzipped;
-  console.log(`${name.padEnd(14)} ${kb(bytes.length).padStart(8)} ${kb(gzipped).padStart(10)}`);
+// Each shipped file as it is and as its pre-compressed twins (what scripts/serve.py sends).
+const shipped = JSON.parse(/buildFiles = (\[[^\]]*\])/.exec(fs.readFileSync(path.join(folder, 'sw.js'), 'utf8'))[1]);
+const totals = { plain: 0, gzip: 0, br: 0 };
+console.log('file                          size     gzip   brotli');
+for (const name of shipped) {
+  const size = (suffix) => fs.existsSync(path.join(folder, name + suffix)) ? fs.statSync(path.join(folder, name + suffix)).size : null;
+  const plain = size('');
+  const gzip = size('.gz') ?? plain;
+  const br = size('.br') ?? plain;
+  totals.plain += plain;
+  totals.gzip += gzip;
+  totals.br += br;
+  console.log(`${name.padEnd(28)} ${kb(plain).padStart(8)} ${kb(gzip).padStart(8)} ${kb(br).padStart(8)}`);
 }
-console.log(`${'download'.padEnd(14)} ${kb(total).padStart(8)} ${kb(totalGzip).padStart(10)}  (${(totalGzip / 1048576).toFixed(2)} MB gzipped)`);
+console.log(`${'download'.padEnd(28)} ${kb(totals.plain).padStart(8)} ${kb(totals.gzip).padStart(8)} ${kb(totals.br).padStart(8)}` +
+            `  (${(totals.br / 1e6).toFixed(2)} MB with Brotli)`);
 
 const server = await Serve(folder);
 const browser = await Launch({ isAutoplayAllowed: true });

@@ -69,7 +69,7 @@ export const references = [
 export async function MeasureReference(browser, url, viewport, reference, seconds) {
   const opened = await OpenPage(browser, viewport);
   try {
-    await opened.page.goto(url + 'blank.html', { waitUntil: 'load' });
+    await opened.page.goto('about:blank', { waitUntil: 'load' });  // a bare page, the game's nowhere near
     return await Probe(opened.session, PageLoop(reference.quads, reference.isBlended, seconds));
   } finally {
     await opened.page.close();

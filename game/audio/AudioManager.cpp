@@ -220,4 +220,17 @@ AudioManager* AudioManager::Find(const Scene& scene) {
     return nullptr;
 }
 
+void AudioManager::DescribeState(StateWriter& out) const {
+    for (const Sound& sound : sounds) {
+        const AudioSource* source = sound.source.get();
+        out.BeginObject("");
+        out.Write("name", sound.name);
+        out.Write("isPlaying", source != nullptr && source->IsPlaying());
+        out.Write("isMuted", source != nullptr && source->IsMuted());
+        out.Write("gain", source != nullptr ? source->Gain() : 0.0f);
+        out.Write("pitch", source != nullptr ? source->Pitch() : 0.0f);
+        out.End();
+    }
+}
+
 }  // namespace tt

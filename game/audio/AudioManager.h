@@ -83,6 +83,8 @@ public:
         FieldRecords(visitor, "sounds", sounds);
     }
     void ValidateContent(ContentFaultReport& report) const override;
+    /// Each sound in the list's order, with its source's state, as the items of a list.
+    void DescribeState(StateWriter& out) const override;
     void Start() override { Create(); }
     /// Ducks the music under the sounds that ask for it, and lets it back up after them.
     void Update() override;

@@ -8,6 +8,8 @@
 #include "game/player/PlayerController.h"
 #include "game/score/Score.h"
 #include "platform/core/Scene.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
 
 namespace tt {
 
@@ -150,6 +152,24 @@ void Ball::OnCollisionEnter(SceneObject& other) {
             thrower->TNTExplosion(other, Object());
         }
     }
+}
+
+void Ball::DescribeState(StateWriter& out) const {
+    const SceneObject& object = Object();
+    out.Write("ownerIndex", ownerIndex);
+    out.Write("position", object.Position());
+    const Rigidbody* body = object.GetComponent<Rigidbody>();
+    if (body != nullptr) {
+        out.Write("velocity", body->Velocity());
+    } else {
+        out.WriteNull("velocity");
+    }
+    out.Write("mass", body != nullptr ? body->Mass() : 0.0f);
+    out.Write("useGravity", body != nullptr && body->UsesGravity());
+    const Collider* collider = object.GetComponent<Collider>();
+    out.Write("isTrigger", collider != nullptr && collider->IsTrigger());
+    out.Write("isThrown", isThrown);
+    out.Write("isCollected", isCollected);
 }
 
 }  // namespace tt

@@ -27,6 +27,8 @@ public:
         visitor.Field("isCollected", isCollected);
     }
 
+    /// Its owner, place and motion, and where it is in its cycle.
+    void DescribeState(StateWriter& out) const override;
     void OnTriggerEnter(SceneObject& other) override;
     void OnCollisionEnter(SceneObject& other) override;
 

@@ -265,4 +265,31 @@ void Shark::AbandonAttack() {
     isAttacked = false;
 }
 
+void Shark::DescribeState(StateWriter& out) const {
+    out.Write("position", Object().Position());
+    out.Write("pointIndex", pointIndex);
+    out.Write("isAttacked", isAttacked);
+    out.Write("isReachedToTarget", isReachedToTarget);
+    out.Write("canAttack", canAttack);
+    out.Write("isOnce", isOnce);
+    if (const SceneObject* target = currentTarget.Get()) {
+        out.Write("currentTarget", target->name);
+    } else {
+        out.WriteNull("currentTarget");
+    }
+    out.BeginList("targets");
+    for (const ObjectRef& ref : targets) {
+        if (const SceneObject* object = ref.Get()) {
+            out.Write("", object->name);
+        }
+    }
+    out.End();
+    out.Write("rotation", Object().Rotation().EulerAngles());
+    out.BeginObject("animation");
+    if (const Animator* flags = animator.Get()) {
+        flags->DescribeState(out);
+    }
+    out.End();
+}
+
 }  // namespace tt

@@ -52,6 +52,7 @@ public:
 
     void DescribeFields(FieldVisitor& visitor) override;
     void ValidateContent(ContentFaultReport& report) const override;
+    void DescribeState(StateWriter& out) const override;
     void Update() override;
 
     /// Adds the scene's player character to the characters the shark may hunt.

@@ -35,4 +35,30 @@ void ValidateRoute(const std::vector<Box>& boxes, const char* field, ContentFaul
     }
 }
 
+void Box::DescribeState(StateWriter& out) const {
+    const SceneObject* object = box.Get();
+    out.Write("exists", object != nullptr && !object->IsDestroyed());
+    if (object != nullptr) {
+        out.Write("position", object->Position());
+    } else {
+        out.WriteNull("position");
+    }
+    out.BeginList("obstacles");
+    for (const ObjectRef& obstacle : obstacles) {
+        if (const SceneObject* o = obstacle.Get()) {
+            out.Write("", o->name);
+        }
+    }
+    out.End();
+    out.BeginList("obstaclePositions");
+    for (const ObjectRef& obstacle : obstacles) {
+        if (const SceneObject* o = obstacle.Get()) {
+            out.Write("", o->Position());
+        }
+    }
+    out.End();
+    const SceneObject* ballParent = object != nullptr ? object->FindChild("BallParent") : nullptr;
+    out.Write("ballsInside", ballParent != nullptr ? ballParent->ChildCount() : std::size_t{0});
+}
+
 }  // namespace tt

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/core/Fields.h"
+#include "platform/core/StateWriter.h"
 
 namespace tt {
 
@@ -26,6 +27,9 @@ struct Box {
         visitor.Field("collectedBalls", collectedBalls);
         visitor.Field("ballCount", ballCount);
     }
+    /// Whether its object still exists, where, its obstacles (names and places, bottom
+    /// first) and how many balls it holds.
+    void DescribeState(StateWriter& out) const;
 };
 
 /// Checks the boxes of one route; `field` names the list ("boxes").

@@ -43,6 +43,13 @@ public:
         operations.Add("StartGame", [this] { StartGame(); });
     }
     void ValidateContent(ContentFaultReport& report) const override;
+    /// The race's four flags.
+    void DescribeState(StateWriter& out) const override {
+        out.Write("isGameStarted", isGameStarted);
+        out.Write("isGameFinished", isGameFinished);
+        out.Write("isPlayerWon", isPlayerWon);
+        out.Write("isPlayerFailed", isPlayerFailed);
+    }
     void Start() override;
 
     /// Begins play; a second call changes nothing.

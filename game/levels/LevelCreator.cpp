@@ -25,6 +25,7 @@ void LevelCreator::CreateLevel() {
         GetEngine().events.Log("The stored \"LevelCount\" " + std::to_string(n) + " is beyond the " +
                                std::to_string(levels.size()) + " levels here; playing the first level.");
     }
+    createdLevelNumber = n == 0 ? 1 : n;
     createdLevel = ObjectRef(GetScene().Instantiate(levels[TemplateIndexFor(n)], Vec3::Zero()));
 }
 

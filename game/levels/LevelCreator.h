@@ -26,9 +26,12 @@ public:
     /// The template "LevelCount" = `levelCount` plays: the first one for 0 and for unknown counts.
     std::size_t TemplateIndexFor(int levelCount) const;
     SceneObject* CreatedLevel() const { return createdLevel.Get(); }
+    /// The level number the created level was made for: the stored "LevelCount", 1 for 0.
+    int CreatedLevelNumber() const { return createdLevelNumber; }
 
 private:
     ObjectRef createdLevel;
+    int createdLevelNumber = 1;
 };
 
 }  // namespace tt

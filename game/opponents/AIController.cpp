@@ -152,4 +152,11 @@ void AIController::SetVictoryCase() {
     }
 }
 
+void AIController::DescribeState(StateWriter& out) const {
+    CharacterCore::DescribeState(out);
+    out.Write("opponentIndex", opponentIndex);
+    out.Write("isInputEntered", isInputEntered);
+    out.Write("isSuper", isSuper);
+}
+
 }  // namespace tt

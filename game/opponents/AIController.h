@@ -33,6 +33,8 @@ public:
 
     void DescribeFields(FieldVisitor& visitor) override;
     void ValidateContent(ContentFaultReport& report) const override;
+    /// The character's state, its owner index and its input state.
+    void DescribeState(StateWriter& out) const override;
     void Start() override;
     void Update() override;
 

@@ -5,6 +5,7 @@
 #include "game/player/CharacterRules.h"
 #include "platform/core/Scene.h"
 #include "platform/render/scene/Camera.h"
+#include "platform/ui/TextLabel.h"
 
 namespace tt {
 
@@ -259,6 +260,55 @@ void CharacterCore::SetAnimation(const char* flag, bool value) {
     if (Animator* anim = animator.Get()) {
         anim->SetBool(flag, value);
     }
+}
+
+void CharacterCore::DescribeState(StateWriter& out) const {
+    const SceneObject& self = Object();
+    out.Write("position", self.Position());
+    out.Write("rotation", self.Rotation().EulerAngles());
+    out.Write("isActive", self.IsActiveInHierarchy());
+    out.Write("throwForce", throwForce);
+    out.Write("currentBoxIndex", currentBoxIndex);
+    out.Write("ballCount", ballCount);
+    out.Write("canBallThrown", canBallThrown);
+    out.Write("isNewBallReady", isNewBallReady);
+    out.Write("isBallThrown", isBallThrown);
+    out.Write("isWon", isWon);
+    out.Write("moveToNextBox", moveToNextBox);
+    out.Write("hasReachedToNextBox", hasReachedToNextBox);
+    out.Write("stackCount", stackCount);
+    out.Write("isCollidedWithObstacle", isCollidedWithObstacle);
+    out.Write("obstacleTargetPos", obstacleTargetPos);
+    out.Write("isCollidedWithTNT", isCollidedWithTNT);
+    out.Write("tntTargetPos", tntTargetPos);
+    out.Write("previousBoxIndex", IndexInRoute(previousBox));
+    // The water stack: the blocks that share the current block's name under its parent.
+    const SceneObject* block = currentStackBlock.Get();
+    const SceneObject* stack = block != nullptr ? block->Parent() : nullptr;
+    int blocks = 0;
+    if (stack != nullptr) {
+        for (const auto& child : stack->Children()) {
+            blocks += child->name == block->name && !child->IsDestroyed() ? 1 : 0;
+        }
+    }
+    out.Write("stackBlocks", blocks);
+    const SceneObject* canvas = self.FindChild("NickCanvas");
+    const TextLabel* label = canvas != nullptr && canvas->ChildCount() > 0 ? canvas->Child(0).GetComponent<TextLabel>() : nullptr;
+    out.Write("nickname", label != nullptr ? label->text : std::string());
+    out.BeginObject("animation");
+    if (const Animator* flags = animator.Get()) {
+        flags->DescribeState(out);
+    }
+    out.End();
+    out.BeginList("stackBlockPositions");
+    if (stack != nullptr) {
+        for (const auto& child : stack->Children()) {
+            if (child->name == block->name && !child->IsDestroyed()) {
+                out.Write("", child->Position());
+            }
+        }
+    }
+    out.End();
 }
 
 }  // namespace tt

@@ -58,6 +58,10 @@ public:
     /// The box object whose drop holds the lock; a box cleared mid-drop never arrives.
     ObjectRef lockedBox;
 
+    /// What both characters show: place, throw cycle, route progress, clearing lock, stack,
+    /// nickname and animation flags.
+    void DescribeState(StateWriter& out) const override;
+
     /// The route, first box first (empty before the character is set up).
     virtual std::vector<Box>& Route() = 0;
     const std::vector<Box>& Route() const;

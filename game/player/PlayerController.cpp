@@ -242,4 +242,20 @@ void PlayerController::SetFailCase() {
     manager.isGameFinished = true;
 }
 
+void PlayerController::DescribeState(StateWriter& out) const {
+    CharacterCore::DescribeState(out);
+    out.Write("comboCount", comboCount);
+    out.Write("isSwimming", isSwimming);
+    // The selected character is the active one among its siblings.
+    int characterIndex = -1;
+    if (const SceneObject* parent = Object().Parent()) {
+        for (std::size_t i = 0; i < parent->ChildCount(); ++i) {
+            if (&parent->Child(i) == &Object()) {
+                characterIndex = static_cast<int>(i);
+            }
+        }
+    }
+    out.Write("characterIndex", characterIndex);
+}
+
 }  // namespace tt

@@ -27,6 +27,8 @@ public:
 
     void DescribeFields(FieldVisitor& visitor) override;
     void ValidateContent(ContentFaultReport& report) const override;
+    /// The character's state, the combo, the swim and which character of the siblings it is.
+    void DescribeState(StateWriter& out) const override;
     void Update() override;
 
     /// Once, at start-up, after the character has been activated.

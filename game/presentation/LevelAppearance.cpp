@@ -37,7 +37,8 @@ void LevelAppearance::ValidateContent(ContentFaultReport& report) const {
 
 int LevelAppearance::GradientIndex(int storedCount) const {
     const int paletteSize = cameraManager ? static_cast<int>(cameraManager->colors.size()) : 0;
-    return storedCount >= 0 && storedCount + 1 < paletteSize ? storedCount : 0;
+    // Compared without adding to the count: a count at the top of int would wrap.
+    return storedCount >= 0 && storedCount < paletteSize - 1 ? storedCount : 0;
 }
 
 int LevelAppearance::MaterialIndex(int storedCount) const {

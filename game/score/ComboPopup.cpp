@@ -57,4 +57,19 @@ void ComboPopup::ApplyOpacity() {
     visit(Object());
 }
 
+void ComboPopup::DescribeState(StateWriter& out) const {
+    const SceneObject& object = Object();
+    const TextLabel* label = object.ChildCount() > 0 ? object.Child(0).GetComponent<TextLabel>() : nullptr;
+    out.Write("name", object.name);
+    out.Write("text", label != nullptr ? label->text : std::string());
+    out.Write("position", object.Position());
+    out.Write("opacity", Opacity());
+    const SpriteRenderer* emoji = object.ChildCount() > 1 ? object.Child(1).GetComponent<SpriteRenderer>() : nullptr;
+    if (emoji != nullptr && object.Child(1).IsActiveInHierarchy()) {
+        out.Write("emoji", emoji->sprite.path);
+    } else if (emoji != nullptr) {
+        out.WriteNull("emoji");
+    }
+}
+
 }  // namespace tt

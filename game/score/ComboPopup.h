@@ -16,6 +16,8 @@ public:
 
     void DescribeFields(FieldVisitor& visitor) override;
     void ValidateContent(ContentFaultReport& report) const override;
+    /// Its name, text, place and opacity, and for a message its emoji (null when hidden).
+    void DescribeState(StateWriter& out) const override;
     void Start() override;
     void Update() override;
 

@@ -11,8 +11,13 @@ namespace tt {
 
 namespace {
 
-TextLabel* LabelOf(SceneObject& row, std::size_t child) {
+TextLabel* LabelOf(const SceneObject& row, std::size_t child) {
     return row.ChildCount() > child ? row.Child(child).GetComponent<TextLabel>() : nullptr;
+}
+
+std::string TextOf(const SceneObject& row, std::size_t child) {
+    const TextLabel* label = LabelOf(row, child);
+    return label != nullptr ? label->text : std::string();
 }
 
 Image* ImageOf(SceneObject& row, std::size_t child) {
@@ -46,13 +51,13 @@ void PlayerRanker::ValidateContent(ContentFaultReport& report) const {
         report.Fault("rowsParent", "the row container holds no row");
     } else {
         for (const auto& row : parent->Child(0).Children()) {
-            if (row->ChildCount() < 4) {
+            if (row->ChildCount() <= anonymousRowLayout.nickname) {
                 report.Fault("rowsParent", "row \"" + row->name + "\" needs a rank label, a flag image and a nickname label as children 1 to 3");
                 break;
             }
         }
     }
-    if (const SceneObject* player = rowsPlayer.Get(); player == nullptr || player->ChildCount() < 3) {
+    if (const SceneObject* player = rowsPlayer.Get(); player == nullptr || player->ChildCount() <= playerRowLayout.nickname) {
         report.Fault("rowsPlayer", "must have a rank label, a flag image and a nickname label as children 0 to 2");
     }
     if (!countryFlags) {
@@ -70,8 +75,9 @@ void PlayerRanker::Start() {
     Engine& engine = GetEngine();
     random = 12 * engine.random.Range(1, 5);
     const int stored = engine.Store().GetInt("Rank");
-    // A stored rank near the top of int (a damaged store) stays there instead of wrapping.
-    rank = stored == 0 ? firstRank : SaturatingAdd(stored, 12);
+    // A damaged store's rank stays within int: near the top it stays there, and a negative
+    // one, which the game never stores, starts from the floor.
+    rank = stored == 0 ? firstRank : SaturatingAdd(stored < 0 ? rankFloor : stored, 12);
     FillFieldsInRowBeginning();
     StartRoutine(WaitForScrolling());
 }
@@ -95,7 +101,7 @@ void PlayerRanker::MoveRankingRows() {
                 FillFuncHelper(i);
             }
         }
-        rank -= 2 * rowCount;
+        rank = SaturatingAdd(rank, -2LL * rowCount);
         if (rank < rankFloor) {
             rank = rankFloor * GetEngine().random.Range(1, 10);
         }
@@ -109,10 +115,10 @@ void PlayerRanker::MoveRankingRows() {
 
 void PlayerRanker::SetPlayerFlag(const AssetPath& flagSprite, const std::string& nickName) {
     SceneObject& row = *rowsPlayer;
-    if (Image* flag = ImageOf(row, 1)) {
+    if (Image* flag = ImageOf(row, playerRowLayout.flag)) {
         flag->sprite = flagSprite;
     }
-    SetLabel(LabelOf(row, 2), nickName);
+    SetLabel(LabelOf(row, playerRowLayout.nickname), nickName);
 }
 
 RectTransform* PlayerRanker::Container() const {
@@ -123,21 +129,21 @@ void PlayerRanker::FillFieldsInRowBeginning() {
     for (int i = 0; i < RowTotal(); ++i) {
         FillFuncHelper(i);
     }
-    SetLabel(LabelOf(*rowsPlayer, 0), RankText(SaturatingAdd(rank, playerRow)));
-    if (Image* flag = ImageOf(*rowsPlayer, 1)) {
+    SetLabel(LabelOf(*rowsPlayer, playerRowLayout.rank), RankText(SaturatingAdd(rank, playerRow)));
+    if (Image* flag = ImageOf(*rowsPlayer, playerRowLayout.flag)) {
         flag->isPreservingAspect = true;
     }
 }
 
 void PlayerRanker::FillFuncHelper(int i) {
     SceneObject& row = rowsParent->Child(0).Child(static_cast<std::size_t>(i));
-    SetLabel(LabelOf(row, 1), RankText(SaturatingAdd(rank, i)));
-    if (Image* flag = ImageOf(row, 2)) {
+    SetLabel(LabelOf(row, anonymousRowLayout.rank), RankText(SaturatingAdd(rank, i)));
+    if (Image* flag = ImageOf(row, anonymousRowLayout.flag)) {
         flag->isPreservingAspect = true;
         const auto& flags = countryFlags->flags;
         flag->sprite = flags[static_cast<std::size_t>(GetEngine().random.Range(0, static_cast<int>(flags.size())))];
     }
-    SetLabel(LabelOf(row, 3), "Anonymous");
+    SetLabel(LabelOf(row, anonymousRowLayout.nickname), "Anonymous");
     ++rowCount;
 }
 
@@ -156,5 +162,30 @@ Routine PlayerRanker::WaitForScrolling() {
 }
 
 int PlayerRanker::RowTotal() const { return static_cast<int>(rowsParent->Child(0).ChildCount()); }
+
+void PlayerRanker::DescribeState(StateWriter& out) const {
+    const RectTransform* container = Container();
+    out.BeginList("container");
+    out.Write("", container->anchoredPosition.x);
+    out.Write("", container->anchoredPosition.y);
+    out.End();
+    out.BeginList("rows");
+    for (const auto& row : container->Object().Children()) {
+        out.BeginList("");
+        out.Write("", TextOf(*row, anonymousRowLayout.rank));
+        out.Write("", TextOf(*row, anonymousRowLayout.nickname));
+        out.End();
+    }
+    out.End();
+    out.BeginList("player");
+    out.Write("", TextOf(*rowsPlayer, playerRowLayout.rank));
+    out.Write("", TextOf(*rowsPlayer, playerRowLayout.nickname));
+    out.End();
+    out.Write("isStarted", isStarted);
+    out.Write("isStopped", isStopped);
+    out.Write("scrollCount", scrollCount);
+    out.Write("passes", random);
+    out.Write("rank", rank);
+}
 
 }  // namespace tt

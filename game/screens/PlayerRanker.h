@@ -30,6 +30,14 @@ public:
     /// Child 0 is the moving container; each of its children is a row with the rank label,
     /// flag image and nickname label as children 1, 2 and 3.
     ObjectRef rowsParent;
+    /// Where a row keeps its rank, flag and nickname: the player's row, an anonymous row.
+    struct RowLayout {
+        std::size_t rank;
+        std::size_t flag;
+        std::size_t nickname;
+    };
+    static constexpr RowLayout playerRowLayout{0, 1, 2};
+    static constexpr RowLayout anonymousRowLayout{1, 2, 3};
     /// The container starts over once its lower edge passes below this marker's y...
     ComponentRef<RectTransform> downBorder;
     /// ...from this marker's position. Container and markers share one parent.
@@ -39,6 +47,8 @@ public:
 
     void DescribeFields(FieldVisitor& visitor) override;
     void ValidateContent(ContentFaultReport& report) const override;
+    /// The container's position, each row's and the player's [rank, nickname], and the scroll.
+    void DescribeState(StateWriter& out) const override;
 
     void Start() override;
     void Update() override { MoveRankingRows(); }

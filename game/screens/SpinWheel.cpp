@@ -141,4 +141,13 @@ int SpinWheel::MultiplierAt(float angle) {
     return multiplier;
 }
 
+void SpinWheel::DescribeState(StateWriter& out) const {
+    const auto isShown = [](const SceneObject* object) { return object != nullptr && object->IsActiveInHierarchy(); };
+    out.Write("isShown", isShown(&Object()));
+    out.Write("angle", Angle());
+    out.Write("m_spinning", m_spinning);
+    out.Write("spinBtn", isShown(spinBtn.Get()));
+    out.Write("closeBtn", isShown(closeBtn.Get()));
+}
+
 }  // namespace tt

@@ -35,6 +35,8 @@ public:
     void DescribeFields(FieldVisitor& visitor) override;
     void DescribeOperations(OperationList& operations) override;
     void ValidateContent(ContentFaultReport& report) const override;
+    /// Whether its panel is shown, its angle, whether it turns, and its two buttons.
+    void DescribeState(StateWriter& out) const override;
 
     /// Starts a spin unless one is running.
     void Spin();

@@ -6,6 +6,7 @@
 #include "game/score/Score.h"
 #include "game/screens/PlayerRanker.h"
 #include "platform/core/Engine.h"
+#include "platform/ui/Button.h"
 
 namespace tt {
 
@@ -203,6 +204,50 @@ void UIManager::SetFlagAndNicknameOfPlayer() {
             ranker->SetPlayerFlag(playerFlagSprite, playerNickName);
         }
     }
+}
+
+void UIManager::DescribeShownScreens(StateWriter& out) const {
+    const std::pair<const char*, const ObjectRef*> screens[] = {
+        {"startScreen", &startScreen},   {"instructionScreen", &instructionScreen},
+        {"gameScreen", &gameScreen},     {"optionsScreen", &optionsScreen},
+        {"failScreen", &failScreen},     {"rankingTablePanel", &rankingTablePanel},
+        {"wonScreen", &wonScreen},       {"shopScreen", &shopScreen}};
+    for (const auto& [name, screen] : screens) {
+        if (const SceneObject* object = screen->Get(); object != nullptr && object->IsActiveInHierarchy()) {
+            out.Write("", name);
+        }
+    }
+}
+
+namespace {
+
+/// The button under `root` whose target is `panel`, or null.
+const SceneObject* OpenerOf(const SceneObject& root, const SceneObject* panel) {
+    if (const Button* button = root.GetComponent<Button>(); button != nullptr && panel != nullptr && button->target == panel) {
+        return &root;
+    }
+    for (const auto& child : root.Children()) {
+        if (const SceneObject* found = OpenerOf(*child, panel)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+void UIManager::DescribeWonScreen(StateWriter& out, const SceneObject* wheelPanel) const {
+    const auto isShown = [](const SceneObject* object) { return object != nullptr && object->IsActiveInHierarchy(); };
+    out.Write("wheelBtn", isShown(OpenerOf(*wonScreen, wheelPanel)));
+    if (const TextLabel* multiplier = multiplierText.Get(); multiplier != nullptr && isShown(&multiplier->Object())) {
+        out.Write("multiplierText", multiplier->text);
+    } else {
+        out.WriteNull("multiplierText");
+    }
+    out.Write("adRewardMultiplier", adRewardMultiplier);
+    const SceneObject* content = diamondContent.Get();
+    const TextLabel* earned = content != nullptr && content->ChildCount() > 1 ? content->Child(1).GetComponent<TextLabel>() : nullptr;
+    out.Write("earned", earned != nullptr ? earned->text : std::string());
 }
 
 }  // namespace tt

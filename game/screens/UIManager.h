@@ -38,6 +38,11 @@ public:
     void DescribeFields(FieldVisitor& visitor) override;
     void DescribeOperations(OperationList& operations) override;
     void ValidateContent(ContentFaultReport& report) const override;
+    /// The screens shown, by these field names, as the items of a list.
+    void DescribeShownScreens(StateWriter& out) const;
+    /// The won screen's part of the prize wheel: the button that opens `wheelPanel` (shown),
+    /// the multiplier's text while shown, the multiplier and the earned diamonds' label.
+    void DescribeWonScreen(StateWriter& out, const SceneObject* wheelPanel) const;
     /// Shows the instructions on the first launch.
     void Start() override { ShowInstructions(); }
 

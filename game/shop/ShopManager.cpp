@@ -134,4 +134,45 @@ int ShopManager::OwnershipOf(const Character& character) const {
     return GetEngine().Store().GetInt(OwnershipKey(character.characterIndex));
 }
 
+void ShopManager::DescribeState(StateWriter& out) const {
+    const KeyValueStore& store = GetEngine().Store();
+    out.Write("position", CurrentCharIndex());
+    if (currentChar != nullptr) {
+        out.Write("characterOnShow", currentChar->characterIndex);
+    } else {
+        out.WriteNull("characterOnShow");
+    }
+    out.Write("balance", DiamondCount());
+    if (const TextLabel* balance = diamondText.Get()) {
+        out.Write("balanceText", balance->text);
+    } else {
+        out.WriteNull("balanceText");
+    }
+    out.Write("selectedCharIndex", store.GetInt("SelectedCharIndex"));
+    out.BeginList("characters");
+    for (const Character& character : characters) {
+        out.BeginObject("");
+        out.Write("characterIndex", character.characterIndex);
+        out.Write("price", character.price);
+        const SceneObject* model = character.charGO.Get();
+        out.Write("isShown", model != nullptr && model->IsActiveInHierarchy());
+        if (const SceneObject* display = character.priceUI.Get()) {
+            out.BeginObject("priceDisplay");
+            out.Write("isShown", display->IsActiveInHierarchy());
+            if (const TextLabel* label = display->GetComponentInChildren<TextLabel>()) {
+                out.Write("text", label->text);
+            } else {
+                out.WriteNull("text");
+            }
+            out.End();
+        } else {
+            out.WriteNull("priceDisplay");
+        }
+        out.Write("isCharBought", store.GetInt(OwnershipKey(character.characterIndex)));
+        out.Write("isBought", character.isBought);
+        out.End();
+    }
+    out.End();
+}
+
 }  // namespace tt

@@ -26,6 +26,8 @@ public:
     void DescribeFields(FieldVisitor& visitor) override;
     void DescribeOperations(OperationList& operations) override;
     void ValidateContent(ContentFaultReport& report) const override;
+    /// Its place in the list, the balance and what is stored, and each character's state.
+    void DescribeState(StateWriter& out) const override;
 
     /// Loads the balance and shows it; the first character is on show and always owned.
     void Start() override;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/content/JsonInput.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Scene.h"
 
@@ -54,7 +55,7 @@ BuiltContent BuildContent(const std::shared_ptr<const ContentFile>& file, const 
                     std::unique_ptr<Component> component = checked.registry->Create(componentSpec.type);
                     if (!component) {
                         result.faults.push_back({checked.file, componentSpec.jsonPath + "/type",
-                                                 "unknown component type \"" + componentSpec.type + "\""});
+                                                 "unknown component type \"" + Excerpt(componentSpec.type) + "\""});
                         components[At(i)].push_back(nullptr);
                         continue;
                     }

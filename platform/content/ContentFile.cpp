@@ -1,9 +1,11 @@
 #include "platform/content/ContentFile.h"
 
+#include "platform/content/JsonInput.h"
+
 namespace tt {
 
 int ContentFile::FindPath(std::string_view path, std::string& fault) const {
-    const std::string quoted = "\"" + std::string(path) + "\"";
+    const std::string quoted = "\"" + Excerpt(path) + "\"";
     if (path.empty()) {
         if (!isScene && !roots.empty()) {
             return roots.front();
@@ -33,13 +35,13 @@ int ContentFile::FindPath(std::string_view path, std::string& fault) const {
             }
         }
         const std::string place = walked.empty() ? (isScene ? "at the top of the scene" : "under the top object")
-                                                 : "under \"" + walked + "\"";
+                                                 : "under \"" + Excerpt(walked) + "\"";
         if (count == 0) {
-            fault = quoted + " names no object (no \"" + std::string(part) + "\" " + place + ")";
+            fault = quoted + " names no object (no \"" + Excerpt(part) + "\" " + place + ")";
             return -1;
         }
         if (count > 1) {
-            fault = quoted + " is ambiguous (" + std::to_string(count) + " objects named \"" + std::string(part) +
+            fault = quoted + " is ambiguous (" + std::to_string(count) + " objects named \"" + Excerpt(part) +
                     "\" " + place + ")";
             return -1;
         }

@@ -84,11 +84,11 @@ public:
         auto fault = [&](std::string message) { faults.push_back({file, jsonPath, std::move(message)}); };
         std::string why;
         if (!IsGoodName(name, why)) {
-            fault("\"" + name + "\" is not a template name (" + why + ")");
+            fault("\"" + Excerpt(name) + "\" is not a template name (" + why + ")");
             return nullptr;
         }
         if (name.starts_with(sceneFolder)) {
-            fault("\"" + name + "\" names a scene, not a template");
+            fault("\"" + Excerpt(name) + "\" names a scene, not a template");
             return nullptr;
         }
         const auto& loading = library.loading;
@@ -106,11 +106,11 @@ public:
         }
         const Entry& entry = library.LoadTemplate(name);
         if (entry.isMissing) {
-            fault("no template \"" + name + "\" (" + library.DisplayName(name + ".json") + " does not exist)");
+            fault("no template \"" + Excerpt(name) + "\" (" + library.DisplayName(Excerpt(name) + ".json") + " does not exist)");
             return nullptr;
         }
         if (!entry.top) {
-            fault("template \"" + name + "\" has faults");
+            fault("template \"" + Excerpt(name) + "\" has faults");
             Append(faults, entry.faults);
             return nullptr;
         }
@@ -121,7 +121,7 @@ public:
         const fs::path given(path);
         std::string why;
         if (!given.is_absolute() && !IsInsideFolder(path, "images/diamond.png", why)) {
-            fault = "\"" + path + "\" is not a file name (" + why + ")";
+            fault = "\"" + Excerpt(path) + "\" is not a file name (" + why + ")";
             return {};
         }
         const fs::path file = given.is_absolute() ? given : library.directory / given;
@@ -129,7 +129,7 @@ public:
         const bool isThere = fs::is_regular_file(file, error);
         library.assetsFound[file.string()] = isThere;
         if (!isThere) {
-            fault = "no file \"" + path + "\"" + (given.is_absolute() ? "" : " in " + library.displayRoot);
+            fault = "no file \"" + Excerpt(path) + "\"" + (given.is_absolute() ? "" : " in " + library.displayRoot);
             return {};
         }
         return file.lexically_normal().string();

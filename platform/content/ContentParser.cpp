@@ -32,7 +32,7 @@ public:
         if (scene == root.end()) {
             context.Fault("", "missing \"scene\" (the scene's name, \"" + file.name + "\")");
         } else if (std::string name; ReadString(*scene, "/scene", context, name) && name != file.name) {
-            context.Fault("/scene", "the scene is named \"" + name + "\" but its file is named \"" + file.name + "\"");
+            context.Fault("/scene", "the scene is named \"" + Excerpt(name) + "\" but its file is named \"" + file.name + "\"");
         }
         for (const auto& [key, value] : root.items()) {
             if (key == "scene") {
@@ -40,7 +40,7 @@ public:
             }
             const std::string place = PointerTo("", key);
             if (key != "objects") {
-                context.Fault(place, "unknown key \"" + key + "\" (a scene file has scene and objects)");
+                context.Fault(place, "unknown key \"" + Excerpt(key) + "\" (a scene file has scene and objects)");
             } else if (!value.is_array()) {
                 context.Fault(place, "must be an array of objects, not " + DescribeJson(value));
             } else {
@@ -131,7 +131,7 @@ private:
                     context.Fault(place, "must be an object (the settings that made the file), not " + DescribeJson(item));
                 }
             } else {
-                context.Fault(place, "unknown key \"" + key + "\" (an object has " + objectKeys +
+                context.Fault(place, "unknown key \"" + Excerpt(key) + "\" (an object has " + objectKeys +
                                          (isFileTop ? "; a template's top object also generator" : "") + ")");
             }
         }
@@ -157,7 +157,7 @@ private:
             }
             std::unique_ptr<Component> probe = registry.Create(typeName);
             if (!probe) {
-                context.Fault(PointerTo(entry.pointer, "type"), "unknown component type \"" + typeName + "\"");
+                context.Fault(PointerTo(entry.pointer, "type"), "unknown component type \"" + Excerpt(typeName) + "\"");
                 continue;
             }
             FieldReader reader(value, entry.pointer, context, typeName);

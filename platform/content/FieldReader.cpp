@@ -324,7 +324,7 @@ void FieldReader::ReportUnknownKeys(const char* reserved) {
         if ((reserved != nullptr && key == reserved) || declared.count(key) != 0) {
             continue;
         }
-        context.Fault(PointerTo(pointer, key), "unknown field \"" + key + "\" of " + owner);
+        context.Fault(PointerTo(pointer, key), "unknown field \"" + Excerpt(key) + "\" of " + owner);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "platform/content/FieldWriter.h"
 
+#include "platform/content/JsonInput.h"
 #include "platform/core/SceneObject.h"
 
 namespace tt {
@@ -37,7 +38,7 @@ SceneObject* FieldWriter::Target(const PathRef& ref) const {
 void FieldWriter::Bind(const PathRef& ref, const char* typeName, bool isBound) {
     // An object that is gone (the original of a copy) leaves the reference empty; that is no fault.
     if (!isBound && Target(ref) != nullptr) {
-        faults.push_back({file, ref.jsonPath, "\"" + ref.path + "\" has no " + typeName});
+        faults.push_back({file, ref.jsonPath, "\"" + Excerpt(ref.path) + "\" has no " + typeName});
     }
 }
 

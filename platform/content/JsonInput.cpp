@@ -203,13 +203,14 @@ bool ParseJson(std::string_view text, const std::string& file, int maxDepth, Jso
             faults.push_back({file, *builder.tooDeep,
                               "arrays and objects nest deeper than " + std::to_string(maxDepth) + " levels here"});
         } else {
-            faults.push_back({file, "", "bad JSON: " + builder.badJson});
+            // The parser's message quotes the last token it read, which may be most of the file.
+            faults.push_back({file, "", "bad JSON: " + Excerpt(builder.badJson, 4 * maxExcerptBytes)});
         }
         return false;
     }
     if (!builder.repeated.empty()) {
         for (const DocumentBuilder::Repeat& repeat : builder.repeated) {
-            faults.push_back({file, repeat.pointer, "the key \"" + repeat.key + "\" is given twice in one object"});
+            faults.push_back({file, repeat.pointer, "the key \"" + Excerpt(repeat.key) + "\" is given twice in one object"});
         }
         return false;
     }
@@ -219,6 +220,10 @@ bool ParseJson(std::string_view text, const std::string& file, int maxDepth, Jso
 
 std::string PointerTo(const std::string& pointer, std::string_view key) {
     std::string result = pointer + "/";
+    const std::string shown = key.size() > maxExcerptBytes ? Excerpt(key) : std::string();
+    if (!shown.empty()) {
+        key = shown;
+    }
     for (char c : key) {
         if (c == '~') {
             result += "~0";
@@ -233,6 +238,18 @@ std::string PointerTo(const std::string& pointer, std::string_view key) {
 
 std::string PointerTo(const std::string& pointer, std::size_t index) {
     return pointer + "/" + std::to_string(index);
+}
+
+std::string Excerpt(std::string_view text, std::size_t maxBytes) {
+    if (text.size() <= maxBytes) {
+        return std::string(text);
+    }
+    // Cut before a UTF-8 sequence starts, not inside one.
+    std::size_t cut = maxBytes;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) {
+        --cut;
+    }
+    return std::string(text.substr(0, cut)) + "... (" + std::to_string(text.size()) + " bytes)";
 }
 
 std::string DescribeJson(const Json& value) {

@@ -18,6 +18,12 @@ public:
     std::vector<std::string> parameters;
 
     void DescribeFields(FieldVisitor& visitor) override { visitor.Field("parameters", parameters); }
+    /// Each flag by name with its value.
+    void DescribeState(StateWriter& out) const override {
+        for (const auto& [name, value] : flags) {
+            out.Write(name, value);
+        }
+    }
     void Start() override {
         for (const auto& parameter : parameters) {
             flags.try_emplace(parameter, false);

@@ -10,6 +10,7 @@
 #include "platform/core/Fields.h"
 #include "platform/core/Operations.h"
 #include "platform/core/Routine.h"
+#include "platform/core/StateWriter.h"
 
 namespace tt {
 
@@ -37,6 +38,10 @@ public:
     virtual const char* TypeName() const = 0;
     /// Declares the component's fields (names and storage); defaults are the members' own.
     virtual void DescribeFields(FieldVisitor& visitor) { (void)visitor; }
+
+    /// Writes what an observer may see of the component's state as it runs (the headless
+    /// mode's dump): its own fields, in the order the dump lists them.
+    virtual void DescribeState(StateWriter& out) const { (void)out; }
 
     /// Lists the operations the user interface may call by name (a button's "Type.Operation").
     virtual void DescribeOperations(OperationList& operations) { (void)operations; }

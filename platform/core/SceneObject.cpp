@@ -26,6 +26,7 @@ bool SceneObject::IsActiveInHierarchy() const {
 namespace {
 // Shared by every object of every scene: a pose number never repeats.
 std::atomic<std::uint64_t> lastPoseNumber{0};
+std::atomic<std::uint64_t> lastPoseCheckPass{0};
 
 /// Bit for bit, so that -0 and 0 (and any NaN) count as different places.
 bool IsSameBits(const SceneObject::Pose& a, const SceneObject::Pose& b) {
@@ -41,7 +42,17 @@ bool IsSameBits(const SceneObject::Pose& a, const SceneObject::Pose& b) {
 
 SceneObject::Pose SceneObject::WorldPose() const { return FreshPose(); }
 
+SceneObject::PoseCheckPass::PoseCheckPass() : outer(currentPoseCheckPass) {
+    currentPoseCheckPass = lastPoseCheckPass.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
+SceneObject::PoseCheckPass::~PoseCheckPass() { currentPoseCheckPass = outer; }
+
 const SceneObject::Pose& SceneObject::FreshPose() const {
+    if (currentPoseCheckPass != 0 && poseCache.checkedInPass == currentPoseCheckPass) {
+        return poseCache.pose;
+    }
+    poseCache.checkedInPass = currentPoseCheckPass;
     const Pose own{localPosition, localRotation, localScale};
     const Pose* above = parent != nullptr ? &parent->FreshPose() : nullptr;
     const std::uint64_t aboveNumber = parent != nullptr ? parent->poseCache.number : 0;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -47,6 +48,47 @@ public:
         Vec3 scale;
     };
     Pose WorldPose() const;
+    /// A number that changes whenever the world pose may have changed and stays while it holds.
+    std::uint64_t WorldPoseNumber() const {
+        if (poseCache.checkedInPass != 0 && poseCache.checkedInPass == currentPoseCheckPass) {
+            return poseCache.number;  // already found fresh in this pass
+        }
+        return FreshPose(), poseCache.number;
+    }
+    /// What the world pose follows from: the object's own place and its parent's pose number.
+    struct PoseSource {
+        Pose own;
+        std::uint64_t aboveNumber = 0;
+    };
+    /// True when `source` is still what the world pose follows from (so the pose is the same as
+    /// when it was taken); otherwise takes it anew and returns false.
+    bool IsSamePoseSource(PoseSource& source) const {
+        const std::uint64_t aboveNumber = parent != nullptr ? parent->WorldPoseNumber() : 0;
+        // Bit for bit, as FreshPose compares.
+        if (aboveNumber == source.aboveNumber && aboveNumber != 0 &&
+            std::memcmp(&localPosition, &source.own.position, sizeof(Vec3)) == 0 &&
+            std::memcmp(&localRotation, &source.own.rotation, sizeof(Quat)) == 0 &&
+            std::memcmp(&localScale, &source.own.scale, sizeof(Vec3)) == 0) {
+            return true;
+        }
+        source.own = {localPosition, localRotation, localScale};
+        source.aboveNumber = aboveNumber;
+        return false;
+    }
+    /// While one lives, no object's place changes: each object's pose is checked against its
+    /// own place and its parents' once, however many children ask for it.
+    class PoseCheckPass {
+    public:
+        PoseCheckPass();
+        ~PoseCheckPass();
+        PoseCheckPass(const PoseCheckPass&) = delete;
+        PoseCheckPass& operator=(const PoseCheckPass&) = delete;
+
+    private:
+        std::uint64_t outer;
+    };
+    /// The pass this thread is in (0: none); places change only on the thread that owns the scene.
+    static inline thread_local std::uint64_t currentPoseCheckPass = 0;
     Vec3 Position() const;
     void SetPosition(Vec3 worldPosition);
     Quat Rotation() const;
@@ -110,6 +152,7 @@ private:
         std::uint64_t aboveNumber = 0;  // and the parent's pose, by its number (0: no parent)
         Pose pose;
         std::uint64_t number = 0;     // this pose's (0: none found yet)
+        std::uint64_t checkedInPass = 0;  // the pose check pass that last found it fresh
     };
     mutable PoseCache poseCache;
     bool isActiveSelf = true;

@@ -95,33 +95,24 @@ void SdlInput::PollEvents(InputEvents& events, PointerState& pointer) {
                 if (e.which == SDL_TOUCH_MOUSEID || e.button != SDL_BUTTON_LEFT) {
                     break;
                 }
-                const bool isDown = event.type == SDL_MOUSEBUTTONDOWN;
-                if (isDown ? heldBy != Source::None : heldBy != Source::Mouse) {
-                    break;
-                }
+                const auto phase = event.type == SDL_MOUSEBUTTONDOWN ? PointerPhase::Down : PointerPhase::Up;
                 lastWindowId = e.windowID != 0 ? e.windowID : lastWindowId;
-                if (SurfaceSize size; FindSurface(lastWindowId, size)) {
-                    pointer.position = MouseToPointer(static_cast<float>(e.x), static_cast<float>(e.y), size);
-                }
-                if (isDown) {
-                    pointer.isPressedThisFrame = true;
-                    heldBy = Source::Mouse;
-                } else {
-                    pointer.isReleasedThisFrame = true;
-                    heldBy = Source::None;
-                }
-                pointer.isHeld = isDown;
+                SurfaceSize size;
+                const bool hasSurface = FindSurface(lastWindowId, size);
+                const Vec3 position = MouseToPointer(static_cast<float>(e.x), static_cast<float>(e.y), size);
+                owner.Apply(phase, PointerSource::Mouse, {}, hasSurface ? &position : nullptr, pointer);
                 break;
             }
             case SDL_MOUSEMOTION: {
                 const SDL_MouseMotionEvent& e = event.motion;
-                if (e.which == SDL_TOUCH_MOUSEID || heldBy == Source::Finger) {
+                if (e.which == SDL_TOUCH_MOUSEID) {
                     break;
                 }
                 lastWindowId = e.windowID != 0 ? e.windowID : lastWindowId;
-                if (SurfaceSize size; FindSurface(lastWindowId, size)) {
-                    pointer.position = MouseToPointer(static_cast<float>(e.x), static_cast<float>(e.y), size);
-                }
+                SurfaceSize size;
+                const bool hasSurface = FindSurface(lastWindowId, size);
+                const Vec3 position = MouseToPointer(static_cast<float>(e.x), static_cast<float>(e.y), size);
+                owner.Apply(PointerPhase::Move, PointerSource::Mouse, {}, hasSurface ? &position : nullptr, pointer);
                 break;
             }
             case SDL_FINGERDOWN:
@@ -131,25 +122,15 @@ void SdlInput::PollEvents(InputEvents& events, PointerState& pointer) {
                 if (e.touchId == SDL_MOUSE_TOUCHID) {
                     break;
                 }
-                const bool isOurFinger = heldBy == Source::Finger && e.touchId == fingerTouchId && e.fingerId == fingerId;
-                if (event.type == SDL_FINGERDOWN ? heldBy != Source::None : !isOurFinger) {
-                    break;
-                }
+                const auto phase = event.type == SDL_FINGERDOWN   ? PointerPhase::Down
+                                   : event.type == SDL_FINGERUP ? PointerPhase::Up
+                                                                : PointerPhase::Move;
                 lastWindowId = e.windowID != 0 ? e.windowID : lastWindowId;
-                if (SurfaceSize size; FindSurface(lastWindowId, size)) {
-                    pointer.position = FingerToPointer(e.x, e.y, size);
-                }
-                if (event.type == SDL_FINGERDOWN) {
-                    heldBy = Source::Finger;
-                    fingerTouchId = e.touchId;
-                    fingerId = e.fingerId;
-                    pointer.isPressedThisFrame = true;
-                    pointer.isHeld = true;
-                } else if (event.type == SDL_FINGERUP) {
-                    heldBy = Source::None;
-                    pointer.isReleasedThisFrame = true;
-                    pointer.isHeld = false;
-                }
+                SurfaceSize size;
+                const bool hasSurface = FindSurface(lastWindowId, size);
+                const Vec3 position = FingerToPointer(e.x, e.y, size);
+                owner.Apply(phase, PointerSource::Finger, {e.touchId, e.fingerId}, hasSurface ? &position : nullptr,
+                            pointer);
                 break;
             }
             case SDL_KEYDOWN: {

@@ -4,10 +4,12 @@
 
 #include <cstdint>
 #include <optional>
+#include <string_view>
 
 #include "platform/input/InputEvents.h"
 #include "platform/core/PointerState.h"
 #include "platform/core/Rect.h"
+#include "platform/input/PointerOwner.h"
 
 namespace tt {
 
@@ -29,12 +31,11 @@ public:
     /// keyboard for it, clear of `fieldRect`: drawable pixels from the bottom-left).
     void SetTextInput(bool isWanted, std::optional<Rect> fieldRect, int drawableHeight);
     bool IsTextInput() const { return isTextInput; }
+    /// SDL's text input sends what is typed, whatever the field holds.
+    void FollowText(std::string_view) {}
 
 private:
-    enum class Source { None, Mouse, Finger };
-    Source heldBy = Source::None;
-    std::int64_t fingerTouchId = 0;
-    std::int64_t fingerId = 0;
+    PointerOwner owner;
     std::uint32_t lastWindowId = 0;  // for events that name no window
     bool isStarted = false;
     bool isTextInput = false;

@@ -69,7 +69,7 @@ EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* event, void* data) {
     raw.kind = type == EMSCRIPTEN_EVENT_MOUSEDOWN  ? WebInput::Kind::Down
                : type == EMSCRIPTEN_EVENT_MOUSEUP ? WebInput::Kind::Up
                                                   : WebInput::Kind::Move;
-    if (raw.kind == WebInput::Kind::Move && input.heldBy != WebInput::Source::Mouse) {
+    if (raw.kind == WebInput::Kind::Move && !input.IsHeldByMouse()) {
         return EM_FALSE;  // hovering means nothing to a touch game
     }
     input.Push(raw);
@@ -97,8 +97,10 @@ EM_BOOL OnWheel(int, const EmscriptenWheelEvent* event, void* data) {
     return EM_TRUE;
 }
 
-// The hidden field that holds the keyboard: its typing goes to Module.textEdits as
-// [kind, text] pairs and never into the field itself, so it stays empty.
+// The hidden field that holds the keyboard. It holds the game's text, and every change to its
+// value (keys, a keyboard's compositions, autocorrect, deletions without key events) goes to
+// Module.textEdits as [kind, text] pairs: the characters after the part that stayed are taken
+// back and the new ones typed. The game's InputField only appends and takes from the end.
 EM_JS(void, ShowTextField, (double left, double top, double width, double height), {
     let field = Module.textField;
     if (!field) {
@@ -110,13 +112,24 @@ EM_JS(void, ShowTextField, (double left, double top, double width, double height
         // 16px: below it iOS zooms the page in on focus.
         field.style.cssText = 'position:fixed;opacity:0;border:0;padding:0;margin:0;font-size:16px;z-index:-1;';
         Module.textEdits = [];
+        Module.textFieldValue = "";
+        Module.isComposing = false;
+        field.addEventListener('compositionstart', () => { Module.isComposing = true; });
+        field.addEventListener('compositionend', () => { Module.isComposing = false; });
+        field.addEventListener('input', () => {
+            const was = Array.from(Module.textFieldValue);
+            const now = Array.from(field.value);
+            let kept = 0;
+            while (kept < was.length && kept < now.length && was[kept] === now[kept]) kept++;
+            for (let i = kept; i < was.length; i++) Module.textEdits.push(['backspace', ""]);
+            if (kept < now.length) Module.textEdits.push(['insert', now.slice(kept).join("")]);
+            Module.textFieldValue = field.value;
+        });
         field.addEventListener('beforeinput', (e) => {
-            e.preventDefault();
-            if (e.inputType.startsWith('insert') && e.data) Module.textEdits.push(['insert', e.data]);
+            if (e.inputType === 'insertLineBreak') { e.preventDefault(); Module.textEdits.push(['submit', ""]); }
         });
         field.addEventListener('keydown', (e) => {
-            if (e.key === 'Backspace') { e.preventDefault(); Module.textEdits.push(['backspace', ""]); }
-            if (e.key === 'Enter' && !e.repeat) { e.preventDefault(); Module.textEdits.push(['submit', ""]); }
+            if (e.key === 'Enter' && !e.repeat && !e.isComposing) { e.preventDefault(); Module.textEdits.push(['submit', ""]); }
         });
         document.body.appendChild(field);
         Module.textField = field;
@@ -126,6 +139,18 @@ EM_JS(void, ShowTextField, (double left, double top, double width, double height
     field.style.width = Math.max(1, width) + 'px';
     field.style.height = Math.max(1, height) + 'px';
     if (document.activeElement !== field) field.focus({preventScroll : true});
+});
+
+// The game's text may differ from the field's (a character limit, a name set by the game):
+// the field takes it, but never in the middle of a composition.
+EM_JS(void, FollowTextField, (const char* text), {
+    const field = Module.textField;
+    if (!field || Module.isComposing) return;
+    const value = UTF8ToString(text);
+    if (value !== Module.textFieldValue || field.value !== value) {
+        field.value = value;
+        Module.textFieldValue = value;
+    }
 });
 
 EM_JS(void, HideTextField, (), {
@@ -224,6 +249,13 @@ void WebInput::SetTextInput(bool isWanted, std::optional<Rect> fieldRect, int dr
     isTextInput = isWanted;
 }
 
+void WebInput::FollowText(std::string_view text) {
+    if (isTextInput) {
+        const std::string copy(text);
+        FollowTextField(copy.c_str());
+    }
+}
+
 void WebInput::PollEvents(InputEvents& events, PointerState& pointer) {
     events = InputEvents{};
     SurfaceSize size;
@@ -242,24 +274,12 @@ void WebInput::PollEvents(InputEvents& events, PointerState& pointer) {
             case Kind::Down:
             case Kind::Move:
             case Kind::Up: {
-                const Source source = raw.isTouch ? Source::Finger : Source::Mouse;
-                const bool isOurs = heldBy == source && (!raw.isTouch || raw.finger == heldFinger);
-                if (raw.kind == Kind::Down ? heldBy != Source::None : !isOurs) {
-                    break;
-                }
-                if (hasSurface) {
-                    pointer.position = MouseToPointer(static_cast<float>(raw.x), static_cast<float>(raw.y), size);
-                }
-                if (raw.kind == Kind::Down) {
-                    heldBy = source;
-                    heldFinger = raw.finger;
-                    pointer.isPressedThisFrame = true;
-                    pointer.isHeld = true;
-                } else if (raw.kind == Kind::Up) {
-                    heldBy = Source::None;
-                    pointer.isReleasedThisFrame = true;
-                    pointer.isHeld = false;
-                }
+                const auto phase = raw.kind == Kind::Down ? PointerPhase::Down
+                                   : raw.kind == Kind::Up ? PointerPhase::Up
+                                                          : PointerPhase::Move;
+                const Vec3 position = MouseToPointer(static_cast<float>(raw.x), static_cast<float>(raw.y), size);
+                owner.Apply(phase, raw.isTouch ? PointerSource::Finger : PointerSource::Mouse, {0, raw.finger},
+                            hasSurface ? &position : nullptr, pointer);
                 break;
             }
             case Kind::Key:

@@ -5,11 +5,13 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/PointerState.h"
 #include "platform/core/Rect.h"
 #include "platform/input/InputEvents.h"
+#include "platform/input/PointerOwner.h"
 
 namespace tt {
 
@@ -31,6 +33,9 @@ public:
     /// raises a phone's keyboard, and its typing becomes the frame's text edits.
     void SetTextInput(bool isWanted, std::optional<Rect> fieldRect, int drawableHeight);
     bool IsTextInput() const { return isTextInput; }
+    /// The focused field's text as the game holds it: the hidden element is set to it (between
+    /// a keyboard's compositions), so that its edits, deletions included, start from there.
+    void FollowText(std::string_view text);
 
     enum class Kind { Down, Move, Up, Key, Wheel, Hidden, Shown };
     /// One browser event as the callbacks keep it: canvas CSS pixels from the top-left.
@@ -47,13 +52,12 @@ public:
     void Push(Raw raw) { queue.push_back(std::move(raw)); }
     /// When the last touch event came (ms on the page's clock): mouse events soon after are made up.
     double lastTouchMs = -1e9;
-    enum class Source { None, Mouse, Finger };
-    Source heldBy = Source::None;
+    bool IsHeldByMouse() const { return owner.IsHeldBy(PointerSource::Mouse); }
     bool isTextInput = false;
 
 private:
     std::vector<Raw> queue;
-    long heldFinger = 0;
+    PointerOwner owner;
     int drawableWidth = 0;  ///< as last reported: a change is a resize
     int drawableHeight = 0;
 };

@@ -55,10 +55,11 @@ void PhysicsSystem::Unregister(Collider& collider) {
     if (found->rigidbody != nullptr) {
         found->rigidbody->system = nullptr;
     }
+    indexByUser.erase(found->userId);
+    const std::size_t removed = static_cast<std::size_t>(found - entries.begin());
     entries.erase(found);
-    indexByUser.clear();
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        indexByUser[entries[i].userId] = i;
+    for (std::size_t i = removed; i < entries.size(); ++i) {
+        indexByUser[entries[i].userId] = i;  // the ones after it moved up by one
     }
 }
 
@@ -96,6 +97,7 @@ void PhysicsSystem::CreateBody(Entry& entry) {
         desc.kind = BodyKind::Kinematic;
     }
     entry.kind = desc.kind;
+    entry.isTrigger = desc.isTrigger;
     entry.body = world.AddBody(desc);
     entry.hasBody = true;
     entry.lastPosition = desc.position;
@@ -130,15 +132,31 @@ void PhysicsSystem::RemoveBody(Entry& entry) {
 
 void PhysicsSystem::SyncToWorld(Entry& entry) {
     const SceneObject& object = entry.collider->Object();
-    if (object.IsDestroyed() || !object.IsActiveInHierarchy()) {
+    // Activity and destruction change only with the scene's structure.
+    const std::uint64_t structure = object.GetScene().StructureStamp();
+    if (entry.activeStamp != structure) {
+        entry.isActive = !object.IsDestroyed() && object.IsActiveInHierarchy();
+        entry.activeStamp = structure;
+    }
+    if (!entry.isActive) {
         RemoveBody(entry);
         return;
     }
     if (!entry.hasBody) {
         CreateBody(entry);
+        object.IsSamePoseSource(entry.poseSource);
         return;
     }
-    const SceneObject::Pose pose = object.WorldPose();
+    // Neither it nor a parent moved since the last step: the body is where it was.
+    if (!object.IsSamePoseSource(entry.poseSource)) {
+        SyncPose(entry, object.WorldPose());
+    }
+    if (entry.isTrigger != entry.collider->isTrigger || entry.rigidbody != nullptr) {
+        SyncSettings(entry);
+    }
+}
+
+void PhysicsSystem::SyncPose(Entry& entry, const SceneObject::Pose& pose) {
     const Vec3 position = pose.position;
     const Quat rotation = pose.rotation;
     // Moved by the logic (or with a parent) since the last step: the body follows.
@@ -152,8 +170,12 @@ void PhysicsSystem::SyncToWorld(Entry& entry) {
         world.SetScale(entry.body, scale);
         entry.lastScale = scale;
     }
-    if (world.IsTrigger(entry.body) != entry.collider->isTrigger) {
+}
+
+void PhysicsSystem::SyncSettings(Entry& entry) {
+    if (entry.isTrigger != entry.collider->isTrigger) {
         world.SetTrigger(entry.body, entry.collider->isTrigger);
+        entry.isTrigger = entry.collider->isTrigger;
     }
     if (entry.rigidbody != nullptr) {
         const BodyKind kind = entry.rigidbody->isKinematic ? BodyKind::Kinematic : BodyKind::Dynamic;
@@ -165,8 +187,11 @@ void PhysicsSystem::SyncToWorld(Entry& entry) {
 }
 
 void PhysicsSystem::Step() {
-    for (Entry& entry : entries) {
-        SyncToWorld(entry);
+    {
+        const SceneObject::PoseCheckPass pass;  // nothing moves objects while the bodies follow them
+        for (Entry& entry : entries) {
+            SyncToWorld(entry);
+        }
     }
     world.Step();
     for (Entry& entry : entries) {

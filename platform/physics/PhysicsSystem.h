@@ -48,8 +48,14 @@ private:
         Vec3 lastPosition;
         Quat lastRotation;
         Vec3 lastScale;
+        SceneObject::PoseSource poseSource;  // what the object's world pose followed from when synced
+        std::uint64_t activeStamp = 0;  // the scene structure its activity was read in (0: never)
+        bool isActive = false;
+        bool isTrigger = false;  // as the body has it
     };
     void SyncToWorld(Entry& entry);
+    void SyncPose(Entry& entry, const SceneObject::Pose& pose);
+    void SyncSettings(Entry& entry);
     void CreateBody(Entry& entry);
     void RemoveBody(Entry& entry);
     void Dispatch(const ContactBegin& contact);

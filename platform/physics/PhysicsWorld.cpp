@@ -12,6 +12,7 @@
 #include <string>
 
 #include "platform/physics/ContactTracker.h"
+#include "platform/physics/SphereBoxTriggers.h"
 
 namespace tt {
 
@@ -113,6 +114,7 @@ struct PhysicsWorld::Impl {
     Vec3 gravity;
     btDefaultCollisionConfiguration configuration{PoolSizes()};
     btCollisionDispatcher dispatcher{&configuration};
+    SphereBoxTriggers sphereBoxTriggers{dispatcher, configuration};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
@@ -554,6 +556,8 @@ std::vector<BodySnapshot> PhysicsWorld::Snapshot() const {
         state.desc.rotation = {q.x(), q.y(), q.z(), q.w()};
         state.velocity = FromBullet(body->rigidBody->getLinearVelocity());
         state.angularVelocity = FromBullet(body->rigidBody->getAngularVelocity());
+        state.isSleeping = body->rigidBody->getActivationState() == ISLAND_SLEEPING;
+        state.stillSeconds = body->rigidBody->getDeactivationTime();
     }
     return snapshot;
 }

@@ -60,6 +60,8 @@ struct BodySnapshot {
     BodyDesc desc;
     Vec3 velocity;
     Vec3 angularVelocity;
+    bool isSleeping = false;  ///< put to sleep by the world: not simulated until woken
+    float stillSeconds = 0;   ///< how long it has been still enough to fall asleep
 };
 
 class PhysicsWorld {

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "platform/render/DecalReceivers.h"
+#include "platform/render/GlGpuMesh.h"
 #include "platform/render/GlMipmaps.h"
 #include "platform/render/GlShaders.h"
 #include "platform/render/MeshBuilder.h"
@@ -127,26 +128,7 @@ bool GlDecalPass::Create(int roundSegments, std::string* error) {
         return false;
     }
     for (MeshKind kind : kinds) {
-        const MeshData data = BuildMesh(kind, roundSegments);
-        GpuMesh& mesh = meshes[static_cast<std::size_t>(kind)];
-        glGenVertexArrays(1, &mesh.vertexArray);
-        glGenBuffers(1, &mesh.vertexBuffer);
-        glGenBuffers(1, &mesh.indexBuffer);
-        glBindVertexArray(mesh.vertexArray);
-        glBindBuffer(GL_ARRAY_BUFFER, mesh.vertexBuffer);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)),
-                     data.vertices.data(), GL_STATIC_DRAW);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.indexBuffer);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint16_t)),
-                     data.indices.data(), GL_STATIC_DRAW);
-        glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                              reinterpret_cast<const void*>(offsetof(MeshVertex, position)));
-        glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                              reinterpret_cast<const void*>(offsetof(MeshVertex, normal)));
-        glBindVertexArray(0);
-        mesh.indexCount = static_cast<int>(data.indices.size());
+        meshes[static_cast<std::size_t>(kind)] = UploadMesh(BuildMesh(kind, roundSegments));
     }
     const auto find = [this](const char* name) { return glGetUniformLocation(program, name); };
     uViewProjection = find("uViewProjection");
@@ -171,9 +153,7 @@ bool GlDecalPass::Create(int roundSegments, std::string* error) {
 
 GlDecalPass::~GlDecalPass() {
     for (GpuMesh& mesh : meshes) {
-        glDeleteVertexArrays(1, &mesh.vertexArray);
-        glDeleteBuffers(1, &mesh.vertexBuffer);
-        glDeleteBuffers(1, &mesh.indexBuffer);
+        FreeMesh(mesh);
     }
     for (const auto& [path, texture] : textures) {
         glDeleteTextures(1, &texture);
@@ -189,12 +169,7 @@ unsigned int GlDecalPass::Texture(const std::string& path) {
     std::string error;
     GLuint texture = 0;
     if (ReadPng(path, image, &error)) {
-        glGenTextures(1, &texture);
-        glBindTexture(GL_TEXTURE_2D, texture);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        texture = CreateMipmappedTexture();
         UploadWithMipmaps(image.width, image.height, 4, image.pixels.data());
     } else {
         errors += (errors.empty() ? "" : "\n") + error;

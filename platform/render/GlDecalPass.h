@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/render/GlGpuMesh.h"
 #include "platform/render/RenderFrame.h"
 #include "platform/render/RenderMath.h"
 
@@ -32,12 +33,6 @@ public:
     std::string TakeErrors();
 
 private:
-    struct GpuMesh {
-        unsigned int vertexArray = 0;
-        unsigned int vertexBuffer = 0;
-        unsigned int indexBuffer = 0;
-        int indexCount = 0;
-    };
     /// The picture's texture, read once; 0 when it does not read.
     unsigned int Texture(const std::string& path);
 

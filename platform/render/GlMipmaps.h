@@ -14,6 +14,9 @@ namespace tt {
 /// centre (the mean of the 2 x 2 texels under it where a side halves evenly), rounded.
 std::vector<std::uint8_t> HalvedPixels(const std::uint8_t* pixels, int width, int height, int channels);
 
+/// A new GL_TEXTURE_2D, bound, that filters through its mipmaps and clamps at its edges.
+unsigned int CreateMipmappedTexture();
+
 /// Sends the picture as level 0 of the bound GL_TEXTURE_2D and every level below it down to
 /// 1 x 1: GL_R8 for 1 channel, GL_RGBA8 for 4.
 void UploadWithMipmaps(int width, int height, int channels, const std::uint8_t* pixels);

@@ -1,6 +1,7 @@
 // Draws a RenderFrame with OpenGL 3.3 core (calls and shaders kept within OpenGL ES 3.0, so
-// the same code can serve WebGL 2): a background gradient, lit unit meshes, decals, fog, blob
-// shadows, water, line ribbons, particles and text labels.
+// the same code can serve WebGL 2), in passes that each own their program and buffers: the
+// backdrop (sky and background gradient), lit unit meshes, decals, the overlay (blob shadows,
+// line ribbons, particles, text labels), water and the interface.
 #pragma once
 
 #include <memory>
@@ -8,6 +9,7 @@
 
 #include "platform/render/Image.h"
 #include "platform/render/RenderFrame.h"
+#include "platform/render/RenderStats.h"
 
 namespace tt {
 
@@ -15,14 +17,6 @@ struct GlRendererOptions {
     std::string fontPath;     ///< label font; empty finds DejaVu Sans Bold in the usual places
     int glyphPixelSize = 64;  ///< rasterised size of label glyphs
     int roundSegments = 12;   ///< division of spheres and capsules around their axis, a multiple of 3
-};
-
-/// What the last Draw sent to the GPU, for tests and benchmarks.
-struct RenderStats {
-    int drawCalls = 0;
-    long long triangles = 0;
-    int uiDrawCalls = 0;    ///< draw calls of the interface (counted in drawCalls too)
-    int labelsLaidOut = 0;  ///< interface labels laid out afresh (the rest kept their layout)
 };
 
 class GlRenderer {
@@ -37,9 +31,10 @@ public:
     GlRenderer& operator=(const GlRenderer&) = delete;
 
     /// Draws `frame` over the whole drawable (the viewport is `width` x `height` pixels). Order:
-    /// clear or sky, the background gradient, opaque meshes, decals, shadows, water, translucent
-    /// meshes far to near, lines, particles, labels, then the interface over it all. Nothing is
-    /// drawn into an empty drawable. Waits first until the GPU has finished the frame before the
+    /// the clear; a backdrop with see-through parts; opaque meshes; an opaque backdrop, only
+    /// where the meshes left the far plane; decals; shadows; water; translucent meshes far to
+    /// near; lines, particles and labels; then the interface over it all. Nothing is drawn
+    /// into an empty drawable. Waits first until the GPU has finished the frame before the
     /// last, so that the CPU never runs more than two frames ahead.
     void Draw(const RenderFrame& frame, int width, int height);
 

@@ -32,6 +32,16 @@ namespace {
     "    return h * h;\n"                                                      \
     "}\n"
 
+// The sky by a direction's height over the horizon: the horizon colour at and below it, rising
+// fast to the top colour, as an open sky does.
+#define TT_SKY_GLSL                                                   \
+    "uniform vec3 uSkyTop;\n"                                         \
+    "uniform vec3 uSkyHorizon;\n"                                     \
+    "vec3 SkyAlong(vec3 ray) {\n"                                     \
+    "    float t = clamp(ray.y * 2.5, 0.0, 1.0);\n"                   \
+    "    return mix(uSkyHorizon, uSkyTop, t * (2.0 - t));\n"          \
+    "}\n"
+
 }  // namespace
 
 const ShaderSources litShader{
@@ -88,37 +98,56 @@ uniform vec2 uSize;
 uniform float uTime;
 out vec3 vWorld;
 out vec3 vNormal;
-const float amplitude = 0.06;
+// Four travelling waves summed (direction xy, wave number, amplitude); longer than the grid's
+// cells so that the vertices carry them, their slopes giving the normal.
+const vec4 waves[4] = vec4[4](vec4(0.96, 0.28, 0.42, 0.07), vec4(-0.55, 0.83, 0.61, 0.045),
+                              vec4(0.31, -0.95, 0.27, 0.08), vec4(-0.87, -0.49, 0.83, 0.03));
 void main() {
     vec3 world = uOrigin + vec3(aPosition.x * uSize.x, 0.0, aPosition.z * uSize.y);
-    float phaseX = world.x * 0.35 + uTime * 1.3;
-    float phaseZ = world.z * 0.27 - uTime * 1.1;
-    world.y += amplitude * (sin(phaseX) + sin(phaseZ));
-    vNormal = normalize(vec3(-amplitude * 0.35 * cos(phaseX), 1.0, -amplitude * 0.27 * cos(phaseZ)));
+    vec2 slope = vec2(0.0);
+    for (int i = 0; i < 4; ++i) {
+        vec4 w = waves[i];
+        // Deep-water waves: the speed goes with the square root of the wave number.
+        float phase = w.z * dot(w.xy, world.xz) + uTime * sqrt(9.8 * w.z);
+        world.y += w.w * sin(phase);
+        slope += w.xy * (w.w * w.z * cos(phase));
+    }
+    vNormal = normalize(vec3(-slope.x, 1.0, -slope.y));
     vWorld = world;
     gl_Position = uViewProjection * vec4(world, 1.0);
 }
 )",
-    "precision highp float;\n" TT_FOG_GLSL TT_LIGHT_GLSL R"(
+    "precision highp float;\n" TT_FOG_GLSL TT_LIGHT_GLSL TT_SKY_GLSL R"(
 uniform vec4 uColor;
 uniform float uTime;
+uniform vec3 uOrigin;
 in vec3 vWorld;
 in vec3 vNormal;
 layout(location = 0) out vec4 outColor;
 void main() {
-    // Fine ripples per pixel, so the surface moves even where the grid is coarse.
-    float ripple = sin(vWorld.x * 1.7 + uTime * 2.1) * sin(vWorld.z * 1.3 - uTime * 1.7);
-    vec3 n = normalize(vNormal + vec3(ripple * 0.08, 0.0, ripple * 0.06));
+    // Fine ripples per pixel along two slanted directions, so the surface moves even where the
+    // grid is coarse and shows no regular pattern (a software rasteriser feels every sine here).
+    vec2 p = vWorld.xz;
+    float r1 = sin(dot(p, vec2(1.9, 0.7)) + uTime * 2.3);
+    float r2 = sin(dot(p, vec2(-0.8, 2.3)) - uTime * 1.9);
+    vec3 n = normalize(vNormal + vec3(r1 * 0.05 - r2 * 0.03, 0.0, r1 * 0.02 + r2 * 0.05));
     vec3 toLight = -uLightDirection;
-    // The water covers much of the screen: the eye's distance once, the power as products.
+    // The water covers much of the screen: the eye's distance once, the powers as products.
     vec3 eyeOffset = uCameraPosition - vWorld;
     float eyeDistance = length(eyeOffset);
     vec3 toEye = eyeOffset / max(eyeDistance, 1e-6);
     float diffuse = max(dot(n, toLight), 0.0);
     float highlight = Highlight32(n, toLight, toEye);
-    float specular = highlight * highlight * 0.6;  // to the 64th power
-    vec3 color = uColor.rgb * (uAmbient + uLightColor * diffuse * 0.6) * (1.0 + ripple * 0.06) + uLightColor * specular;
-    float alpha = clamp(uColor.a + specular, 0.0, 1.0);
+    float specular = highlight * highlight * 0.8;  // to the 64th power
+    // Fresnel (Schlick's, water's 0.02 head on): grazing views show the sky, steep ones the deep.
+    float facing = 1.0 - max(dot(n, toEye), 0.0);
+    float facing2 = facing * facing;
+    float fresnel = 0.02 + 0.98 * facing2 * facing2 * facing;
+    vec3 sky = SkyAlong(reflect(-toEye, n));
+    vec3 deep = uColor.rgb * (uAmbient + uLightColor * diffuse * 0.6);
+    float crest = clamp((vWorld.y - uOrigin.y) * 4.0, 0.0, 1.0);  // wave tops catch more light
+    vec3 color = mix(deep * (0.9 + 0.2 * crest), sky, fresnel * 0.85) + uLightColor * specular;
+    float alpha = clamp(mix(uColor.a, 1.0, fresnel) + specular, 0.0, 1.0);
     outColor = vec4(mix(color, uFogColor, FogAt(eyeDistance)), alpha);
 }
 )",
@@ -142,8 +171,9 @@ void main() {
 }
 )",
     "precision highp float;\n" TT_FOG_GLSL R"(
-uniform int uMode;  // 0 flat, 1 text, 2 disc
+uniform int uMode;  // 0 flat, 1 text, 2 disc, 3 foam
 uniform float uSoftness;
+uniform float uTime;
 uniform int uFogFadesAlpha;
 uniform sampler2D uAtlas;
 uniform float uAtlasRows;  // the glyph atlas's side over the rows its texture holds
@@ -158,6 +188,12 @@ void main() {
     } else if (uMode == 2) {
         float r = length(vUv * 2.0 - 1.0);
         color.a *= clamp((1.0 - r) / uSoftness, 0.0, 1.0);
+    } else if (uMode == 3) {
+        // Densest against the footprint, thinning outwards in moving clumps.
+        float r = length(vUv * 2.0 - 1.0);
+        float band = clamp((r - uSoftness) / (1.0 - uSoftness), 0.0, 1.0);
+        float clumps = 0.75 + 0.25 * sin(vWorld.x * 7.0 + uTime * 2.0) * sin(vWorld.z * 6.0 - uTime * 1.7);
+        color.a *= smoothstep(uSoftness - 0.1, uSoftness, r) * clamp(1.3 * (1.0 - band * band), 0.0, 1.0) * clumps;
     }
     float fog = FogAmount(vWorld);
     if (uFogFadesAlpha != 0) {
@@ -241,22 +277,25 @@ void main() {
 const ShaderSources skyShader{
     "sky",
     R"(
-out float vHeight;
+out vec2 vClip;
 void main() {
     // One triangle that covers the screen, from the vertex index alone.
     vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
-    vHeight = p.y * 0.5 + 0.5;
+    vClip = p;
     gl_Position = vec4(p, 1.0, 1.0);  // on the far plane: behind every mesh
 }
 )",
-    R"(precision highp float;
-uniform vec3 uTop;
-uniform vec3 uHorizon;
-in float vHeight;
+    "precision highp float;\n" TT_SKY_GLSL R"(
+uniform vec3 uForward;
+uniform vec3 uRight;
+uniform vec3 uUp;
+uniform vec2 uTanHalf;  // tangents of half the field of view across and up
+in vec2 vClip;
 layout(location = 0) out vec4 outColor;
 void main() {
-    float t = clamp(vHeight, 0.0, 1.0);
-    outColor = vec4(mix(uHorizon, uTop, t * (2.0 - t)), 1.0);
+    // By the view ray's height over the horizon, so that the sky meets the fogged ground there.
+    vec3 ray = normalize(uForward + uRight * (vClip.x * uTanHalf.x) + uUp * (vClip.y * uTanHalf.y));
+    outColor = vec4(SkyAlong(ray), 1.0);
 }
 )",
 };

@@ -54,6 +54,19 @@ void OverlayBuilder::AddShadows(const std::vector<BlobShadow>& shadows) {
     }
 }
 
+void OverlayBuilder::AddFoam(const std::vector<FoamRing>& rings) {
+    if (rings.empty()) {
+        return;
+    }
+    Use(OverlayLayer::Top, OverlayMode::Foam, foamInnerFraction, false);
+    for (const FoamRing& ring : rings) {
+        const Vec3 x{ring.radius, 0.0f, 0.0f};
+        const Vec3 z{0.0f, 0.0f, ring.radius};
+        const Vec3 c = ring.centre;
+        AddQuad(c - x - z, c + x - z, c + x + z, c - x + z, {1.0f, 1.0f, 1.0f, ring.opacity});
+    }
+}
+
 void OverlayBuilder::AddLine(const RenderLine& line, const OverlayView& view) {
     const std::vector<Vec3>& points = line.points;
     if (points.empty() || line.width <= 0.0f) {
@@ -120,6 +133,36 @@ void OverlayBuilder::AddParticles(const std::vector<Particle>& particles, const 
         const Vec3 p = particle.position;
         AddQuad(p - a - b, p + a - b, p + a + b, p - a + b, particle.color);
     }
+}
+
+void OverlayBuilder::AddBurstLights(const std::vector<RenderParticles>& bursts, const OverlayView& view) {
+    constexpr float flashSeconds = 0.25f;
+    constexpr float ringSeconds = 0.5f;
+    bool hasFlash = false;
+    for (const RenderParticles& burst : bursts) {
+        if (burst.flashSize <= 0.0f || burst.age < 0.0f || burst.age >= flashSeconds) {
+            continue;
+        }
+        if (!hasFlash) {
+            Use(OverlayLayer::Top, OverlayMode::Disc, 1.0f, false);
+            hasFlash = true;
+        }
+        const float k = burst.age / flashSeconds;
+        const float half = 0.5f * burst.flashSize * (0.5f + 1.5f * k);
+        const Vec3 r = view.right * half;
+        const Vec3 u = view.up * half;
+        const Vec3 p = burst.origin;
+        AddQuad(p - r - u, p + r - u, p + r + u, p - r + u, {1.0f, 0.95f, 0.75f, 1.0f - k * k});
+    }
+    std::vector<FoamRing> rings;
+    for (const RenderParticles& burst : bursts) {
+        if (burst.ringSize > 0.0f && burst.age >= 0.0f && burst.age < ringSeconds) {
+            const float k = burst.age / ringSeconds;
+            // Fast at first, easing out: a shock wave.
+            rings.push_back({burst.origin, burst.ringSize * (1.0f - (1.0f - k) * (1.0f - k)), 1.0f - k});
+        }
+    }
+    AddFoam(rings);
 }
 
 void OverlayBuilder::AddLabel(const RenderLabel& label, GlyphAtlas& atlas) {

@@ -11,6 +11,7 @@
 #include "platform/render/BlobShadows.h"
 #include "platform/render/ParticleBurst.h"
 #include "platform/render/RenderFrame.h"
+#include "platform/render/WaterFoam.h"
 
 namespace tt {
 
@@ -27,6 +28,7 @@ enum class OverlayMode {
     Flat,  ///< the vertex colour
     Text,  ///< the colour times the glyph atlas's coverage
     Disc,  ///< the colour inside a round disc over the quad's 0..1 uv, edge blurred by softness
+    Foam,  ///< a frothy band from softness (a fraction of the radius) out to the disc's edge
 };
 
 enum class OverlayLayer {
@@ -55,10 +57,15 @@ public:
     void Clear();
 
     void AddShadows(const std::vector<BlobShadow>& shadows);
+    /// Flat bands on the water, drawn over it (so the waves never hide them).
+    void AddFoam(const std::vector<FoamRing>& rings);
     /// A ribbon of `line.width` turned to face the viewer, or round dots of that diameter two
     /// widths apart (from the first point on) when the line is dotted.
     void AddLine(const RenderLine& line, const OverlayView& view);
     void AddParticles(const std::vector<Particle>& particles, const OverlayView& view);
+    /// The young bursts' flashes (soft discs turned to the viewer, swelling and fading) and
+    /// shock rings (flat bands growing out over their origin's level).
+    void AddBurstLights(const std::vector<RenderParticles>& bursts, const OverlayView& view);
     /// Glyph quads of the label, its capitals `label.height` tall, centred on its position,
     /// laid along the rotation's right and up.
     void AddLabel(const RenderLabel& label, GlyphAtlas& atlas);

@@ -18,6 +18,8 @@ constexpr std::array<ColorRgba, 6> confetti{{
     {1.0f, 0.55f, 0.15f, 1.0f},
 }};
 
+constexpr ColorRgba debrisColor{0.25f, 0.2f, 0.18f, 1.0f};
+
 }  // namespace
 
 void ComputeParticles(const RenderParticles& burst, std::vector<Particle>& out) {
@@ -28,10 +30,9 @@ void ComputeParticles(const RenderParticles& burst, std::vector<Particle>& out) 
     const float life = burst.age / burst.lifetime;
     // Quick fade-in of the fade-out keeps late particles from popping off.
     const float fade = 1.0f - life * life;
-    Random random(burst.seed);
-    for (int i = 0; i < burst.count; ++i) {
-        // The same draws in the same order for every particle keep the sequence stable even
-        // when a field such as the colour mode changes.
+    // The same draws in the same order for every particle keep the sequence stable even when
+    // a field such as the colour mode changes.
+    const auto emit = [&](Random& random, float speed, float size, const ColorRgba* colour) {
         const float azimuth = random.Range(0.0f, 6.2831853f);
         const float elevation = random.Range(0.15f, 1.0f);  // sine of the angle above horizontal
         const float speedFactor = random.Range(0.5f, 1.0f);
@@ -41,15 +42,24 @@ void ComputeParticles(const RenderParticles& burst, std::vector<Particle>& out) 
 
         const float horizontal = std::sqrt(1.0f - elevation * elevation);
         const Vec3 direction{horizontal * std::cos(azimuth), elevation, horizontal * std::sin(azimuth)};
-        const Vec3 velocity = direction * (burst.speed * speedFactor);
+        const Vec3 velocity = direction * (speed * speedFactor);
 
         Particle particle;
         particle.position = burst.origin + velocity * t + burst.gravity * (0.5f * t * t);
-        particle.color = burst.isMultiColored ? confetti[static_cast<std::size_t>(colorIndex)] : burst.color;
+        particle.color = colour != nullptr ? *colour : confetti[static_cast<std::size_t>(colorIndex)];
         particle.color.a = burst.color.a * fade;
-        particle.size = burst.size * sizeFactor * (1.0f - 0.4f * life);
+        particle.size = size * sizeFactor * (1.0f - 0.4f * life);
         particle.spin = spinRate * t;
         out.push_back(particle);
+    };
+    Random random(burst.seed);
+    for (int i = 0; i < burst.count; ++i) {
+        emit(random, burst.speed, burst.size, burst.isMultiColored ? nullptr : &burst.color);
+    }
+    // Debris from a stream of its own, so that the particles stay as they were.
+    Random debrisRandom(burst.seed ^ 0x9e3779b9u);
+    for (int i = 0; i < burst.debrisCount; ++i) {
+        emit(debrisRandom, burst.speed * 0.8f, burst.size * 1.8f, &debrisColor);
     }
 }
 

@@ -64,6 +64,10 @@ struct RenderParticles {
     float size = 0.15f;
     ColorRgba color = ColorRgba::White();
     bool isMultiColored = false;  ///< confetti
+    float flashSize = 0.0f;       ///< across the flash at its start; 0 for none
+    float ringSize = 0.0f;        ///< radius the flat shock ring grows to; 0 for none
+    float shake = 0.0f;           ///< the drawn camera's shake close by; 0 for none
+    int debrisCount = 0;          ///< heavier dark pieces besides the particles
     unsigned seed = 0;
     Vec3 gravity{0.0f, -9.81f, 0.0f};  ///< pulls the particles down as they age
 };

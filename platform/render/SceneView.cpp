@@ -9,7 +9,7 @@
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/render/scene/Camera.h"
-#include "platform/render/scene/CharacterPose.h"
+#include "platform/render/scene/FigurePose.h"
 #include "platform/render/scene/DecalProjector.h"
 #include "platform/render/scene/GradientBackground.h"
 #include "platform/render/scene/LineRenderer.h"
@@ -24,6 +24,7 @@ namespace tt {
 namespace {
 
 constexpr float planeSide = 10.0f;  // the unit plane's width and depth
+constexpr float shakeSeconds = 0.4f;
 constexpr float armWidth = 0.17f;
 constexpr float fistSize = 0.2f;
 const ColorRgba labelShadow{0.0f, 0.0f, 0.0f, 0.45f};
@@ -61,7 +62,9 @@ public:
         for (const auto& child : scene.Root().Children()) {
             Visit(*child, Placement{}, Placement{}, nullptr);
         }
+        ShakeTheCamera();
         PlaceScreenLabels();
+        MatchFogToTheHorizon();
     }
 
 private:
@@ -74,20 +77,25 @@ private:
         const Placement actual = actualParent.Child(object.localPosition, object.localRotation, object.localScale);
         Vec3 localPosition = object.localPosition;
         Quat localRotation = object.localRotation;
+        Vec3 localScale = object.localScale;
         if (pose != nullptr) {
             const PartPose* part = object.name == "Body" ? &pose->body : object.name == "Head" ? &pose->head : nullptr;
             if (part != nullptr) {
                 localPosition = localPosition + part->offset;
                 localRotation = localRotation * Quat::Euler(part->euler);
             }
+            if (object.name == "LeftEye" || object.name == "RightEye") {
+                localScale.y *= std::max(pose->eyeOpen, 0.05f);
+            }
         }
-        Placement drawn = drawnParent.Child(localPosition, localRotation, object.localScale);
+        Placement drawn = drawnParent.Child(localPosition, localRotation, localScale);
 
-        const CharacterPose* figure = object.GetComponent<CharacterPose>();
+        const FigurePose* figure = object.GetComponent<FigurePose>();
         const PoseState* ownPose = figure != nullptr && figure->HasStarted() ? &figure->State() : nullptr;
         if (ownPose != nullptr) {
+            const float squash = std::clamp(ownPose->squash, -0.5f, 0.5f);
             drawn = {drawn.Apply(ownPose->root.offset), (drawn.rotation * Quat::Euler(ownPose->root.euler)).Normalized(),
-                     drawn.scale};
+                     drawn.scale.Scaled({1.0f + 0.5f * squash, 1.0f - squash, 1.0f + 0.5f * squash})};
         }
 
         for (const auto& component : object.Components()) {
@@ -112,9 +120,10 @@ private:
             }
         }
         for (const auto& child : object.Children()) {
-            Visit(*child, actual, drawn, ownPose);
+            // A figure's pose reaches every part below it (the eyes sit in the head).
+            Visit(*child, actual, drawn, ownPose != nullptr ? ownPose : pose);
         }
-        if (ownPose != nullptr && !figure->IsShark()) {
+        if (ownPose != nullptr && figure->HasArms()) {
             AddArms(object, *ownPose, drawn);
         }
     }
@@ -206,6 +215,10 @@ private:
         burst.size = effect.size;
         burst.color = effect.color;
         burst.isMultiColored = effect.isMultiColored;
+        burst.flashSize = effect.flashSize;
+        burst.ringSize = effect.ringSize;
+        burst.shake = effect.shake;
+        burst.debrisCount = effect.debrisCount;
         // The same burst must look the same from frame to frame: seed it by its own identity.
         burst.seed = static_cast<unsigned>(std::hash<const void*>{}(&effect));
         burst.gravity = scene.Gravity();
@@ -244,6 +257,42 @@ private:
                                     drawn.scale.Scaled({armWidth, 0.5f * length, armWidth}), bodyMesh->color, false});
             frame.meshes.push_back({MeshKind::Sphere, drawn.Apply(fist), drawn.rotation, drawn.scale * fistSize, skin, false});
         }
+    }
+
+    /// Far things fade into the colour that lies behind the horizon, so the ground meets the
+    /// background without an edge: under a gradient, the gradient at the horizon's row over
+    /// the clear colour (the sky is drawn by height, its horizon colour there already).
+    void MatchFogToTheHorizon() {
+        const RenderCamera& camera = frame.camera;
+        if (camera.isSkyClear || frame.background.IsEmpty()) {
+            return;
+        }
+        const float down = -camera.rotation.Forward().y;
+        const float across = std::sqrt(std::max(1.0f - down * down, 1e-6f));
+        const float tanHalf = std::tan(camera.fieldOfViewY * 3.14159265f / 360.0f);
+        const float fromTop = 0.5f - 0.5f * (down / across) / tanHalf;
+        const ColorRgba over = frame.background.Evaluate(fromTop);
+        const ColorRgba under = camera.background;
+        frame.light.fogColor = {under.r + (over.r - under.r) * over.a, under.g + (over.g - under.g) * over.a,
+                                under.b + (over.b - under.b) * over.a, 1.0f};
+    }
+
+    /// Young bursts that shake jolt the drawn camera, less the farther they are and fading
+    /// over their first moments; the camera object itself stays where the logic put it.
+    void ShakeTheCamera() {
+        Vec3 jolt;
+        for (const RenderParticles& burst : frame.particles) {
+            if (burst.shake <= 0.0f || burst.age < 0.0f || burst.age >= shakeSeconds) {
+                continue;
+            }
+            const float distance = (burst.origin - frame.camera.position).Magnitude();
+            const float fade = 1.0f - burst.age / shakeSeconds;
+            const float strength = burst.shake * fade * fade / (1.0f + distance / 10.0f);
+            const float t = burst.age * 60.0f;
+            jolt = jolt + (frame.camera.rotation.Right() * std::sin(t * 1.3f) + frame.camera.rotation.Up() * std::cos(t * 1.7f)) *
+                              strength;
+        }
+        frame.camera.position = frame.camera.position + jolt;
     }
 
     /// On-screen labels sit just in front of the camera, turned with it, so that they cover

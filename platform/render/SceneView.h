@@ -1,6 +1,6 @@
 // Turns what a scene holds into the RenderFrame the renderer draws: every active MeshRenderer
 // at its world placement (water surfaces apart), the first active Camera, LineRenderers,
-// TextLabels in the world and on screen, ParticleEffects and the poses of CharacterPose
+// TextLabels in the world and on screen, ParticleEffects and the poses of FigurePose
 // figures. It reads only platform components, so whatever content attaches them shows up.
 #pragma once
 

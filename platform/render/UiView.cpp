@@ -9,6 +9,7 @@
 #include "platform/ui/Dropdown.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/InputField.h"
+#include "platform/ui/Popup.h"
 #include "platform/ui/RectMask.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/TextLabel.h"
@@ -101,9 +102,17 @@ private:
             if (const float turn = TurnOf(object); std::fabs(turn) > 1e-4f) {
                 look = look.TurnedAbout(look.Point(screenRect.Center()), turn);
             }
-            if (const auto* button = object.GetComponent<Button>(); button != nullptr && button->IsPressed()) {
-                look = look.ScaledAbout(look.Point(screenRect.Center()), button->pressedScale);
-                look.tint = Tinted(look.tint, button->pressedTint);
+            if (const auto* button = object.GetComponent<Button>(); button != nullptr && button->PressDepth() != 0.0f) {
+                const float depth = button->PressDepth();
+                look = look.ScaledAbout(look.Point(screenRect.Center()), 1.0f + (button->pressedScale - 1.0f) * depth);
+                if (button->IsPressed()) {
+                    look.tint = Tinted(look.tint, button->pressedTint);
+                }
+            }
+            if (const auto* popup = object.GetComponent<Popup>()) {
+                if (const float scale = popup->AppearScale(scene.Time()); scale != 1.0f) {
+                    look = look.ScaledAbout(look.Point(screenRect.Center()), scale);
+                }
             }
             if (const auto* field = object.GetComponent<InputField>(); field != nullptr && field->IsFocused() &&
                                                                         std::fmod(scene.Time(), caretPeriod) < caretPeriod * 0.5) {

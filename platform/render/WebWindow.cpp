@@ -24,12 +24,19 @@ EM_JS(double, SafeAreaCssEdge, (int edge), {
     return edges && edges.length == 4 ? edges[edge] : 0;
 });
 
+// The page's notice over the blank canvas while the picture is gone.
+EM_JS(void, ShowContextLost, (int isLost), {
+    if (Module.showContextLost) Module.showContextLost(!!isLost);
+});
+
 }  // namespace
 
 struct Window::Impl {
     EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = 0;
     bool isFullscreen = false;
     bool isContextRestored = false;
+    bool isContextLost = false;
+    std::function<void()> contextLostAction;
 
     ~Impl() {
         emscripten_set_webglcontextlost_callback(canvasTarget, nullptr, EM_TRUE, nullptr);
@@ -79,10 +86,20 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options, std::string
     emscripten_webgl_make_context_current(impl->context);
     // Kept from the default action, a lost context can be given back; the loop then makes
     // every GL object again.
-    emscripten_set_webglcontextlost_callback(canvasTarget, impl.get(), EM_TRUE,
-                                             [](int, const void*, void*) -> EM_BOOL { return EM_TRUE; });
+    emscripten_set_webglcontextlost_callback(canvasTarget, impl.get(), EM_TRUE, [](int, const void*, void* data) -> EM_BOOL {
+        auto& impl = *static_cast<Impl*>(data);
+        impl.isContextLost = true;
+        if (impl.contextLostAction) {
+            impl.contextLostAction();
+        }
+        ShowContextLost(1);
+        return EM_TRUE;
+    });
     emscripten_set_webglcontextrestored_callback(canvasTarget, impl.get(), EM_TRUE, [](int, const void*, void* data) -> EM_BOOL {
-        static_cast<Impl*>(data)->isContextRestored = true;
+        auto& impl = *static_cast<Impl*>(data);
+        impl.isContextLost = false;
+        impl.isContextRestored = true;
+        ShowContextLost(0);
         return EM_TRUE;
     });
     return std::unique_ptr<Window>(new Window(std::move(impl)));
@@ -146,6 +163,10 @@ std::optional<SafeAreaInset> Window::SafeArea() const {
 }
 
 bool Window::TakeContextRestored() { return std::exchange(impl->isContextRestored, false); }
+
+bool Window::IsContextLost() const { return impl->isContextLost; }
+
+void Window::SetContextLostAction(std::function<void()> action) { impl->contextLostAction = std::move(action); }
 
 std::string Window::Description() const {
     const auto text = [](GLenum name) {

@@ -146,6 +146,10 @@ bool Window::HasFocus() const { return (SDL_GetWindowFlags(impl->window) & SDL_W
 
 bool Window::TakeContextRestored() { return false; }
 
+bool Window::IsContextLost() const { return false; }
+
+void Window::SetContextLostAction(std::function<void()>) {}  // a desktop context is never lost
+
 std::string Window::Description() const {
     const auto text = [](GLenum name) {
         const char* value = reinterpret_cast<const char*>(glGetString(name));

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -52,6 +53,11 @@ public:
     /// True once after the GL context was lost and given back (a phone's browser drops it in
     /// the background): every GL object must be made again. Never on the desktop.
     bool TakeContextRestored();
+    /// True from the loss of the GL context until it is given back: nothing can be drawn.
+    bool IsContextLost() const;
+    /// Called at the loss, while GL calls on the old objects are still harmless no-ops (on the
+    /// context that comes back they would belong to nothing): free them there.
+    void SetContextLostAction(std::function<void()> action);
     /// The drawable pixels at each edge that a notch, rounded corners or a home bar cover, as
     /// the browser reports them; none where the platform says nothing (a desktop window).
     std::optional<SafeAreaInset> SafeArea() const;

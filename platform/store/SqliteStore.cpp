@@ -12,6 +12,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/store/StoreSalvage.h"
+
 namespace tt {
 
 namespace fs = std::filesystem;
@@ -168,6 +170,30 @@ bool HasWalContent(const fs::path& file) {
     return fs::exists(wal, error) && fs::file_size(wal, error) > 0;
 }
 
+// Writes what still reads back from the damaged file `aside` into the fresh `store`, in one
+// commit; returns the line for the log that says what was kept and what was lost.
+std::string CarryOver(const fs::path& aside, KeyValueStore& store) {
+    SalvagedRows salvaged = SalvageRows(aside);
+    if (salvaged.kept.empty()) {
+        return DescribeSalvage(salvaged);
+    }
+    try {
+        StoreTransaction carry(store);
+        for (const StoreEntry& entry : salvaged.kept) {
+            if (const int* number = std::get_if<int>(&entry.value)) {
+                store.SetInt(entry.key, *number);
+            } else {
+                store.SetString(entry.key, std::get<std::string>(entry.value));
+            }
+        }
+        carry.Commit();
+    } catch (const std::exception& error) {
+        return std::to_string(salvaged.kept.size()) + " values read back whole but could not be carried over (" +
+               error.what() + "); progress starts afresh.";
+    }
+    return DescribeSalvage(salvaged);
+}
+
 }  // namespace
 
 // One open connection with its prepared statements.
@@ -232,7 +258,18 @@ private:
         }
         return resultCode == SQLITE_DONE ? SQLITE_OK : resultCode;
     }
-    std::optional<Failure> Check(std::string& remark);
+    // Checks that the file is a sound store of ours, then readies it for use: the steps below
+    // in order. Until it passed, closing leaves the file as it was.
+    std::optional<Failure> Ready(std::string& remark);
+    // SQLite's quick check, and whole pages.
+    std::optional<Failure> CheckIntegrity();
+    // No tables (a new file) or our table kv with our columns.
+    std::optional<Failure> CheckSchema(bool& hasTable);
+    // WAL, with a remark when the file system cannot give it.
+    std::optional<Failure> UseWriteAheadLog(std::string& remark);
+    // Ours on a writable file; a temporary one that reads as empty on a read-only file without it.
+    std::optional<Failure> CreateTable();
+    std::optional<Failure> PrepareStatements();
 };
 
 SqliteStore::Database::Attempt SqliteStore::Database::Open(const fs::path& file, bool isImmutable) {
@@ -247,7 +284,7 @@ SqliteStore::Database::Attempt SqliteStore::Database::Open(const fs::path& file,
         attempt.failure = Failed(Fault::Unusable, sqlite3_errstr(resultCode));
     } else if (resultCode != SQLITE_OK) {
         attempt.failure = database->SqliteFailed(resultCode);
-    } else if (std::optional<Failure> failure = database->Check(attempt.remark)) {
+    } else if (std::optional<Failure> failure = database->Ready(attempt.remark)) {
         attempt.failure = std::move(*failure);
     } else {
         attempt.database = std::move(database);
@@ -255,13 +292,34 @@ SqliteStore::Database::Attempt SqliteStore::Database::Open(const fs::path& file,
     return attempt;
 }
 
-std::optional<SqliteStore::Database::Failure> SqliteStore::Database::Check(std::string& remark) {
+std::optional<SqliteStore::Database::Failure> SqliteStore::Database::Ready(std::string& remark) {
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, busyTimeoutMs);
     // Until the file has passed, closing must not fold a WAL into it: a bad file is kept as it was.
     sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     isReadOnly = sqlite3_db_readonly(db, "main") == 1;
 
+    bool hasTable = false;
+    std::optional<Failure> failure = CheckIntegrity();
+    if (!failure) {
+        failure = CheckSchema(hasTable);
+    }
+    if (!failure && !isReadOnly) {
+        failure = UseWriteAheadLog(remark);
+    }
+    if (!failure && (!isReadOnly || !hasTable)) {
+        failure = CreateTable();
+    }
+    if (!failure) {
+        failure = PrepareStatements();
+    }
+    if (!failure) {
+        sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+    }
+    return failure;
+}
+
+std::optional<SqliteStore::Database::Failure> SqliteStore::Database::CheckIntegrity() {
     std::vector<std::string> rows;
     if (int resultCode = Rows("PRAGMA quick_check(5)", rows); resultCode != SQLITE_OK) {
         return SqliteFailed(resultCode);
@@ -273,26 +331,30 @@ std::optional<SqliteStore::Database::Failure> SqliteStore::Database::Check(std::
         }
         return Failed(Fault::Corrupt, "it failed SQLite's quick check (" + found + ")");
     }
-    rows.clear();
-    if (std::error_code error; !file.empty()) {
-        // A sound file is whole pages; a cut-off tail can hide from the page checks.
-        const std::uintmax_t size = fs::file_size(file, error);
-        if (int resultCode = Rows("PRAGMA page_size", rows); resultCode != SQLITE_OK) {
-            return SqliteFailed(resultCode);
-        }
-        const std::uintmax_t pageSize = rows.empty() ? 0 : std::stoull(rows[0]);
-        if (!error && pageSize > 0 && size % pageSize != 0) {
-            return Failed(Fault::Corrupt, "it is cut off: " + std::to_string(size) + " bytes is no whole number of its " +
-                                              std::to_string(pageSize) + "-byte pages");
-        }
+    if (file.empty()) {
+        return std::nullopt;
     }
-
+    // A sound file is whole pages; a cut-off tail can hide from the page checks.
+    std::error_code error;
+    const std::uintmax_t size = fs::file_size(file, error);
     rows.clear();
+    if (int resultCode = Rows("PRAGMA page_size", rows); resultCode != SQLITE_OK) {
+        return SqliteFailed(resultCode);
+    }
+    const std::uintmax_t pageSize = rows.empty() ? 0 : std::stoull(rows[0]);
+    if (!error && pageSize > 0 && size % pageSize != 0) {
+        return Failed(Fault::Corrupt, "it is cut off: " + std::to_string(size) + " bytes is no whole number of its " +
+                                          std::to_string(pageSize) + "-byte pages");
+    }
+    return std::nullopt;
+}
+
+std::optional<SqliteStore::Database::Failure> SqliteStore::Database::CheckSchema(bool& hasTable) {
+    std::vector<std::string> rows;
     if (int resultCode = Rows("SELECT type || ' ' || name FROM sqlite_schema ORDER BY rowid", rows);
         resultCode != SQLITE_OK) {
         return SqliteFailed(resultCode);
     }
-    bool hasTable = false;
     std::string others;
     for (const std::string& row : rows) {
         hasTable = hasTable || row == "table kv";
@@ -301,59 +363,65 @@ std::optional<SqliteStore::Database::Failure> SqliteStore::Database::Check(std::
     if (!rows.empty() && !hasTable) {
         return Failed(Fault::Unusable, "it is a database, but not a store of ours: it has no table kv but " + others);
     }
-    if (hasTable) {
-        std::vector<std::string> columns;
-        if (int resultCode = Rows("SELECT rtrim(name || ' ' || upper(type)) || iif(pk, ' PRIMARY KEY', '') "
-                                  "FROM pragma_table_info('kv') ORDER BY cid",
-                                  columns);
-            resultCode != SQLITE_OK) {
-            return SqliteFailed(resultCode);
-        }
-        std::string found;
-        for (const std::string& column : columns) {
-            found += (found.empty() ? "" : ", ") + column;
-        }
-        if (found != expectedColumns) {
-            return Failed(Fault::Unusable, "it is a database, but not a store of ours: its table kv has the columns (" +
-                                               found + ") instead of (" + expectedColumns + ")");
-        }
+    if (!hasTable) {
+        return std::nullopt;
     }
-
-    if (!isReadOnly) {
-        rows.clear();
-        if (int resultCode = Rows("PRAGMA journal_mode=WAL", rows); resultCode != SQLITE_OK) {
-            return SqliteFailed(resultCode);
-        }
-        const std::string journalMode = rows.empty() ? std::string() : rows[0];
-        if (!file.empty() && journalMode != "wal") {
-            // Still safe across a crash, only slower; worth a line in the log.
-            remark = "The store " + Quoted(file) + " could not use a write-ahead log here; it runs in " +
-                     journalMode + " journal mode.";
-        }
-        if (int resultCode = Exec("PRAGMA synchronous=NORMAL"); resultCode != SQLITE_OK) {
-            return SqliteFailed(resultCode);
-        }
-    }
-    if (!isReadOnly || !hasTable) {
-        if (int resultCode = Exec(isReadOnly ? createTempTableSql : createTableSql); resultCode != SQLITE_OK) {
-            return SqliteFailed(resultCode);
-        }
-    }
-    if (int resultCode = Prepare("SELECT int_value, text_value FROM kv WHERE key = ?1", get);
+    std::vector<std::string> columns;
+    if (int resultCode = Rows("SELECT rtrim(name || ' ' || upper(type)) || iif(pk, ' PRIMARY KEY', '') "
+                              "FROM pragma_table_info('kv') ORDER BY cid",
+                              columns);
         resultCode != SQLITE_OK) {
         return SqliteFailed(resultCode);
     }
-    if (!isReadOnly) {
-        if (int resultCode =
-                Prepare("INSERT OR REPLACE INTO kv(key, int_value, text_value) VALUES(?1, ?2, ?3)", set);
-            resultCode != SQLITE_OK) {
-            return SqliteFailed(resultCode);
-        }
-        if (int resultCode = Prepare("DELETE FROM kv WHERE key = ?1", remove); resultCode != SQLITE_OK) {
-            return SqliteFailed(resultCode);
-        }
+    std::string found;
+    for (const std::string& column : columns) {
+        found += (found.empty() ? "" : ", ") + column;
     }
-    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+    if (found != expectedColumns) {
+        return Failed(Fault::Unusable, "it is a database, but not a store of ours: its table kv has the columns (" +
+                                           found + ") instead of (" + expectedColumns + ")");
+    }
+    return std::nullopt;
+}
+
+std::optional<SqliteStore::Database::Failure> SqliteStore::Database::UseWriteAheadLog(std::string& remark) {
+    std::vector<std::string> rows;
+    if (int resultCode = Rows("PRAGMA journal_mode=WAL", rows); resultCode != SQLITE_OK) {
+        return SqliteFailed(resultCode);
+    }
+    const std::string journalMode = rows.empty() ? std::string() : rows[0];
+    if (!file.empty() && journalMode != "wal") {
+        // Still safe across a crash, only slower; worth a line in the log.
+        remark = "The store " + Quoted(file) + " could not use a write-ahead log here; it runs in " + journalMode +
+                 " journal mode.";
+    }
+    if (int resultCode = Exec("PRAGMA synchronous=NORMAL"); resultCode != SQLITE_OK) {
+        return SqliteFailed(resultCode);
+    }
+    return std::nullopt;
+}
+
+std::optional<SqliteStore::Database::Failure> SqliteStore::Database::CreateTable() {
+    if (int resultCode = Exec(isReadOnly ? createTempTableSql : createTableSql); resultCode != SQLITE_OK) {
+        return SqliteFailed(resultCode);
+    }
+    return std::nullopt;
+}
+
+std::optional<SqliteStore::Database::Failure> SqliteStore::Database::PrepareStatements() {
+    if (int resultCode = Prepare("SELECT int_value, text_value FROM kv WHERE key = ?1", get); resultCode != SQLITE_OK) {
+        return SqliteFailed(resultCode);
+    }
+    if (isReadOnly) {
+        return std::nullopt;
+    }
+    if (int resultCode = Prepare("INSERT OR REPLACE INTO kv(key, int_value, text_value) VALUES(?1, ?2, ?3)", set);
+        resultCode != SQLITE_OK) {
+        return SqliteFailed(resultCode);
+    }
+    if (int resultCode = Prepare("DELETE FROM kv WHERE key = ?1", remove); resultCode != SQLITE_OK) {
+        return SqliteFailed(resultCode);
+    }
     return std::nullopt;
 }
 
@@ -472,7 +540,7 @@ SqliteStore::OpenResult SqliteStore::Open(const fs::path& requested) {
                          fresh.failure.problem + ").");
     }
     result.store.reset(new SqliteStore(std::move(fresh.database)));
-    result.warning = keptAside + " and a fresh store was started in its place.";
+    result.warning = keptAside + " and a fresh store was started in its place. " + CarryOver(aside, *result.store);
     if (!fresh.remark.empty()) {
         result.warning += " " + fresh.remark;
     }

@@ -2,7 +2,7 @@
 // its own committed transaction, and a transaction's writes commit together, so what a Set
 // call (or a Commit) returned from survives a crash of the game. Only a file that SQLite calls
 // no database or that fails its quick check is corrupt: it is kept aside, never deleted, and a
-// fresh store takes its place. A sound store that cannot be written opens read-only (the game
+// fresh store takes its place with every value of it that still reads back whole. A sound store that cannot be written opens read-only (the game
 // goes on, nothing is saved); any other fault is an error naming the file. A write that finds
 // the file locked by another program stays pending and is written with the next write or at
 // close, never dropped. Not thread-safe: the game uses it from its one main thread. The
@@ -35,7 +35,8 @@ public:
         /// Never null: a working store, on the file or (no file given) in memory.
         std::unique_ptr<SqliteStore> store;
         /// Empty when the file opened cleanly; otherwise one line for the player's log that
-        /// names the file and what was wrong (kept aside, read-only, in memory).
+        /// names the file and what was wrong (kept aside, read-only, in memory), and for a
+        /// file kept aside which values were carried over to the fresh store and which lost.
         std::string warning;
         /// Where the bad file was moved; empty when nothing was moved.
         std::filesystem::path keptAsideFile;

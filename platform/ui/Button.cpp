@@ -1,6 +1,10 @@
 #include "platform/ui/Button.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/core/Engine.h"
+#include "platform/core/Scene.h"
 #include "platform/ui/UiOperation.h"
 
 namespace tt {
@@ -28,6 +32,36 @@ void Button::ValidateContent(ContentFaultReport& report) const {
     }
     if (!(pressedScale > 0.0f)) {
         report.Fault("pressedScale", "must be above 0");
+    }
+}
+
+void Button::Update() {
+    if (IsPressed()) {
+        depth = 1.0f;
+        speed = 0.0f;
+        return;
+    }
+    SpringBack(depth, speed, GetScene().DeltaTime());
+}
+
+void Button::SpringBack(float& depth, float& speed, float seconds) {
+    if (depth == 0.0f && speed == 0.0f) {
+        return;
+    }
+    // An underdamped spring (about a fifth of a second to settle), in small steps so that it
+    // stays stable at any frame time.
+    constexpr float stiffness = 500.0f;
+    constexpr float damping = 18.0f;
+    float left = seconds;
+    while (left > 0.0f) {
+        const float dt = std::min(left, 1.0f / 240.0f);
+        speed += (-stiffness * depth - damping * speed) * dt;
+        depth += speed * dt;
+        left -= dt;
+    }
+    if (std::abs(depth) < 1e-3f && std::abs(speed) < 1e-2f) {
+        depth = 0.0f;
+        speed = 0.0f;
     }
 }
 

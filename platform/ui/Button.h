@@ -1,6 +1,6 @@
 // A button: a press released on it calls the operation it names in content, "Type.Operation",
-// on its target object or on the one component of that type in the scene. While pressed it is
-// drawn a little smaller and darker.
+// on its target object or on the one component of that type in the scene. Pressed, it is drawn
+// at once a little smaller and darker; let go, it springs back, overshooting a little.
 #pragma once
 
 #include <string>
@@ -28,6 +28,17 @@ public:
     void ValidateContent(ContentFaultReport& report) const override;
     /// Calls the operation; logs a line when there is nothing to call.
     void OnClick() override;
+    void Update() override;
+
+    /// How far it is drawn pressed in: 1 while pressed, then a damped spring back through 0
+    /// (a little below 0 is the overshoot, drawn a little larger).
+    float PressDepth() const { return IsPressed() ? 1.0f : depth; }
+    /// Moves a released depth and its speed `seconds` on along the spring back to rest.
+    static void SpringBack(float& depth, float& speed, float seconds);
+
+private:
+    float depth = 0.0f;
+    float speed = 0.0f;
 };
 
 }  // namespace tt

@@ -43,6 +43,11 @@ public:
 
     void DescribeFields(FieldVisitor& visitor) override;
     void ValidateContent(ContentFaultReport& report) const override;
+    /// The chosen option and whether its list is open.
+    void DescribeState(StateWriter& out) const override {
+        out.Write("index", Value());
+        out.Write("isOpen", IsOpen());
+    }
     void Start() override;
 
     int Value() const { return value; }

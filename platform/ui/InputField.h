@@ -26,6 +26,12 @@ public:
 
     void DescribeFields(FieldVisitor& visitor) override;
     void ValidateContent(ContentFaultReport& report) const override;
+    /// The text, the placeholder's text and whether it has the focus.
+    void DescribeState(StateWriter& out) const override {
+        out.Write("text", text);
+        out.Write("placeholder", placeholder ? placeholder->text : std::string());
+        out.Write("isFocused", isFocused);
+    }
     void Start() override { Refresh(); }
 
     const std::string& Text() const { return text; }

@@ -22,6 +22,13 @@ public:
 
     void Open();
     void Close();
+
+    /// The scale it is drawn at `time` seconds of game time: from small to a little beyond its
+    /// size and back in its first quarter second after opening, then 1.
+    float AppearScale(double time) const;
+
+private:
+    double openedAt = -1e9;
 };
 
 }  // namespace tt

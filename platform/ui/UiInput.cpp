@@ -49,6 +49,11 @@ void UiInput::CollectTargets(SceneObject& object, const CanvasFrame& frame, std:
     }
 }
 
+std::string UiInput::TextInputText() const {
+    const InputField* field = focused.Get();
+    return field != nullptr ? field->Text() : std::string();
+}
+
 PointerState UiInput::Route(Scene& scene, const UiScreen& screen, const UiInputFrame& input) {
     canvases = LayOutCanvases(scene, screen, layoutPlan);
     targets.clear();

@@ -50,6 +50,8 @@ public:
     bool WantsTextInput() const { return static_cast<bool>(focused); }
     /// The focused field in screen pixels, for the platform to keep the keyboard clear of it.
     std::optional<Rect> TextInputRect() const { return focusedRect; }
+    /// The focused field's text ("" with none): where a platform's keyboard edits from.
+    std::string TextInputText() const;
     /// The current press belongs to the interface.
     bool IsPressOnInterface() const { return owner == Owner::Interface; }
 

@@ -1,6 +1,10 @@
 #include "platform/ui/UiOperation.h"
 
+#include <algorithm>
+
+#include "platform/core/ComponentRegistry.h"
 #include "platform/core/Scene.h"
+#include "platform/ui/Button.h"
 
 namespace tt {
 
@@ -24,6 +28,30 @@ Component* Receiver(const OperationName& parsed, const ObjectRef& target, const 
         return shown;
     }
     return FindComponentByType(root, parsed.type, false);
+}
+
+/// The first shown button in `object`'s tree whose press calls `name`, or null.
+SceneObject* ShownButtonCalling(SceneObject& object, const std::string& name) {
+    if (object.IsDestroyed() || !object.IsActiveSelf()) {
+        return nullptr;
+    }
+    if (const Button* button = object.GetComponent<Button>(); button && (button->onClick == name || button->alsoOnClick == name)) {
+        return &object;
+    }
+    for (const auto& child : object.Children()) {
+        if (SceneObject* found = ShownButtonCalling(*child, name)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+std::string JoinNames(const std::vector<std::string>& names) {
+    std::string joined;
+    for (const auto& name : names) {
+        joined += (joined.empty() ? "" : ", ") + name;
+    }
+    return joined;
 }
 
 }  // namespace
@@ -97,6 +125,74 @@ bool InvokeOperation(const std::string& name, const ObjectRef& target, Scene& sc
         return fail(parsed.type + " has no operation \"" + parsed.operation + "\"");
     }
     (*call)(caller);
+    return true;
+}
+
+std::vector<std::string> OfferedOperations(const ComponentRegistry& registry) {
+    std::vector<std::string> offered;
+    for (const std::string& type : registry.Names()) {
+        // A bare component answers what it offers; nothing is called.
+        const std::unique_ptr<Component> component = registry.Create(type);
+        OperationList operations;
+        component->DescribeOperations(operations);
+        for (const std::string& operation : operations.NameList()) {
+            offered.push_back(type + "." + operation);
+        }
+    }
+    return offered;
+}
+
+std::string ResolveOperation(const std::string& name, const std::vector<std::string>& offered, std::string* error) {
+    if (std::find(offered.begin(), offered.end(), name) != offered.end()) {
+        return name;
+    }
+    std::vector<std::string> matches;
+    if (name.find('.') == std::string::npos) {
+        for (const std::string& qualified : offered) {
+            if (qualified.size() > name.size() + 1 && qualified.ends_with("." + name)) {
+                matches.push_back(qualified);
+            }
+        }
+    }
+    if (matches.size() == 1) {
+        return matches.front();
+    }
+    if (error != nullptr) {
+        *error = matches.empty() ? "unknown operation \"" + name + "\" (known: " + JoinNames(offered) + ")"
+                                 : "\"" + name + "\" is offered by more than one type: name one of " + JoinNames(matches);
+    }
+    return {};
+}
+
+bool InvokeShownOperation(const std::string& name, const ObjectRef& target, Scene& scene, std::string* error) {
+    const auto fail = [&](std::string why) {
+        if (error != nullptr) {
+            *error = std::move(why);
+        }
+        return false;
+    };
+    OperationName parsed;
+    if (!ParseOperationName(name, parsed)) {
+        return fail("\"" + name + "\" is not \"Type.Operation\"");
+    }
+    Component* receiver = target ? FindOn(*target.Get(), parsed.type) : FindComponentByType(scene.Root(), parsed.type, true);
+    if (receiver == nullptr) {
+        return fail(target ? "the target \"" + target->name + "\" has no " + parsed.type : "no " + parsed.type + " is shown");
+    }
+    OperationList operations;
+    receiver->DescribeOperations(operations);
+    const OperationList::Call* call = operations.Find(parsed.operation);
+    if (call == nullptr) {
+        return fail(parsed.type + " has no operation \"" + parsed.operation + "\"");
+    }
+    SceneObject* caller = &receiver->Object();
+    if (operations.UsesCaller(parsed.operation)) {
+        caller = ShownButtonCalling(scene.Root(), name);
+        if (caller == nullptr) {
+            return fail("no shown button calls \"" + name + "\"");
+        }
+    }
+    (*call)(*caller);
     return true;
 }
 

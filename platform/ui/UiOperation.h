@@ -4,12 +4,14 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/core/ObjectRef.h"
 
 namespace tt {
 
 class Component;
+class ComponentRegistry;
 class Scene;
 class SceneObject;
 
@@ -34,5 +36,19 @@ std::string CheckOperation(const std::string& name, const ObjectRef& target, con
 /// is nothing to call.
 bool InvokeOperation(const std::string& name, const ObjectRef& target, Scene& scene, SceneObject& caller,
                      std::string* error);
+
+/// Every operation the registered component types offer, as "Type.Operation": the types in the
+/// registry's order, each one's operations in its own.
+std::vector<std::string> OfferedOperations(const ComponentRegistry& registry);
+
+/// The "Type.Operation" that `name` means among `offered`: itself, or the one offered operation
+/// of that bare name ("StartGame"). "" with the reason (naming the offered ones) in `error` when
+/// there is none or more than one.
+std::string ResolveOperation(const std::string& name, const std::vector<std::string>& offered, std::string* error);
+
+/// Calls `name` ("Type.Operation") as a button's press would, without a button: on `target`, or
+/// on the first shown component of its type. An operation that acts on its button acts on the
+/// shown button that calls it. False, with the reason in `error`, when nothing shown takes it.
+bool InvokeShownOperation(const std::string& name, const ObjectRef& target, Scene& scene, std::string* error);
 
 }  // namespace tt

@@ -66,16 +66,16 @@ void PrintTo(const GoldenRun& golden, std::ostream* out) { *out << golden.name; 
 const GoldenRun goldenRuns[] = {
     // Plain level: the bot's throws, obstacles and a TNT block cleared, swims, two opponents.
     {"PlainBotWins", {"--level", "4", "--seed", "1", "--autoplay", "--until-finished"}, nullptr,
-     "won", 1316, "player", "2aecb1997f0de1a1"},
+     "won", 1316, "player", "643871dd285d7563"},
     // Water level with TNT: stacks, the rising water, the shark taking an opponent.
     {"WaterBotWins", {"--level", "8", "--seed", "3", "--autoplay", "--until-finished"}, nullptr,
-     "won", 1505, "player", "189fd86531f1edc3"},
+     "won", 1505, "player", "c3173a0e7f7c3872"},
     // Water level with an idle player: the shark takes the player.
     {"WaterSharkTakesThePlayer", {"--level", "2", "--seed", "1", "--until-finished"}, nullptr,
-     "failed", 804, nullptr, "594e84f4ab5c3689"},
+     "failed", 804, nullptr, "c58b18f2c8d84f63"},
     // Preview level by script.
     {"PreviewScript", {"--level", "3", "--seed", "2", "--frames", "420"}, previewScript,
-     "unfinished", 420, nullptr, "2512c97723043e57"},
+     "unfinished", 420, nullptr, "0aba21ea5f4e940b"},
 };
 
 class Golden : public ::testing::TestWithParam<GoldenRun> {};

@@ -7,9 +7,11 @@
 
 #include <signal.h>
 #include <sqlite3.h>
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -80,14 +82,25 @@ std::string IntegrityCheck(const fs::path& file) {
     return result;
 }
 
-// A child playing one race on the store; killed `killAfter` from now unless it ends first.
+// How often the child dumps a frame: its progress, read from a pipe, sets the kill's moment.
+constexpr int framesPerLine = 10;
+
+// A child playing one race on the store, killed once it has played `killAtFrame` frames (told
+// by its dump on a pipe), then a random part of the time it took for its last dumped frames, so
+// that kills also land inside a frame's writes; `killAtFrame` 0 kills it during its start-up.
 // Returns whether it was killed (false: it finished by itself, exit code 0 expected).
-bool PlayAndKill(const fs::path& store, const fs::path& output, unsigned seed, bool isSolo,
-                 std::chrono::microseconds killAfter, int& exitStatus) {
+bool PlayAndKill(const fs::path& store, const fs::path& output, unsigned seed, bool isSolo, long long killAtFrame,
+                 double delayShare, int& exitStatus) {
     std::vector<std::string> arguments = {TT_BINARY, "sim", "--store", store.string(), "--autoplay",
-                                          "--until-finished", "--seed", std::to_string(seed)};
+                                          "--until-finished", "--seed", std::to_string(seed),
+                                          "--dump", "/dev/fd/3", "--every", std::to_string(framesPerLine)};
     if (isSolo) {
         arguments.push_back("--solo");
+    }
+    int progress[2];
+    if (pipe2(progress, O_CLOEXEC) != 0) {
+        ADD_FAILURE() << "no pipe";
+        return false;
     }
     const pid_t child = fork();
     if (child == 0) {
@@ -96,6 +109,9 @@ bool PlayAndKill(const fs::path& store, const fs::path& output, unsigned seed, b
             argv.push_back(argument.data());
         }
         argv.push_back(nullptr);
+        if (dup2(progress[1], 3) != 3) {
+            _exit(126);
+        }
         if (freopen(output.c_str(), "w", stdout) == nullptr) {
             _exit(126);
         }
@@ -105,16 +121,45 @@ bool PlayAndKill(const fs::path& store, const fs::path& output, unsigned seed, b
         execv(argv[0], argv.data());
         _exit(127);
     }
-    const auto deadline = std::chrono::steady_clock::now() + killAfter;
-    int status = 0;
-    while (std::chrono::steady_clock::now() < deadline) {
-        if (waitpid(child, &status, WNOHANG) == child) {
-            exitStatus = status;
-            return false;
+    close(progress[1]);
+    // The first line describes the run; then a line every `framesPerLine` frames from frame 0.
+    const long long killAtLine = killAtFrame <= 0 ? 0 : 2 + killAtFrame / framesPerLine;
+    long long lines = 0;
+    auto lastLine = std::chrono::steady_clock::now();
+    std::chrono::duration<double, std::micro> lineInterval{0.0};
+    char buffer[65536];
+    bool hasEnded = false;
+    while (lines < killAtLine) {
+        const ssize_t got = read(progress[0], buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR) {
+            continue;
         }
-        std::this_thread::sleep_for(std::chrono::microseconds(200));
+        if (got <= 0) {
+            hasEnded = true;  // the race ended by itself (or the child failed: its status says)
+            break;
+        }
+        for (ssize_t i = 0; i < got; ++i) {
+            if (buffer[i] == '\n') {
+                ++lines;
+                const auto now = std::chrono::steady_clock::now();
+                lineInterval = now - lastLine;
+                lastLine = now;
+            }
+        }
     }
+    int status = 0;
+    if (hasEnded) {
+        close(progress[0]);
+        waitpid(child, &status, 0);
+        exitStatus = status;
+        return false;
+    }
+    // Spread over the frames since the last line, as long as they took on this machine; a
+    // start-up kill lands anywhere in the first 50 ms, which needs no progress to mean something.
+    const double delayMicroseconds = delayShare * (killAtLine == 0 ? 50000.0 : lineInterval.count());
+    std::this_thread::sleep_for(std::chrono::microseconds(static_cast<long long>(delayMicroseconds)));
     kill(child, SIGKILL);
+    close(progress[0]);
     waitpid(child, &status, 0);
     exitStatus = status;
     return WIFSIGNALED(status);
@@ -125,24 +170,30 @@ int KillLane(int lane, int runs, int templates) {
     const fs::path dir = TempDir("kill-" + std::to_string(lane));
     const fs::path store = dir / "store.sqlite3";
     std::mt19937 random(static_cast<unsigned>(9973 * (lane + 1)));
-    // Kill times spread over a whole race, learnt from the runs that ended by themselves.
-    double raceMicroseconds = 3.0e6;
+    // Kill frames spread over a whole race, learnt from the frame counts of races that ended by
+    // themselves: the same on any machine, however slow.
+    double raceFrames = 1500.0;
     Progress before;
     int wins = 0;
     for (int run = 0; run < runs; ++run) {
         SCOPED_TRACE("lane " + std::to_string(lane) + " run " + std::to_string(run));
         const bool isSolo = random() % 3 != 0;  // mostly races the player wins, so wins are stored
-        const auto killAfter = std::chrono::microseconds(
-            static_cast<long long>(std::uniform_real_distribution<double>(0.0, 1.2 * raceMicroseconds)(random)));
-        const auto started = std::chrono::steady_clock::now();
+        // One run in twenty is killed while it starts (the store being opened and made).
+        const bool isStartUpKill = random() % 20 == 0;
+        const auto killAtFrame = isStartUpKill ? 0LL : static_cast<long long>(
+            std::uniform_real_distribution<double>(1.0, 1.2 * raceFrames)(random));
+        const double delayShare = std::uniform_real_distribution<double>(0.0, 1.0)(random);
         int status = 0;
         std::string outcome;  // of a run that ended by itself
-        if (!PlayAndKill(store, dir / "outcome.txt", static_cast<unsigned>(random()), isSolo, killAfter, status)) {
+        if (!PlayAndKill(store, dir / "outcome.txt", static_cast<unsigned>(random()), isSolo, killAtFrame, delayShare,
+                         status)) {
             EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
             std::ifstream in(dir / "outcome.txt");
             outcome.assign(std::istreambuf_iterator<char>(in), {});
-            const auto took = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - started);
-            raceMicroseconds = 0.8 * raceMicroseconds + 0.2 * took.count();
+            const auto ended = nlohmann::json::parse(outcome, nullptr, false);
+            if (!ended.is_discarded() && ended.contains("frames")) {
+                raceFrames = 0.8 * raceFrames + 0.2 * ended["frames"].get<double>();
+            }
         }
 
         if (!fs::exists(store)) {

@@ -132,10 +132,10 @@ TEST_P(PlayScreenshotTest, ShowsTheBackgroundTheBoxesTheCharacterAndTheBall) {
     Probe(frame.camera, wall->Position() + Vec3{0.7f, 0.3f, 0.0f}, x, y);
     const Rgb box = PixelAt(image, x, y);
     EXPECT_TRUE(box.r > box.g && box.g > box.b && box.r - box.b > 40) << "box at " << x << "," << y << ": " << box;
-    // Its number, a light badge painted on that wall.
+    // Its number, a light badge painted on that wall (beside the digit's stroke).
     const SceneObject* number = scene.FindObject("Box0")->FindChild("Number");
     ASSERT_NE(number, nullptr);
-    Probe(frame.camera, number->Position(), x, y);
+    Probe(frame.camera, number->Position() + Vec3{-0.25f, 0.0f, 0.0f}, x, y);
     const Rgb badge = PixelAt(image, x, y);
     EXPECT_GT(badge.b, box.b + 60) << "number at " << x << "," << y << ": " << badge;
 

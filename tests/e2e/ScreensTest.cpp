@@ -192,12 +192,45 @@ TEST(Screens, ScriptsThatTapWhatIsNotThereOrTypeBadKeysAreRefusedClearly) {
         {R"([{"frame": 1, "type": "text"}])", "/0/text: a text event needs the text it types"},
         {R"([{"frame": 1, "type": "tap"}])", "/0/name: a tap needs the name of a widget"},
         {R"([{"frame": 1, "type": "tap", "name": "PlayButton", "option": -1}])", "/0/option: needs the index of an option"},
+        // Calls go by the names the buttons use: a type no button has, or an operation its type lacks.
+        {R"([{"frame": 1, "type": "call", "name": "Shop.BuyItem"}])", "/0/name: unknown operation \"Shop.BuyItem\" (known: "},
+        {R"([{"frame": 1, "type": "call", "name": "UIManager.Spin"}])", "SpinWheel.Spin"},
+        {R"([{"frame": 1, "type": "call", "name": "Popup.Open", "target": ""}])", "/0/target: needs the path of the object"},
+        {R"([{"frame": 1, "type": "call", "name": "Popup.Open", "target": "UI/Popups/Nothing"}])",
+         "frame 1: call \"Popup.Open\": no object at \"UI/Popups/Nothing\""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.script);
         const SimRun run = RunScript(dir, c.script, {"--level", "1", "--no-start", "--frames", "3"});
         EXPECT_NE(run.exitCode, 0);
         EXPECT_NE(run.output.find(c.message), std::string::npos) << run.output;
+    }
+    std::filesystem::remove_all(dir);
+}
+
+TEST(Screens, AScriptCallsWhatTheWonScreensButtonsCallWithTheirTargets) {
+    const auto dir = TempDir("screens-calls");
+    // The wheel's button hides itself and opens the wheel's panel (two operations, the second
+    // on a target); before the won screen is shown, the same call finds no button and does nothing.
+    const SimRun run = RunScript(dir, R"([
+        {"frame": 1, "type": "call", "name": "GiveRewardWithAd"},
+        {"frame": 2, "type": "call", "name": "WonScreenTransition"},
+        {"frame": 4, "type": "call", "name": "UIManager.GiveRewardWithAd"},
+        {"frame": 6, "type": "call", "name": "Popup.Open", "target": "UI/Popups/WheelPanel"}
+    ])", {"--level", "1", "--frames", "8"});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    struct Row {
+        long long frame;
+        bool isWheelButtonShown;
+        bool isWheelShown;
+    };
+    const Row rows[] = {{3, true, false}, {5, false, false}, {7, false, true}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.frame);
+        const json& wheel = FrameAt(run, row.frame)["wheel"];
+        ASSERT_TRUE(wheel.is_object()) << "the won screen is shown";
+        EXPECT_EQ(wheel["wheelBtn"].get<bool>(), row.isWheelButtonShown);
+        EXPECT_EQ(wheel["isShown"].get<bool>(), row.isWheelShown);
     }
     std::filesystem::remove_all(dir);
 }

@@ -4,6 +4,9 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
+#include <string>
+#include <vector>
 
 #include "SimRunner.h"
 
@@ -269,6 +272,48 @@ TEST(SimMode, DumpObjectsListsEverySceneObjectWithItsPlaceAndActiveFlag) {
     }
     EXPECT_TRUE(hasActivePlayer);
     EXPECT_TRUE(hasInactiveScreen) << "inactive objects are listed too";
+
+    // Paths name every object from the top, as the labels group does, and each one's parent.
+    std::set<std::string> paths;
+    for (const json& object : objects) {
+        paths.insert(object["path"].get<std::string>());
+    }
+    EXPECT_TRUE(paths.contains("UI/GameScreen/LevelText"));
+    for (const auto& [label, text] : run.Frames()[1]["labels"].items()) {
+        EXPECT_TRUE(paths.contains(label)) << label;
+    }
+    for (const std::string& path : paths) {
+        if (const std::size_t slash = path.rfind('/'); slash != std::string::npos) {
+            EXPECT_TRUE(paths.contains(path.substr(0, slash))) << path;
+        }
+    }
+}
+
+struct LostOutputCase {
+    const char* what;
+    std::vector<std::string> arguments;
+    bool isStandardOutputLost;
+    const char* expected;
+};
+
+TEST(SimMode, ARunWhoseOutputIsLostSaysSoAndFails) {
+    const LostOutputCase cases[] = {
+        // A short dump fits the stream's buffer: only its last flush fails.
+        {"a short dump on a full disk", {"--frames", "5", "--dump", "/dev/full"}, false,
+         "/dev/full: the dump could not be written"},
+        {"a long dump on a full disk", {"--level", "1", "--frames", "200", "--dump-objects", "--dump", "/dev/full"}, false,
+         "/dev/full: the dump could not be written"},
+        {"the outcome line on a full disk", {"--frames", "5"}, true, "the outcome line could not be written"},
+    };
+    for (const LostOutputCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> arguments = {"sim"};
+        arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+        const SimRun run = RunTosstide(arguments, {}, c.isStandardOutputLost ? "/dev/full" : "");
+        EXPECT_EQ(run.exitCode, 1) << run.output;
+        EXPECT_NE(run.output.find(c.expected), std::string::npos) << run.output;
+        EXPECT_NE(run.output.find("No space left on device"), std::string::npos) << run.output;
+    }
 }
 
 TEST(SimMode, AFailingEventKeepsTheFramesBeforeItAndEndsWithAnOutcomeThatSaysWhy) {

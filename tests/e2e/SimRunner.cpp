@@ -35,7 +35,8 @@ void WriteFile(const std::filesystem::path& path, const std::string& text) {
     out << text;
 }
 
-SimRun RunTosstide(const std::vector<std::string>& arguments, const std::filesystem::path& dump) {
+SimRun RunTosstide(const std::vector<std::string>& arguments, const std::filesystem::path& dump,
+                   const std::filesystem::path& standardOutput) {
     std::string command = Quote(TT_BINARY);
     for (const std::string& argument : arguments) {
         command += " " + Quote(argument);
@@ -44,6 +45,9 @@ SimRun RunTosstide(const std::vector<std::string>& arguments, const std::filesys
         command += " --dump " + Quote(dump.string());
     }
     command += " 2>&1";
+    if (!standardOutput.empty()) {
+        command += " >" + Quote(standardOutput.string());
+    }
     SimRun run;
     FILE* pipe = ::popen(command.c_str(), "r");
     if (pipe == nullptr) {

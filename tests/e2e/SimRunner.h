@@ -25,7 +25,9 @@ struct SimRun {
 std::filesystem::path TempDir(const std::string& name);
 /// Writes `text` to `path`.
 void WriteFile(const std::filesystem::path& path, const std::string& text);
-/// Runs `tosstide <arguments>`; with `dump` set, adds `--dump` and reads the file back.
-SimRun RunTosstide(const std::vector<std::string>& arguments, const std::filesystem::path& dump = {});
+/// Runs `tosstide <arguments>`; with `dump` set, adds `--dump` and reads the file back. With
+/// `standardOutput` set, standard output goes to that file and `output` holds standard error.
+SimRun RunTosstide(const std::vector<std::string>& arguments, const std::filesystem::path& dump = {},
+                   const std::filesystem::path& standardOutput = {});
 
 }  // namespace tt::test

@@ -36,7 +36,8 @@ std::vector<fs::path> FilesIn(const fs::path& dir) {
 }
 
 TEST(FuzzRegression, TheContentLoaderTakesEveryKeptInput) {
-    // The seeds: each content file as it is, numbered as the fuzzer's content copy numbers them.
+    // The seeds: each content file as it is, numbered as the fuzzer's content copy numbers them,
+    // each played for a few frames as the played-content target does.
     std::vector<std::string> names;
     for (const fs::directory_entry& entry : fs::recursive_directory_iterator(TT_CONTENT_DIR)) {
         if (entry.is_regular_file() && entry.path().extension() == ".json") {
@@ -48,11 +49,15 @@ TEST(FuzzRegression, TheContentLoaderTakesEveryKeptInput) {
         SCOPED_TRACE(names[i]);
         std::vector<std::uint8_t> input = ReadBytes(fs::path(TT_CONTENT_DIR) / names[i]);
         input.insert(input.begin(), static_cast<std::uint8_t>(i));
-        fuzz::FeedContent(input);
+        fuzz::FeedPlayedContent(input);
     }
     for (const fs::path& file : FilesIn(fs::path(TT_FUZZ_DIR) / "regressions" / "content")) {
         SCOPED_TRACE(file.string());
         fuzz::FeedContent(ReadBytes(file));
+    }
+    for (const fs::path& file : FilesIn(fs::path(TT_FUZZ_DIR) / "regressions" / "content_play")) {
+        SCOPED_TRACE(file.string());
+        fuzz::FeedPlayedContent(ReadBytes(file));
     }
 }
 

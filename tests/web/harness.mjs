@@ -1,8 +1,8 @@
-// What the browser tests share: a static server for build/web, headless Chromium on
+// What the browser tests share: the game's server for the site (build/web/site), headless Chromium on
 // SwiftShader (Debian's chromium, driven by puppeteer-core), the phone and desktop
 // viewports, touches through the DevTools protocol, and probes of the page's state that
 // are no user gesture (a page.evaluate would count as one and hide audio-unlock faults).
-import http from 'node:http';
+import { spawn } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
@@ -17,28 +17,27 @@ export const phone = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: 
 export const desktop = { width: 1280, height: 800, deviceScaleFactor: 1, isMobile: false, hasTouch: false };
 const phoneAgent = 'Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/156.0 Mobile Safari/537.36';
 
-const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.data': 'application/octet-stream' };
+const repoRoot = path.resolve(path.dirname(new URL(import.meta.url).pathname), '..', '..');
 
-/// Serves `folder` on 127.0.0.1 at a free port; resolves to { url, close }.
+/// Serves the site folder `folder` with the game's own server (scripts/serve.py) on 127.0.0.1
+/// at a free port; resolves to { url, close }.
 export function Serve(folder) {
-  const server = http.createServer((request, response) => {
-    const name = decodeURIComponent(new URL(request.url, 'http://x').pathname);
-    if (name === '/blank.html') {  // a page of the game's origin without the game, to set up its storage
-      response.writeHead(200, { 'Content-Type': 'text/html' }).end('<!doctype html><title>blank</title><link rel="icon" href="data:,">');
-      return;
-    }
-    const file = path.join(folder, name === '/' ? 'index.html' : path.normalize(name).replace(/^([/\\])+/, ''));
-    if (!file.startsWith(folder) || !fs.existsSync(file) || fs.statSync(file).isDirectory()) {
-      response.writeHead(404).end();
-      return;
-    }
-    response.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream', 'Cache-Control': 'no-store' });
-    fs.createReadStream(file).pipe(response);
+  const server = spawn('python3', [path.join(repoRoot, 'scripts', 'serve.py'), folder, '--port', '0'],
+                       { stdio: ['ignore', 'pipe', 'ignore'] });
+  return new Promise((resolve, reject) => {
+    let said = '';
+    server.on('exit', (code) => reject(new Error(`scripts/serve.py ${folder} ended with ${code}`)));
+    server.stdout.on('data', (chunk) => {
+      said += chunk;
+      const m = /on (http:\/\/[^ ]+\/)\n/.exec(said);
+      if (!m) return;
+      server.removeAllListeners('exit');
+      resolve({
+        url: m[1],
+        close: () => new Promise((done) => { server.once('exit', () => done()); server.kill(); }),
+      });
+    });
   });
-  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve({
-    url: `http://127.0.0.1:${server.address().port}/`,
-    close: () => new Promise((done) => server.close(done)),
-  })));
 }
 
 /// Headless Chromium on SwiftShader with its own profile folder (kept across Launch calls
@@ -54,7 +53,7 @@ export async function Launch({ profile, isAutoplayAllowed = false } = {}) {
     args,
     ignoreDefaultArgs: ['--mute-audio'],
     userDataDir: profile || fs.mkdtempSync(path.join(os.tmpdir(), 'tosstide-web-')),
-    protocolTimeout: 120000,
+    protocolTimeout: 600000,  // a hang guard: one call (a screenshot) on two busy cores can take minutes
   });
 }
 
@@ -87,51 +86,97 @@ export async function Probe(session, expression) {
   return result.result.value;
 }
 
-/// Polls `expression` until it is truthy; throws with `what` after `seconds`.
-export async function WaitFor(session, expression, what, seconds = 60) {
-  const until = Date.now() + seconds * 1000;
+// Waits are bounded by the game's own frames, not by the clock: a busy machine draws them
+// slower, never fewer. Only a page that draws nothing at all for this long is given up on
+// (a hang guard: a hidden tab or a page still loading draws nothing, and on two busy cores
+// loading alone took a minute).
+const stallSeconds = Number(process.env.TOSSTIDE_WEB_STALL_SECONDS || 300);
+
+async function FramesDrawn(session) {
+  try { return (await Probe(session, 'typeof Module === "object" ? Module.framesDrawn : 0')) || 0; } catch (error) { return 0; }
+}
+
+/// Polls `expression` until it is truthy; throws with `what` once the page has drawn `frames`
+/// frames without it (600: ten seconds of play at 60 frames a second), or has drawn nothing
+/// for `stallSeconds`.
+export async function WaitFor(session, expression, what, frames = 600) {
+  const first = await FramesDrawn(session);
+  let drawn = first;
+  let lastDrawnAt = Date.now();
   for (;;) {
     let value = null;
     try { value = await Probe(session, expression); } catch (error) { value = null; }
     if (value) return value;
-    if (Date.now() > until) throw new Error(`gave up waiting ${seconds} s for ${what}`);
-    await new Promise((done) => setTimeout(done, 100));
+    const now = await FramesDrawn(session);
+    if (now !== drawn) {
+      drawn = now;
+      lastDrawnAt = Date.now();
+    }
+    if (drawn - first > frames) throw new Error(`gave up waiting ${frames} frames for ${what}`);
+    if (Date.now() - lastDrawnAt > stallSeconds * 1000) {
+      throw new Error(`gave up waiting for ${what}: the page drew no frame for ${stallSeconds} s`);
+    }
+    await new Promise((done) => setTimeout(done, 20));
   }
 }
 
 /// Loads the game and waits for its first frame; resolves to the page's load-to-first-frame ms.
 export async function LoadGame(opened, url) {
   await opened.page.goto(url, { waitUntil: 'load' });
-  return WaitFor(opened.session, 'Module.loadToFirstFrameMs', 'the first frame', 90);
+  return WaitFor(opened.session, 'Module.loadToFirstFrameMs', 'the first frame');
 }
 
-const frameMs = 1000 / 60;
-async function Frames(count) { await new Promise((done) => setTimeout(done, count * frameMs)); }
+/// Waits until the page has drawn `count` more frames, so that each input lands in a frame of its own.
+export async function WaitFrames(session, count) {
+  const until = (await FramesDrawn(session)) + count;
+  await WaitFor(session, `Module.framesDrawn >= ${until}`, `${count} frames`, count + 1);
+}
+
+/// From now on the name of every sound seen playing at a frame's end is kept in
+/// `Module.soundsHeard`, read in the same animation frame as the game's own, so that a sound
+/// lasting only a few frames is seen however slowly the page draws.
+export async function RecordSounds(session) {
+  await Probe(session, `(() => {
+    Module.soundsHeard = [];
+    const record = () => {
+      for (const sound of Module.dumpFrame().sounds) {
+        if (sound.isPlaying && !Module.soundsHeard.includes(sound.name)) Module.soundsHeard.push(sound.name);
+      }
+      requestAnimationFrame(record);
+    };
+    requestAnimationFrame(record);
+    return true;
+  })()`);
+}
 
 /// One finger: down at `from`, moving in `steps` frames to `to`, up there (CSS pixels).
 export async function Drag(session, from, to, steps = 8) {
   await session.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x: from[0], y: from[1], id: 1 }] });
-  await Frames(2);
+  await WaitFrames(session, 2);
   for (let i = 1; i <= steps; i++) {
     const x = from[0] + (to[0] - from[0]) * i / steps;
     const y = from[1] + (to[1] - from[1]) * i / steps;
     await session.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: [{ x, y, id: 1 }] });
-    await Frames(1);
+    await WaitFrames(session, 1);
   }
   await session.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
-  await Frames(2);
+  await WaitFrames(session, 2);
 }
 
 export async function Tap(session, at) { await Drag(session, at, at, 1); }
 
 /// The mouse as a desktop browser's: press at `from`, move to `to`, release.
-export async function MouseDrag(page, from, to, steps = 8) {
+export async function MouseDrag(opened, from, to, steps = 8) {
+  const { page, session } = opened;
   await page.mouse.move(from[0], from[1]);
   await page.mouse.down();
-  await Frames(2);
-  await page.mouse.move(to[0], to[1], { steps });
+  await WaitFrames(session, 2);
+  for (let i = 1; i <= steps; i++) {
+    await page.mouse.move(from[0] + (to[0] - from[0]) * i / steps, from[1] + (to[1] - from[1]) * i / steps);
+    await WaitFrames(session, 1);
+  }
   await page.mouse.up();
-  await Frames(2);
+  await WaitFrames(session, 2);
 }
 
 /// The canvas as a PNG screenshot, decoded by the page itself into { width, height, rgba }.
@@ -173,9 +218,9 @@ export function ReadStore(session) {
 }
 
 /// Writes `values` ({ key: value }) into the game's IndexedDB store before the game is loaded:
-/// the page is taken to the server's blank page of the same origin first.
+/// the page is taken to a file of the same origin that is not the game (its icon) first.
 export async function WriteStore(opened, serverUrl, values) {
-  await opened.page.goto(serverUrl + 'blank.html', { waitUntil: 'load' });
+  await opened.page.goto(serverUrl + 'icons/icon-192.png', { waitUntil: 'load' });
   await Probe(opened.session, `new Promise((done, fail) => {
     const request = indexedDB.open('tosstide', 1);
     request.onupgradeneeded = () => request.result.createObjectStore('values');
@@ -188,13 +233,14 @@ export async function WriteStore(opened, serverUrl, values) {
       transaction.oncomplete = () => { request.result.close(); done(true); };
     };
   })`);
+  opened.faults.length = 0;  // the helper page's own requests (its favicon) are not the game's
 }
 
 /// Taps the shown widget `name` (a finger, or the mouse with `isMouse`); throws when it is not shown.
 export async function TapWidget(opened, name, { isMouse = false } = {}) {
-  const centre = await WaitFor(opened.session, `Module.widgetCentre(${JSON.stringify(name)})`, `${name} to be shown`, 10);
+  const centre = await WaitFor(opened.session, `Module.widgetCentre(${JSON.stringify(name)})`, `${name} to be shown`);
   if (isMouse) {
-    await MouseDrag(opened.page, centre, centre, 1);
+    await MouseDrag(opened, centre, centre, 1);
   } else {
     await Tap(opened.session, centre);
   }
@@ -205,8 +251,8 @@ export async function TapWidget(opened, name, { isMouse = false } = {}) {
 export async function StartRace(opened, { isMouse = false } = {}) {
   if (await Probe(opened.session, 'Module.dumpFrame().screens.includes("instructionScreen")')) {
     await TapWidget(opened, 'InstructionScreen', { isMouse });
-    await WaitFor(opened.session, '!Module.dumpFrame().screens.includes("instructionScreen")', 'the instructions to close', 10);
+    await WaitFor(opened.session, '!Module.dumpFrame().screens.includes("instructionScreen")', 'the instructions to close');
   }
   await TapWidget(opened, 'PlayButton', { isMouse });
-  await WaitFor(opened.session, 'Module.dumpFrame().game.isGameStarted', 'play to start after PLAY', 10);
+  await WaitFor(opened.session, 'Module.dumpFrame().game.isGameStarted', 'play to start after PLAY');
 }

@@ -3,7 +3,7 @@
 // zooming, and says so plainly where WebGL 2 is missing.
 import { test, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { Serve, Launch, OpenPage, LoadGame, Probe, WaitFor, Drag, Screenshot, PixelAt, StartRace, phone, desktop } from './harness.mjs';
+import { Serve, Launch, OpenPage, LoadGame, Probe, WaitFor, WaitFrames, Drag, Screenshot, PixelAt, StartRace, phone, desktop } from './harness.mjs';
 
 const server = await Serve(process.env.TOSSTIDE_WEB_BUILD);
 const browser = await Launch();
@@ -38,7 +38,7 @@ for (const { name, viewport, backing } of viewports) {
 
     // The level under the start screen, in the open once play starts.
     await StartRace(opened, { isMouse: !viewport.hasTouch });
-    await new Promise((done) => setTimeout(done, 1000));  // the start screen's fade
+    await WaitFrames(opened.session, 60);  // a second of play: the start screen's fade is over
     const shot = await Screenshot(opened);
     assert.deepEqual([shot.width, shot.height], backing);
     ExpectLevelDrawn(shot);
@@ -47,19 +47,29 @@ for (const { name, viewport, backing } of viewports) {
   });
 }
 
-test('phone: a lost WebGL context comes back and the level is drawn again', async () => {
+test('phone: a lost WebGL context pauses the race with a notice, and comes back drawn, without warnings', async () => {
   const opened = await OpenPage(browser, phone);
+  const warnings = [];
+  opened.page.on('console', (message) => { if (message.type() === 'warn' || message.type() === 'warning') warnings.push(message.text()); });
   await LoadGame(opened, server.url);
   await StartRace(opened);
   const gl = 'Module.canvas.getContext("webgl2")';
+  const notice = 'getComputedStyle(document.getElementById("notice")).display';
   await Probe(opened.session, `(Module.contextSwitch = ${gl}.getExtension('WEBGL_lose_context')).loseContext(), true`);
-  await WaitFor(opened.session, `${gl}.isContextLost()`, 'the context to be lost', 10);
-  await new Promise((done) => setTimeout(done, 300));
+  await WaitFor(opened.session, `${gl}.isContextLost()`, 'the context to be lost');
+  await WaitFor(opened.session, `${notice} === "flex"`, 'the notice over the lost picture');
+  assert.match(await Probe(opened.session, 'document.getElementById("notice").textContent'), /paused/);
+  // The race stands still while the picture is gone: the page's frames go on, the game's do not.
+  const gameFrame = await Probe(opened.session, 'Module.dumpFrame().frame');
+  const pageFrames = await Probe(opened.session, 'Module.framesDrawn');
+  await WaitFor(opened.session, `Module.framesDrawn > ${pageFrames + 30}`, 'page frames while lost');
+  assert.equal(await Probe(opened.session, 'Module.dumpFrame().frame'), gameFrame, 'the race is paused');
   await Probe(opened.session, 'Module.contextSwitch.restoreContext(), true');
-  await WaitFor(opened.session, `!${gl}.isContextLost()`, 'the context to come back', 10);
-  const drawn = await Probe(opened.session, 'Module.framesDrawn');
-  await WaitFor(opened.session, `Module.framesDrawn > ${drawn + 20}`, 'frames on the new context', 20);
+  await WaitFor(opened.session, `!${gl}.isContextLost()`, 'the context to come back');
+  await WaitFor(opened.session, `${notice} === "none"`, 'the notice to go');
+  await WaitFor(opened.session, `Module.dumpFrame().frame > ${gameFrame + 20}`, 'the race to go on');
   ExpectLevelDrawn(await Screenshot(opened));
+  assert.deepEqual(warnings.filter((text) => /WebGL|belong to this context/.test(text)), [], 'no GL warnings on the way');
   assert.deepEqual(opened.faults, []);
   await opened.page.close();
 });
@@ -73,16 +83,16 @@ test('phone: the interface keeps off the notch and the home bar, and follows the
     await opened.session.send('Emulation.setSafeAreaInsetsOverride', { insets });
     await LoadGame(opened, server.url);
     // The start screen's options button sits at the bottom, the race's at the top.
-    const bottom = await WaitFor(opened.session, 'Module.widgetCentre("OptionsButton")', 'the start screen', 10);
+    const bottom = await WaitFor(opened.session, 'Module.widgetCentre("OptionsButton")', 'the start screen');
     await StartRace(opened);
-    const top = await WaitFor(opened.session, 'Module.widgetCentre("OptionsButton")', 'the race\'s options button', 10);
+    const top = await WaitFor(opened.session, 'Module.widgetCentre("OptionsButton")', 'the race\'s options button');
     centres[name] = { bottom, top };
     if (name === 'plain') {
       // A bigger phone: the layout grows with the canvas, and taps find it where it is drawn.
       const bigger = { ...phone, width: 430, height: 932 };
       await opened.page.setViewport(bigger);
-      await WaitFor(opened.session, 'Module.canvas.width === 1290 && Module.canvas.height === 2796', 'the canvas to follow', 10);
-      const moved = await WaitFor(opened.session, 'Module.widgetCentre("OptionsButton")', 'the options button', 10);
+      await WaitFor(opened.session, 'Module.canvas.width === 1290 && Module.canvas.height === 2796', 'the canvas to follow');
+      const moved = await WaitFor(opened.session, 'Module.widgetCentre("OptionsButton")', 'the options button');
       assert.ok(Math.abs(moved[0] - top[0] * bigger.width / phone.width) < 1.5, `${moved} after ${top}`);
     }
     assert.deepEqual(opened.faults, []);
@@ -154,14 +164,9 @@ test('a bad option in the address is named on the page', async () => {
   for (const { query, says } of cases) {
     const opened = await OpenPage(browser, phone);
     await opened.page.goto(server.url + query, { waitUntil: 'load' });
-    const message = await (async () => {
-      for (let i = 0; i < 300; i++) {
-        const text = await Probe(opened.session, 'document.getElementById("cover").className === "fault" && document.getElementById("status").textContent');
-        if (text) return text;
-        await new Promise((done) => setTimeout(done, 100));
-      }
-      return 'no fault shown';
-    })();
+    // The fault is shown before any frame: only the hang guard bounds this wait.
+    const message = await WaitFor(opened.session,
+      'document.getElementById("cover").className === "fault" && document.getElementById("status").textContent', 'a fault shown');
     assert.match(message, says, query);
     await opened.page.close();
   }

@@ -75,6 +75,17 @@ def box_object(name, position, trigger_tag, number=None):
     return obj(name, position, [], children)
 
 
+def tnt_marks():
+    """What tells TNT from an obstacle at a glance: its striped, named face towards the thrower
+    (a decal on the front face only) and a lit fuse on top."""
+    face = {"type": "DecalProjector", "texture": "images/decals/tnt.png", "size": [1.02, 1.02, 0.3]}
+    return [
+        obj("Face", [0, 0, -0.5], [face, {"type": "DecalPreProcessor"}]),
+        obj("Fuse", [0, 0.62, 0], [mesh("cylinder", [0.2, 0.17, 0.15, 1])], scale=[0.08, 0.12, 0.08]),
+        obj("Spark", [0, 0.79, 0], [mesh("sphere", [1.0, 0.75, 0.2, 1])], scale=[0.14, 0.14, 0.14]),
+    ]
+
+
 def column(prefix, x, z, kinds, seed):
     """Obstacles from the bottom (index 0) up, each 1 unit high, the first standing on y = 0."""
     objects, names = [], []
@@ -82,7 +93,10 @@ def column(prefix, x, z, kinds, seed):
         tag = "TNT" if kind == "T" else "ObstacleCube"
         color = TNT_COLOR if kind == "T" else CUBE_COLORS[(i + seed) % len(CUBE_COLORS)]
         name = f"{prefix}_{'TNT' if kind == 'T' else 'Cube'}{i}"
-        objects.append(solid_block(name, [x, i + 0.5, z], [1, 1, 1], color, tag=tag))
+        block = solid_block(name, [x, i + 0.5, z], [1, 1, 1], color, tag=tag)
+        if kind == "T":
+            block["children"] = tnt_marks()
+        objects.append(block)
         names.append(name)
     return objects, names
 

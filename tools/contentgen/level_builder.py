@@ -71,7 +71,12 @@ def level(number, level_type, boxes, bg_color_index=0, running_speed=6.0, has_pr
     opponents: dicts with lane (x), wait (attackWaitingTimeOffset), speed, their own boxes and
     optionally release (their release points) and stackForces. generator: the settings that made
     the level, kept in the file."""
-    children = [solid_block("Ground", [0, -0.5, 60], [60, 1, 200], [0.86, 0.78, 0.55, 1], tag="Ground")]
+    sand = [0.86, 0.78, 0.55, 1]
+    children = [solid_block("Ground", [0, -0.5, 60], [60, 1, 200], sand, tag="Ground")]
+    if level_type != 1:
+        # Only for the eye: the sand runs on past the fog, so the ground meets the sky (the
+        # sea does that on water levels, where sand under it would only cost fill).
+        children.append(obj("Sand", [0, -0.02, 60], [mesh("plane", sand)], scale=[100, 1, 100]))
     holder, route = route_objects("Route", lane_x, boxes, number, lambda b: f"Box{b}", "PlayerBox", False)
     children.append(holder)
 

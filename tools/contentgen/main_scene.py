@@ -1,6 +1,7 @@
 """The play scene "MainLevel": camera, water body, trajectory line, the game manager and its
 companions, the sound list and the screens."""
 
+from . import app_controls
 from . import rewards_screens as rewards
 from .common import mesh, obj
 from .presentation import camera_components, level_look
@@ -50,7 +51,7 @@ def scene(level_names):
         options_manager(),
         # The screens start before the game manager's companions: the first launch's instructions
         # read the level counter before the score's start-up turns its 0 into 1.
-        rewards.add_to_screens(ui_object()),
+        app_controls.add_to_screens(rewards.add_to_screens(ui_object())),
         countries_object(),
         obj("Main Camera", [0, 10, -10], [
             {"type": "Camera", "backgroundColor": palette[0], "fieldOfView": 60},

@@ -12,6 +12,9 @@ def ball_template():
     ], scale=[0.5, 0.5, 0.5])
 
 
-def effect_template(name, count, speed, lifetime, color, multi=False, size=0.15):
-    return obj(name, [0, 0, 0], [{"type": "ParticleEffect", "count": count, "speed": speed, "lifetime": lifetime,
-                                  "color": color, "isMultiColored": multi, "size": size}])
+def effect_template(name, count, speed, lifetime, color, multi=False, size=0.15, extra=None):
+    """A particle burst; `extra` adds fields (a flash, a shock ring, a shake, debris)."""
+    burst = {"type": "ParticleEffect", "count": count, "speed": speed, "lifetime": lifetime, "color": color,
+             "isMultiColored": multi, "size": size}
+    burst.update(extra or {})
+    return obj(name, [0, 0, 0], [burst])

@@ -19,6 +19,29 @@ public:
         FieldRecords(visitor, "colorKeys", gradient.colorKeys);
         FieldRecords(visitor, "alphaKeys", gradient.alphaKeys);
     }
+    /// Its colour keys ([r, g, b, a] and time) and alpha keys.
+    void DescribeState(StateWriter& out) const override {
+        out.BeginList("colorKeys");
+        for (const GradientColorKey& key : gradient.colorKeys) {
+            out.BeginObject("");
+            out.BeginList("color");
+            for (const float channel : {key.color.r, key.color.g, key.color.b, key.color.a}) {
+                out.Write("", channel);
+            }
+            out.End();
+            out.Write("time", key.time);
+            out.End();
+        }
+        out.End();
+        out.BeginList("alphaKeys");
+        for (const GradientAlphaKey& key : gradient.alphaKeys) {
+            out.BeginObject("");
+            out.Write("alpha", key.alpha);
+            out.Write("time", key.time);
+            out.End();
+        }
+        out.End();
+    }
     void ValidateContent(ContentFaultReport& report) const override {
         for (std::size_t i = 0; i < gradient.colorKeys.size(); ++i) {
             if (gradient.colorKeys[i].time < 0.0f || gradient.colorKeys[i].time > 1.0f) {

@@ -1,4 +1,5 @@
-// A burst of particles from the object, counted from its start-up.
+// A burst of particles from the object, counted from its start-up, with an optional flash, shock
+// ring, debris and shake of the drawn camera (only the picture moves; the camera object stays).
 #pragma once
 
 #include "platform/core/ColorRgba.h"
@@ -18,6 +19,10 @@ public:
     float lifetime = 1.5f;
     ColorRgba color = ColorRgba::White();
     bool isMultiColored = false;
+    float flashSize = 0.0f;  ///< across a bright flash at the start; 0 for none
+    float ringSize = 0.0f;   ///< radius a flat shock ring grows to; 0 for none
+    float shake = 0.0f;      ///< how far the drawn camera shakes, close by; 0 for none
+    int debrisCount = 0;     ///< heavier dark pieces thrown out with the particles
 
     void DescribeFields(FieldVisitor& visitor) override {
         visitor.Field("count", count);
@@ -26,6 +31,10 @@ public:
         visitor.Field("lifetime", lifetime);
         visitor.Field("color", color);
         visitor.Field("isMultiColored", isMultiColored);
+        visitor.Field("flashSize", flashSize);
+        visitor.Field("ringSize", ringSize);
+        visitor.Field("shake", shake);
+        visitor.Field("debrisCount", debrisCount);
     }
     void Start() override { startTime = GetScene().Time(); }
     /// Seconds since the burst began.

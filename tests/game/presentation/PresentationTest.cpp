@@ -2,6 +2,7 @@
 // counters, on small scenes built here.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <functional>
 #include <set>
 
@@ -102,6 +103,8 @@ TEST_F(PresentationTest, TheStoredCountersPickTheGradientOfPlainLevelsAndTheObst
         {"a preview level has its sky, no gradient", LevelType::Type_3, 4, 2, -1, 2},
         {"counters past the palette and the sets, from an edited store", LevelType::Type_1, 5, 3, 0, 0},
         {"negative counters", LevelType::Type_1, -2, -1, 0, 0},
+        {"counters at the ends of int", LevelType::Type_1, INT_MAX, INT_MIN, 0, 0},
+        {"the gradient counter at the bottom of int", LevelType::Type_1, INT_MIN, INT_MAX, 0, 0},
     };
     for (const LookCase& c : cases) {
         SCOPED_TRACE(c.what);

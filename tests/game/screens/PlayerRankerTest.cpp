@@ -1,6 +1,7 @@
 // The ranking table: the numbers at start-up and at each start-over (with 9 rows and with
 // fewer than 5), the first second without movement, the floor at 1000, the stored "Rank", and
 // the stop after 12, 24, 36 or 48 start-overs with the next button.
+#include <climits>
 #include <set>
 
 #include "game/screens/RewardsFixture.h"
@@ -20,6 +21,8 @@ TEST_F(PlayerRankerTest, StartUpNumbersFollowTheStoredRank) {
         {20000, "#20012", "#20016"},  // 12 above the rank reached last time
         {1000, "#1012", "#1016"},
         {2147483640, "#2147483647", "#2147483647"},  // a damaged store's rank stays at the top of int
+        {-5, "#1012", "#1016"},                      // a rank the game never stores starts at the floor
+        {INT_MIN, "#1012", "#1016"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.storedRank);
@@ -123,6 +126,30 @@ TEST_F(PlayerRankerTest, RanksBelowOneThousandAreReplacedByARandomThousand) {
     ShowRanking();
     ASSERT_TRUE(RunToNextStartOver());
     EXPECT_EQ(store.GetInt("Rank"), 1000);
+}
+
+TEST_F(PlayerRankerTest, ADamagedStoredRankAtTheEndsOfIntStoresARankInRange) {
+    struct Case {
+        int storedRank;
+        int lowest;
+        int highest;
+    } cases[] = {
+        {INT_MIN, 1000, 9000},  // from the floor it falls below it: a random thousand
+        {INT_MAX, INT_MAX - 2 * 16, INT_MAX - 16},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.storedRank);
+        store.SetInt("Rank", c.storedRank);
+        Load();
+        ShowRanking();
+        for (int pass = 0; pass < 2; ++pass) {
+            ASSERT_TRUE(RunToNextStartOver());
+        }
+        const int stored = store.GetInt("Rank");
+        EXPECT_GE(stored, c.lowest);
+        EXPECT_LE(stored, c.highest);
+        EXPECT_EQ(ranker().Rank(), stored);
+    }
 }
 
 TEST_F(PlayerRankerTest, StopsAfterItsPassesAndShowsTheNextButtonInTheFollowingStep) {

@@ -357,6 +357,31 @@ TEST_F(CoreFixture, WorldPosesFollowEveryChangeOfTheObjectAndItsParents) {
     }
 }
 
+TEST_F(CoreFixture, APoseCheckPassFindsEachPoseOnceAndChangesAfterItShow) {
+    SceneObject& top = scene().CreateObject("top");
+    SceneObject& leaf = scene().CreateObject("leaf", &top);
+    leaf.localPosition = {1.0f, 0.0f, 0.0f};
+    std::uint64_t numberInPass = 0;
+    {
+        const SceneObject::PoseCheckPass pass;
+        numberInPass = leaf.WorldPoseNumber();
+        EXPECT_EQ(leaf.WorldPoseNumber(), numberInPass) << "asked again within the pass";
+        {
+            const SceneObject::PoseCheckPass inner;  // a pass inside a pass checks afresh
+            EXPECT_EQ(leaf.WorldPoseNumber(), numberInPass) << "nothing changed";
+        }
+    }
+    EXPECT_EQ(leaf.WorldPoseNumber(), numberInPass) << "nothing changed after the pass either";
+    top.localPosition = {0.0f, 2.0f, 0.0f};  // changed after the pass
+    {
+        const SceneObject::PoseCheckPass pass;
+        EXPECT_NE(leaf.WorldPoseNumber(), numberInPass);
+        EXPECT_EQ(leaf.Position(), (Vec3{1.0f, 2.0f, 0.0f}));
+    }
+    top.localPosition = {0.0f, 3.0f, 0.0f};
+    EXPECT_EQ(leaf.Position(), (Vec3{1.0f, 3.0f, 0.0f})) << "outside a pass every change shows";
+}
+
 TEST_F(CoreFixture, KeptObjectsSurviveSceneLoadsAndOthersDoNot) {
     SceneObject& kept = scene().CreateObject("kept");
     kept.KeepAcrossSceneLoads();

@@ -119,6 +119,24 @@ TEST_F(PhysicsFixture, ObjectsMovedByTheLogicPushBalls) {
     EXPECT_GT(ball.Position().x, 2.0f) << "the moving block shoves the ball along";
 }
 
+TEST_F(PhysicsFixture, ObjectsMovedWithAParentPushBallsAndStillOnesStayPut) {
+    Block("Ground", {0, -0.5f, 0}, {20, 1, 20});
+    SceneObject& carrier = scene().CreateObject("Carrier");
+    SceneObject& holder = scene().CreateObject("Holder", &carrier);
+    SceneObject& pusher = Block("Block", {-3, 0.5f, 0}, {1, 1, 1});
+    pusher.SetParent(&holder, true);
+    SceneObject& still = Block("Block", {0, 0.5f, 4}, {1, 1, 1});
+    SceneObject& ball = Ball({0, 0.25f, 0});
+    SceneObject& resting = Ball({0, 1.25f, 4});
+    RunSeconds(0.5f);
+    const Vec3 restingBefore = resting.Position();
+    scene().TweenLocalPosition(carrier, {6, 0, 0}, 1.0f);  // only the grandparent moves
+    RunSeconds(1.5f);
+    EXPECT_GT(ball.Position().x, 2.0f) << "the block follows its grandparent and shoves the ball";
+    EXPECT_NEAR(resting.Position().x, restingBefore.x, 1e-4f) << "the ball on the still block stays";
+    EXPECT_EQ(still.Position().x, 0.0f);
+}
+
 TEST_F(PhysicsFixture, DeactivatedAndDestroyedObjectsLeaveTheWorld) {
     PhysicsSystem* system = PhysicsSystem::Of(scene());
     SceneObject& ball = Ball({0, 5, 0});

@@ -130,19 +130,28 @@ TEST_F(GlRendererTest, LightFallsOnTheSideFacingIt) {
     EXPECT_GT(left.r, right.r + 60) << left << " vs " << right;
 }
 
-TEST_F(GlRendererTest, SkyClearIsAGradientFromHorizonUpToTheTop) {
+TEST_F(GlRendererTest, SkyClearIsAGradientByHeightOverTheHorizon) {
     frame.camera.isSkyClear = true;
     frame.camera.skyTop = {0.1f, 0.3f, 0.9f, 1.0f};
     frame.camera.skyHorizon = {0.9f, 0.9f, 1.0f, 1.0f};
-    const RgbaImage image = Render();
-    const Rgb top = PixelAt(image, centreX, 0);
-    const Rgb bottom = PixelAt(image, centreX, frameHeight - 1);
-    const Rgb middle = PixelAt(image, centreX, centreY);
+    frame.camera.rotation = {};  // looking level: the horizon is the middle row
+    const RgbaImage level = Render();
+    const Rgb top = PixelAt(level, centreX, 0);
+    const Rgb quarter = PixelAt(level, centreX, frameHeight / 4);
+    const Rgb eighth = PixelAt(level, centreX, frameHeight * 3 / 8);
     EXPECT_TRUE(IsNear(top, ToRgb(frame.camera.skyTop), 4)) << top;
-    EXPECT_TRUE(IsNear(bottom, ToRgb(frame.camera.skyHorizon), 4)) << bottom;
-    EXPECT_LT(middle.r, bottom.r - 20) << middle;
-    EXPECT_GT(middle.r, top.r + 20) << middle;
-    EXPECT_TRUE(IsNear(PixelAt(image, 0, centreY), PixelAt(image, frameWidth - 1, centreY), 1));
+    // The horizon and everything below it is the horizon colour: it meets fogged ground there.
+    for (const int row : {centreY + 2, frameHeight - 1}) {
+        EXPECT_TRUE(IsNear(PixelAt(level, centreX, row), ToRgb(frame.camera.skyHorizon), 4)) << row;
+    }
+    EXPECT_LT(quarter.r, eighth.r) << "bluer higher up";
+    EXPECT_GT(eighth.r, top.r + 20) << eighth;
+    EXPECT_TRUE(IsNear(PixelAt(level, 0, frameHeight / 4), PixelAt(level, frameWidth - 1, frameHeight / 4), 3));
+
+    // Looking down, the horizon climbs the screen: the same row shows sky nearer the horizon.
+    frame.camera.rotation = Quat::Euler(20.0f, 0.0f, 0.0f);
+    const RgbaImage down = Render();
+    EXPECT_GT(PixelAt(down, centreX, frameHeight / 4).r, quarter.r + 20);
 }
 
 TEST_F(GlRendererTest, FogTurnsFarObjectsIntoTheFogColour) {

@@ -44,6 +44,43 @@ TEST(OverlayBuilderTest, DottedLinePlacesDotsTwoWidthsApartAcrossItsCorners) {
     EXPECT_EQ(overlay.Batches()[0].mode, OverlayMode::Disc);
 }
 
+TEST(OverlayBuilderTest, ABurstFlashesAndRingsOnlyWhileYoung) {
+    RenderParticles burst;
+    burst.origin = {0, 2, 0};
+    burst.flashSize = 2.0f;
+    burst.ringSize = 3.0f;
+    struct Case {
+        float age;
+        std::size_t flashes;
+        std::size_t rings;
+    };
+    const Case cases[] = {{0.0f, 1, 1}, {0.2f, 1, 1}, {0.3f, 0, 1}, {0.6f, 0, 0}};
+    float lastRing = 0.0f;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.age);
+        burst.age = c.age;
+        OverlayBuilder overlay;
+        overlay.AddBurstLights({burst}, view);
+        std::size_t flashes = 0, rings = 0;
+        for (const OverlayBatch& batch : overlay.Batches()) {
+            (batch.mode == OverlayMode::Disc ? flashes : rings) += batch.count / 6;
+            if (batch.mode == OverlayMode::Foam) {
+                const OverlayVertex& corner = overlay.Vertices()[batch.first];
+                EXPECT_FLOAT_EQ(corner.position.y, 2.0f) << "flat at the burst's level";
+                EXPECT_GE(std::abs(corner.position.x), lastRing) << "the ring grows";
+                lastRing = std::abs(corner.position.x);
+            }
+        }
+        EXPECT_EQ(flashes, c.flashes);
+        EXPECT_EQ(rings, c.rings);
+    }
+    burst.flashSize = burst.ringSize = 0.0f;
+    burst.age = 0.1f;
+    OverlayBuilder none;
+    none.AddBurstLights({burst}, view);
+    EXPECT_TRUE(none.Vertices().empty()) << "a plain burst adds neither";
+}
+
 TEST(OverlayBuilderTest, BatchesKeepShadowsApartAndMergeLikeNeighbours) {
     OverlayBuilder overlay;
     overlay.AddShadows({{{0, 0, 0}, 1.0f, 0.5f}, {{3, 0, 0}, 1.0f, 0.5f}});

@@ -26,6 +26,21 @@ RenderParticles Burst() {
     return burst;
 }
 
+TEST(ParticleBurstTest, DebrisComesOnTopAndLeavesTheParticlesAsTheyWere) {
+    RenderParticles burst = Burst();
+    const std::vector<Particle> plain = At(burst, 0.3f);
+    burst.debrisCount = 5;
+    const std::vector<Particle> withDebris = At(burst, 0.3f);
+    ASSERT_EQ(withDebris.size(), plain.size() + 5);
+    for (std::size_t i = 0; i < plain.size(); ++i) {
+        EXPECT_TRUE(withDebris[i].position.IsIdentical(plain[i].position));
+    }
+    for (std::size_t i = plain.size(); i < withDebris.size(); ++i) {
+        EXPECT_LT(withDebris[i].color.r, 0.3f) << "dark pieces";
+        EXPECT_GT(withDebris[i].size, burst.size * 0.7f * 1.8f * 0.88f - 1e-4f) << "heavier than a particle";
+    }
+}
+
 TEST(ParticleBurstTest, SameSeedAndAgeGiveTheSameParticlesOtherSeedsOthers) {
     RenderParticles burst = Burst();
     const std::vector<Particle> first = At(burst, 0.3f);

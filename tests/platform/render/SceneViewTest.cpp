@@ -1,54 +1,21 @@
 // The scene-to-frame adapter on small scenes built here: placements through the hierarchy,
 // what is skipped, the camera, water, lines, labels in the world and on screen, bursts, and
-// the poses of figures.
+// how a figure's pose moves its drawn parts.
 #include <gtest/gtest.h>
 
 #include "platform/core/Animator.h"
-#include "platform/core/CoreFixture.h"
 #include "platform/render/RenderMath.h"
-#include "platform/render/SceneView.h"
+#include "platform/render/SceneViewFixture.h"
 #include "platform/render/scene/Camera.h"
-#include "platform/render/scene/CharacterPose.h"
+#include "platform/render/scene/FigurePose.h"
 #include "platform/render/scene/DecalProjector.h"
 #include "platform/render/scene/GradientBackground.h"
 #include "platform/render/scene/LineRenderer.h"
-#include "platform/render/scene/MeshRenderer.h"
 #include "platform/render/scene/ParticleEffect.h"
 #include "platform/ui/TextLabel.h"
 
 namespace tt::test {
 namespace {
-
-void ExpectNear(Vec3 actual, Vec3 expected, float tolerance = 1e-4f) {
-    EXPECT_NEAR(actual.x, expected.x, tolerance) << actual << " vs " << expected;
-    EXPECT_NEAR(actual.y, expected.y, tolerance) << actual << " vs " << expected;
-    EXPECT_NEAR(actual.z, expected.z, tolerance) << actual << " vs " << expected;
-}
-
-struct SceneViewTest : CoreFixture {
-    RenderFrame frame;
-
-    RenderFrame& Build(float aspect = 0.5f) {
-        scene().StartPending();
-        SceneViewOptions options;
-        options.aspect = aspect;
-        BuildSceneFrame(scene(), options, frame);
-        return frame;
-    }
-
-    SceneObject& Object(const std::string& name, Vec3 position, SceneObject* parent = nullptr) {
-        SceneObject& object = scene().CreateObject(name, parent);
-        object.localPosition = position;
-        return object;
-    }
-
-    MeshRenderer& Mesh(SceneObject& object, const std::string& kind, ColorRgba color = ColorRgba::White()) {
-        MeshRenderer& mesh = object.AddComponent<MeshRenderer>();
-        mesh.mesh = kind;
-        mesh.color = color;
-        return mesh;
-    }
-};
 
 TEST_F(SceneViewTest, MeshesTakeTheWorldPlacementTheSceneGivesThem) {
     SceneObject& parent = Object("Parent", {1, 2, 3});
@@ -175,6 +142,57 @@ TEST_F(SceneViewTest, TheFirstActiveGradientBackgroundIsTheFramesBackground) {
     EXPECT_FLOAT_EQ(frame.background.colorKeys[0].color.r, 1.0f);
 }
 
+TEST_F(SceneViewTest, UnderAGradientTheFogIsTheBackdropAtTheHorizonsRow) {
+    SceneObject& object = Object("Main Camera", {0, 10, -10});
+    Camera& camera = object.AddComponent<Camera>();
+    camera.backgroundColor = {0, 0, 0, 1};
+    camera.fieldOfView = 60;
+    // Red at the top edge fading to green, and from opaque to clear, down the screen.
+    object.AddComponent<GradientBackground>().SetKeys({{{1, 0, 0, 1}, 0}, {{0, 1, 0, 1}, 1}}, {{1, 0}, {0, 1}});
+    struct Case {
+        const char* what;
+        float pitch;     // degrees down
+        float fromTop;   // the horizon's row, 0 at the top edge
+    };
+    const Case cases[] = {
+        {"looking level: the middle row", 0.0f, 0.5f},
+        {"looking down: the horizon climbs half way to the top edge", 16.1021f, 0.25f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        object.localRotation = Quat::Euler(c.pitch, 0, 0);
+        const RenderFrame& built = Build();
+        const ColorRgba expected = built.background.Evaluate(c.fromTop);
+        // Over the black clear colour: the gradient's colour times its opacity.
+        EXPECT_NEAR(built.light.fogColor.r, expected.r * expected.a, 1e-3f);
+        EXPECT_NEAR(built.light.fogColor.g, expected.g * expected.a, 1e-3f);
+    }
+}
+
+TEST_F(SceneViewTest, AYoungShakingBurstJoltsTheDrawnCameraLessFromFarther) {
+    SceneObject& cameraObject = Object("Main Camera", {0, 10, -10});
+    cameraObject.AddComponent<Camera>();
+    SceneObject& near = Object("Near", {0, 10, 0});
+    ParticleEffect& blast = near.AddComponent<ParticleEffect>();
+    blast.shake = 0.5f;
+    const auto joltAfter = [&](double seconds) {
+        for (int i = 0; i < static_cast<int>(seconds * 60.0 + 0.5); ++i) {
+            engine.RunFrame(1.0f / 60.0f);
+        }
+        Build();
+        return (frame.camera.position - Vec3{0, 10, -10}).Magnitude();
+    };
+    const float young = joltAfter(0.05);
+    EXPECT_GT(young, 0.01f);
+    EXPECT_LT(young, 0.5f);
+    EXPECT_FLOAT_EQ(joltAfter(0.5), 0.0f) << "over after its first moments";
+    ExpectNear(cameraObject.Position(), {0, 10, -10});
+
+    near.localPosition = {0, 10, 200};  // the same blast far off
+    blast.Start();
+    EXPECT_LT(joltAfter(0.05), young * 0.2f);
+}
+
 TEST_F(SceneViewTest, LinesNeedTwoPointsAndKeepTheirLook) {
     LineRenderer& line = Object("Line", {4, 4, 4}).AddComponent<LineRenderer>();
     line.SetPositions({{0, 1, 0}});
@@ -253,163 +271,39 @@ TEST_F(SceneViewTest, BurstsCarryTheirAgeAndLookFromFrameToFrame) {
     EXPECT_NEAR(frame.particles[0].age, 0.5f, 1e-5f);
 }
 
-/// A character as content builds it: body, head and the hand the ball is thrown from.
-struct Figure {
-    SceneObject* root = nullptr;
-    SceneObject* body = nullptr;
-    SceneObject* head = nullptr;
-    SceneObject* hand = nullptr;
-    Animator* animator = nullptr;
-    CharacterPose* pose = nullptr;
-};
-
-struct PoseTest : SceneViewTest {
-    Figure MakeFigure(const std::string& style = "character") {
-        Figure f;
-        f.root = &Object("Character", {0, 2.5f, 0});
-        f.body = &Object("Body", {0, 0.8f, 0}, f.root);
-        f.body->localScale = {0.7f, 0.8f, 0.7f};
-        Mesh(*f.body, "capsule", {0.2f, 0.45f, 0.95f, 1});
-        f.head = &Object("Head", {0, 1.85f, 0}, f.root);
-        Mesh(*f.head, "sphere", {0.98f, 0.85f, 0.7f, 1});
-        f.hand = &Object("Hand", {0, 1.5f, 0.6f}, f.root);
-        f.animator = &f.root->AddComponent<Animator>();
-        f.pose = &f.root->AddComponent<CharacterPose>();
-        f.pose->style = style;
-        return f;
-    }
-
-    /// Runs frames of 1/60 s for `seconds`.
-    void Play(double seconds) {
-        for (int i = 0; i < static_cast<int>(seconds * 60.0 + 0.5); ++i) {
-            engine.RunFrame(1.0f / 60.0f);
-        }
-    }
-
-    const RenderMesh& MeshOfColour(float red) {
-        for (const RenderMesh& mesh : frame.meshes) {
-            if (std::abs(mesh.color.r - red) < 1e-4f && mesh.kind != MeshKind::Capsule) {
-                return mesh;
-            }
-        }
-        for (const RenderMesh& mesh : frame.meshes) {
-            if (std::abs(mesh.color.r - red) < 1e-4f) {
-                return mesh;
-            }
-        }
-        ADD_FAILURE() << "no mesh of red " << red;
-        return frame.meshes.front();
+/// A pose held as set, as a game's pose component would leave it.
+struct HeldPose : FigurePose {
+    static constexpr const char* typeName = "HeldPose";
+    const char* TypeName() const override { return typeName; }
+    void Hold(const PoseState& pose, bool withArms) {
+        state = pose;
+        hasArms = withArms;
     }
 };
 
-TEST_F(PoseTest, FlagsChooseThePoseInOrderOfPrecedence) {
-    Figure f = MakeFigure();
-    scene().StartPending();
-    using Pose = CharacterPose::Pose;
-    struct Case {
-        const char* what;
-        std::vector<const char*> flags;
-        Pose pose;
-    };
-    const Case cases[] = {
-        {"nothing set", {}, Pose::Idle},
-        {"aiming", {"isReady"}, Pose::Ready},
-        {"released while still ready", {"isReady", "isThrown"}, Pose::Thrown},
-        {"throw finished is idle again", {"isThrowingFinished"}, Pose::Idle},
-        {"swimming", {"isSwimming"}, Pose::Swimming},
-        {"winning beats swimming", {"isSwimming", "isWon"}, Pose::Won},
-        {"failing beats all", {"isWon", "isFailed", "isReady"}, Pose::Failed},
-        {"a shark flag means nothing to a character", {"isAttacked"}, Pose::Idle},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        for (const auto& [flag, value] : f.animator->Flags()) {
-            (void)value;
-            f.animator->SetBool(flag, false);
-        }
-        for (const char* flag : c.flags) {
-            f.animator->SetBool(flag, true);
-        }
-        engine.RunFrame(1.0f / 60.0f);
-        EXPECT_EQ(f.pose->Target(), c.pose);
-    }
-}
-
-TEST_F(PoseTest, TheSharkAttacksOnItsFlag) {
-    Figure f = MakeFigure("shark");
-    scene().StartPending();
-    engine.RunFrame(1.0f / 60.0f);
-    EXPECT_EQ(f.pose->Target(), CharacterPose::Pose::Idle);
-    f.animator->SetBool("isAttacked", true);
-    engine.RunFrame(1.0f / 60.0f);
-    EXPECT_EQ(f.pose->Target(), CharacterPose::Pose::Attacking);
-    Play(0.5);
+TEST_F(SceneViewTest, AFigurePoseMovesTheDrawnPartsAndNotTheObjects) {
+    SceneObject& root = Object("Figure", {0, 1, 0});
+    SceneObject& body = Object("Body", {0, 1, 0}, &root);
+    Mesh(body, "capsule", {0.2f, 0, 0, 1});
+    SceneObject& head = Object("Head", {0, 2, 0}, &root);
+    Mesh(head, "sphere", {0.4f, 0, 0, 1});
+    Object("Hand", {0, 1.5f, 0.5f}, &root);
+    HeldPose& pose = root.AddComponent<HeldPose>();
+    PoseState state;
+    state.root.offset = {0, 0.5f, 0};
+    state.body.offset = {0.25f, 0, 0};
+    state.head.euler = {0, 90, 0};
+    pose.Hold(state, false);
     Build();
-    // Raised out of the water, and no arms on a shark.
-    EXPECT_GT(MeshOfColour(0.2f).position.y, 2.5f + 0.8f + 0.3f);
-    EXPECT_EQ(frame.meshes.size(), 2u);
-}
+    ASSERT_EQ(frame.meshes.size(), 2u) << "no arms on a figure without them";
+    ExpectNear(frame.meshes[0].position, {0.25f, 2.5f, 0});
+    ExpectNear(frame.meshes[1].position, {0, 3.5f, 0});
+    EXPECT_GT(std::abs(frame.meshes[1].rotation.Forward().x), 0.99f) << "the head turned a quarter about its axis";
+    ExpectNear(body.Position(), {0, 2, 0});
 
-TEST_F(PoseTest, APoseBlendsInOverAShortTimeAndOnlyTheDrawingMoves) {
-    Figure f = MakeFigure();
-    scene().StartPending();
-    engine.RunFrame(1.0f / 60.0f);
-    const Vec3 handBefore = f.hand->Position();
-    const Vec3 bodyBefore = f.body->Position();
-
-    f.animator->SetBool("isSwimming", true);
-    engine.RunFrame(1.0f / 60.0f);
-    const float early = f.pose->Weight(CharacterPose::Pose::Swimming);
-    EXPECT_GT(early, 0.0f);
-    EXPECT_LT(early, 0.5f);  // not a snap
-    Play(0.6);
-    EXPECT_GT(f.pose->Weight(CharacterPose::Pose::Swimming), 0.98f);
-    float sum = 0.0f;
-    for (std::size_t i = 0; i < CharacterPose::poseCount; ++i) {
-        sum += f.pose->Weight(static_cast<CharacterPose::Pose>(i));
-    }
-    EXPECT_NEAR(sum, 1.0f, 1e-4f);
-
+    pose.Hold(state, true);
     Build();
-    // Lying forward: the body's long axis is near horizontal and points along +z.
-    const RenderMesh& body = MeshOfColour(0.2f);
-    const Vec3 along = body.rotation.Up();
-    EXPECT_LT(std::abs(along.y), 0.35f);
-    EXPECT_GT(along.z, 0.9f);
-    // The logic's objects stay where it put them (the ball is thrown from the real hand).
-    ExpectNear(f.hand->Position(), handBefore);
-    ExpectNear(f.body->Position(), bodyBefore);
-}
-
-TEST_F(PoseTest, ArmsReachForTheHandWhenAimingAndHangWhenIdle) {
-    Figure f = MakeFigure();
-    scene().StartPending();
-    engine.RunFrame(1.0f / 60.0f);
-    Build();
-    // Two arms and two fists beside body and head.
-    ASSERT_EQ(frame.meshes.size(), 6u);
-    const auto fists = [&] {
-        std::vector<Vec3> found;
-        for (const RenderMesh& mesh : frame.meshes) {
-            if (mesh.kind == MeshKind::Sphere && mesh.scale.x < 0.3f) {
-                found.push_back(mesh.position);
-            }
-        }
-        return found;
-    };
-    ASSERT_EQ(fists().size(), 2u);
-    for (Vec3 fist : fists()) {
-        EXPECT_LT(fist.y, 2.5f + 1.2f) << "idle arms hang";
-    }
-
-    f.animator->SetBool("isReady", true);
-    Play(0.6);
-    Build();
-    const std::vector<Vec3> aiming = fists();
-    ASSERT_EQ(aiming.size(), 2u);
-    // The throwing fist is on the ball at the hand; the other still hangs.
-    EXPECT_LT(Distance(aiming[0], f.hand->Position()), 0.2f);
-    EXPECT_LT(aiming[1].y, 2.5f + 1.2f);
+    EXPECT_EQ(frame.meshes.size(), 6u) << "two arms and two fists";
 }
 
 }  // namespace

@@ -29,8 +29,9 @@ TEST(SqliteStoreCheckpointTest, TheStoresThreadFoldsTheLogIntoTheFileAndEveryWri
             store.SetString("Key" + std::to_string(i), Value(i));
             store.SetInt("Count", i);
         }
-        // The thread works on its own time; wait for it, within reason.
-        for (int tries = 0; tries < 500 && store.BackgroundCheckpointCount() == 0; ++tries) {
+        // The thread works on its own time, which a busy machine stretches: wait for its count.
+        // The bound is a hang guard only (a healthy thread folds the log within milliseconds).
+        for (int tries = 0; tries < 12000 && store.BackgroundCheckpointCount() == 0; ++tries) {
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
         EXPECT_GT(store.BackgroundCheckpointCount(), 0);

@@ -150,8 +150,8 @@ TEST(SqliteStoreDurabilityTest, EveryAcknowledgedWriteSurvivesAKilledWriter) {
                 isKilled = true;
             }
             pollfd waitForAck{acks.ReadEnd(), POLLIN, 0};
-            // Only a guard against a hung child; a healthy round takes a fraction of this.
-            ASSERT_GT(poll(&waitForAck, 1, 15000), 0) << "the writer stopped answering";
+            // Only a guard against a hung child, generous for a sanitized child on busy cores.
+            ASSERT_GT(poll(&waitForAck, 1, 300000), 0) << "the writer stopped answering";
             std::uint32_t index = 0;
             const ssize_t got = read(acks.ReadEnd(), &index, sizeof index);
             if (got == 0) {

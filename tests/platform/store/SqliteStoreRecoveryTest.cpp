@@ -128,6 +128,74 @@ TEST(SqliteStoreRecoveryTest, BadFileIsKeptAsideAndAFreshStoreTakesItsPlace) {
     }
 }
 
+struct DamagedStoreCase {
+    const char* name;
+    std::function<void(const fs::path& file)> damage;
+    std::size_t leastKept;  ///< of WriteFullStore's 200 values
+    bool isPartLost;
+};
+
+TEST(SqliteStoreRecoveryTest, EveryValueThatReadsBackWholeIsCarriedOverToTheFreshStore) {
+    const DamagedStoreCase cases[] = {
+        {"one byte cut off the end",
+         [](const fs::path& file) { fs::resize_file(file, fs::file_size(file) - 1); }, 199, false},
+        {"a bad last page",
+         [](const fs::path& file) {
+             std::string bytes = ReadBytes(file);
+             std::fill(bytes.end() - 4096, bytes.end(), '\xA5');
+             WriteBytes(file, bytes);
+         },
+         190, true},
+        {"half the file cut off", [](const fs::path& file) { fs::resize_file(file, fs::file_size(file) / 2); }, 15,
+         true},
+        {"a damaged page in the middle",
+         [](const fs::path& file) {
+             std::string bytes = ReadBytes(file);
+             std::fill(bytes.begin() + 4096 * 20, bytes.begin() + 4096 * 21, '\0');
+             WriteBytes(file, bytes);
+         },
+         190, true},
+    };
+    for (const DamagedStoreCase& damagedCase : cases) {
+        SCOPED_TRACE(damagedCase.name);
+        TempDir dir;
+        const fs::path file = dir / "store.sqlite3";
+        WriteFullStore(file);
+        damagedCase.damage(file);
+        const std::string badBytes = ReadBytes(file);
+
+        SqliteStore::OpenResult opened = SqliteStore::Open(file);
+        ASSERT_FALSE(opened.keptAsideFile.empty()) << opened.warning;
+        EXPECT_EQ(ReadBytes(opened.keptAsideFile), badBytes) << "the bad file is kept as it was";
+        opened.store.reset();
+
+        // Each value is either carried over as it was written, or named as lost in the log line.
+        std::unique_ptr<SqliteStore> store = SqliteStore::Open(file).store;
+        std::size_t kept = 0;
+        for (int i = 0; i < 200; ++i) {
+            const std::string key = "Key" + std::to_string(i);
+            if (store->HasKey(key)) {
+                EXPECT_EQ(store->GetString(key), std::string(600, static_cast<char>('a' + i % 26))) << key;
+                ++kept;
+            }
+        }
+        EXPECT_GE(kept, damagedCase.leastKept);
+        EXPECT_EQ(store->Entries().size(), kept) << "nothing else reached the fresh store";
+        EXPECT_TRUE(Contains(opened.warning, std::to_string(kept) + " values read back whole and were carried over"))
+            << opened.warning;
+        EXPECT_EQ(Contains(opened.warning, "Part of the file could not be read"), damagedCase.isPartLost)
+            << opened.warning;
+        if (kept < 200 && !damagedCase.isPartLost) {
+            EXPECT_TRUE(Contains(opened.warning, std::to_string(200 - kept) + (kept == 199 ? " value" : " values") + " that did not read back whole"))
+                << opened.warning;
+        }
+        EXPECT_EQ(AsideFiles(dir.path), std::vector<fs::path>{opened.keptAsideFile});
+        for (const fs::directory_entry& entry : fs::directory_iterator(dir.path)) {
+            EXPECT_FALSE(Contains(entry.path().filename().string(), ".reading")) << "the copies read from are gone";
+        }
+    }
+}
+
 TEST(SqliteStoreRecoveryTest, SideFilesGoAsideWithTheBadFile) {
     // A WAL may hold the last writes; it belongs with its database, and left behind it would be
     // replayed into the fresh one.

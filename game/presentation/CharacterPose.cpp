@@ -1,6 +1,8 @@
-#include "platform/render/scene/CharacterPose.h"
+#include "game/presentation/CharacterPose.h"
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "platform/core/Animator.h"
 #include "platform/core/Scene.h"
@@ -29,6 +31,10 @@ void CharacterPose::Start() {
     weights.fill(0.0f);
     weights[static_cast<std::size_t>(target)] = 1.0f;
     state = PoseAt(target, IsShark(), GetScene().Time());
+    hasArms = !IsShark();
+    // Figures blink out of step with each other.
+    blinkPhase = static_cast<float>(std::hash<std::string>{}(Object().name) % 1000) / 1000.0f * 3.0f;
+    lastY = Object().Position().y;
 }
 
 CharacterPose::Pose CharacterPose::ChoosePose() const {
@@ -75,7 +81,43 @@ void CharacterPose::Update() {
         mixed.armReach += pose.armReach * w;
         mixed.otherArmReach += pose.otherArmReach * w;
     }
+    FollowLandings(dt);
+    mixed.squash = IsShark() ? 0.0f : SquashAfterLanding(sinceLanding, landingImpact);
+    mixed.eyeOpen = IsShark() ? 1.0f : EyeOpenAt(time, blinkPhase);
     state = mixed;
+}
+
+void CharacterPose::FollowLandings(float dt) {
+    const float y = Object().Position().y;
+    sinceLanding += dt;
+    if (dt > 0.0f) {
+        const float speed = (lastY - y) / dt;
+        // Falling fast, then hardly at all: it has come down on something.
+        if (fallSpeed > 2.0f && speed < 0.5f) {
+            sinceLanding = 0.0f;
+            landingImpact = std::min(fallSpeed / 8.0f, 1.0f);
+        }
+        fallSpeed = speed;
+    }
+    lastY = y;
+}
+
+float CharacterPose::EyeOpenAt(double time, float phase) {
+    constexpr double period = 3.2;
+    constexpr double blink = 0.14;
+    const double into = std::fmod(time + phase, period);
+    if (into >= blink) {
+        return 1.0f;
+    }
+    const double shut = std::sin(into / blink * 3.14159265);
+    return static_cast<float>(1.0 - shut);
+}
+
+float CharacterPose::SquashAfterLanding(float since, float impact) {
+    if (since < 0.0f || since > 0.8f || impact <= 0.0f) {
+        return 0.0f;
+    }
+    return 0.35f * impact * std::exp(-since * 7.0f) * std::cos(since * 20.0f);
 }
 
 PoseState CharacterPose::PoseAt(Pose pose, bool isShark, double time) {

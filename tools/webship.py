@@ -1,0 +1,84 @@
+#!/usr/bin/env python3
+"""Puts together the site the browser build ships: the page, its script, WebAssembly and data
+from the build folder, the manifest and icons from web/, and a service worker that keeps every
+one of them (web/sw.js with the file list and a version that changes with any file). Each file
+that compresses is also written pre-compressed, as NAME.gz (gzip -9) and NAME.br (Brotli 11),
+for a server to send with its Content-Encoding.
+
+    webship.py BUILD_DIR SITE_DIR
+
+SITE_DIR is emptied first: it holds the shipped files and nothing else, so it can be copied
+to any static host as it is.
+"""
+import gzip
+import hashlib
+import json
+import os
+import re
+import shutil
+import subprocess
+import sys
+
+WEB = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "web"))
+BUILT = ["index.html", "index.js", "index.wasm", "index.data"]
+STATIC = ["manifest.webmanifest", "icons/icon-192.png", "icons/icon-512.png", "icons/apple-touch-icon.png"]
+# Already compressed: another pass only costs time.
+STORED = (".png",)
+
+
+def fail(message):
+    print(f"webship: {message}", file=sys.stderr)
+    sys.exit(1)
+
+
+def main():
+    if len(sys.argv) != 3:
+        fail("usage: webship.py BUILD_DIR SITE_DIR")
+    build, site = sys.argv[1], sys.argv[2]
+    if shutil.which("brotli") is None:
+        fail("the brotli command is missing: run scripts/setup-web.sh (Debian's brotli package)")
+    sources = [(name, os.path.join(build, name)) for name in BUILT] + [(name, os.path.join(WEB, name)) for name in STATIC]
+    for name, path in sources:
+        if not os.path.isfile(path):
+            fail(f"{path}: missing (is the build complete?)")
+    if os.path.isdir(site):
+        shutil.rmtree(site)
+    digest = hashlib.sha256()
+    for name, path in sources:
+        target = os.path.join(site, name)
+        os.makedirs(os.path.dirname(target), exist_ok=True)
+        shutil.copyfile(path, target)
+        with open(path, "rb") as f:
+            digest.update(name.encode() + b"\0" + hashlib.sha256(f.read()).digest())
+    # The loading bar's measure: the plain size of the data (a compressed download reports its
+    # compressed size as the total).
+    page = os.path.join(site, "index.html")
+    with open(page, encoding="utf-8") as f:
+        text = f.read()
+    size = os.path.getsize(os.path.join(build, "index.data"))
+    text, count = re.subn(r'data-size="\d*"', f'data-size="{size}"', text, count=1)
+    if count != 1:
+        fail(f"{page}: no data-size=\"\" for the data's size")
+    with open(page, "w", encoding="utf-8") as f:
+        f.write(text)
+    files = [name for name, _ in sources]
+    with open(os.path.join(WEB, "sw.js"), encoding="utf-8") as f:
+        worker = f.read()
+    header = (f"const buildVersion = {json.dumps(digest.hexdigest()[:16])};\n"
+              f"const buildFiles = {json.dumps(files + ['sw.js'])};\n")
+    with open(os.path.join(site, "sw.js"), "w", encoding="utf-8") as f:
+        f.write(header + worker)
+    for name in files + ["sw.js"]:
+        if name.endswith(STORED):
+            continue
+        path = os.path.join(site, name)
+        with open(path, "rb") as f:
+            data = f.read()
+        with open(path + ".gz", "wb") as f:
+            f.write(gzip.compress(data, 9, mtime=0))
+        subprocess.run(["brotli", "-q", "11", "-f", "-o", path + ".br", path], check=True)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
