@@ -33,6 +33,7 @@ Options SimOptions() {
     options.Add("every", "K", "dump every K-th frame (default 1)");
     options.Add("dump-objects", "", "each dumped frame also lists every scene object: path, position, active flag");
     options.Add("audio", "MODE", "silent (default) or loopback: OpenAL renders the mix, and the dump has its level");
+    options.Add("mix-wav", "FILE", "with --audio loopback: write the whole mix here (mono 32-bit float WAV)");
     options.Add("help", "", "show this help");
     return options;
 }
@@ -102,6 +103,15 @@ SimConfig ReadConfig(const Options& options) {
         config.audio = AudioOutput::Loopback;
     } else if (audio != "silent") {
         throw OptionError("option '--audio' needs silent or loopback, not '" + audio + "'");
+    }
+    if (options.Has("mix-wav")) {
+        config.mixWavFile = options.String("mix-wav", "");
+        if (config.mixWavFile.empty()) {
+            throw OptionError("option '--mix-wav' needs a file name");
+        }
+        if (config.audio != AudioOutput::Loopback) {
+            throw OptionError("option '--mix-wav' needs '--audio loopback', which renders the mix");
+        }
     }
     return config;
 }
@@ -187,6 +197,7 @@ int RunSim(int argc, char** argv) {
                          session.ContentWarning().c_str());
         }
         const SimResult result = session.Run();
+        session.WriteMix();
         std::printf("{\"outcome\": \"%s\", \"frames\": %lld, \"seconds\": %.3f, \"winner\": %s}\n",
                     result.outcome.c_str(), result.frames, result.seconds, WinnerName(result).dump().c_str());
         if (std::fflush(stdout) != 0 || std::ferror(stdout)) {

@@ -12,6 +12,8 @@
 #include "app/GameContent.h"
 #include "app/DeviceBackends.h"
 #include "app/Options.h"
+#include "app/MixWav.h"
+#include "game/audio/AudioManager.h"
 #include "game/levels/GameManager.h"
 #include "game/levels/LevelCreator.h"
 #include "game/levels/RaceRules.h"
@@ -63,6 +65,11 @@ SimSession::SimSession(SimConfig config_, std::shared_ptr<GameContent> content_)
         return std::filesystem::is_regular_file(dir / "scenes" / (name + ".json"), error);
     });
     OpenDevices();
+    ui.onClick = [](Scene& scene) {
+        if (AudioManager* sounds = AudioManager::Find(scene)) {
+            sounds->Play("Tap");
+        }
+    };
     engine->SetInput(this);
     engine->SetOutput(this);
     engine->SetSceneSetUp([this](Scene& scene) { SetUpScene(scene); });
@@ -132,6 +139,12 @@ float SimSession::FrameTimeOf(long long index) const {
                : config.frameTime;
 }
 
+void SimSession::WriteMix() const {
+    if (!config.mixWavFile.empty()) {
+        WriteFloatWav(config.mixWavFile, audio->Captured(), audio->MixSampleRate());
+    }
+}
+
 void SimSession::WriteRecording() const {
     if (recorder) {
         recorder->Write();
@@ -166,6 +179,9 @@ void SimSession::OpenDevices() {
         haptics = OpenDeviceHaptics(&error);
     } else {
         haptics = std::make_unique<RecordingHaptics>();
+    }
+    if (!config.mixWavFile.empty()) {
+        audio->SetCapturing(true);
     }
     engine->Services().Provide<AudioDevice>(*audio);
     if (haptics != nullptr) {

@@ -65,6 +65,8 @@ struct SimConfig {
     std::optional<int> onlyOpponent;                       ///< the other opponents stand still
     std::filesystem::path contentDir;
     AudioOutput audio = AudioOutput::Silent;
+    /// With loopback audio: the whole mix is kept and written here as a WAV file at the end.
+    std::filesystem::path mixWavFile;
     /// Haptic presets on a game controller's rumble; otherwise they are recorded.
     bool isRumble = false;
 };
@@ -100,6 +102,9 @@ public:
     SimResult Run();
     /// Writes the summary line (the last of the dump) and returns the result.
     SimResult Finish();
+    /// Writes the mix kept so far to the configured WAV file, if there is one; throws
+    /// std::runtime_error when the file cannot be written.
+    void WriteMix() const;
     SimResult Result() const;
 
     /// Input read in each frame before the script's and the bot's (a window's pointer and taps).

@@ -3,19 +3,24 @@
 // with the mix rendered against one on the silent device.
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/SimSession.h"
+#include "platform/audio/AudioClip.h"
 #include "platform/audio/OpenAlAudio.h"
 #include "platform/audio/SilentAudio.h"
 
 namespace {
 
-const char* const soundNames[] = {"Throw", "Point", "Block", "TNT_Sound", "Victory", "Defeat", "Scream", "WaterTheme"};
+// Every clip of the content once (the opponents' sounds share the player's).
+const char* const soundNames[] = {"Throw",      "Point",        "Block",       "TNT_Sound", "Victory", "Defeat",
+                                  "Scream",     "WaterTheme",   "PlainTheme",  "PreviewTheme", "ScreenTheme",
+                                  "BoxCleared", "Splash",       "Tap",         "Tick",      "Diamond", "RankPass"};
 
-std::string ClipName(const char* sound) { return std::string("sounds/") + sound + ".wav"; }
+std::string ClipName(const char* sound) { return std::string("sounds/") + sound + ".ogg"; }
 
 void BM_LoopbackMixOfEverySound(benchmark::State& state) {
     std::string error;
@@ -47,9 +52,9 @@ BENCHMARK(BM_LoopbackMixOfEverySound)->Unit(benchmark::kMicrosecond);
 void BM_DecodeEveryClip(benchmark::State& state) {
     std::size_t bytes = 0;
     for (auto _ : state) {
-        tt::SilentAudio device(TT_CONTENT_DIR);
         for (const char* name : soundNames) {
-            bytes += device.Clip(ClipName(name))->samples.size() * sizeof(std::int16_t);
+            const std::filesystem::path file = std::filesystem::path(TT_CONTENT_DIR) / ClipName(name);
+            bytes += tt::LoadOggClip(file, name).samples.size() * sizeof(std::int16_t);
         }
     }
     state.counters["decodedBytesPerSecond"] =

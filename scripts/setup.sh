@@ -6,7 +6,7 @@ set -euo pipefail
 
 packages=(
   g++ cmake ninja-build pkg-config make git ca-certificates
-  libbullet-dev libsqlite3-dev nlohmann-json3-dev
+  libbullet-dev libsqlite3-dev nlohmann-json3-dev libstb-dev
   libsdl2-dev libepoxy-dev libfreetype-dev libopenal-dev libpng-dev
   libgl1-mesa-dri libegl-mesa0 libglx-mesa0 fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
@@ -15,6 +15,12 @@ packages=(
   clang libclang-rt-14-dev clang-format
   webp
 )
+
+# Only to make the sounds again (python3 tools/soundgen.py); the game, its build and its tests,
+# the check of the sounds among them, need none of these: bash scripts/setup.sh --sound-tools
+if [ "${1:-}" = "--sound-tools" ]; then
+  packages+=(fluidsynth fluid-soundfont-gm vorbis-tools sox)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

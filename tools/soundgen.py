@@ -1,370 +1,402 @@
 #!/usr/bin/env python3
-"""Writes the game's sounds to content/sounds/ as 16-bit mono WAV files at 22050 Hz.
+"""Makes the game's music and sounds in content/sounds/ as mono Ogg Vorbis files at 22050 Hz.
 
-Every sound is synthesised here from oscillators, filtered noise and envelopes, with a fixed
-seed, so a run always writes the same bytes. The water theme is mixed into a circular buffer
-(a note or a noise tail that runs past the end comes back in at the start), which makes its
-loop seamless. Run it from anywhere: python3 tools/soundgen.py; --check compares the files
-with what it would write instead of writing them. The output is committed; the game never
-runs this script.
+Music, jingles and most effects are scores (tools/scores/*.json) played by FluidSynth on
+Debian's General MIDI soundfont; the throw, the blast, the splash and the scream are
+synthesised (tools/sound/synth.py) from fixed seeds. Every sound is then brought to its
+loudness (EBU R128, tools/sound/loudness.py), kept 1.5 dB below full scale and encoded with
+oggenc. A loop is the middle of three plays in a row, so what follows its end is its own
+start, reverb and ringing notes included: it joins without a seam.
+
+Each file carries a stamp of what made it (the hash of these tools, its score and its
+settings) and its measured loudness in its Vorbis comments. --check needs none of FluidSynth
+or oggenc: it says whether every file's stamp is the one this tool would give it now and
+whether docs/sound.md's table is the one the files give. Making the files needs fluidsynth,
+fluid-soundfont-gm and vorbis-tools. The game never runs this script.
 """
 import argparse
-import io
-import math
+import array
+import hashlib
 import os
 import random
+import struct
+import subprocess
 import sys
-import wave
-from array import array
+import tempfile
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "sound"))
+
+import loudness  # noqa: E402
+import score  # noqa: E402
+import synth  # noqa: E402
 
 RATE = 22050
-ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content", "sounds")
-TAU = 2.0 * math.pi
+ROOT = os.path.normpath(os.path.join(HERE, "..", "content", "sounds"))
+SCORES = os.path.join(HERE, "scores")
+DOC = os.path.normpath(os.path.join(HERE, "..", "docs", "sound.md"))
+SOUNDFONT = "/usr/share/sounds/sf2/FluidR3_GM.sf2"
+CEILING_DBFS = -1.5
+LEAD_SECONDS = 0.008
+TABLE_BEGIN = "<!-- soundgen table: begin -->"
+TABLE_END = "<!-- soundgen table: end -->"
+
+EFFECT_LUFS = -16.0
+MUSIC_LUFS = -25.0  # 9 LU under the effects
 
 
-def note(name):
-    """Frequency of a note name like "C5" or "F#4" (A4 = 440 Hz)."""
-    steps = {"C": -9, "D": -7, "E": -5, "F": -4, "G": -2, "A": 0, "B": 2}
-    semitone = steps[name[0]]
-    rest = name[1:]
-    if rest.startswith("#"):
-        semitone += 1
-        rest = rest[1:]
-    elif rest.startswith("b"):
-        semitone -= 1
-        rest = rest[1:]
-    return 440.0 * 2.0 ** ((semitone + 12 * (int(rest) - 4)) / 12.0)
+class Recipe:
+    """How one file is made: from a score or a synthesiser, to a loudness, looped or not."""
 
+    def __init__(self, name, lufs, make=None, loop=False, quality=2, seconds=None, about=""):
+        self.name = name
+        self.seconds = seconds  # a one-shot's longest length; a ringing tail fades out by then
+        self.lufs = lufs
+        self.make = make  # a synthesiser taking a random generator; None: tools/scores/<name>.json
+        self.loop = loop
+        self.quality = quality
+        self.about = about
 
-def silence(seconds):
-    return [0.0] * int(round(seconds * RATE))
+    @property
+    def score_path(self):
+        return os.path.join(SCORES, self.name + ".json")
 
-
-def mix_into(buffer, sound, start_seconds, gain=1.0, circular=False):
-    """Adds `sound` into `buffer` from `start_seconds`; circular wraps past the end to the start."""
-    start = int(round(start_seconds * RATE))
-    n = len(buffer)
-    for i, v in enumerate(sound):
-        j = start + i
-        if circular:
-            buffer[j % n] += v * gain
-        elif j < n:
-            buffer[j] += v * gain
-
-
-def envelope(count, attack, release, curve=1.0):
-    """Linear attack over `attack` seconds, then a fall to 0 at the end shaped by `curve`."""
-    a = max(1, int(attack * RATE))
-    r = max(1, int(release * RATE))
-    out = []
-    for i in range(count):
-        if i < a:
-            g = i / a
+    def stamp(self, tool_hash):
+        digest = hashlib.sha256(tool_hash.encode())
+        digest.update(f"{self.name} {self.lufs} {self.loop} {self.quality} {self.seconds}".encode())
+        if self.make is None:
+            with open(self.score_path, "rb") as file:
+                digest.update(file.read())
         else:
-            g = 1.0
-        left = count - i
-        if left < r:
-            g *= (left / r) ** curve
-        out.append(g)
-    return out
+            digest.update(self.make.__name__.encode())
+        return digest.hexdigest()[:32]
 
 
-def decay(count, seconds_to_tenth):
-    """Exponential decay that falls to a tenth in `seconds_to_tenth`."""
-    k = math.log(10.0) / (seconds_to_tenth * RATE)
-    return [math.exp(-k * i) for i in range(count)]
-
-
-def tone(freq, seconds, partials=((1, 1.0),), vibrato=0.0, vibrato_rate=5.0, glide_to=None, phase=0.0):
-    """A sum of harmonic partials (multiple, weight); optional vibrato (fraction) and glide."""
-    count = int(round(seconds * RATE))
-    out = []
-    ph = phase
-    for i in range(count):
-        t = i / RATE
-        f = freq if glide_to is None else freq * (glide_to / freq) ** (i / max(1, count - 1))
-        f *= 1.0 + vibrato * math.sin(TAU * vibrato_rate * t)
-        ph += TAU * f / RATE
-        out.append(sum(w * math.sin(m * ph) for m, w in partials))
-    return out
-
-
-def noise(rng, count):
-    return [rng.uniform(-1.0, 1.0) for _ in range(count)]
-
-
-def bandpass(samples, centres, q, wrap=False):
-    """A two-pole resonant band-pass (RBJ biquad) whose centre may change per sample.
-
-    With `wrap` the filter runs over the buffer twice and keeps the second pass, so that its
-    state at the start is the one it has at the end: the output loops without a seam."""
-    out = [0.0] * len(samples)
-    x1 = x2 = y1 = y2 = 0.0
-    passes = 2 if wrap else 1
-    for p in range(passes):
-        for i, x in enumerate(samples):
-            fc = centres[i] if isinstance(centres, list) else centres
-            w = TAU * min(fc, RATE * 0.45) / RATE
-            alpha = math.sin(w) / (2.0 * q)
-            a0 = 1.0 + alpha
-            b0, b2 = alpha / a0, -alpha / a0
-            a1, a2 = -2.0 * math.cos(w) / a0, (1.0 - alpha) / a0
-            y = b0 * x + b2 * x2 - a1 * y1 - a2 * y2
-            x2, x1 = x1, x
-            y2, y1 = y1, y
-            if p == passes - 1:
-                out[i] = y
-    return out
-
-
-def lowpass(samples, cutoffs, wrap=False):
-    """A one-pole low-pass whose cutoff may change per sample; `wrap` as in bandpass."""
-    out = [0.0] * len(samples)
-    y = 0.0
-    passes = 2 if wrap else 1
-    for p in range(passes):
-        for i, x in enumerate(samples):
-            fc = cutoffs[i] if isinstance(cutoffs, list) else cutoffs
-            a = 1.0 - math.exp(-TAU * fc / RATE)
-            y += a * (x - y)
-            if p == passes - 1:
-                out[i] = y
-    return out
-
-
-def times(a, b):
-    return [x * y for x, y in zip(a, b)]
-
-
-def normalise(samples, peak):
-    top = max(abs(v) for v in samples) or 1.0
-    return [v * peak / top for v in samples]
-
-
-# The sounds
-
-
-def throw_whoosh(rng):
-    """A breath of air that sweeps up and away: band-passed noise with a rising centre."""
-    seconds = 0.34
-    count = int(seconds * RATE)
-    centres = [500.0 + 2600.0 * math.sin(math.pi * min(1.0, i / count * 1.1)) ** 1.5 for i in range(count)]
-    air = bandpass(noise(rng, count), centres, 1.6)
-    shape = [math.sin(math.pi * i / count) ** 2 for i in range(count)]
-    return normalise(times(air, shape), 0.8)
-
-
-def point_chime(rng):
-    """A bright two-note bell: E6 then B6, each with a slightly inharmonic overtone."""
-    out = silence(0.62)
-    for start, name, gain in ((0.0, "E6", 0.8), (0.07, "B6", 1.0)):
-        f = note(name)
-        length = 0.62 - start
-        body = tone(f, length, partials=((1, 1.0), (2.76, 0.25), (5.4, 0.08)))
-        count = len(body)
-        shaped = times(body, times(decay(count, 0.32), envelope(count, 0.003, 0.05)))
-        mix_into(out, shaped, start, gain)
-    return normalise(out, 0.7)
-
-
-def block_thud(rng):
-    """A wooden knock: a low tone that drops in pitch, with a short click of filtered noise."""
-    seconds = 0.24
-    count = int(seconds * RATE)
-    body = tone(140.0, seconds, partials=((1, 1.0), (2.3, 0.3)), glide_to=70.0)
-    body = times(body, times(decay(count, 0.09), envelope(count, 0.002, 0.03)))
-    click = lowpass(noise(rng, count), 1800.0)
-    click = times(click, decay(count, 0.015))
-    out = [b + 0.9 * c for b, c in zip(body, click)]
-    return normalise(out, 0.85)
-
-
-def tnt_blast(rng):
-    """An explosion: a noise burst whose brightness falls away, a deep boom and some crackle."""
-    seconds = 1.3
-    count = int(seconds * RATE)
-    cutoffs = [200.0 + 5000.0 * math.exp(-6.0 * i / count) for i in range(count)]
-    burst = lowpass(noise(rng, count), cutoffs)
-    burst = times(burst, times(decay(count, 0.7), envelope(count, 0.004, 0.2)))
-    boom = tone(75.0, seconds, glide_to=32.0)
-    boom = times(boom, times(decay(count, 0.55), envelope(count, 0.006, 0.2)))
-    crackle = [0.0] * count
-    for _ in range(40):
-        at = int(rng.uniform(0.02, 0.7) * RATE)
-        size = rng.uniform(0.2, 0.6) * math.exp(-3.0 * at / count)
-        for k in range(min(60, count - at)):
-            crackle[at + k] += size * math.exp(-k / 12.0) * (1 if k % 2 == 0 else -1)
-    out = [2.2 * b + 1.0 * m + c for b, m, c in zip(burst, boom, crackle)]
-    return normalise(out, 0.92)
-
-
-def pluck(freq, seconds, brightness=0.35):
-    """A mallet-like note: a few harmonics that fade, the higher ones sooner."""
-    count = int(round(seconds * RATE))
-    partials = ((1, 1.0), (2, brightness), (3, brightness * 0.4), (4, brightness * 0.15))
-    out = [0.0] * count
-    for m, w in partials:
-        part = tone(freq * m, seconds)
-        fade = decay(count, seconds * 0.7 / m ** 0.5)
-        for i in range(count):
-            out[i] += w * part[i] * fade[i]
-    return times(out, envelope(count, 0.004, 0.04))
-
-
-def victory_jingle(rng):
-    """A rising major arpeggio, C5 E5 G5, that lands on a held C major chord."""
-    out = silence(1.9)
-    for i, name in enumerate(["C5", "E5", "G5"]):
-        mix_into(out, pluck(note(name), 0.35), 0.12 * i, 0.8)
-    for name in ("C5", "E5", "G5", "C6"):
-        held = tone(note(name), 1.5, partials=((1, 1.0), (2, 0.3), (3, 0.12)), vibrato=0.003)
-        count = len(held)
-        mix_into(out, times(held, times(envelope(count, 0.01, 0.6, 1.5), decay(count, 1.6))), 0.36, 0.45)
-    return normalise(out, 0.8)
-
-
-def defeat_tune(rng):
-    """A slow falling line, G4 F#4 F4, that sinks further on its last, long note."""
-    out = silence(2.0)
-    line = [("G4", 0.0, 0.42), ("F#4", 0.4, 0.42), ("F4", 0.8, 1.2)]
-    for i, (name, start, length) in enumerate(line):
-        f = note(name)
-        last = i == len(line) - 1
-        body = tone(f, length, partials=((1, 1.0), (3, 0.11), (5, 0.04)), vibrato=0.008 if last else 0.0,
-                    glide_to=f * 0.94 if last else None)
-        count = len(body)
-        mix_into(out, times(body, envelope(count, 0.02, 0.5 if last else 0.12, 1.5)), start, 0.9)
-    return normalise(out, 0.42)
-
-
-def scream(rng):
-    """A cry: a voice-like buzz that leaps up, wavers and falls, through two vowel formants."""
-    seconds = 1.0
-    count = int(seconds * RATE)
-    out = [0.0] * count
-    ph = 0.0
-    for i in range(count):
-        t = i / count
-        pitch = 420.0 + 560.0 * math.sin(math.pi * min(1.0, t * 1.6)) ** 0.6 - 200.0 * max(0.0, t - 0.6)
-        pitch *= 1.0 + 0.035 * math.sin(TAU * 7.5 * i / RATE)
-        ph += TAU * pitch / RATE
-        # A band-limited sawtooth: harmonics up to the filter's reach
-        out[i] = sum(math.sin(k * ph) / k for k in range(1, 12))
-    voiced = [0.0] * count
-    for centre, q, gain in ((900.0, 5.0, 1.0), (1500.0, 6.0, 0.7), (2900.0, 8.0, 0.3)):
-        band = bandpass(out, centre, q)
-        for i in range(count):
-            voiced[i] += gain * band[i]
-    breath = bandpass(noise(rng, count), 2500.0, 1.5)
-    shaped = [v + 0.12 * b for v, b in zip(voiced, breath)]
-    return normalise(times(shaped, envelope(count, 0.03, 0.35, 1.3)), 0.85)
-
-
-def water_theme(rng):
-    """Eight seconds that loop: a calm pad over C Am F G, a marimba line, waves and bubbles."""
-    seconds = 8.0
-    count = int(seconds * RATE)
-    out = [0.0] * count
-    chords = [("C4", "E4", "G4", "C3"), ("A3", "C4", "E4", "A2"), ("F3", "A3", "C4", "F2"), ("G3", "B3", "D4", "G2")]
-    for bar, chord in enumerate(chords):
-        for name in chord:
-            f = note(name)
-            pad = tone(f, 2.6, partials=((1, 1.0), (2, 0.2), (3, 0.05)), vibrato=0.002, vibrato_rate=4.0,
-                       phase=rng.uniform(0.0, TAU))
-            n = len(pad)
-            pad = times(pad, envelope(n, 0.6, 0.9, 1.2))
-            mix_into(out, pad, 2.0 * bar, 0.16, circular=True)
-    melody = ["E5", "G5", "C6", "G5", "E5", "C5", "E5", "A5", "F5", "A5", "C6", "A5", "D5", "G5", "B5", "D6"]
-    for i, name in enumerate(melody):
-        mix_into(out, pluck(note(name), 0.9, brightness=0.25), 0.5 * i, 0.22, circular=True)
-    # Waves: low-passed noise that swells twice in the loop.
-    waves = lowpass(noise(rng, count), 420.0, wrap=True)
-    for i in range(count):
-        swell = 0.6 + 0.4 * math.sin(TAU * 2.0 * i / count)
-        out[i] += 1.1 * waves[i] * swell
-    # Bubbles: short rising chirps at places drawn once.
-    for _ in range(10):
-        at = rng.uniform(0.0, seconds)
-        f = rng.uniform(500.0, 900.0)
-        chirp = tone(f, 0.07, glide_to=f * 1.8)
-        n = len(chirp)
-        mix_into(out, times(chirp, times(envelope(n, 0.004, 0.05), decay(n, 0.05))), at, 0.08, circular=True)
-    return normalise(out, 0.7)
-
-
-def ball_pop(rng):
-    """A soft, round pop as a new ball comes within reach: a short tone that bends up, over a
-    breath of noise."""
-    seconds = 0.16
-    count = int(seconds * RATE)
-    body = tone(note("G5"), seconds, partials=((1, 1.0), (2.0, 0.2)), glide_to=note("D6"))
-    body = times(body, times(decay(count, 0.05), envelope(count, 0.002, 0.04)))
-    puff = times(bandpass(noise(rng, count), 2400.0, 2.0), decay(count, 0.02))
-    return normalise([b + 0.5 * p for b, p in zip(body, puff)], 0.55)
-
-
-def not_ready_tick(rng):
-    """A dull, low double tick: the press found nothing to throw."""
-    out = silence(0.16)
-    for start in (0.0, 0.07):
-        count = int(0.06 * RATE)
-        knock = tone(220.0, 0.06, partials=((1, 1.0), (1.5, 0.3)), glide_to=180.0)
-        knock = times(knock, times(decay(count, 0.02), envelope(count, 0.001, 0.02)))
-        mix_into(out, knock, start)
-    return normalise(lowpass(out, 1200.0), 0.45)
-
-
-SOUNDS = [
-    ("Throw", throw_whoosh),
-    ("Point", point_chime),
-    ("Block", block_thud),
-    ("TNT_Sound", tnt_blast),
-    ("Victory", victory_jingle),
-    ("Defeat", defeat_tune),
-    ("Scream", scream),
-    ("WaterTheme", water_theme),
-    ("BallReady", ball_pop),
-    ("NotReady", not_ready_tick),
+RECIPES = [
+    Recipe("PlainTheme", MUSIC_LUFS, loop=True, quality=0, about="music, plain levels"),
+    Recipe("WaterTheme", MUSIC_LUFS, loop=True, quality=0, about="music, water levels"),
+    Recipe("PreviewTheme", MUSIC_LUFS, loop=True, quality=0, about="music, preview levels"),
+    Recipe("ScreenTheme", MUSIC_LUFS, loop=True, quality=0, about="music, screens and shop"),
+    Recipe("Victory", EFFECT_LUFS, about="the player wins"),
+    Recipe("Defeat", EFFECT_LUFS - 2.0, about="the player fails (under the win)"),
+    Recipe("Throw", EFFECT_LUFS, make=synth.throw_whoosh, about="a throw"),
+    Recipe("Block", EFFECT_LUFS, seconds=0.4, about="a ball knocks an obstacle"),
+    Recipe("TNT_Sound", EFFECT_LUFS + 1.0, make=synth.tnt_blast, about="a TNT blast"),
+    Recipe("Point", EFFECT_LUFS, seconds=1.0, about="a ball collected"),
+    Recipe("BoxCleared", EFFECT_LUFS, seconds=1.5, about="a box cleared"),
+    Recipe("Splash", EFFECT_LUFS - 1.0, make=synth.splash, about="the character dives to swim on"),
+    Recipe("Scream", EFFECT_LUFS, make=synth.scream, about="the shark attacks"),
+    Recipe("Tap", EFFECT_LUFS - 4.0, seconds=0.25, about="a button"),
+    Recipe("Tick", EFFECT_LUFS - 6.0, seconds=0.12, about="the wheel passes a slice"),
+    Recipe("Diamond", EFFECT_LUFS - 5.0, seconds=0.5, about="the earned diamonds shown, and again multiplied"),
+    Recipe("RankPass", EFFECT_LUFS - 3.0, seconds=0.6, about="the ranking's row passes another"),
+    Recipe("BallReady", EFFECT_LUFS - 6.0, make=synth.ball_pop, about="a new ball comes within reach"),
+    Recipe("NotReady", EFFECT_LUFS - 8.0, make=synth.not_ready_tick, about="a press with no ball to throw"),
 ]
 
 
-def wav_bytes(samples):
-    pcm = array("h", (max(-32767, min(32767, int(round(v * 32767.0)))) for v in samples))
+def tool_hash():
+    digest = hashlib.sha256()
+    for path in (os.path.abspath(__file__), os.path.join(HERE, "sound", "score.py"),
+                 os.path.join(HERE, "sound", "synth.py"), os.path.join(HERE, "sound", "loudness.py")):
+        with open(path, "rb") as file:
+            digest.update(file.read())
+    return digest.hexdigest()
+
+
+# Rendering
+
+
+def through_tool(work, data, in_name, out_name, command):
+    """Writes `data` to `in_name` in the work folder, runs `command` (its "{in}" and "{out}"
+    standing for the two files) and returns what it wrote to `out_name`."""
+    in_path = os.path.join(work, in_name)
+    out_path = os.path.join(work, out_name)
+    with open(in_path, "wb") as file:
+        file.write(data)
+    subprocess.run([{"{in}": in_path, "{out}": out_path}.get(part, part) for part in command],
+                   check=True, stdout=subprocess.DEVNULL)
+    with open(out_path, "rb") as file:
+        return file.read()
+
+
+def fluidsynth(midi, work):
+    """The MIDI file played by FluidSynth, mixed down to mono floats at RATE."""
+    raw = through_tool(work, midi, "score.mid", "score.raw",
+                       ["fluidsynth", "-n", "-i", "-q", "-C", "0", "-R", "1", "-g", "0.5", "-r", str(RATE),
+                        "-T", "raw", "-O", "float", "-F", "{out}", SOUNDFONT, "{in}"])
+    samples = array.array("f")
+    samples.frombytes(raw)
+    if sys.byteorder != "little":
+        samples.byteswap()
+    return [0.5 * (samples[i] + samples[i + 1]) for i in range(0, len(samples) - 1, 2)]
+
+
+def render_score(recipe, work):
+    music = score.load(recipe.score_path)
+    length = int(round(score.seconds(music) * RATE))
+    if recipe.loop:
+        played = fluidsynth(score.midi_bytes(music, copies=3), work)
+        return played[length:2 * length]
+    played = fluidsynth(score.midi_bytes(music, tail_beats=music["tempo"] / 60.0 * 1.5), work)
+    return trim_tail(played, recipe.seconds)
+
+
+def trim_tail(samples, longest=None):
+    """Ends a one-shot where it has fallen 60 dB under its peak, or fades it out by `longest`."""
+    top = max(abs(v) for v in samples) or 1.0
+    end = len(samples)
+    while end > 0 and abs(samples[end - 1]) < top * 0.001:
+        end -= 1
+    if longest is not None and end > int(longest * RATE):
+        end = int(longest * RATE)
+        return fade(samples[:end], 0.0, min(0.08, longest * 0.4))
+    return fade(samples[:end], 0.0, 0.03)
+
+
+def fade(samples, fade_in, fade_out):
+    out = list(samples)
+    n_in = max(1, int(fade_in * RATE)) if fade_in > 0 else 0
+    n_out = max(1, int(fade_out * RATE)) if fade_out > 0 else 0
+    for i in range(min(n_in, len(out))):
+        out[i] *= i / n_in
+    for i in range(min(n_out, len(out))):
+        out[-1 - i] *= i / n_out
+    return out
+
+
+def limit(samples, ceiling):
+    """Brings peaks above `ceiling` down instead of clipping them: the gain falls over the 2 ms
+    before a peak and recovers over about 60 ms after it."""
+    need = [min(1.0, ceiling / abs(v)) if v else 1.0 for v in samples]
+    step = 1.0 / int(0.002 * RATE)
+    gains = list(need)
+    for i in range(len(gains) - 2, -1, -1):  # backwards: the fall leads the peak
+        gains[i] = min(gains[i], gains[i + 1] + step)
+    release = 1.0 - 1.0 / (0.06 * RATE)
+    g = 1.0
+    for i in range(len(gains)):
+        g = min(gains[i], 1.0 - (1.0 - g) * release)
+        gains[i] = g
+    return [v * g for v, g in zip(samples, gains)]
+
+
+def level(samples, lufs):
+    """Gain to `lufs`, then the limiter at the ceiling; a loop keeps no fades."""
+    ceiling = 10.0 ** (CEILING_DBFS / 20.0)
+    gain = 10.0 ** ((lufs - loudness.integrated(samples, RATE)) / 20.0)
+    limited = limit([v * gain for v in samples], ceiling)
+    # The limiter takes loudness from a peaky sound; a little more gain gives some of it back,
+    # up to 6 dB, beyond which a knock would be squashed flat.
+    for _ in range(3):
+        short = lufs - loudness.integrated(limited, RATE)
+        if short < 0.3:
+            break
+        gain *= 10.0 ** (min(short, 6.0) / 20.0)
+        gain = min(gain, 2.0 * 10.0 ** ((lufs - loudness.integrated(samples, RATE)) / 20.0))
+        limited = limit([v * gain for v in samples], ceiling)
+    return limited
+
+
+def pcm16(samples):
+    return array.array("h", (max(-32767, min(32767, int(round(v * 32767.0)))) for v in samples))
+
+
+def wav_bytes(pcm):
+    data = pcm.tobytes() if sys.byteorder == "little" else _swapped(pcm)
+    header = b"RIFF" + struct.pack("<I", 36 + len(data)) + b"WAVEfmt " + struct.pack(
+        "<IHHIIHH", 16, 1, 1, RATE, RATE * 2, 2, 16) + b"data" + struct.pack("<I", len(data))
+    return header + data
+
+
+def _swapped(pcm):
+    copy = array.array("h", pcm)
+    copy.byteswap()
+    return copy.tobytes()
+
+
+def encode(pcm, recipe, comments, work):
+    command = ["oggenc", "-Q", "-q", str(recipe.quality), "--serial", "1", "-o", "{out}"]
+    for key, value in comments.items():
+        command += ["-c", f"{key}={value}"]
+    return through_tool(work, wav_bytes(pcm), "clip.wav", "clip.ogg", command + ["{in}"])
+
+
+def decode(ogg, work):
+    data = through_tool(work, ogg, "decode.ogg", "decode.wav", ["oggdec", "-Q", "-o", "{out}", "{in}"])
+    at = data.index(b"data") + 8
+    pcm = array.array("h")
+    pcm.frombytes(data[at:at + (len(data) - at) // 2 * 2])
     if sys.byteorder != "little":
         pcm.byteswap()
-    buffer = io.BytesIO()
-    with wave.open(buffer, "wb") as out:
-        out.setnchannels(1)
-        out.setsampwidth(2)
-        out.setframerate(RATE)
-        out.writeframes(pcm.tobytes())
-    return buffer.getvalue()
+    return [v / 32767.0 for v in pcm]
+
+
+def make(recipe, index, stamp, work):
+    """The encoded file and its measures: loudness and peak as decoded from the Ogg itself."""
+    if recipe.make is None:
+        samples = render_score(recipe, work)
+    else:
+        samples = fade(recipe.make(random.Random(1000 + index)), 0.002, 0.01)
+    if not recipe.loop:
+        # The encoder spreads a sudden start a few milliseconds back: from silence, it stays silence.
+        samples = [0.0] * int(LEAD_SECONDS * RATE) + fade(samples, 0.002, 0.0)
+    leveled = level(samples, recipe.lufs)
+    for _ in range(8):  # the encoder's error may lift a peak over the ceiling: a little less then
+        pcm = pcm16(leveled)
+        plain = encode(pcm, recipe, {"SOURCE": stamp}, work)
+        heard = decode(plain, work)
+        peak = loudness.peak_dbfs(heard)
+        if peak <= CEILING_DBFS + 0.4:
+            break
+        leveled = [v * 10.0 ** ((CEILING_DBFS - peak) / 20.0) for v in leveled]
+    measures = {
+        "SOURCE": stamp,
+        "PCM": hashlib.sha256(pcm.tobytes()).hexdigest()[:32],
+        "LOUDNESS": f"{loudness.integrated(heard, RATE):.1f}",
+        "PEAK": f"{peak:.1f}",
+        "SECONDS": f"{len(heard) / RATE:.2f}",
+    }
+    return encode(pcm, recipe, measures, work), measures
+
+
+# Reading the files back
+
+
+def vorbis_comments(path):
+    """The Vorbis comments of an Ogg Vorbis file as a dict; empty when it has none we can read."""
+    with open(path, "rb") as file:
+        data = file.read()
+    packets, packet, at = [], b"", 0
+    while at + 27 <= len(data) and data[at:at + 4] == b"OggS" and len(packets) < 2:
+        count = data[at + 26]
+        sizes = data[at + 27:at + 27 + count]
+        at += 27 + count
+        for size in sizes:
+            packet += data[at:at + size]
+            at += size
+            if size < 255:
+                packets.append(packet)
+                packet = b""
+    if len(packets) < 2 or not packets[1].startswith(b"\x03vorbis"):
+        return {}
+    body = packets[1][7:]
+    vendor = struct.unpack_from("<I", body, 0)[0]
+    at = 4 + vendor
+    comments = {}
+    for _ in range(struct.unpack_from("<I", body, at)[0]):
+        at += 4
+        size = struct.unpack_from("<I", body, at)[0]
+        key, _, value = body[at + 4:at + 4 + size].decode("utf-8", "replace").partition("=")
+        comments[key.upper()] = value
+        at += size
+    return comments
+
+
+def table(rows):
+    lines = ["| file | what | seconds | loop | integrated loudness (LUFS) | peak (dBFS) | bytes |",
+             "|---|---|---|---|---|---|---|"]
+    total = 0
+    for recipe, comments, size in rows:
+        total += size
+        lines.append(f"| {recipe.name}.ogg | {recipe.about} | {comments.get('SECONDS', '?')} | "
+                     f"{'yes' if recipe.loop else 'no'} | {comments.get('LOUDNESS', '?')} | "
+                     f"{comments.get('PEAK', '?')} | {size} |")
+    lines.append(f"| all | | | | | | {total} |")
+    return "\n".join(lines)
+
+
+def documented_table():
+    try:
+        with open(DOC, encoding="utf-8") as file:
+            text = file.read()
+    except OSError:
+        return None, None
+    if TABLE_BEGIN not in text or TABLE_END not in text:
+        return text, None
+    return text, text.split(TABLE_BEGIN, 1)[1].split(TABLE_END, 1)[0].strip()
+
+
+def write_table(rows):
+    text, _ = documented_table()
+    if text is None or TABLE_BEGIN not in text:
+        raise SystemExit(f"{DOC} needs the lines {TABLE_BEGIN} and {TABLE_END} for the table")
+    before, rest = text.split(TABLE_BEGIN, 1)
+    after = rest.split(TABLE_END, 1)[1]
+    with open(DOC, "w", encoding="utf-8") as file:
+        file.write(before + TABLE_BEGIN + "\n" + table(rows) + "\n" + TABLE_END + after)
+
+
+def check(stamps):
+    faults = []
+    rows = []
+    names = {recipe.name + ".ogg" for recipe in RECIPES}
+    for extra in sorted(set(os.listdir(ROOT)) - names):
+        faults.append(f"content/sounds/{extra}: no recipe makes it")
+    for recipe in RECIPES:
+        path = os.path.join(ROOT, recipe.name + ".ogg")
+        if not os.path.exists(path):
+            faults.append(f"content/sounds/{recipe.name}.ogg: missing")
+            continue
+        comments = vorbis_comments(path)
+        if comments.get("SOURCE") != stamps[recipe.name]:
+            faults.append(f"content/sounds/{recipe.name}.ogg: made from another score, recipe or tool")
+        rows.append((recipe, comments, os.path.getsize(path)))
+    _, documented = documented_table()
+    if not faults and documented != table(rows):
+        faults.append("docs/sound.md: the loudness table is not the one the files give")
+    return faults, rows
 
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--check", action="store_true", help="compare with the files instead of writing them")
+    parser.add_argument("--check", action="store_true",
+                        help="say whether the files and the table are what this tool makes, writing nothing")
+    parser.add_argument("--all", action="store_true", help="make every file, also those whose stamp is current")
+    parser.add_argument("only", nargs="*", help="names of the sounds to make (all stale ones by default)")
     args = parser.parse_args()
-    os.makedirs(ROOT, exist_ok=True)
-    total = 0
-    differ = []
-    for index, (name, make) in enumerate(SOUNDS):
-        data = wav_bytes(make(random.Random(1000 + index)))
-        path = os.path.join(ROOT, f"{name}.wav")
-        total += len(data)
-        frames = (len(data) - 44) // 2
-        print(f"{name}.wav: {frames / RATE:.2f} s, {len(data)} bytes")
-        if args.check:
-            with open(path, "rb") as existing:
-                if existing.read() != data:
-                    differ.append(name)
-        else:
-            with open(path, "wb") as out:
-                out.write(data)
-    print(f"total: {total} bytes")
-    if differ:
-        print("differ from what this script writes: " + ", ".join(differ), file=sys.stderr)
+    hashed = tool_hash()
+    stamps = {recipe.name: recipe.stamp(hashed) for recipe in RECIPES}
+    try:
+        for recipe in RECIPES:
+            if recipe.make is None:
+                score.load(recipe.score_path)
+    except score.ScoreError as error:
+        print(error, file=sys.stderr)
         return 1
+    if args.check:
+        faults, rows = check(stamps)
+        for recipe, comments, size in rows:
+            print(f"{recipe.name}.ogg: {comments.get('SECONDS', '?')} s, {comments.get('LOUDNESS', '?')} LUFS, "
+                  f"peak {comments.get('PEAK', '?')} dBFS, {size} bytes")
+        print(f"total: {sum(size for _, _, size in rows)} bytes")
+        for fault in faults:
+            print(fault, file=sys.stderr)
+        if faults:
+            print("run python3 tools/soundgen.py to make them again", file=sys.stderr)
+        return 1 if faults else 0
+    unknown = set(args.only) - set(stamps)
+    if unknown:
+        print("no such sound: " + ", ".join(sorted(unknown)), file=sys.stderr)
+        return 2
+    os.makedirs(ROOT, exist_ok=True)
+    with tempfile.TemporaryDirectory() as work:
+        for index, recipe in enumerate(RECIPES):
+            path = os.path.join(ROOT, recipe.name + ".ogg")
+            is_current = os.path.exists(path) and vorbis_comments(path).get("SOURCE") == stamps[recipe.name]
+            if (args.only and recipe.name not in args.only) or (is_current and not args.all and not args.only):
+                continue
+            data, measures = make(recipe, index, stamps[recipe.name], work)
+            with open(path, "wb") as file:
+                file.write(data)
+            print(f"{recipe.name}.ogg: {measures['SECONDS']} s, {measures['LOUDNESS']} LUFS, "
+                  f"peak {measures['PEAK']} dBFS, {len(data)} bytes")
+    for stale in sorted(set(os.listdir(ROOT)) - {recipe.name + ".ogg" for recipe in RECIPES}):
+        os.remove(os.path.join(ROOT, stale))
+        print(f"removed {stale}")
+    rows = [(r, vorbis_comments(os.path.join(ROOT, r.name + ".ogg")), os.path.getsize(os.path.join(ROOT, r.name + ".ogg")))
+            for r in RECIPES]
+    write_table(rows)
     return 0
 
 

@@ -1,11 +1,13 @@
 #include "game/audio/AudioManager.h"
 
+#include <algorithm>
 #include <exception>
 #include <set>
 
 #include "platform/audio/AudioDevice.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
+#include "platform/render/scene/Camera.h"
 
 namespace tt {
 
@@ -13,6 +15,10 @@ namespace {
 // The sounds draw from a stream of their own, so that a sound more or less never changes how
 // a race goes for a seed.
 constexpr std::uint64_t soundStreamSalt = 0x50D5'0D5A'17D1'0000ULL;
+// The music goes under in a fifth of a second, so the jingle's first note is clear, and comes
+// back over a second and a half; both slow enough to make no click.
+constexpr float duckSeconds = 0.2f;
+constexpr float unduckSeconds = 1.5f;
 }  // namespace
 
 ComponentRef<AudioManager> AudioManager::instance;
@@ -39,6 +45,12 @@ void AudioManager::ValidateContent(ContentFaultReport& report) const {
         }
         if (!(sound.pitch > 0.0f)) {
             report.Fault(at + "pitch", "must be above 0");
+        }
+        if (!(sound.referenceDistance > 0.0f)) {
+            report.Fault(at + "referenceDistance", "must be above 0 (metres)");
+        }
+        if (sound.isMusic && sound.ducksMusic) {
+            report.Fault(at + "ducksMusic", "a theme cannot duck the music, itself among it");
         }
         if (!(sound.pitchVariance >= 0.0f && sound.pitchVariance < 2.0f)) {
             report.Fault(at + "pitchVariance", "must be 0 or more and below 2 (a fraction of the pitch)");
@@ -88,6 +100,24 @@ void AudioManager::Create() {
     }
 }
 
+void AudioManager::Update() {
+    bool isDucked = false;
+    for (const Sound& sound : sounds) {
+        isDucked |= sound.ducksMusic && sound.source && sound.source->IsPlaying();
+    }
+    const float target = isDucked ? musicDuckGain : 1.0f;
+    if (duck == target) {
+        return;
+    }
+    const float step = GetEngine().FrameTime() * (1.0f - musicDuckGain) / (isDucked ? duckSeconds : unduckSeconds);
+    duck = isDucked ? std::max(target, duck - step) : std::min(target, duck + step);
+    for (Sound& sound : sounds) {
+        if (sound.isMusic) {
+            ApplyGain(sound);
+        }
+    }
+}
+
 void AudioManager::Play(std::string_view name) {
     Sound* sound = FindSound(name);
     if (sound == nullptr) {
@@ -95,12 +125,52 @@ void AudioManager::Play(std::string_view name) {
     }
     const float a = random.Range(-sound->volumeVariance / 2.0f, sound->volumeVariance / 2.0f);
     const float b = random.Range(-sound->pitchVariance / 2.0f, sound->pitchVariance / 2.0f);
+    sound->playedVolume = sound->volume * (1.0f + a);
     if (sound->source) {
-        sound->source->SetGain(sound->volume * (1.0f + a));
+        ApplyGain(*sound);
         sound->source->SetPitch(sound->pitch * (1.0f + b));
         sound->source->Play();
     }
     GetEngine().events.Add("sound", name);
+}
+
+void AudioManager::PlayAt(std::string_view name, Vec3 worldPoint) {
+    Sound* sound = FindSound(name);
+    if (sound == nullptr) {
+        return;
+    }
+    const Scene* scene = GetEngine().ActiveScene();
+    const Camera* camera = scene != nullptr ? scene->FindObjectOfType<Camera>() : nullptr;
+    if (sound->source && sound->isPositional && camera != nullptr) {
+        sound->source->SetPosition(camera->Object().InverseTransformPoint(worldPoint), sound->referenceDistance);
+    }
+    Play(name);
+}
+
+void AudioManager::PlayMusic(std::string_view theme) {
+    for (Sound& sound : sounds) {
+        if (sound.isMusic && sound.name != theme && sound.source && sound.source->IsPlaying()) {
+            Stop(sound.name);
+        }
+    }
+    const Sound* found = FindSound(theme);
+    if (found != nullptr && found->source && found->source->IsPlaying()) {
+        return;
+    }
+    Play(theme);
+}
+
+void AudioManager::StopMusic() {
+    for (Sound& sound : sounds) {
+        if (sound.isMusic && (!sound.source || sound.source->IsPlaying())) {
+            Stop(sound.name);
+        }
+    }
+}
+
+void AudioManager::ApplyGain(Sound& sound) {
+    const float played = sound.playedVolume.value_or(sound.volume);
+    sound.source->SetGain(sound.isMusic ? played * duck : played);
 }
 
 void AudioManager::Stop(std::string_view name) {

@@ -130,6 +130,11 @@ void Ball::OnCollisionEnter(SceneObject& other) {
                 audio->Play("Block");
             }
             isBlockedOnce = true;
+        } else if (ownerIndex != 0) {
+            // An opponent's knocks are heard from where they happen, every one.
+            if (AudioManager* audio = AudioManager::Find(scene)) {
+                audio->PlayAt("OpponentBlock", Object().Position());
+            }
         }
     } else if (other.tag == "Ground") {
         if (!isComboCountResetted && ownerIndex == 0 && isThrown) {

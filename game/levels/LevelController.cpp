@@ -140,6 +140,9 @@ void LevelController::InitLevelStuffs(const std::vector<ColorRgba>& bgColors, Ca
     if (CameraRig* rig = cam.Object().GetComponent<CameraRig>()) {
         rig->Snap();
     }
+    if (AudioManager* audio = AudioManager::Find(GetScene())) {
+        audio->PlayMusic(Theme());
+    }
     switch (levelType) {
         case LevelType::Type_1:
             assert(BackgroundColourFault(bgColors.size()).empty() && "checked by the game manager and validate");
@@ -158,14 +161,17 @@ void LevelController::InitLevelStuffs(const std::vector<ColorRgba>& bgColors, Ca
         default:
             return;
     }
-    if (hasOceanSound) {
-        if (AudioManager* audio = AudioManager::Find(GetScene())) {
-            audio->Play("WaterTheme");
-        }
-    }
     if (hasSkybox) {
         cam.SetClearToSky(true);
     }
+}
+
+const char* LevelController::Theme() const {
+    // The sea's theme where the level has the ocean's sound; else the one of its kind.
+    if (hasOceanSound && levelType != LevelType::Type_1) {
+        return "WaterTheme";
+    }
+    return levelType == LevelType::Type_3 ? "PreviewTheme" : "PlainTheme";
 }
 
 void LevelController::FailCaseForAllOpponents() {

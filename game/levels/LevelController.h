@@ -49,6 +49,8 @@ public:
                          SceneObject* ocean);
     /// Every opponent takes its failure pose, in list order.
     void FailCaseForAllOpponents();
+    /// The sound name of the level's music: the sea's where it has the ocean's sound, else its kind's.
+    const char* Theme() const;
     /// The water's rise on the level's timetable, once per frame of play.
     void RiseOcean(SceneObject* ocean);
 

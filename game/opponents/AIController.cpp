@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "game/audio/AudioManager.h"
 #include "game/balls/Ball.h"
 #include "game/levels/GameManager.h"
 #include "game/player/CharacterRules.h"
@@ -110,8 +111,17 @@ void AIController::ThrowBall() {
     }
     if (Rigidbody* ball = currentBall.Get()) {
         ball->AddForce(direction.Normalized() * throwForce);
+        if (AudioManager* audio = AudioManager::Find(GetScene())) {
+            audio->PlayAt("OpponentThrow", ball->Object().Position());
+        }
     }
     FinishThrow();
+}
+
+void AIController::OnTntExploded() {
+    if (AudioManager* audio = AudioManager::Find(GetScene())) {
+        audio->PlayAt("OpponentTNT", Object().Position());
+    }
 }
 
 void AIController::OnSetOff() {

@@ -58,6 +58,8 @@ private:
     const TemplateRef& BallTemplate() const override { return ballPrefab; }
     int OwnerIndex() const override { return opponentIndex; }
     void OnSetOff() override;
+    /// Heard from where the opponent stands, fainter than the player's own.
+    void OnTntExploded() override;
     void OnThrowCycleEnded() override { isInputEntered = false; }
 };
 

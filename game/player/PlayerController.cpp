@@ -25,9 +25,17 @@ void PlaySound(const Scene& scene, const char* sound) {
     }
 }
 
-void StopSound(const Scene& scene, const char* sound) {
+void StopMusic(const Scene& scene) {
     if (AudioManager* audio = AudioManager::Find(scene)) {
-        audio->Stop(sound);
+        audio->StopMusic();
+    }
+}
+
+/// The race's end: its jingle, with the screens' theme coming in under it.
+void PlayJingle(const Scene& scene, const char* jingle) {
+    if (AudioManager* audio = AudioManager::Find(scene)) {
+        audio->Play(jingle);
+        audio->PlayMusic("ScreenTheme");
     }
 }
 
@@ -219,6 +227,11 @@ void PlayerController::SetSwimming(bool isOn) {
     isSwimming = isOn;
 }
 
+void PlayerController::OnSetOff() {
+    PlaySound(GetScene(), "BoxCleared");
+    PlaySound(GetScene(), "Splash");
+}
+
 void PlayerController::OnTntExploded() {
     PlaySound(GetScene(), "TNT_Sound");
     if (Vibrations* vibrations = FindVibrations(GetScene())) {
@@ -241,11 +254,11 @@ void PlayerController::SetVictoryCase() {
         return;
     }
     Scene& scene = GetScene();
-    StopSound(scene, "WaterTheme");
+    StopMusic(scene);
     if (Vibrations* vibrations = FindVibrations(scene)) {
         vibrations->ShakePhoneSuccess();
     }
-    PlaySound(scene, "Victory");
+    PlayJingle(scene, "Victory");
     manager.isPlayerWon = true;
     manager.winnerIndex = 0;
     if (Score* score = scene.FindObjectOfType<Score>()) {
@@ -266,11 +279,11 @@ void PlayerController::SetFailCase() {
         return;
     }
     Scene& scene = GetScene();
-    StopSound(scene, "WaterTheme");
+    StopMusic(scene);
     if (Vibrations* vibrations = FindVibrations(scene)) {
         vibrations->ShakePhoneFailure();
     }
-    PlaySound(scene, "Defeat");
+    PlayJingle(scene, "Defeat");
     manager.isPlayerFailed = true;
     if (UIManager* ui = scene.FindObjectOfType<UIManager>()) {
         ui->OpenFailScreen();

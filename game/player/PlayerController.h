@@ -62,6 +62,8 @@ private:
     void OnBallCollected() override { ++comboCount; }
     void SetSwimming(bool isOn) override;
     void OnTntExploded() override;
+    /// A box is cleared and the character dives to swim to the next.
+    void OnSetOff() override;
     void OnNewBall(Ball& ball) override;
 };
 

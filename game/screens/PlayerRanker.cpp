@@ -1,5 +1,6 @@
 #include "game/screens/PlayerRanker.h"
 
+#include "game/audio/AudioManager.h"
 #include "game/score/Saturating.h"
 #include "game/screens/UIManager.h"
 #include "platform/core/Engine.h"
@@ -112,6 +113,9 @@ void PlayerRanker::MoveRankingRows() {
         }
         GetEngine().Store().SetInt("Rank", rank);
         ++scrollCount;
+        if (AudioManager* audio = AudioManager::Find(GetScene())) {
+            audio->Play("RankPass");
+        }
     }
 }
 

@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 
+#include "game/audio/AudioManager.h"
 #include "game/screens/UIManager.h"
 #include "platform/core/Engine.h"
 
@@ -65,12 +66,18 @@ Routine SpinWheel::DoSpin() {
     const float startAngle = Angle();
     const int duration = spinDuration;
     const int turn = GetEngine().random.Range(minTurn, maxTurn);
+    float shownAngle = startAngle;
     while (elapsedTime < static_cast<float>(duration)) {
-        SetAngle(startAngle + easingCurve.Evaluate(elapsedTime / static_cast<float>(duration)) * static_cast<float>(turn));
+        const float angle =
+            startAngle + easingCurve.Evaluate(elapsedTime / static_cast<float>(duration)) * static_cast<float>(turn);
+        SetAngle(angle);
+        TickFor(shownAngle, angle);
+        shownAngle = angle;
         elapsedTime += GetScene().DeltaTime();
         co_await WaitEndOfFrame{};
     }
     SetAngle(startAngle + static_cast<float>(turn));
+    TickFor(shownAngle, startAngle + static_cast<float>(turn));
     SetRewardMultiplier();
     m_spinning = false;
 }
@@ -95,6 +102,26 @@ void SpinWheel::DisableSpinPanel() {
     if (UIManager* ui = GetScene().FindObjectOfType<UIManager>()) {
         ui->ShowEarnedDiamond();
     }
+}
+
+void SpinWheel::TickFor(float fromAngle, float toAngle) {
+    if (SectorEdgesBetween(fromAngle, toAngle) == 0) {
+        return;
+    }
+    if (AudioManager* audio = AudioManager::Find(GetScene())) {
+        audio->Play("Tick");
+    }
+}
+
+int SpinWheel::SectorEdgesBetween(float fromAngle, float toAngle) {
+    const float low = std::min(fromAngle, toAngle);
+    const float high = std::max(fromAngle, toAngle);
+    int edges = 0;
+    for (const WheelSector& sector : sectors) {
+        // Edges at from + 360 k in (low, high].
+        edges += static_cast<int>(std::floor((high - sector.from) / 360.0f) - std::floor((low - sector.from) / 360.0f));
+    }
+    return edges;
 }
 
 float SpinWheel::Angle() const { return Reduced(Object().localRotation.EulerAngles().z); }

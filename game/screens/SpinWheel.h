@@ -48,12 +48,16 @@ public:
     /// The wheel's rotation about its z axis, in [0, 360).
     float Angle() const;
     void SetAngle(float degrees);
+    /// How many sector edges lie between two angles of a spin (degrees, not reduced).
+    static int SectorEdgesBetween(float fromAngle, float toAngle);
     /// The multiplier of the sector that stands under the pointer at `angle` degrees, [0, 360).
     static int MultiplierAt(float angle);
     /// The sectors in increasing angle, the first from 0; the last runs to 360.
     static std::span<const WheelSector> Sectors();
 
     Routine DoSpin();
+    /// A tick when the wheel has passed a sector's edge since the last frame.
+    void TickFor(float fromAngle, float toAngle);
 };
 
 }  // namespace tt

@@ -106,6 +106,7 @@ Routine UIManager::WaitForWonScreen() {
         co_return;
     }
     ShowEarnedDiamond();
+    PlayDiamondSound();
     SetShown(gameScreen, false);
     co_await WaitSeconds{2.0};
     SetShown(rankingTablePanel, true);
@@ -164,6 +165,7 @@ void UIManager::SetSpinWheelFunc(int multiplier, SceneObject* closeBtn) {
         score->SetTotalDiamondCount();
     }
     ShowEarnedDiamond();
+    PlayDiamondSound();
     if (TextLabel* label = multiplierText.Get()) {
         label->Object().SetActive(true);
         label->SetText("X" + std::to_string(multiplier));
@@ -214,9 +216,15 @@ void UIManager::OpenShopScene() {
         return;
     }
     if (AudioManager* audio = AudioManager::Find(GetScene())) {
-        audio->Stop("WaterTheme");
+        audio->PlayMusic("ScreenTheme");
     }
     GetEngine().LoadScene("ShopScene");
+}
+
+void UIManager::PlayDiamondSound() {
+    if (AudioManager* audio = AudioManager::Find(GetScene())) {
+        audio->Play("Diamond");
+    }
 }
 
 void UIManager::ShowInstructions() {

@@ -96,6 +96,8 @@ private:
     /// After a lost race: the camera goes over to the opponent that won and the banner names it.
     void ShowWinner(const GameManager& manager);
     static constexpr float winnerGlideSeconds = 0.6f;
+    /// The ping of the earned diamonds as they are shown, and again when the wheel multiplies them.
+    void PlayDiamondSound();
     int adRewardMultiplier = 0;
 };
 

@@ -41,10 +41,19 @@ void AlClipBuffers::DeleteAll() {
 AlVoice::AlVoice(const AlClipBuffers& buffers_, ALCcontext* context_) : buffers(buffers_), context(context_) {
     MakeAlContextCurrent(context);
     alGenSources(1, &source);
-    // Every sound is heard as it is: no position, no distance fading.
+    // Positions are the listener's own (relative); until a source is placed it is heard as it
+    // is: at the listener, no distance fading.
     alSourcei(source, AL_SOURCE_RELATIVE, AL_TRUE);
     alSource3f(source, AL_POSITION, 0.0f, 0.0f, 0.0f);
     alSourcef(source, AL_ROLLOFF_FACTOR, 0.0f);
+}
+
+void AlVoice::SetPlace(bool isPlaced, Vec3 fromListener, float referenceDistance) {
+    MakeAlContextCurrent(context);
+    // OpenAL's listener looks along -z; ours along +z.
+    alSource3f(source, AL_POSITION, fromListener.x, fromListener.y, -fromListener.z);
+    alSourcef(source, AL_REFERENCE_DISTANCE, referenceDistance);
+    alSourcef(source, AL_ROLLOFF_FACTOR, isPlaced ? 1.0f : 0.0f);
 }
 
 AlVoice::~AlVoice() {

@@ -38,6 +38,7 @@ public:
     void SetGain(float gain) override;
     void SetPitch(float pitch) override;
     void SetLooping(bool isLooping) override;
+    void SetPlace(bool isPlaced, Vec3 fromListener, float referenceDistance) override;
     void Play() override;
     void Stop() override;
     bool IsPlaying() const override;

@@ -58,6 +58,7 @@ AudioClip LoadWavClip(const std::filesystem::path& file, std::string name) {
         throw std::runtime_error(shown + ": holds no samples");
     }
     std::memcpy(clip.samples.data(), bytes.data(), clip.samples.size() * sizeof(std::int16_t));
+    clip.frames = clip.samples.size() / static_cast<std::size_t>(channels);
     return clip;
 }
 

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
@@ -41,6 +42,14 @@ public:
     virtual void Advance(double seconds) { (void)seconds; }
     /// The loudness of what the last Advance rendered (the loopback device only).
     virtual MixLevel LastMixLevel() const { return {}; }
+    /// Keeps every sample Advance renders from now on (the loopback device only), or stops.
+    virtual void SetCapturing(bool isCapturing) { (void)isCapturing; }
+    /// The samples kept while capturing: one channel of -1..1 at MixSampleRate().
+    virtual const std::vector<float>& Captured() const {
+        static const std::vector<float> none;
+        return none;
+    }
+    virtual int MixSampleRate() const { return 0; }
     /// Holds every source where it is (the game paused or in the background), or goes on.
     virtual void SetPaused(bool isPaused) { (void)isPaused; }
 
@@ -48,6 +57,8 @@ public:
     static std::string ClipNameFault(std::string_view name);
 
 protected:
+    /// False for a device that only keeps time: its clips need their length, not their samples.
+    virtual bool PlaysSamples() const { return true; }
     /// A clip was decoded: a backend that keeps its own copy of the samples makes it now.
     virtual void OnClipLoaded(const AudioClip& clip) { (void)clip; }
 

@@ -45,6 +45,18 @@ void AudioSource::SetMute(bool isMutedNow) {
     voice->SetGain(isMuted ? 0.0f : gain);
 }
 
+void AudioSource::SetPosition(Vec3 fromListener, float referenceDistance) {
+    isPlaced = true;
+    position = fromListener;
+    voice->SetPlace(true, position, std::max(referenceDistance, 1e-3f));
+}
+
+void AudioSource::ClearPosition() {
+    isPlaced = false;
+    position = {};
+    voice->SetPlace(false, position, 1.0f);
+}
+
 void AudioSource::Play() {
     if (clip) {
         voice->Play();

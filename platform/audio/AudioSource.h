@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/core/Vec3.h"
+
 namespace tt {
 
 struct AudioClip;
@@ -19,6 +21,9 @@ public:
     virtual void SetGain(float gain) = 0;
     virtual void SetPitch(float pitch) = 0;
     virtual void SetLooping(bool isLooping) = 0;
+    /// Heard from `fromListener` (metres: x right, y up, z ahead) and fainter with distance
+    /// beyond `referenceDistance`; or, with `isPlaced` false, heard as it is.
+    virtual void SetPlace(bool isPlaced, Vec3 fromListener, float referenceDistance) = 0;
     /// From the start of the clip, also when it plays already.
     virtual void Play() = 0;
     virtual void Stop() = 0;
@@ -44,6 +49,13 @@ public:
     bool IsLooping() const { return isLooping; }
     void SetMute(bool isMutedNow);
     bool IsMuted() const { return isMuted; }
+    /// Heard from a place relative to the listener (x right, y up, z ahead, metres), at full
+    /// gain up to `referenceDistance` and at reference / distance beyond it.
+    void SetPosition(Vec3 fromListener, float referenceDistance);
+    /// Heard as it is, wherever the listener is (the default).
+    void ClearPosition();
+    bool IsPlaced() const { return isPlaced; }
+    Vec3 Position() const { return position; }
     /// The output group the source is meant for (a name; every group sounds alike).
     void SetOutputGroup(std::string group) { outputGroup = std::move(group); }
     const std::string& OutputGroup() const { return outputGroup; }
@@ -60,6 +72,8 @@ private:
     std::string outputGroup;
     float gain = 1.0f;
     float pitch = 1.0f;
+    Vec3 position;
+    bool isPlaced = false;
     bool isLooping = false;
     bool isMuted = false;
 };

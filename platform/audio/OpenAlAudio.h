@@ -33,9 +33,10 @@ public:
     /// Loopback only: renders the next `frames` samples of the mix now.
     std::vector<float> Render(std::size_t frames);
     int SampleRate() const { return sampleRate; }
+    int MixSampleRate() const override { return sampleRate; }
     /// Loopback: keeps every sample Advance renders from now on, or stops keeping them.
-    void SetCapturing(bool isCapturingNow) { isCapturing = isCapturingNow; }
-    const std::vector<float>& Captured() const { return captured; }
+    void SetCapturing(bool isCapturingNow) override { isCapturing = isCapturingNow; }
+    const std::vector<float>& Captured() const override { return captured; }
 
 private:
     struct Handles;

@@ -17,6 +17,7 @@ public:
     void SetGain(float) override {}
     void SetPitch(float newPitch) override { pitch = newPitch; }
     void SetLooping(bool isLoopingNow) override { isLooping = isLoopingNow; }
+    void SetPlace(bool, Vec3, float) override {}
     void Play() override {
         position = 0.0;
         isPlaying = clip != nullptr;

@@ -20,6 +20,7 @@ public:
     void SetPaused(bool isPausedNow) override { isPaused = isPausedNow; }
 
 private:
+    bool PlaysSamples() const override { return false; }
     class Voice;
     friend class Voice;
     std::vector<Voice*> voices;

@@ -99,6 +99,12 @@ public:
         isLooping = isLooping_;
         if (voice) voice->SetLooping(isLooping);
     }
+    void SetPlace(bool isPlaced_, Vec3 fromListener_, float referenceDistance_) override {
+        isPlaced = isPlaced_;
+        fromListener = fromListener_;
+        referenceDistance = referenceDistance_;
+        if (voice) voice->SetPlace(isPlaced, fromListener, referenceDistance);
+    }
     void Play() override {
         isPlayWanted = true;
         if (voice) voice->Play();
@@ -116,6 +122,7 @@ public:
         voice->SetGain(gain);
         voice->SetPitch(pitch);
         voice->SetLooping(isLooping);
+        voice->SetPlace(isPlaced, fromListener, referenceDistance);
         if (isPlayWanted && isLooping) {
             voice->Play();
         }
@@ -127,6 +134,9 @@ private:
     const AudioClip* clip = nullptr;
     float gain = 1.0f;
     float pitch = 1.0f;
+    Vec3 fromListener;
+    float referenceDistance = 1.0f;
+    bool isPlaced = false;
     bool isLooping = false;
     bool isPlayWanted = false;
 };

@@ -99,6 +99,7 @@ AudioClip LoadWavClip(const std::filesystem::path& file, std::string name) {
                 SampleAt(data + frame * frameBytes + static_cast<std::size_t>(channel * (bits / 8)), bits, isFloat));
         }
     }
+    clip.frames = frames;
     return clip;
 }
 

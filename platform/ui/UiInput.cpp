@@ -114,6 +114,9 @@ PointerState UiInput::Route(Scene& scene, const UiScreen& screen, const UiInputF
         if (field != nullptr && field != focused.Get()) {
             Unfocus();
         }
+        if (onClick) {
+            onClick(scene);
+        }
         widget->OnClick();  // may load another scene: nothing of this one is touched after it
         if (field != nullptr && field->IsFocused()) {
             focused = ComponentRef<InputField>(field);

@@ -6,6 +6,7 @@
 // screen is the same drag on every screen.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -41,6 +42,9 @@ public:
     /// dropdown's scrolling and choice, typing into the focused field. Returns the pointer as the
     /// game sees it.
     PointerState Route(Scene& scene, const UiScreen& screen, const UiInputFrame& input);
+
+    /// Heard of every click just before the widget acts on it (the game's tap sound).
+    std::function<void(Scene&)> onClick;
 
     /// A text field has the keyboard (the platform shows a phone's keyboard while it does).
     bool WantsTextInput() const { return static_cast<bool>(focused); }

@@ -162,16 +162,18 @@ TEST(Validate, TheShippedContentIsCleanAndAFaultNamesFileAndPath) {
         << faulty.output;
     EXPECT_NE(faulty.output.find(", 1 faults"), std::string::npos) << faulty.output;
 
-    // The sound list's clips are decoded: a missing one and one that is no WAV file are faults.
-    std::filesystem::remove(dir / "content" / "sounds" / "Block.wav");
-    WriteFile(dir / "content" / "sounds" / "Point.wav", "RIFF, but no more");
+    // The sound list's clips are decoded: a missing one (the player's knock and the opponents'
+    // share it) and one that is no Ogg Vorbis file are faults.
+    std::filesystem::remove(dir / "content" / "sounds" / "Block.ogg");
+    WriteFile(dir / "content" / "sounds" / "Point.ogg", "OggS, but no more");
     const SimRun noClips = RunTosstide({"validate", "--content", (dir / "content").string()});
     EXPECT_EQ(noClips.exitCode, 1) << noClips.output;
     for (const char* fault : {"scenes/MainLevel.json: /objects/0/components/0/sounds/1/clip: ",
-                              "scenes/MainLevel.json: /objects/0/components/0/sounds/2/clip: cannot open "}) {
+                              "scenes/MainLevel.json: /objects/0/components/0/sounds/2/clip: cannot open ",
+                              "scenes/MainLevel.json: /objects/0/components/0/sounds/12/clip: cannot open "}) {
         EXPECT_NE(noClips.output.find(fault), std::string::npos) << fault << "\n" << noClips.output;
     }
-    EXPECT_NE(noClips.output.find(", 3 faults"), std::string::npos) << noClips.output;
+    EXPECT_NE(noClips.output.find(", 4 faults"), std::string::npos) << noClips.output;
 }
 
 TEST(Validate, ALevelsBackgroundColourBeyondThePaletteIsCaughtByValidateAndAtStartUp) {

@@ -5,6 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <span>
 #include <cstdlib>
 #include <string>
 
@@ -70,7 +75,11 @@ TEST(SoundMode, TheLoopbackMixHearsTheThrowAndTheSwitchesSilenceIt) {
         const auto frames = run.Frames();
         ASSERT_EQ(frames.size(), 60u);
 
-        EXPECT_EQ(frames[10]["mix"]["peak"], 0.0) << "a plain level is quiet before the throw";
+        if (c.isHeard) {
+            EXPECT_GT(frames[10]["mix"]["peak"], 0.0) << "the plain level's music before the throw";
+        } else {
+            EXPECT_EQ(frames[10]["mix"]["peak"], 0.0) << "the switch silences the music too";
+        }
         const json& thrown = frames[releaseFrame + 1];
         const json& throwSound = SoundIn(thrown, "Throw");
         EXPECT_TRUE(throwSound["isPlaying"].get<bool>()) << "muted or not, the source plays";
@@ -100,7 +109,7 @@ TEST(SoundMode, TheSilentDefaultKeepsTheSourcesStateWithoutAMixAndTheWaterThemeP
     EXPECT_EQ(run.Header()["audio"], "silent");
     const json& frame = run.Frames()[29];
     EXPECT_TRUE(frame["mix"].is_null());
-    ASSERT_EQ(frame["sounds"].size(), 10u);
+    ASSERT_EQ(frame["sounds"].size(), 22u);
     EXPECT_TRUE(SoundIn(frame, "WaterTheme")["isPlaying"].get<bool>()) << "a water level's theme";
     EXPECT_FALSE(SoundIn(frame, "Victory")["isPlaying"].get<bool>());
 }
@@ -114,6 +123,8 @@ TEST(SoundMode, AnAudioModeThatIsNoneOfTheChoicesIsRefused) {
         {{"sim", "--frames", "1", "--audio", "device"}, "option '--audio' needs silent or loopback, not 'device'"},
         {{"sim", "--frames", "1", "--audio", ""}, "option '--audio' needs silent or loopback"},
         {{"play", "--frames", "1", "--audio", "loopback"}, "option '--audio' needs device or silent, not 'loopback'"},
+        {{"sim", "--frames", "1", "--mix-wav", "mix.wav"}, "option '--mix-wav' needs '--audio loopback'"},
+        {{"sim", "--frames", "1", "--audio", "loopback", "--mix-wav", ""}, "option '--mix-wav' needs a file name"},
     };
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     for (const Case& c : cases) {
@@ -146,6 +157,115 @@ TEST(SoundMode, PlayWithoutAnOutputDeviceSaysSoInOneLineAndGoesOnSilent) {
         const std::string warning = "tosstide play: no audio output device; the game goes on without sound\n";
         EXPECT_EQ(run.output, c.isWarned ? warning : "") << "one line, and nothing from the libraries";
     }
+}
+
+/// The samples of a mono 32-bit float WAV file as `sim --mix-wav` writes it.
+std::vector<float> ReadMixWav(const std::filesystem::path& file, int& sampleRate) {
+    std::ifstream in(file, std::ios::binary);
+    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_GE(bytes.size(), 44u);
+    if (bytes.size() < 44) {
+        return {};
+    }
+    std::uint16_t format = 0;
+    std::uint16_t channels = 0;
+    std::int32_t rate = 0;
+    std::memcpy(&format, &bytes[20], 2);
+    std::memcpy(&channels, &bytes[22], 2);
+    std::memcpy(&rate, &bytes[24], 4);
+    EXPECT_EQ(std::string(bytes.data(), 4), "RIFF");
+    EXPECT_EQ(format, 3) << "float samples, so that clipping shows";
+    EXPECT_EQ(channels, 1);
+    sampleRate = rate;
+    const std::string text(bytes.begin(), bytes.end());
+    const std::size_t data = text.find("data");
+    EXPECT_NE(data, std::string::npos);
+    if (data == std::string::npos) {
+        return {};
+    }
+    std::vector<float> samples((bytes.size() - data - 8) / sizeof(float));
+    std::memcpy(samples.data(), bytes.data() + data + 8, samples.size() * sizeof(float));
+    return samples;
+}
+
+float RmsOf(const std::vector<float>& mix, std::size_t from, std::size_t count) {
+    double sum = 0.0;
+    for (std::size_t i = from; i < from + count && i < mix.size(); ++i) {
+        sum += static_cast<double>(mix[i]) * mix[i];
+    }
+    return static_cast<float>(std::sqrt(sum / static_cast<double>(count)));
+}
+
+/// The frames in which the player's throw sound started.
+std::vector<int> ThrowFrames(std::span<const json> frames) {
+    std::vector<int> found;
+    for (const json& frame : frames) {
+        for (const json& event : frame["events"]) {
+            if (event["kind"] == "sound" && event["name"] == "Throw") {
+                found.push_back(frame["frame"].get<int>());
+            }
+        }
+    }
+    return found;
+}
+
+TEST(SoundMode, AWholeRacesMixHasMusicBetweenThrowsOnEveryLevelKindAndNeverClips) {
+    struct Case {
+        const char* what;
+        const char* level;
+        const char* theme;
+    };
+    const Case cases[] = {{"plain", "1", "PlainTheme"}, {"water", "2", "WaterTheme"}, {"preview", "3", "PreviewTheme"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto dir = TempDir("mix");
+        const auto wav = dir / "mix.wav";
+        const SimRun run = RunTosstide({"sim", "--level", c.level, "--seed", "1", "--autoplay", "--frames", "900",
+                                        "--audio", "loopback", "--mix-wav", wav.string()},
+                                       dir / "dump.jsonl");
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+        const auto frames = run.Frames();
+        EXPECT_TRUE(SoundIn(frames[60], c.theme)["isPlaying"].get<bool>());
+        ASSERT_GE(ThrowFrames(frames).size(), 2u) << "the bot throws";
+        int rate = 0;
+        const std::vector<float> mix = ReadMixWav(wav, rate);
+        ASSERT_EQ(rate, 44100);
+        EXPECT_EQ(mix.size(), static_cast<std::size_t>(rate) * 15) << "the whole run, to the sample";
+        // From the first tenth of a second on, no stretch of 50 ms falls silent: the music fills
+        // every gap between throws (-50 dBFS is far under the quietest theme's bars).
+        const std::size_t window = static_cast<std::size_t>(rate) / 20;
+        float quietest = 1.0f;
+        for (std::size_t at = static_cast<std::size_t>(rate) / 10; at + window <= mix.size(); at += window) {
+            quietest = std::min(quietest, RmsOf(mix, at, window));
+        }
+        EXPECT_GT(quietest, 0.00316f);
+        float peak = 0.0f;
+        for (float sample : mix) {
+            peak = std::max(peak, std::fabs(sample));
+        }
+        EXPECT_LT(peak, 0.99f) << "nothing clips";
+    }
+}
+
+TEST(SoundMode, TheThrowStandsOutOfTheWaterTheme) {
+    const auto dir = TempDir("mix-water");
+    const auto wav = dir / "mix.wav";
+    constexpr int throwFrame = 120;  // two seconds into the theme
+    WriteFile(dir / "script.json", ThrowScript(throwFrame));
+    const SimRun run = RunTosstide({"sim", "--level", "2", "--solo", "--frames", "200", "--audio", "loopback",
+                                    "--mix-wav", wav.string(), "--script", (dir / "script.json").string()},
+                                   dir / "dump.jsonl");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const std::vector<int> throws = ThrowFrames(run.Frames());
+    ASSERT_EQ(throws.size(), 1u);
+    int rate = 0;
+    const std::vector<float> mix = ReadMixWav(wav, rate);
+    const auto sampleOf = [&](int frame) { return static_cast<std::size_t>(frame) * static_cast<std::size_t>(rate) / 60; };
+    const std::size_t span = static_cast<std::size_t>(rate) / 4;  // the whoosh's loud quarter second
+    const float before = RmsOf(mix, sampleOf(throws[0]) - span, span);
+    const float during = RmsOf(mix, sampleOf(throws[0]), span);
+    EXPECT_GT(before, 0.00316f) << "the theme plays";
+    EXPECT_GT(during, 2.0f * before) << "the throw is 6 dB or more over the theme";
 }
 
 }  // namespace

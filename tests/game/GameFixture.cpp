@@ -44,8 +44,12 @@ TemplateRef MakeTemplate(std::string name, LambdaTemplate::Builder build) {
 }
 
 const std::vector<std::string>& GameSoundNames() {
-    static const std::vector<std::string> names{"Throw",  "Point",  "Block",      "TNT_Sound", "Victory",
-                                                "Defeat", "Scream", "WaterTheme", "BallReady", "NotReady"};
+    // Every sound the game asks the scene for, and the throw's readiness cues.
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> all(AudioManager::gameSoundNames.begin(), AudioManager::gameSoundNames.end());
+        all.insert(all.end(), {"BallReady", "NotReady"});
+        return all;
+    }();
     return names;
 }
 
@@ -134,10 +138,20 @@ std::unique_ptr<Scene> GameFixture::BuildPlayScene(Engine& e, const std::string&
     SceneObject& audioObject = s.CreateObject("AudioManager");
     AudioManager& sounds = audioObject.AddComponent<AudioManager>();
     for (const std::string& sound : GameSoundNames()) {
+        // As the content has them: the opponents' sounds play the player's clips from where
+        // they happen; the themes loop and duck under the two jingles.
+        const bool isOpponents = sound.starts_with("Opponent");
         Sound entry;
         entry.name = sound;
-        entry.clip = "sounds/" + sound + ".wav";
-        entry.loop = sound == "WaterTheme";
+        entry.clip = "sounds/" + (isOpponents ? (sound == "OpponentTNT" ? "TNT_Sound" : sound.substr(8)) : sound) + ".ogg";
+        entry.isMusic = sound.ends_with("Theme");
+        entry.loop = entry.isMusic;
+        entry.ducksMusic = sound == "Victory" || sound == "Defeat";
+        entry.isPositional = isOpponents;
+        if (entry.isMusic) {
+            entry.volumeVariance = 0.0f;
+            entry.pitchVariance = 0.0f;
+        }
         sounds.sounds.push_back(entry);
     }
     OptionsManager& options = s.CreateObject("OptionsManager").AddComponent<OptionsManager>();

@@ -29,8 +29,11 @@ test('sound starts after the first touchend, not before, and the browser has not
     // later, and only then is the start screen's PLAY there to tap.
     await WaitFor(opened.session, '!Module.dumpFrame().screens.includes("instructionScreen")', 'the tap to close the instructions');
 
-    // Into the race: a throw plays its sound on the running context.
+    // Into the race: the level's theme (an Ogg Vorbis clip, decoded in the page) and a throw
+    // play on the running context.
     await StartRace(opened);
+    await WaitFor(opened.session, 'Module.dumpFrame().sounds.some((s) => s.name.endsWith("Theme") && s.isPlaying)',
+                  'the level\'s theme playing');
     await WaitFor(opened.session, 'Module.dumpFrame().player.canBallThrown', 'a ball ready in hand');
     // The throw's sound lasts a third of a second, a few frames on a slow page: seen at every frame.
     await RecordSounds(opened.session);

@@ -140,7 +140,8 @@ def generate(number, settings):
         return level(number, 0, mine, bg_color_index=settings.get("background", 0), opponents=opponents(rng, rivals, boxes),
                      generator=record, **FRAMING["plain"])
     mine = preview_route(rng, boxes, settings["height"], settings["capacity"], settings.get("tnt", 0))
-    return level(number, 2, mine, has_projectory=True, has_skybox=True, has_ocean_sound=True,
+    # No sea in sight, so no sea's theme: the preview levels play their own.
+    return level(number, 2, mine, has_projectory=True, has_skybox=True, has_ocean_sound=False,
                  opponents=opponents(rng, rivals, boxes), generator=record, **FRAMING["preview"])
 
 

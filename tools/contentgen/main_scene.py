@@ -12,10 +12,38 @@ def options_manager():
     return obj("OptionsManager", [0, 0, 0], [{"type": "OptionsManager", **option_marks_paths()}])
 
 
+def sound_list():
+    """Every sound the game plays. Effects vary a little at each play; the themes loop, never
+    vary (a detuned song would be heard as one) and duck under the two jingles; the opponents'
+    sounds reuse the player's clips, fainter and heard from where they happen."""
+    def effect(name, clip=None, **settings):
+        return {"name": name, "clip": f"sounds/{clip or name}.ogg", "loop": False, **settings}
+
+    def theme(name):
+        return {"name": name, "clip": f"sounds/{name}.ogg", "loop": True, "isMusic": True,
+                "volumeVariance": 0.0, "pitchVariance": 0.0}
+
+    def opponents(name, clip, volume):
+        return effect(name, clip, volume=volume, isPositional=True, referenceDistance=12.0)
+
+    jingle = {"ducksMusic": True, "volumeVariance": 0.0, "pitchVariance": 0.0}
+    return [
+        effect("Throw"), effect("Point"), effect("Block"), effect("TNT_Sound"),
+        effect("Victory", **jingle), effect("Defeat", **jingle), effect("Scream"),
+        theme("WaterTheme"), theme("PlainTheme"), theme("PreviewTheme"), theme("ScreenTheme"),
+        opponents("OpponentThrow", "Throw", 0.45), opponents("OpponentBlock", "Block", 0.45),
+        opponents("OpponentTNT", "TNT_Sound", 0.55),
+        # With the ball's chime in the same frame: under it, so that the three never clip.
+        effect("BoxCleared", volume=0.45), effect("Splash", volume=0.35),
+        effect("Tap", pitchVariance=0.06), effect("Tick", pitchVariance=0.08),
+        effect("Diamond", pitchVariance=0.04), effect("RankPass"),
+        # The throw's readiness: a pop as the new ball arrives, a dull tick for a press too soon.
+        effect("BallReady", pitchVariance=0.05), effect("NotReady"),
+    ]
+
+
 def scene(level_names):
-    sounds = [{"name": n, "clip": f"sounds/{n}.wav", "loop": n == "WaterTheme"}
-              for n in ["Throw", "Point", "Block", "TNT_Sound", "Victory", "Defeat", "Scream", "WaterTheme",
-                        "BallReady", "NotReady"]]
+    sounds = sound_list()
     palette = [[0.55, 0.78, 0.95, 1], [0.98, 0.72, 0.55, 1], [0.7, 0.6, 0.95, 1], [0.6, 0.9, 0.75, 1]]
 
     objects = [

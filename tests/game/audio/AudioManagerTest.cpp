@@ -1,6 +1,7 @@
 // The sound manager: each play draws a volume and a pitch around the record's, a name that no
 // sound has changes nothing, muting keeps every volume, and the first manager is kept across
-// scene loads while the copy that comes with the new scene removes itself.
+// scene loads while the copy that comes with the new scene removes itself. One theme plays at a
+// time and ducks under the jingles; placed sounds are heard from where they happen.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,6 +9,7 @@
 
 #include "game/GameFixture.h"
 #include "game/audio/AudioManager.h"
+#include "game/screens/SpinWheel.h"
 #include "platform/audio/AudioSource.h"
 
 namespace tt::test {
@@ -110,9 +112,9 @@ TEST_F(AudioManagerTest, TheFirstManagerIsKeptAcrossLoadsAndTheNewScenesCopyRemo
     LevelLayout water;
     water.type = LevelType::Type_2;
     water.hasOceanSound = true;
-    LevelLayout plain;
-    plain.name = "Plain";
-    Load({water, plain});
+    LevelLayout sea = water;  // the next level has the same theme, which goes on
+    sea.name = "Sea";
+    Load({water, sea});
     AudioManager* first = &audio();
     EXPECT_EQ(AudioManager::instance.Get(), first);
     AudioSource* theme = SoundNamed(*first, "WaterTheme").source.get();
@@ -122,7 +124,7 @@ TEST_F(AudioManagerTest, TheFirstManagerIsKeptAcrossLoadsAndTheNewScenesCopyRemo
     const float throwGain = throwSource.Gain();
     const float throwPitch = throwSource.Pitch();
 
-    store.SetInt("LevelCount", 2);  // the next scene is a plain level, which plays no theme
+    store.SetInt("LevelCount", 2);
     engine.LoadScene("MainLevel");
     scene().StartPending();
     Frame();
@@ -153,9 +155,12 @@ TEST_F(AudioManagerTest, ASoundListFaultNamesItsPlaceAndWhatIsWrong) {
          {"sounds/0/name", "sounds"}, "a sound needs a name"},
         {"two sounds of one name", [](auto& s) { s[1].name = "Throw"; },
          {"sounds/1/name", "sounds"}, "'Throw' names an earlier sound too"},
-        {"a game sound missing",
-         [](auto& s) { s.erase(std::find_if(s.begin(), s.end(), [](const Sound& x) { return x.name == "WaterTheme"; })); },
+        {"a game sound missing", [](auto& s) { std::erase_if(s, [](const Sound& x) { return x.name == "WaterTheme"; }); },
          {"sounds"}, "'WaterTheme', which no sound names"},
+        {"a place's reach of 0", [](auto& s) { s[2].referenceDistance = 0.0f; }, {"sounds/2/referenceDistance"},
+         "above 0"},
+        {"a theme that ducks the music", [](auto& s) { s[7].ducksMusic = true; }, {"sounds/7/ducksMusic"},
+         "itself among it"},
         {"volume above 1", [](auto& s) { s[2].volume = 1.5f; }, {"sounds/2/volume"}, "0 to 1"},
         {"a negative spread", [](auto& s) { s[2].volumeVariance = -0.1f; }, {"sounds/2/volumeVariance"}, ""},
         {"pitch 0", [](auto& s) { s[3].pitch = 0.0f; }, {"sounds/3/pitch"}, "above 0"},
@@ -167,6 +172,8 @@ TEST_F(AudioManagerTest, ASoundListFaultNamesItsPlaceAndWhatIsWrong) {
          "Nothing.wav"},
         {"a clip that is no WAV file", [](auto& s) { s[4].clip = "scenes/MainLevel.json"; }, {"sounds/4/clip"},
          "not a WAV file"},
+        {"a clip that is no Ogg file", [](auto& s) { s[4].clip = "scenes/MainLevel.ogg"; }, {"sounds/4/clip"},
+         "MainLevel.ogg"},
     };
     Load(LevelLayout{});
     const std::vector<Sound> original = audio().sounds;
@@ -196,6 +203,110 @@ TEST_F(AudioManagerTest, ASoundListFaultNamesItsPlaceAndWhatIsWrong) {
     audio().ValidateContent(report);
     ASSERT_EQ(report.faults.size(), 1u);
     EXPECT_EQ(report.faults[0].first, "");
+}
+
+}  // namespace
+}  // namespace tt::test
+
+namespace tt::test {
+namespace {
+
+using MusicTest = GameFixture;
+
+bool IsPlaying(AudioManager& audio, const std::string& name) { return SoundNamed(audio, name).source->IsPlaying(); }
+
+TEST_F(MusicTest, EachLevelKindStartsItsThemeAndOneThemePlaysAtATime) {
+    struct Case {
+        const char* what;
+        LevelType type;
+        bool hasOceanSound;
+        const char* theme;
+    };
+    const Case cases[] = {
+        {"plain", LevelType::Type_1, false, "PlainTheme"},
+        {"plain, the ocean's sound set but no sea", LevelType::Type_1, true, "PlainTheme"},
+        {"water with the ocean's sound", LevelType::Type_2, true, "WaterTheme"},
+        {"preview", LevelType::Type_3, false, "PreviewTheme"},
+        {"preview with the ocean's sound", LevelType::Type_3, true, "WaterTheme"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LevelLayout spec;
+        spec.type = c.type;
+        spec.hasOceanSound = c.hasOceanSound;
+        Load(spec);
+        int playing = 0;
+        for (const Sound& sound : audio().sounds) {
+            playing += sound.isMusic && sound.source->IsPlaying() ? 1 : 0;
+        }
+        EXPECT_EQ(playing, 1);
+        EXPECT_TRUE(IsPlaying(audio(), c.theme));
+        EXPECT_TRUE(SoundNamed(audio(), c.theme).source->IsLooping());
+        audio().StopMusic();
+    }
+    Load(LevelLayout{});
+    audio().PlayMusic("ScreenTheme");
+    EXPECT_TRUE(IsPlaying(audio(), "ScreenTheme"));
+    EXPECT_FALSE(IsPlaying(audio(), "PlainTheme")) << "the level's theme gives way";
+    ClearEvents();
+    audio().PlayMusic("ScreenTheme");
+    EXPECT_TRUE(EventNames().empty()) << "a theme that plays already goes on, not over";
+}
+
+TEST_F(MusicTest, TheMusicDucksUnderTheJinglesAndComesBackAfter) {
+    Load(LevelLayout{});
+    Sound& theme = SoundNamed(audio(), "PlainTheme");
+    ASSERT_TRUE(theme.source->IsPlaying());
+    const float full = theme.source->Gain();
+    EXPECT_FLOAT_EQ(full, theme.volume) << "themes play at their volume, without spread";
+    audio().Play("Victory");
+    Frames(2);
+    const float falling = theme.source->Gain();
+    EXPECT_LT(falling, full) << "it starts to go under at once";
+    EXPECT_GT(falling, AudioManager::musicDuckGain * full) << "but not in one step, which would click";
+    Frames(30);
+    EXPECT_NEAR(theme.source->Gain(), AudioManager::musicDuckGain * full, 1e-5f);
+    audio().Stop("Victory");
+    Frames(3);
+    EXPECT_GT(theme.source->Gain(), AudioManager::musicDuckGain * full);
+    EXPECT_LT(theme.source->Gain(), full) << "it comes back slowly";
+    Frames(120);
+    EXPECT_NEAR(theme.source->Gain(), full, 1e-5f);
+
+    audio().MuteSound();
+    audio().Play("Defeat");
+    Frames(30);
+    EXPECT_TRUE(theme.source->IsMuted()) << "ducking never unmutes";
+    EXPECT_NEAR(theme.source->Gain(), AudioManager::musicDuckGain * full, 1e-5f) << "a muted theme ducks all the same";
+}
+
+TEST_F(MusicTest, APlacedSoundIsHeardFromWhereItHappensAsTheCameraSeesIt) {
+    Load(LevelLayout{});
+    SceneObject* camera = scene().FindObject("Main Camera");
+    ASSERT_NE(camera, nullptr);
+    camera->SetPosition({0.0f, 10.0f, -10.0f});
+    camera->SetRotation(Quat::Euler(0.0f, 90.0f, 0.0f));  // looking along +x
+    audio().PlayAt("OpponentThrow", {5.0f, 10.0f, -10.0f});
+    const AudioSource& placed = *SoundNamed(audio(), "OpponentThrow").source;
+    EXPECT_TRUE(placed.IsPlaying());
+    ASSERT_TRUE(placed.IsPlaced());
+    EXPECT_NEAR(placed.Position().x, 0.0f, 1e-4f);
+    EXPECT_NEAR(placed.Position().z, 5.0f, 1e-4f) << "five metres ahead of the camera";
+    audio().PlayAt("Throw", {5.0f, 10.0f, -10.0f});
+    EXPECT_FALSE(SoundNamed(audio(), "Throw").source->IsPlaced()) << "the player's own sounds are heard as they are";
+}
+
+TEST(SpinWheelTicks, TheWheelTicksOncePerSectorEdgeItPasses) {
+    struct Case {
+        float from, to;
+        int edges;
+    };
+    // The sectors' edges stand at 0, 45, 87, 135, 177, 225, 270 and 315 degrees or near them;
+    // what matters is that a frame inside one sector has none and a whole turn has all eight.
+    const Case cases[] = {{10.0f, 20.0f, 0}, {20.0f, 10.0f, 0}, {0.0f, 360.0f, 8}, {5.0f, 725.0f, 16}, {-1.0f, 1.0f, 1}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(SpinWheel::SectorEdgesBetween(c.from, c.to), c.edges) << c.from << " to " << c.to;
+    }
 }
 
 }  // namespace

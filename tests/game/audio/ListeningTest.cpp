@@ -61,6 +61,7 @@ protected:
 TEST_F(ListeningTest, ThrowMakesSoundAndAMutedSourceRendersSilence) {
     ASSERT_NE(loopback, nullptr);
     Load(LevelLayout{});
+    audio().StopMusic();  // the throw alone
     struct Case {
         const char* what;
         bool isMuted;
@@ -91,24 +92,26 @@ TEST_F(ListeningTest, ThrowMakesSoundAndAMutedSourceRendersSilence) {
 TEST_F(ListeningTest, APitchOf105AgainstOneOf095ShowsInTheZeroCrossingRate) {
     ASSERT_NE(loopback, nullptr);
     Load(LevelLayout{});
-    // The defeat tune's first note is a plain tone (G4 with small odd overtones).
+    audio().StopMusic();
+    // The diamond's ping is a glockenspiel's B6, close to a plain tone.
     auto rateAt = [&](float pitch) {
-        WithoutSpread("Defeat", pitch);
-        audio().Play("Defeat");
-        Listen(0.05);  // past the note's attack
-        const std::vector<float> note = Listen(0.25);
-        audio().Stop("Defeat");
+        WithoutSpread("Diamond", pitch);
+        audio().Play("Diamond");
+        Listen(0.03);  // past the note's attack
+        const std::vector<float> note = Listen(0.3);
+        audio().Stop("Diamond");
         return ZeroCrossingRate(note, rate);
     };
     const double high = rateAt(1.05f);
     const double low = rateAt(0.95f);
     EXPECT_NEAR(high / low, 1.05 / 0.95, 0.01) << high << " against " << low << " crossings a second";
-    EXPECT_NEAR(high, 2.0 * 392.0 * 1.05, 2.0 * 392.0 * 0.03) << "twice the note's frequency";
+    EXPECT_NEAR(high, 2.0 * 1975.5 * 1.05, 2.0 * 1975.5 * 0.03) << "twice the note's frequency";
 }
 
 TEST_F(ListeningTest, TwoQuickPlaysOfOneSoundDoNotOverlap) {
     ASSERT_NE(loopback, nullptr);
     Load(LevelLayout{});
+    audio().StopMusic();
     WithoutSpread("Throw");
     audio().Play("Throw");
     const std::vector<float> once = Listen(0.5);
@@ -141,20 +144,27 @@ TEST_F(ListeningTest, TheWaterThemeGoesOnAcrossASceneReloadAndStopsAtTheWin) {
         ASSERT_GT(level, audible);
     }
 
-    // A reload into a plain level, which starts no theme of its own.
+    // A reload into a plain level, whose theme takes over.
     store.SetInt("LevelCount", 2);
     engine.LoadScene("MainLevel");
     scene().StartPending();
     gameManager().StartGame();
     const std::vector<float> acrossTheLoad = FramesListening(30);
     EXPECT_GT(*std::min_element(acrossTheLoad.begin(), acrossTheLoad.end()), audible) << "no gap at the load";
-    EXPECT_TRUE(SoundNamed("WaterTheme").source->IsPlaying());
+    EXPECT_FALSE(SoundNamed("WaterTheme").source->IsPlaying());
+    EXPECT_TRUE(SoundNamed("PlainTheme").source->IsPlaying());
 
     DropBallInto(0);  // the one ball of the route wins
     ASSERT_TRUE(gameManager().isPlayerWon);
-    EXPECT_FALSE(SoundNamed("WaterTheme").source->IsPlaying());
-    FramesListening(static_cast<int>(SoundNamed("Victory").source->Clip()->Seconds() / 0.95 / frameTime) + 5);
-    EXPECT_EQ(Peak(Listen(0.3)), 0.0f) << "once the jingle is over, nothing sounds";
+    EXPECT_FALSE(SoundNamed("PlainTheme").source->IsPlaying());
+    EXPECT_TRUE(SoundNamed("ScreenTheme").source->IsPlaying()) << "the screens' theme comes in under the jingle";
+    FramesListening(60);
+    EXPECT_LT(SoundNamed("ScreenTheme").source->Gain(), 0.5f * SoundNamed("ScreenTheme").volume);
+    FramesListening(static_cast<int>(SoundNamed("Victory").source->Clip()->Seconds() / 0.95 / frameTime) + 120);
+    EXPECT_FALSE(SoundNamed("Victory").source->IsPlaying());
+    EXPECT_FLOAT_EQ(SoundNamed("ScreenTheme").source->Gain(), SoundNamed("ScreenTheme").volume)
+        << "back up once the jingle is over";
+    EXPECT_GT(Rms(Listen(0.5)), audible);
 }
 
 TEST_F(ListeningTest, WithSoundStoredOffAtStartUpEverySoundIsSilentUntilItIsTurnedOn) {
@@ -178,7 +188,7 @@ TEST_F(ListeningTest, TheWaterThemeLoopsWithoutAClick) {
     ASSERT_NE(loopback, nullptr);
     Load(LevelLayout{});
     WithoutSpread("WaterTheme");
-    audio().Play("WaterTheme");
+    audio().PlayMusic("WaterTheme");
     const double length = SoundNamed("WaterTheme").source->Clip()->Seconds();
     ASSERT_GE(length, 8.0);
     // Two passes: the seam sits at `length` seconds into the mix.
