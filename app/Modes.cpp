@@ -4,11 +4,11 @@
 #include <cstring>
 #include <string>
 
-#include "app/BalanceMode.h"
-#include "app/ComponentTypes.h"
-#include "app/PlayMode.h"
-#include "app/SimMode.h"
-#include "app/ValidateMode.h"
+#include "app/balance/BalanceMode.h"
+#include "app/session/ComponentTypes.h"
+#include "app/play/PlayMode.h"
+#include "app/sim/SimMode.h"
+#include "app/validate/ValidateMode.h"
 #include "platform/core/ComponentRegistry.h"
 
 namespace tt {

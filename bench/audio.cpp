@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/SimSession.h"
+#include "app/session/GameSession.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/OpenAlAudio.h"
 #include "platform/audio/SilentAudio.h"
@@ -66,7 +66,7 @@ BENCHMARK(BM_DecodeEveryClip)->Unit(benchmark::kMillisecond);
 void BM_SimRaceHeard(benchmark::State& state) {
     double simulated = 0.0;
     for (auto _ : state) {
-        tt::SimConfig config;
+        tt::SessionConfig config;
         config.level = 8;
         config.seed = 3;
         config.isAutoplay = true;
@@ -74,7 +74,7 @@ void BM_SimRaceHeard(benchmark::State& state) {
         config.maxSeconds = 120.0;
         config.contentDir = TT_CONTENT_DIR;
         config.audio = state.range(0) == 1 ? tt::AudioOutput::Loopback : tt::AudioOutput::Silent;
-        tt::SimSession session(config);
+        tt::GameSession session(config);
         simulated += session.Run().seconds;
     }
     state.counters["simSecondsPerSecond"] = benchmark::Counter(simulated, benchmark::Counter::kIsRate);

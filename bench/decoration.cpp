@@ -12,7 +12,7 @@
 #include <memory>
 #include <string>
 
-#include "app/SimSession.h"
+#include "app/session/GameSession.h"
 #include "bench/OffscreenWindow.h"
 #include "bench/Rounds.h"
 #include "platform/render/GlRenderer.h"
@@ -29,13 +29,13 @@ tt::Window* SharedWindow() { return tt::bench::SharedWindow("bench_decoration");
 /// Level 1 after 150 frames of the bot: every box carries its number, the gradient is shown.
 const tt::RenderFrame& DecoratedFrame() {
     static const tt::RenderFrame frame = [] {
-        tt::SimConfig config;
+        tt::SessionConfig config;
         config.level = 1;
         config.isAutoplay = true;
         config.screenWidth = width;
         config.screenHeight = height;
         config.contentDir = TT_CONTENT_DIR;
-        tt::SimSession session(config);
+        tt::GameSession session(config);
         for (int i = 0; i < 150; ++i) {
             session.Step();
         }

@@ -23,7 +23,7 @@
 #include <string>
 #include <vector>
 
-#include "app/SimSession.h"
+#include "app/session/GameSession.h"
 #include "bench/BareBullet.h"
 #include "bench/Rounds.h"
 #include "platform/physics/PhysicsSystem.h"
@@ -43,8 +43,8 @@ int LevelCount() {
     return count;
 }
 
-tt::SimConfig RaceConfig(int level, unsigned long long seed) {
-    tt::SimConfig config;
+tt::SessionConfig RaceConfig(int level, unsigned long long seed) {
+    tt::SessionConfig config;
     config.level = level;
     config.seed = seed;
     config.frameTime = frameTime;
@@ -160,7 +160,7 @@ std::pair<double, double> RaceRound(int levels, long long* frames) {
     const auto begin = Clock::now();
     for (int level = 1; level <= levels; ++level) {
         for (int seed = 1; seed <= seedCount; ++seed) {
-            tt::SimSession session(RaceConfig(level, static_cast<unsigned long long>(seed)));
+            tt::GameSession session(RaceConfig(level, static_cast<unsigned long long>(seed)));
             const tt::SimResult result = session.Run();
             simulated += result.seconds;
             *frames += result.frames;
@@ -184,7 +184,7 @@ constexpr int snapshotEvery = 240;
 void StepRound(int level, unsigned long long seed, double& gameSeconds, double& bareSeconds, double& bareExactSeconds,
                double& gameBulletSeconds,
                long long& steps, long long& bodies, long long& snapshots) {
-    tt::SimSession session(RaceConfig(level, seed));
+    tt::GameSession session(RaceConfig(level, seed));
     while (!session.IsDone()) {
         const long long frame = session.FrameCount();
         if (frame < firstSnapshotFrame || (frame - firstSnapshotFrame) % snapshotEvery != 0) {
@@ -295,19 +295,19 @@ double bestSharedSetUpSeconds = std::numeric_limits<double>::infinity();
 /// process does), and on the content the session before it read.
 void BM_SessionSetUp(benchmark::State& state) {
     const int levels = LevelCount();
-    { tt::SimSession warm(RaceConfig(1, 1)); }  // leaves shared content behind
+    { tt::GameSession warm(RaceConfig(1, 1)); }  // leaves shared content behind
     for (auto _ : state) {
         double fresh = 0.0;
         double shared = 0.0;
         for (int level = 1; level <= levels; ++level) {
             auto begin = Clock::now();
             {
-                tt::SimSession session(RaceConfig(level, 1), std::make_shared<tt::GameContent>(TT_CONTENT_DIR));
+                tt::GameSession session(RaceConfig(level, 1), std::make_shared<tt::GameContent>(TT_CONTENT_DIR));
                 fresh += Seconds(Clock::now() - begin);
             }
             begin = Clock::now();
             {
-                tt::SimSession session(RaceConfig(level, 1));
+                tt::GameSession session(RaceConfig(level, 1));
                 shared += Seconds(Clock::now() - begin);
             }
         }

@@ -15,7 +15,7 @@
 #include <memory>
 #include <string>
 
-#include "app/SimSession.h"
+#include "app/session/GameSession.h"
 #include "bench/OffscreenWindow.h"
 #include "bench/Rounds.h"
 #include "platform/render/GlRenderer.h"
@@ -32,20 +32,20 @@ tt::Window* SharedWindow() { return tt::bench::SharedWindow("bench_render"); }
 
 /// The play scene of `level` after `frames` frames of the bot playing: balls in flight, poses.
 struct PlayedScene {
-    std::unique_ptr<tt::SimSession> session;
+    std::unique_ptr<tt::GameSession> session;
     tt::RenderFrame frame;
     tt::LayoutPlan uiPlan;  // kept across frames, as play keeps it
 
     /// Level 0 is the start screen over the first level, before play.
     PlayedScene(int level, int frames) {
-        tt::SimConfig config;
+        tt::SessionConfig config;
         config.level = level == 0 ? 1 : level;
         config.isNoStart = level == 0;
         config.isAutoplay = true;
         config.screenWidth = width;
         config.screenHeight = height;
         config.contentDir = TT_CONTENT_DIR;
-        session = std::make_unique<tt::SimSession>(config);
+        session = std::make_unique<tt::GameSession>(config);
         for (int i = 0; i < frames; ++i) {
             session->Step();
         }

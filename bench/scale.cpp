@@ -21,7 +21,7 @@
 #include <string>
 #include <vector>
 
-#include "app/SimSession.h"
+#include "app/session/GameSession.h"
 #include "bench/Rounds.h"
 #include "platform/content/Json.h"
 
@@ -170,14 +170,14 @@ void BM_Frame(benchmark::State& state) {
     Variant& variant = Variants()[static_cast<std::size_t>(state.range(0))];
     state.SetLabel(variant.name);
     for (auto _ : state) {
-        tt::SimConfig config;
+        tt::SessionConfig config;
         config.level = 1;
         config.seed = 2;
         config.frameTime = 1.0f / 60.0f;
         config.isAutoplay = true;
         config.frames = raceFrames;
         config.contentDir = variant.folder;
-        tt::SimSession session(config);
+        tt::GameSession session(config);
         const auto begin = Clock::now();
         long long frames = 0;
         while (!session.IsDone()) {

@@ -4,7 +4,7 @@
 
 #include <cstdio>
 
-#include "app/SimSession.h"
+#include "app/session/GameSession.h"
 
 namespace {
 
@@ -12,13 +12,13 @@ void BM_SimRace(benchmark::State& state) {
     double simulated = 0.0;
     long long frames = 0;
     for (auto _ : state) {
-        tt::SimConfig config;
+        tt::SessionConfig config;
         config.level = static_cast<int>(state.range(0));
         config.isAutoplay = true;
         config.isUntilFinished = true;
         config.maxSeconds = 120.0;
         config.contentDir = TT_CONTENT_DIR;
-        tt::SimSession session(config);
+        tt::GameSession session(config);
         const tt::SimResult result = session.Run();
         simulated += result.seconds;
         frames += result.frames;

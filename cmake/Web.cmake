@@ -25,7 +25,7 @@ set(desktopOnly
   platform/render/PngReader.cpp platform/render/PngWriter.cpp platform/haptics/SdlRumble.cpp
   platform/audio/OpenAlAudio.cpp platform/audio/AudioClip.cpp
   platform/store/SqliteStore.cpp platform/store/StoreSalvage.cpp platform/store/WalCheckpointer.cpp
-  app/main.cpp app/DesktopBackends.cpp)
+  app/main.cpp app/session/DesktopBackends.cpp)
 foreach(file ${desktopOnly})
   list(REMOVE_ITEM sources ${CMAKE_SOURCE_DIR}/${file})
 endforeach()

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "app/ComponentTypes.h"
-#include "app/ScriptRecorder.h"
-#include "app/SimScript.h"
+#include "app/session/ComponentTypes.h"
+#include "app/session/ScriptRecorder.h"
+#include "app/session/SimScript.h"
 #include "platform/content/Json.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Fields.h"

@@ -13,9 +13,9 @@
 #include <string_view>
 #include <vector>
 
-#include "app/ComponentTypes.h"
-#include "app/SimScript.h"
-#include "app/SimSession.h"
+#include "app/session/ComponentTypes.h"
+#include "app/session/SimScript.h"
+#include "app/session/GameSession.h"
 #include "platform/content/ContentFault.h"
 #include "platform/content/ContentLibrary.h"
 #include "platform/core/ComponentRegistry.h"
@@ -77,10 +77,10 @@ ContentCopy& Copy() {
     return copy;
 }
 
-void Play(SimConfig config, long long frames) {
+void Play(SessionConfig config, long long frames) {
     config.frames = frames;
     config.isAutoplay = true;
-    SimSession session(std::move(config));
+    GameSession session(std::move(config));
     session.Run();
 }
 
@@ -127,7 +127,7 @@ void TryContent(std::span<const std::uint8_t> input, long long framesPlayed) {
         }
     }
     if (isValid) {
-        SimConfig config;
+        SessionConfig config;
         config.contentDir = copy.root;
         try {
             Play(config, framesPlayed);
@@ -153,7 +153,7 @@ void FeedScript(std::span<const std::uint8_t> input) {
     } catch (const std::runtime_error&) {
         return;  // refused with a message: what bad input should get
     }
-    SimConfig config;
+    SessionConfig config;
     config.contentDir = TT_CONTENT_DIR;
     config.script = std::move(events);
     Play(config, scriptFrames);

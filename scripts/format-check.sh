@@ -19,8 +19,10 @@ if [ -z "$base" ]; then
   done
 fi
 base="${base:-HEAD}"
-out="$(git clang-format --quiet --diff --extensions cpp,h "$base" -- app game platform tests bench fuzz tools 2>&1 || true)"
-if [ -n "$out" ] && ! grep -qE '^(no modified files to format|clang-format did not modify any files)$' <<<"$out"; then
+# Renamed files count only for the lines that changed in them (-M): a move is not a change of layout.
+out="$(git diff -U0 -M --no-color "$base" -- 'app/*' 'game/*' 'platform/*' 'tests/*' 'bench/*' 'fuzz/*' 'tools/*' |
+  clang-format-diff -p1 -regex '.*\.(cpp|h)' 2>&1 || true)"
+if [ -n "$out" ]; then
   echo "$out"
   echo "format-check: the lines above, changed since $(git rev-parse --short "$base"), are not laid out as .clang-format says;" >&2
   echo "  'git clang-format $(git rev-parse --short "$base")' lays them out" >&2

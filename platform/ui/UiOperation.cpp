@@ -46,6 +46,14 @@ SceneObject* ShownButtonCalling(SceneObject& object, const std::string& name) {
     return nullptr;
 }
 
+/// False, with `why` in `error` when there is one.
+bool Fail(std::string* error, std::string why) {
+    if (error != nullptr) {
+        *error = std::move(why);
+    }
+    return false;
+}
+
 std::string JoinNames(const std::vector<std::string>& names) {
     std::string joined;
     for (const auto& name : names) {
@@ -104,12 +112,7 @@ std::string CheckOperation(const std::string& name, const ObjectRef& target, con
 
 bool InvokeOperation(const std::string& name, const ObjectRef& target, Scene& scene, SceneObject& caller,
                      std::string* error) {
-    const auto fail = [&](std::string why) {
-        if (error != nullptr) {
-            *error = std::move(why);
-        }
-        return false;
-    };
+    const auto fail = [error](std::string why) { return Fail(error, std::move(why)); };
     OperationName parsed;
     if (!ParseOperationName(name, parsed)) {
         return fail("\"" + name + "\" is not \"Type.Operation\"");
@@ -165,12 +168,7 @@ std::string ResolveOperation(const std::string& name, const std::vector<std::str
 }
 
 bool InvokeShownOperation(const std::string& name, const ObjectRef& target, Scene& scene, std::string* error) {
-    const auto fail = [&](std::string why) {
-        if (error != nullptr) {
-            *error = std::move(why);
-        }
-        return false;
-    };
+    const auto fail = [error](std::string why) { return Fail(error, std::move(why)); };
     OperationName parsed;
     if (!ParseOperationName(name, parsed)) {
         return fail("\"" + name + "\" is not \"Type.Operation\"");

@@ -7,7 +7,7 @@
 #include <regex>
 #include <string>
 
-#include "app/BalancePlot.h"
+#include "app/balance/BalancePlot.h"
 
 namespace tt {
 namespace {

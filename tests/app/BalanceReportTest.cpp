@@ -1,7 +1,7 @@
 // The figures a balance run reads from its runs: medians, win counts and rates, race lengths.
 #include <gtest/gtest.h>
 
-#include "app/BalanceReport.h"
+#include "app/balance/BalanceReport.h"
 
 namespace tt {
 namespace {

@@ -9,8 +9,8 @@
 #include <iterator>
 #include <string>
 
-#include "app/GameContent.h"
-#include "app/SimSession.h"
+#include "app/session/GameContent.h"
+#include "app/session/GameSession.h"
 
 namespace tt {
 namespace {
@@ -75,17 +75,17 @@ std::string ReadAll(const fs::path& file) {
 }
 
 TEST_F(GameContentTest, ARaceOnSharedContentIsTheRaceOnFreshContent) {
-    SimConfig config;
+    SessionConfig config;
     config.contentDir = TT_CONTENT_DIR;
     config.isAutoplay = true;
     config.level = 4;
     config.seed = 3;
     config.frames = 600;
     config.dumpFile = (root / "fresh.jsonl").string();
-    SimSession(config, std::make_shared<GameContent>(config.contentDir)).Run();
+    GameSession(config, std::make_shared<GameContent>(config.contentDir)).Run();
     for (const char* name : {"first.jsonl", "second.jsonl"}) {
         config.dumpFile = (root / name).string();
-        SimSession(config).Run();
+        GameSession(config).Run();
     }
     const std::string fresh = ReadAll(root / "fresh.jsonl");
     EXPECT_GT(fresh.size(), 1000u);

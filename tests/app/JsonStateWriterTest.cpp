@@ -2,7 +2,7 @@
 // objects nested, floats kept as floats.
 #include <gtest/gtest.h>
 
-#include "app/JsonStateWriter.h"
+#include "app/session/JsonStateWriter.h"
 
 namespace tt {
 namespace {

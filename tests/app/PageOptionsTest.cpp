@@ -5,20 +5,20 @@
 #include <string>
 
 #include "app/Options.h"
-#include "app/PageOptions.h"
+#include "app/web/PageOptions.h"
 
 namespace tt {
 namespace {
 
 TEST(PageOptionsTest, TheQueryChoosesAutoplaySoloSeedAndLevel) {
-    SimConfig plain;
+    SessionConfig plain;
     ReadPageOptions("", plain);
     EXPECT_FALSE(plain.isAutoplay);
     EXPECT_FALSE(plain.isSolo);
     EXPECT_FALSE(plain.level.has_value());
     EXPECT_EQ(plain.seed, 1u);
 
-    SimConfig all;
+    SessionConfig all;
     ReadPageOptions("autoplay&seed=42&level=3&solo&", all);
     EXPECT_TRUE(all.isAutoplay);
     EXPECT_TRUE(all.isSolo);
@@ -43,7 +43,7 @@ TEST(PageOptionsTest, AnythingElseIsRefusedNamingTheFault) {
         {"seed=1&bogus", "unknown option 'bogus'"},
     };
     for (const Case& c : cases) {
-        SimConfig config;
+        SessionConfig config;
         try {
             ReadPageOptions(c.query, config);
             ADD_FAILURE() << c.query << " was accepted";

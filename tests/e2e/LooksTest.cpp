@@ -7,7 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "SimRunner.h"
-#include "app/SimSession.h"
+#include "app/session/GameSession.h"
 #include "game/presentation/DecalPreProcessor.h"
 #include "platform/render/scene/DecalProjector.h"
 
@@ -58,11 +58,11 @@ TEST(Looks, TheStoredGradientCountPicksThePlainLevelsGradientAndTheDumpShowsItsK
 }
 
 TEST(Looks, EveryBoxsNumberDrawsItsOwnOffsetAtStartUp) {
-    SimConfig config;
+    SessionConfig config;
     config.level = 4;
     config.isNoStart = true;
     config.contentDir = TT_CONTENT_DIR;
-    SimSession session(config);
+    GameSession session(config);
     session.Step();
     std::set<float> offsets;
     int decals = 0;

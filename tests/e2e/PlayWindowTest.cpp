@@ -13,8 +13,8 @@
 #include <set>
 
 #include "SimRunner.h"
-#include "app/PlayLoop.h"
-#include "app/SimSession.h"
+#include "app/play/PlayLoop.h"
+#include "app/session/GameSession.h"
 #include "game/audio/AudioManager.h"
 #include "game/levels/GameManager.h"
 #include "game/levels/PlayerParent.h"
@@ -33,8 +33,8 @@ namespace {
 
 constexpr float frameTime = 1.0f / 60.0f;
 
-SimConfig LevelConfig(int level) {
-    SimConfig config;
+SessionConfig LevelConfig(int level) {
+    SessionConfig config;
     config.level = level;
     config.isNoStart = true;
     config.screenWidth = frameWidth;
@@ -43,7 +43,7 @@ SimConfig LevelConfig(int level) {
     return config;
 }
 
-PlayerController& Player(SimSession& session) {
+PlayerController& Player(GameSession& session) {
     PlayerController* player = session.GetEngine().ActiveScene()->FindObjectOfType<PlayerController>();
     EXPECT_NE(player, nullptr);
     return *player;
@@ -82,9 +82,9 @@ TEST_P(PlayScreenshotTest, ShowsTheBackgroundTheBoxesTheCharacterAndTheBall) {
     ASSERT_EQ(image.height, frameHeight);
 
     // The same run in this process says where things are and what the camera shows.
-    SimConfig config = LevelConfig(c.level);
+    SessionConfig config = LevelConfig(c.level);
     config.isNoStart = false;
-    SimSession session(config);
+    GameSession session(config);
     for (int i = 0; i < frames; ++i) {
         session.Step();
     }
@@ -182,10 +182,10 @@ TEST(PlayScreensTest, TheScreensAreDrawnOverTheViewInPortraitAndLandscape) {
         ASSERT_TRUE(ReadPng(shot.string(), image, &error)) << error;
         ASSERT_EQ(image.width, c.width);
 
-        SimConfig config = LevelConfig(1);
+        SessionConfig config = LevelConfig(1);
         config.screenWidth = c.width;
         config.screenHeight = c.height;
-        SimSession session(config);
+        GameSession session(config);
         session.Step();
         const auto play = UiInput::FindWidgetCentre(*session.GetEngine().ActiveScene(), session.Screen(), "PlayButton");
         ASSERT_TRUE(play);

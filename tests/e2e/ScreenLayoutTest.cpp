@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/SimSession.h"
+#include "app/session/GameSession.h"
 #include "game/levels/GameManager.h"
 #include "platform/core/SceneObject.h"
 #include "platform/ui/RectTransform.h"
@@ -61,14 +61,14 @@ TEST(ScreenLayout, EveryScreenFitsTheSafeAreaWithNothingCoveredAtEverySize) {
         SCOPED_TRACE(name);
         for (const ScreenCase& screen : screens) {
             SCOPED_TRACE(screen.what);
-            SimConfig config;
+            SessionConfig config;
             config.level = 1;
             config.isNoStart = !screen.isStarted;
             config.screenWidth = size.width;
             config.screenHeight = size.height;
             config.safeArea = size.inset;
             config.contentDir = TT_CONTENT_DIR;
-            SimSession session(config);
+            GameSession session(config);
             session.Step();
             const Scene& scene = *session.GetEngine().ActiveScene();
             const std::vector<LaidOutCanvas> canvases = LayOutCanvases(scene, session.Screen());

@@ -6,7 +6,7 @@
 #include <cstdlib>
 
 #include "SimRunner.h"
-#include "app/SimSession.h"
+#include "app/session/GameSession.h"
 #include "platform/render/PngReader.h"
 #include "platform/render/RenderTestWindow.h"
 #include "platform/render/SceneView.h"
@@ -45,7 +45,7 @@ TEST(ShopWindow, TheShopShowsTheCharacterOnShowItsPriceTheBalanceAndTheButtons) 
     ASSERT_EQ(image.width, frameWidth);
 
     // The same taps in this process say where things are.
-    SimConfig config;
+    SessionConfig config;
     config.isNoStart = true;
     config.screenWidth = frameWidth;
     config.screenHeight = frameHeight;
@@ -59,7 +59,7 @@ TEST(ShopWindow, TheShopShowsTheCharacterOnShowItsPriceTheBalanceAndTheButtons) 
         tap.name = widget;
         config.script.push_back(tap);
     }
-    SimSession session(config);
+    GameSession session(config);
     for (int i = 0; i < frames; ++i) {
         session.Step();
     }

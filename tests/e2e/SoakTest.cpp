@@ -18,7 +18,7 @@
 extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 #endif
 
-#include "app/SimSession.h"
+#include "app/session/GameSession.h"
 #include "game/levels/GameManager.h"
 #include "game/levels/LevelCreator.h"
 #include "game/screens/UIManager.h"
@@ -49,12 +49,12 @@ class SoakTest : public ::testing::TestWithParam<int> {};
 TEST_P(SoakTest, RacesOnEveryLevelWithReloadsStayWholeAndFlat) {
     const int shard = GetParam();
     const int races = Races() / shards + (shard < Races() % shards ? 1 : 0);
-    SimConfig config;
+    SessionConfig config;
     config.contentDir = TT_CONTENT_DIR;
     config.isAutoplay = true;
     config.isNoStart = true;
     config.seed = 1000 + static_cast<unsigned>(shard);
-    SimSession session(config);
+    GameSession session(config);
     Engine& engine = session.GetEngine();
 
     std::vector<std::size_t> inUse;

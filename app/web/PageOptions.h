@@ -1,0 +1,15 @@
+// The web page's options, from its address's query: `?autoplay&seed=3&level=2&solo`, the
+// same meanings as `play`'s options of those names.
+#pragma once
+
+#include <string>
+
+#include "app/session/GameSession.h"
+
+namespace tt {
+
+/// Reads `query` (without the '?') into `session`. Throws OptionError naming the fault: an
+/// unknown name, a value where none goes, a missing or malformed number.
+void ReadPageOptions(const std::string& query, SessionConfig& session);
+
+}  // namespace tt
