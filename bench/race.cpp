@@ -302,7 +302,9 @@ void BM_SessionSetUp(benchmark::State& state) {
         for (int level = 1; level <= levels; ++level) {
             auto begin = Clock::now();
             {
-                tt::GameSession session(RaceConfig(level, 1), std::make_shared<tt::GameContent>(TT_CONTENT_DIR));
+                auto content = std::make_shared<tt::GameContent>(TT_CONTENT_DIR);
+                content->ReadLevelsWhenPlayed();  // as a `sim` process reads it
+                tt::GameSession session(RaceConfig(level, 1), std::move(content));
                 fresh += Seconds(Clock::now() - begin);
             }
             begin = Clock::now();

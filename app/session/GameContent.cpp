@@ -27,6 +27,8 @@ std::shared_ptr<GameContent> GameContent::Shared(const std::filesystem::path& co
         return kept;
     }
     kept = std::make_shared<GameContent>(contentDir);
+    // A session plays one level at a time: reading all of them made most of a short run's cost.
+    kept->ReadLevelsWhenPlayed();
     keptDir = contentDir;
     return kept;
 }

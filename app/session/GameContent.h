@@ -24,8 +24,13 @@ struct GameContent {
     /// The content of `contentDir` that the last session over it read, when no session holds
     /// it any more and none of its files changed since (ContentLibrary::IsUnchanged); otherwise
     /// a fresh one, kept for the next call. Everything a fresh one would check was checked
-    /// when it was read, and its faults are reported again by every build.
+    /// when it was read, and its faults are reported again by every build. Its levels are read
+    /// when first played (ReadLevelsWhenPlayed).
     static std::shared_ptr<GameContent> Shared(const std::filesystem::path& contentDir);
+
+    /// Levels are read when first played instead of with the scene naming them all; each is
+    /// checked in full then. Before the first read.
+    void ReadLevelsWhenPlayed() { library.ReadOnFirstUse("levels/"); }
 
     ComponentRegistry registry;
     ContentLibrary library;  ///< over `registry`, declared after it

@@ -58,7 +58,13 @@ GameSession::GameSession(SessionConfig config_, std::shared_ptr<GameContent> con
     if (content == nullptr) {
         content = GameContent::Shared(config.contentDir);
     }
-    engine = std::make_unique<Engine>(*store, MakeSceneBuilder(content->library));
+    engine = std::make_unique<Engine>(*store, [this, build = MakeSceneBuilder(content->library)](
+                                                  Engine& on, const std::string& name) {
+        if (isStarted && name == firstSceneName) {
+            ReadLevel(store->GetInt("LevelCount"));  // before the build whose checks look into it
+        }
+        return build(on, name);
+    });
     engine->random.Seed(config.seed);
     engine->SetSceneCatalog([dir = config.contentDir](const std::string& name) {
         std::error_code error;
@@ -73,6 +79,7 @@ GameSession::GameSession(SessionConfig config_, std::shared_ptr<GameContent> con
     engine->SetInput(this);
     engine->SetOutput(this);
     engine->SetSceneSetUp([this](Scene& scene) { SetUpScene(scene); });
+    CheckStartingLevel();
     engine->LoadScene(firstSceneName);
     if (const LevelCreator* creator = engine->ActiveScene()->FindObjectOfType<LevelCreator>();
         config.level && creator != nullptr && !creator->IsKnownLevelCount(*config.level)) {
@@ -80,19 +87,8 @@ GameSession::GameSession(SessionConfig config_, std::shared_ptr<GameContent> con
                                  std::to_string(creator->levels.size()) + " levels)");
     }
     // Written only once every input has passed its check: a refused run leaves the store as it was.
-    for (const auto& [key, value] : config.stringSets) {
-        store->SetString(key, value);
-    }
-    for (const auto& [key, value] : config.sets) {
-        if (const auto number = ParseInteger(value); number && *number >= INT32_MIN && *number <= INT32_MAX) {
-            store->SetInt(key, static_cast<int>(*number));
-        } else {
-            store->SetString(key, value);
-        }
-    }
-    if (config.level) {
-        store->SetInt("LevelCount", *config.level);
-    }
+    WriteStartValues(*store);
+    isStarted = true;
     const int stored = store->GetInt("LevelCount");
     levelNumber = stored == 0 ? 1 : stored;
     if (const LevelCreator* creator = engine->ActiveScene()->FindObjectOfType<LevelCreator>(); creator && !creator->levels.empty()) {
@@ -113,6 +109,41 @@ GameSession::GameSession(SessionConfig config_, std::shared_ptr<GameContent> con
         run.levelFile = levelFile;
         run.contentHash = ContentFileHash(config.contentDir / (levelFile + ".json"));
         recorder.emplace(config.recordFile, std::move(run));
+    }
+}
+
+void GameSession::CheckStartingLevel() {
+    // Levels are read when first played: the scene's checks look into the one this run starts
+    // on when it is read before the scene's build. A throw-away build finds the level list.
+    const std::unique_ptr<Scene> levelList = content->library.BuildScene(*engine, firstSceneName);
+    if (const LevelCreator* creator = levelList->FindObjectOfType<LevelCreator>()) {
+        levels = creator->levels;
+    }
+    MemoryStore starting;
+    starting.SetInt("LevelCount", store->GetInt("LevelCount"));
+    WriteStartValues(starting);
+    ReadLevel(starting.GetInt("LevelCount"));
+}
+
+void GameSession::ReadLevel(int levelCount) {
+    if (const std::size_t index = LevelTemplateIndex(levelCount, levels.size()); index < levels.size() && levels[index]) {
+        content->library.CheckOnFirstUse(*engine, *levels[index].resolved);
+    }
+}
+
+void GameSession::WriteStartValues(KeyValueStore& to) const {
+    for (const auto& [key, value] : config.stringSets) {
+        to.SetString(key, value);
+    }
+    for (const auto& [key, value] : config.sets) {
+        if (const auto number = ParseInteger(value); number && *number >= INT32_MIN && *number <= INT32_MAX) {
+            to.SetInt(key, static_cast<int>(*number));
+        } else {
+            to.SetString(key, value);
+        }
+    }
+    if (config.level) {
+        to.SetInt("LevelCount", *config.level);
     }
 }
 

@@ -156,6 +156,14 @@ private:
     void SetUpScene(Scene& scene);
     void WriteRunLine(const Scene& scene);
     float FrameTimeOf(long long index) const;
+    /// Reads the level the run starts on, before the scene's first build; throws ContentError
+    /// when it has faults.
+    void CheckStartingLevel();
+    /// Reads the level "LevelCount" = `levelCount` plays when it is not read yet (throws
+    /// ContentError when it has faults).
+    void ReadLevel(int levelCount);
+    /// The values the options put into the store (--set, --set-string, --level).
+    void WriteStartValues(KeyValueStore& to) const;
     void CheckRecordedContent();
     void WriteLine(const Json& line);
     /// Throws naming the dump file once a write to it failed (a full disk).
@@ -170,6 +178,8 @@ private:
     std::string audioWarning;
     std::string contentWarning;
     std::string levelFile;
+    std::vector<TemplateRef> levels;  ///< the play scene's level list
+    bool isStarted = false;           ///< the run's start values are in the store
     std::optional<ScriptRecorder> recorder;
     std::unique_ptr<AudioDevice> audio;  // declared before the engine: it outlives every source
     std::unique_ptr<HapticsDevice> haptics;

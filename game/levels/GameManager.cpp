@@ -44,8 +44,8 @@ void GameManager::ValidateContent(ContentFaultReport& report) const {
     const LevelCreator* creator = GetScene().FindObjectOfType<LevelCreator>();
     const std::vector<TemplateRef> none;
     for (const TemplateRef& level : creator != nullptr ? creator->levels : none) {
-        if (!level) {
-            continue;
+        if (!level || !level.resolved->IsRead()) {
+            continue;  // a level read at its first build is checked then
         }
         Scene scratch(GetEngine(), "palette check: " + level.name);
         const LevelController* controller = level.resolved->Build(scratch, nullptr).GetComponentInChildren<LevelController>();

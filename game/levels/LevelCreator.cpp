@@ -33,8 +33,10 @@ bool LevelCreator::IsKnownLevelCount(int levelCount) const {
     return levelCount >= 0 && static_cast<std::size_t>(levelCount) <= levels.size();
 }
 
-std::size_t LevelCreator::TemplateIndexFor(int levelCount) const {
-    return IsKnownLevelCount(levelCount) && levelCount > 0 ? static_cast<std::size_t>(levelCount - 1) : 0;
+std::size_t LevelCreator::TemplateIndexFor(int levelCount) const { return LevelTemplateIndex(levelCount, levels.size()); }
+
+std::size_t LevelTemplateIndex(int levelCount, std::size_t levelTotal) {
+    return levelCount > 0 && static_cast<std::size_t>(levelCount) <= levelTotal ? static_cast<std::size_t>(levelCount - 1) : 0;
 }
 
 }  // namespace tt

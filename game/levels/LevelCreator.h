@@ -8,6 +8,10 @@
 
 namespace tt {
 
+/// The index in a list of `levelTotal` level templates that "LevelCount" = `levelCount` plays:
+/// the first one for 0 and for counts beyond the list.
+std::size_t LevelTemplateIndex(int levelCount, std::size_t levelTotal);
+
 class LevelCreator : public Component {
 public:
     static constexpr const char* typeName = "LevelCreator";

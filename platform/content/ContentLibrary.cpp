@@ -74,9 +74,37 @@ struct ContentLibrary::Entry {
     std::vector<ContentFault> checkFaults;
 };
 
+// A template a scene names, read at its first build (or CheckOnFirstUse) and checked then.
+class ContentLibrary::Deferred final : public ObjectTemplate {
+public:
+    Deferred(ContentLibrary& library_, std::string name_, std::string scene_, ContentFault namedAt_)
+        : library(library_), name(std::move(name_)), scene(std::move(scene_)), namedAt(std::move(namedAt_)) {}
+
+    SceneObject& Build(Scene& into, SceneObject* parent) const override {
+        library.CheckOnFirstUse(into.GetEngine(), *this);
+        return target->Build(into, parent);
+    }
+    const std::string& Name() const override { return name; }
+    bool HasTopComponent(std::string_view typeName) const override {
+        return target == nullptr || target->HasTopComponent(typeName);
+    }
+    bool IsRead() const override { return target != nullptr; }
+
+private:
+    friend class ContentLibrary;
+    ContentLibrary& library;
+    std::string name;
+    std::string scene;     ///< the scene naming it, whose checks look into it
+    ContentFault namedAt;  ///< where the scene names it (file and JSON path)
+    mutable bool isChecked = false;
+    mutable std::shared_ptr<const ObjectTemplate> target;
+    mutable std::vector<ContentFault> faults;
+};
+
 class ContentLibrary::Resolver final : public TemplateResolver {
 public:
-    explicit Resolver(ContentLibrary& library_) : library(library_) {}
+    /// `scene_`: the scene whose file is read; empty for a template's.
+    Resolver(ContentLibrary& library_, std::string scene_) : library(library_), scene(std::move(scene_)) {}
 
     std::shared_ptr<const ObjectTemplate> Resolve(const std::string& name, const std::string& file,
                                                   const std::string& jsonPath,
@@ -104,16 +132,11 @@ public:
             fault("templates name each other more than " + std::to_string(maxTemplateChain) + " deep");
             return nullptr;
         }
+        if (auto later = library.LeftForFirstUse(name, scene, {file, jsonPath, ""})) {
+            return later;
+        }
         const Entry& entry = library.LoadTemplate(name);
-        if (entry.isMissing) {
-            fault("no template \"" + Excerpt(name) + "\" (" + library.DisplayName(Excerpt(name) + ".json") + " does not exist)");
-            return nullptr;
-        }
-        if (!entry.top) {
-            fault("template \"" + Excerpt(name) + "\" has faults");
-            Append(faults, entry.faults);
-            return nullptr;
-        }
+        library.AddReferenceFaults(entry, name, {file, jsonPath, ""}, faults);
         return entry.top;
     }
 
@@ -137,6 +160,7 @@ public:
 
 private:
     ContentLibrary& library;
+    std::string scene;
 };
 
 ContentLibrary::ContentLibrary(fs::path contentDir, const ComponentRegistry& registry_)
@@ -190,7 +214,7 @@ ContentLibrary::Entry& ContentLibrary::Load(const std::string& key, const std::s
         loading.push_back(name);
     }
     try {
-        Resolver resolver(*this);
+        Resolver resolver(*this, isScene ? name : std::string());
         entry.file = ReadContentFile(text, {name, shown, isScene}, registry, resolver, entry.faults);
     } catch (...) {
         // A component that throws while declaring its fields: forget the half-read entry.
@@ -207,6 +231,55 @@ ContentLibrary::Entry& ContentLibrary::Load(const std::string& key, const std::s
         }
     }
     return entry;
+}
+
+void ContentLibrary::AddReferenceFaults(const Entry& entry, const std::string& name, const ContentFault& namedAt,
+                                        std::vector<ContentFault>& faults) const {
+    auto fault = [&](std::string message) { faults.push_back({namedAt.file, namedAt.jsonPath, std::move(message)}); };
+    if (entry.isMissing) {
+        fault("no template \"" + Excerpt(name) + "\" (" + DisplayName(Excerpt(name) + ".json") + " does not exist)");
+    } else if (!entry.top) {
+        fault("template \"" + Excerpt(name) + "\" has faults");
+        Append(faults, entry.faults);
+    }
+}
+
+std::shared_ptr<const ObjectTemplate> ContentLibrary::LeftForFirstUse(const std::string& name, const std::string& scene,
+                                                                      ContentFault namedAt) {
+    if (deferredFolder.empty() || scene.empty() || !name.starts_with(deferredFolder) || entries.contains(name)) {
+        return nullptr;
+    }
+    std::error_code error;
+    if (!fs::is_regular_file(directory / (name + ".json"), error)) {
+        return nullptr;  // a missing file is reported with the scene, as ever
+    }
+    deferredNames.emplace(name, false);
+    return std::make_shared<Deferred>(*this, name, scene, std::move(namedAt));
+}
+
+void ContentLibrary::ReadOnFirstUse(std::string folder) { deferredFolder = std::move(folder); }
+
+void ContentLibrary::CheckOnFirstUse(Engine& engine, const ObjectTemplate& object) {
+    const auto* later = dynamic_cast<const Deferred*>(&object);
+    if (later == nullptr) {
+        return;
+    }
+    if (!later->isChecked) {
+        const Entry& entry = LoadTemplate(later->name);
+        std::vector<ContentFault> faults;
+        AddReferenceFaults(entry, later->name, later->namedAt, faults);
+        if (entry.top) {
+            later->target = entry.top;
+            deferredNames[later->name] = true;
+            std::vector<std::string> visited;
+            CheckTemplate(later->name, engine, faults, visited);
+        }
+        later->faults = WithoutRepeats(std::move(faults));
+        later->isChecked = true;
+    }
+    if (!later->faults.empty()) {
+        throw ContentError(later->faults);
+    }
 }
 
 std::shared_ptr<const ObjectTemplate> ContentLibrary::Template(std::string_view name) {
@@ -263,7 +336,9 @@ std::unique_ptr<Scene> ContentLibrary::BuildCheckedScene(Engine& engine, const s
     Append(faults, built.faults);
     std::vector<std::string> visited;
     for (const std::string& templateName : entry.file->templateNames) {
-        CheckTemplate(templateName, engine, faults, visited);
+        if (const auto left = deferredNames.find(templateName); left == deferredNames.end() || left->second) {
+            CheckTemplate(templateName, engine, faults, visited);
+        }
     }
     return scene;
 }

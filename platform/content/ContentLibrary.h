@@ -45,6 +45,18 @@ public:
     /// read again. Another thread may do this while nothing else uses the library.
     void ReadScene(std::string_view name);
 
+    /// Templates under `folder` ("levels/") that a scene names are read at their first use
+    /// (CheckOnFirstUse, or their first build) instead of with the scene. The scene's own checks
+    /// that look into them take them on trust until they are read, and run at the scene's
+    /// next build: read one before the build that plays it. Set before the first read, and not
+    /// for ValidateAll.
+    void ReadOnFirstUse(std::string folder);
+
+    /// Reads and checks `object` now, as the scene's first build would have, when it is a
+    /// template left for its first use (see ReadOnFirstUse); throws ContentError with its
+    /// faults, again at every call. Nothing for any other template.
+    void CheckOnFirstUse(Engine& engine, const ObjectTemplate& object);
+
     /// Checks every .json file of the folder (scenes/ holds scenes, the rest are templates) by
     /// building it into a throw-away scene; every fault found, each once.
     std::vector<ContentFault> ValidateAll(Engine& engine);
@@ -63,10 +75,18 @@ public:
 private:
     struct Entry;
     class Resolver;
+    class Deferred;
 
     Entry& LoadTemplate(const std::string& name);
     Entry& LoadScene(const std::string& name);
     Entry& Load(const std::string& key, const std::string& name, bool isScene);
+    /// The faults of naming the template `name` (read into `entry`) at `namedAt`'s place.
+    void AddReferenceFaults(const Entry& entry, const std::string& name, const ContentFault& namedAt,
+                            std::vector<ContentFault>& faults) const;
+    /// A stand-in for `name`, named by `scene` at `namedAt`, when it is left for its first
+    /// build (see ReadOnFirstUse); null when it is read now.
+    std::shared_ptr<const ObjectTemplate> LeftForFirstUse(const std::string& name, const std::string& scene,
+                                                          ContentFault namedAt);
     /// Adds the faults of building the template (and those it names) for the first time.
     void CheckTemplate(const std::string& name, Engine& engine, std::vector<ContentFault>& faults,
                        std::vector<std::string>& visited);
@@ -80,6 +100,8 @@ private:
     std::map<std::string, std::unique_ptr<Entry>, std::less<>> entries;
     std::map<std::string, bool> assetsFound;  ///< asset files looked for, and whether they were there
     std::vector<std::string> loading;  ///< templates being read, outermost first, to find cycles
+    std::string deferredFolder;        ///< empty: every template is read with the file naming it
+    std::map<std::string, bool> deferredNames;  ///< templates left for their first build, and whether read since
 };
 
 }  // namespace tt

@@ -32,6 +32,9 @@ public:
         (void)typeName;
         return true;
     }
+    /// False for a template left to be read at its first build: content checks that look
+    /// into it wait for that build, which runs them.
+    virtual bool IsRead() const { return true; }
 };
 
 /// A reference to a template by its name in the content folder ("templates/ball").

@@ -194,11 +194,14 @@ TEST(Validate, ALevelsBackgroundColourBeyondThePaletteIsCaughtByValidateAndAtSta
         << faulty.output;
     EXPECT_NE(faulty.output.find("asks for background colour 40"), std::string::npos) << faulty.output;
 
-    // The scene's first build runs the same check: any level's run is refused with the message.
-    const SimRun started = RunTosstide({"sim", "--content", (dir / "content").string(), "--level", "1", "--frames", "1"});
+    // A run reads the level it plays and runs the same check on it: a run of that level is
+    // refused with the message, while another level plays.
+    const SimRun started = RunTosstide({"sim", "--content", (dir / "content").string(), "--level", "4", "--frames", "1"});
     EXPECT_EQ(started.exitCode, 1) << started.output;
     EXPECT_NE(started.output.find("content/scenes/MainLevel.json: /objects/"), std::string::npos) << started.output;
     EXPECT_NE(started.output.find("levels/04.json: the LevelController on '"), std::string::npos) << started.output;
+    const SimRun other = RunTosstide({"sim", "--content", (dir / "content").string(), "--level", "1", "--frames", "1"});
+    EXPECT_EQ(other.exitCode, 0) << other.output;
 }
 
 }  // namespace

@@ -90,10 +90,13 @@ TEST_P(SoakTest, RacesOnEveryLevelWithReloadsStayWholeAndFlat) {
     // Most races end; one that the bot cannot finish would be a finding of its own.
     EXPECT_GE(finished * 10, races * 9) << finished << " of " << races << " races finished";
 
-    // Flat: after the first round of levels has warmed every cache, the memory in use after a
-    // race grows by no more than a megabyte however many races follow.
+    // Flat: after the first round of levels has warmed every cache (each level file is read
+    // when first played), the memory in use after a race grows by no more than a megabyte
+    // however many races follow.
     ASSERT_GE(inUse.size(), 4u);
-    const std::size_t warm = *std::max_element(inUse.begin(), inUse.begin() + std::min<std::size_t>(inUse.size() / 2, 10));
+    const std::size_t firstRound = static_cast<std::size_t>(templates) + 1;
+    const std::size_t warm =
+        *std::max_element(inUse.begin(), inUse.begin() + std::min<std::size_t>(inUse.size() / 2, std::max<std::size_t>(firstRound, 10)));
     const std::size_t last =
         *std::max_element(inUse.end() - static_cast<long>(std::max<std::size_t>(inUse.size() / 4, 1)), inUse.end());
     constexpr std::size_t allowedGrowth = 1u << 20;

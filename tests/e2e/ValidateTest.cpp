@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "SimRunner.h"
+#include "platform/store/SqliteStore.h"
 
 namespace tt::test {
 namespace {
@@ -87,6 +88,44 @@ TEST(Validate, RefusesWhatStartUpOrPlayWouldTripOver) {
             RunTosstide({"sim", "--content", (dir / "content").string(), "--autoplay", "--frames", "900"});
         EXPECT_EQ(played.exitCode, 1) << played.output;
         EXPECT_NE(played.output.find(c.fault), std::string::npos) << played.output;
+    }
+}
+
+// A race reads only the level it plays: a broken level elsewhere does not stop it, while
+// validate and a race on that level refuse it with the same fault.
+TEST(Validate, ABrokenLevelIsRefusedWhereItIsPlayed) {
+    const BreakCase cases[] = {
+        {"a level without its LevelController", "levels/03.json",
+         [](json& level) { StripComponents(level, "LevelController"); },
+         "content/scenes/MainLevel.json: /objects/8/components/1/levels/2: the level template \"levels/03\" needs a "
+         "LevelController"},
+        {"a level with an unknown component", "levels/03.json",
+         [](json& level) { level["components"][0]["type"] = "NoSuchComponent"; },
+         "content/scenes/MainLevel.json: /objects/8/components/1/levels/2: template \"levels/03\" has faults"},
+    };
+    for (const BreakCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto dir = TempDir("break-elsewhere");
+        fs::copy(TT_CONTENT_DIR, dir / "content", fs::copy_options::recursive);
+        json content = ReadJson(dir / "content" / c.file);
+        c.edit(content);
+        WriteFile(dir / "content" / c.file, content.dump());
+        const std::string contentDir = (dir / "content").string();
+
+        const SimRun validated = RunTosstide({"validate", "--content", contentDir});
+        EXPECT_EQ(validated.exitCode, 1) << validated.output;
+        EXPECT_NE(validated.output.find(c.fault), std::string::npos) << validated.output;
+
+        const SimRun elsewhere = RunTosstide({"sim", "--content", contentDir, "--level", "1", "--frames", "2"});
+        EXPECT_EQ(elsewhere.exitCode, 0) << elsewhere.output;
+
+        // Refused before the run writes anything to the store.
+        const fs::path store = dir / "store.sqlite3";
+        const SimRun played =
+            RunTosstide({"sim", "--content", contentDir, "--store", store.string(), "--level", "3", "--frames", "2"});
+        EXPECT_EQ(played.exitCode, 1) << played.output;
+        EXPECT_NE(played.output.find(c.fault), std::string::npos) << played.output;
+        EXPECT_FALSE(SqliteStore::Open(store).store->HasKey("LevelCount"));
     }
 }
 
