@@ -66,16 +66,16 @@ void PrintTo(const GoldenRun& golden, std::ostream* out) { *out << golden.name; 
 const GoldenRun goldenRuns[] = {
     // Plain level: the bot's throws, obstacles and a TNT block cleared, swims, two opponents.
     {"PlainBotWins", {"--level", "4", "--seed", "1", "--autoplay", "--until-finished"}, nullptr,
-     "won", 1316, "player", "579a38c1914282c4"},
+     "won", 1316, "player", "7abdac7428e4d22d"},
     // Water level with TNT: stacks, the rising water, the shark taking an opponent.
     {"WaterBotWins", {"--level", "8", "--seed", "3", "--autoplay", "--until-finished"}, nullptr,
-     "won", 1505, "player", "41a7d34521776205"},
+     "won", 1505, "player", "90d56c4f12ac1a50"},
     // Water level with an idle player: the shark takes the player.
     {"WaterSharkTakesThePlayer", {"--level", "2", "--seed", "1", "--until-finished"}, nullptr,
-     "failed", 753, nullptr, "d9d72d06bce2af6c"},
+     "failed", 753, nullptr, "fe54349731b16f38"},
     // Preview level by script.
     {"PreviewScript", {"--level", "3", "--seed", "2", "--frames", "420"}, previewScript,
-     "unfinished", 420, nullptr, "f918165df3179929"},
+     "unfinished", 420, nullptr, "1a4c0dd6290c2161"},
 };
 
 class Golden : public ::testing::TestWithParam<GoldenRun> {};

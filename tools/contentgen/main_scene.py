@@ -38,7 +38,8 @@ def sound_list():
         effect("Tap", pitchVariance=0.06), effect("Tick", pitchVariance=0.08),
         effect("Diamond", pitchVariance=0.04), effect("RankPass"),
         # The throw's readiness: a pop as the new ball arrives, a dull tick for a press too soon.
-        effect("BallReady", pitchVariance=0.05), effect("NotReady"),
+        # The pop often comes with a box's clearing and the dive: well under them, so they never clip.
+        effect("BallReady", volume=0.25, pitchVariance=0.05), effect("NotReady", volume=0.5),
     ]
 
 
