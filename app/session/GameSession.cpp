@@ -115,6 +115,9 @@ GameSession::GameSession(SessionConfig config_, std::shared_ptr<GameContent> con
 void GameSession::CheckStartingLevel() {
     // Levels are read when first played: the scene's checks look into the one this run starts
     // on when it is read before the scene's build. A throw-away build finds the level list.
+    if (!content->library.IsReadingOnFirstUse()) {
+        return;  // all read with the scene (`play`)
+    }
     const std::unique_ptr<Scene> levelList = content->library.BuildScene(*engine, firstSceneName);
     if (const LevelCreator* creator = levelList->FindObjectOfType<LevelCreator>()) {
         levels = creator->levels;

@@ -51,6 +51,7 @@ public:
     /// next build: read one before the build that plays it. Set before the first read, and not
     /// for ValidateAll.
     void ReadOnFirstUse(std::string folder);
+    bool IsReadingOnFirstUse() const { return !deferredFolder.empty(); }
 
     /// Reads and checks `object` now, as the scene's first build would have, when it is a
     /// template left for its first use (see ReadOnFirstUse); throws ContentError with its
