@@ -16,9 +16,9 @@
 namespace {
 
 // Every clip of the content once (the opponents' sounds share the player's).
-const char* const soundNames[] = {"Throw",      "Point",        "Block",       "TNT_Sound", "Victory", "Defeat",
-                                  "Scream",     "WaterTheme",   "PlainTheme",  "PreviewTheme", "ScreenTheme",
-                                  "BoxCleared", "Splash",       "Tap",         "Tick",      "Diamond", "RankPass"};
+const char* const soundNames[] = {"Throw",  "Point",      "Block",      "TNT_Sound",    "Victory",     "Defeat",
+                                  "Scream", "WaterTheme", "PlainTheme", "PreviewTheme", "ScreenTheme", "BoxCleared",
+                                  "Splash", "Tap",        "Tick",       "Diamond",      "RankPass"};
 
 std::string ClipName(const char* sound) { return std::string("sounds/") + sound + ".ogg"; }
 

@@ -101,10 +101,10 @@ public:
             std::printf("on %s\n", SharedWindow()->Description().c_str());
         }
         if (best.count("1") != 0 && best.count("0") != 0) {
-            std::printf("level 1 at %dx%d: %.2f ms a frame with the gradient and %zu decals, %.2f ms without: "
-                        "%.2f ms more, %d more draw calls\n",
-                        width, height, best["1"], decalCount, best["0"], best["1"] - best["0"],
-                        drawCalls[true] - drawCalls[false]);
+            std::printf(
+                "level 1 at %dx%d: %.2f ms a frame with the gradient and %zu decals, %.2f ms without: "
+                "%.2f ms more, %d more draw calls\n",
+                width, height, best["1"], decalCount, best["0"], best["1"] - best["0"], drawCalls[true] - drawCalls[false]);
         }
     }
 

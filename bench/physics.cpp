@@ -52,7 +52,8 @@ std::vector<BoxLayout> SceneBoxes() {
 }
 
 tt::Vec3 BallStart(int i) {
-    return {-7.5f + 0.5f * static_cast<float>(i % 30), 1.0f + 0.6f * static_cast<float>(i % 4), -8.0f + 0.5f * static_cast<float>(i % 7)};
+    return {-7.5f + 0.5f * static_cast<float>(i % 30), 1.0f + 0.6f * static_cast<float>(i % 4),
+            -8.0f + 0.5f * static_cast<float>(i % 7)};
 }
 
 tt::Vec3 BallKick(int i) {
@@ -342,9 +343,10 @@ public:
         const double frame = Time("BM_EngineFrame");
         if (frame > 0.0 && engineBulletUs > 0.0) {
             // Bullet's step inside the engine frames is the bare cost of that frame's world.
-            std::printf("engine frame (updates, sync, one step, reports, routines): %.1f us, of which Bullet's step "
-                        "%.1f us: engine overhead over bare Bullet %.1f %%\n",
-                        frame / 1000.0, engineBulletUs, (frame / 1000.0 / engineBulletUs - 1.0) * 100.0);
+            std::printf(
+                "engine frame (updates, sync, one step, reports, routines): %.1f us, of which Bullet's step "
+                "%.1f us: engine overhead over bare Bullet %.1f %%\n",
+                frame / 1000.0, engineBulletUs, (frame / 1000.0 / engineBulletUs - 1.0) * 100.0);
         }
     }
 

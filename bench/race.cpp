@@ -62,7 +62,6 @@ double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).coun
 btVector3 ToBullet(tt::Vec3 v) { return {v.x, v.y, v.z}; }
 
 struct BareWorld : tt::bench::BareBullet {
-
     BareWorld(const std::vector<tt::BodySnapshot>& snapshot, tt::Vec3 gravity, bool isExactTriggers) {
         if (isExactTriggers) {
             UseExactTriggers();
@@ -112,7 +111,8 @@ struct BareWorld : tt::bench::BareBullet {
         }
         const bool isDynamic = desc.kind == tt::BodyKind::Dynamic;
         const tt::Quat q = desc.rotation.Normalized();
-        states.push_back(std::make_unique<btDefaultMotionState>(btTransform(btQuaternion(q.x, q.y, q.z, q.w), ToBullet(desc.position))));
+        states.push_back(
+            std::make_unique<btDefaultMotionState>(btTransform(btQuaternion(q.x, q.y, q.z, q.w), ToBullet(desc.position))));
         btVector3 inertia(0, 0, 0);
         if (isDynamic) {
             root->calculateLocalInertia(desc.mass, inertia);
@@ -182,8 +182,7 @@ constexpr int snapshotEvery = 240;
 /// One race of `level`: at every snapshot moment, the game's next `windowFrames` frames and
 /// a bare world of the same bodies stepped as often. Sums over the race's windows.
 void StepRound(int level, unsigned long long seed, double& gameSeconds, double& bareSeconds, double& bareExactSeconds,
-               double& gameBulletSeconds,
-               long long& steps, long long& bodies, long long& snapshots) {
+               double& gameBulletSeconds, long long& steps, long long& bodies, long long& snapshots) {
     tt::GameSession session(RaceConfig(level, seed));
     while (!session.IsDone()) {
         const long long frame = session.FrameCount();
@@ -332,16 +331,18 @@ int main(int argc, char** argv) {
                     seedCount, bestTimesRealTime);
     }
     if (std::isfinite(bestStepRatio)) {
-        std::printf("cost per physics step (%.0f bodies a snapshot), best round: the game's frame %.1f us; a bare Bullet world "
-                    "of the same bodies with the same sleeping states, bounds updates and pools %.1f us (ratio %.2f), and "
-                    "with the game's exact sphere-box trigger test too %.1f us (ratio %.2f); Bullet's own step inside the "
-                    "game %.1f us (ratio %.2f)\n",
-                    bestBodies, bestGameStepUs, bestBareStepUs, bestStepRatio, bestBareExactStepUs,
-                    bestGameStepUs / bestBareExactStepUs, bestGameBulletStepUs, bestGameStepUs / bestGameBulletStepUs);
+        std::printf(
+            "cost per physics step (%.0f bodies a snapshot), best round: the game's frame %.1f us; a bare Bullet world "
+            "of the same bodies with the same sleeping states, bounds updates and pools %.1f us (ratio %.2f), and "
+            "with the game's exact sphere-box trigger test too %.1f us (ratio %.2f); Bullet's own step inside the "
+            "game %.1f us (ratio %.2f)\n",
+            bestBodies, bestGameStepUs, bestBareStepUs, bestStepRatio, bestBareExactStepUs,
+            bestGameStepUs / bestBareExactStepUs, bestGameBulletStepUs, bestGameStepUs / bestGameBulletStepUs);
     }
     if (std::isfinite(bestFreshSetUpSeconds)) {
-        std::printf("a session's set-up, mean of the levels: %.1f ms reading the content, %.1f ms on shared content (best round)\n",
-                    bestFreshSetUpSeconds * 1e3, bestSharedSetUpSeconds * 1e3);
+        std::printf(
+            "a session's set-up, mean of the levels: %.1f ms reading the content, %.1f ms on shared content (best round)\n",
+            bestFreshSetUpSeconds * 1e3, bestSharedSetUpSeconds * 1e3);
     }
     return 0;
 }

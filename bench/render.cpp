@@ -199,12 +199,13 @@ public:
                 const double total = (view + draw) / 1e6;
                 const FrameFigures& figure = figures[std::atoi(level)];
                 const std::string what = std::string(level) == "0" ? "start screen" : std::string("level ") + level;
-                std::printf("%s at %dx%d: scene view %.3f ms + draw %.2f ms = %.2f ms a frame, allows %.0f fps; "
-                            "%d draw calls (%d of the interface, %d labels laid out afresh), %lld triangles; picture "
-                            "differs from finer spheres and capsules by %.3f of 255; %.1f times the bare clear\n",
-                            what.c_str(), width, height, view / 1e6, draw / 1e6, total, 1000.0 / total, figure.drawCalls,
-                            figure.uiDrawCalls, figure.labelsLaidOut, figure.triangles, figure.meanDifference,
-                            bare > 0.0 ? total * 1e6 / bare : 0.0);
+                std::printf(
+                    "%s at %dx%d: scene view %.3f ms + draw %.2f ms = %.2f ms a frame, allows %.0f fps; "
+                    "%d draw calls (%d of the interface, %d labels laid out afresh), %lld triangles; picture "
+                    "differs from finer spheres and capsules by %.3f of 255; %.1f times the bare clear\n",
+                    what.c_str(), width, height, view / 1e6, draw / 1e6, total, 1000.0 / total, figure.drawCalls,
+                    figure.uiDrawCalls, figure.labelsLaidOut, figure.triangles, figure.meanDifference,
+                    bare > 0.0 ? total * 1e6 / bare : 0.0);
             }
         }
     }

@@ -85,7 +85,8 @@ void AddOpponents(tt::Json& level, int count) {
         for (const tt::Json& original : originals) {
             std::string text = std::regex_replace(original.dump(), std::regex("Opponent0"), prefix);
             // A box is named after its opponent's index.
-            text = std::regex_replace(text, std::regex("(" + prefix + "Route/Slot[0-9]+)/0\""), "$1/" + std::to_string(index) + "\"");
+            text = std::regex_replace(text, std::regex("(" + prefix + "Route/Slot[0-9]+)/0\""),
+                                      "$1/" + std::to_string(index) + "\"");
             tt::Json copy = tt::Json::parse(text);
             std::function<void(tt::Json&, bool)> place = [&](tt::Json& object, bool isTop) {
                 if (object.contains("position") && (isTop || object.value("name", "").find(prefix) == 0)) {
@@ -184,7 +185,8 @@ void BM_Frame(benchmark::State& state) {
             session.Step();
             ++frames;
         }
-        const double us = std::chrono::duration<double, std::micro>(Clock::now() - begin).count() / static_cast<double>(frames);
+        const double us =
+            std::chrono::duration<double, std::micro>(Clock::now() - begin).count() / static_cast<double>(frames);
         variant.bestUsPerFrame = std::min(variant.bestUsPerFrame, us);
         state.counters["usPerFrame"] = us;
     }

@@ -188,7 +188,8 @@ constexpr const char* raceFrames = "900";
 
 void BM_RaceOffscreen(benchmark::State& state) {
     for (auto _ : state) {
-        Report(state, "race offscreen", Run(Play({"--frames", raceFrames, "--autoplay"}), {offscreen, ShaderCache(false)}, true));
+        Report(state, "race offscreen",
+               Run(Play({"--frames", raceFrames, "--autoplay"}), {offscreen, ShaderCache(false)}, true));
     }
 }
 
@@ -250,7 +251,8 @@ public:
                 continue;
             }
             for (int number = 91; number < 99; ++number) {
-                if (fs::exists("/tmp/.X11-unix/X" + std::to_string(number)) || fs::exists("/tmp/.X" + std::to_string(number) + "-lock")) {
+                if (fs::exists("/tmp/.X11-unix/X" + std::to_string(number)) ||
+                    fs::exists("/tmp/.X" + std::to_string(number) + "-lock")) {
                     continue;
                 }
                 const std::string name = ":" + std::to_string(number);
@@ -302,7 +304,8 @@ void BM_RaceInWindow(benchmark::State& state) {
     }
     for (auto _ : state) {
         Report(state, "race in a window",
-               Run(Play({"--frames", raceFrames, "--autoplay"}), {"SDL_VIDEODRIVER=x11", "DISPLAY=" + server.display, ShaderCache(false)}, true));
+               Run(Play({"--frames", raceFrames, "--autoplay"}),
+                   {"SDL_VIDEODRIVER=x11", "DISPLAY=" + server.display, ShaderCache(false)}, true));
     }
 }
 

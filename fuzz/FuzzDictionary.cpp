@@ -116,8 +116,8 @@ int Main(int argc, char** argv) {
     const fs::path contentDir = argv[1];
 
     // The content file format's own keys, then what the components declare.
-    std::set<std::string> contentKeys = {"name",     "tag",       "active", "position", "rotation", "scale",
-                                         "components", "children", "generator", "scene", "objects", "type"};
+    std::set<std::string> contentKeys = {"name",       "tag",      "active",    "position", "rotation", "scale",
+                                         "components", "children", "generator", "scene",    "objects",  "type"};
     std::set<std::string> contentNames;
     ComponentRegistry registry;
     RegisterAllComponents(registry);
@@ -142,9 +142,9 @@ int Main(int argc, char** argv) {
         }
     }
 
-    std::set<std::string> scriptKeys = {"frame",  "type",   "x",      "y",     "name",   "text",  "option",
-                                        "events", "frameTimes", "level", "seed", "screen", "solo", "noStart",
-                                        "frames", "store",  "content"};
+    std::set<std::string> scriptKeys = {"frame",  "type",    "x",          "y",     "name",   "text",
+                                        "option", "events",  "frameTimes", "level", "seed",   "screen",
+                                        "solo",   "noStart", "frames",     "store", "content"};
     std::set<std::string> scriptNames = {"press", "move", "release", "tap", "text", "key", "call"};
     scriptNames.insert(ScriptCalls().begin(), ScriptCalls().end());
     scriptNames.insert(ScriptKeys().begin(), ScriptKeys().end());

@@ -55,9 +55,8 @@ public:
             }
         }
         // In the order of their names, as the seed corpus numbers them.
-        std::sort(files.begin(), files.end(), [](const fs::path& a, const fs::path& b) {
-            return a.generic_string() < b.generic_string();
-        });
+        std::sort(files.begin(), files.end(),
+                  [](const fs::path& a, const fs::path& b) { return a.generic_string() < b.generic_string(); });
         for (const fs::path& file : files) {
             originals.push_back(ReadText(file));
         }

@@ -125,8 +125,8 @@ void PrintRow(const LevelReport& report, const std::string& side, const std::str
               const std::string& aloneTime, const std::string& raceShare, const std::string& raceTime,
               const std::string& botShare, const std::string& botTime) {
     std::printf("%-5d %-10s %-12s %-8s %-22s %-8s %-22s %-8s %-22s\n", report.level, report.templateName.c_str(),
-                side.c_str(), aloneShare.c_str(), aloneTime.c_str(), raceShare.c_str(), raceTime.c_str(),
-                botShare.c_str(), botTime.c_str());
+                side.c_str(), aloneShare.c_str(), aloneTime.c_str(), raceShare.c_str(), raceTime.c_str(), botShare.c_str(),
+                botTime.c_str());
 }
 
 void PrintLevel(const LevelReport& report) {
@@ -138,16 +138,17 @@ void PrintLevel(const LevelReport& report) {
                  Spread(WinningTimes(report.race, k + 1)), Share(WinCount(report.versusBot, k + 1), seeds),
                  Spread(WinningTimes(report.versusBot, k + 1)));
     }
-    PrintRow(report, "bot player", Share(WinCount(report.botAlone, 0), seeds), Spread(WinningTimes(report.botAlone, 0)),
-             "", "", Share(WinCount(report.versusBot, 0), seeds), Spread(WinningTimes(report.versusBot, 0)));
+    PrintRow(report, "bot player", Share(WinCount(report.botAlone, 0), seeds), Spread(WinningTimes(report.botAlone, 0)), "",
+             "", Share(WinCount(report.versusBot, 0), seeds), Spread(WinningTimes(report.versusBot, 0)));
     PrintRow(report, "person", "", "", "", "", Share(WinCount(report.versusPerson, 0), seeds),
              Spread(WinningTimes(report.versusPerson, 0)));
 }
 
 /// The difficulty curve as a Markdown table: one row per level.
 void PrintCurve(const std::vector<LevelReport>& reports) {
-    std::printf("\n| level | template | kind | person wins | bot wins | race length, s: median (min-max) | bot alone | "
-                "each opponent alone, s: median (finished) |\n|---|---|---|---|---|---|---|---|\n");
+    std::printf(
+        "\n| level | template | kind | person wins | bot wins | race length, s: median (min-max) | bot alone | "
+        "each opponent alone, s: median (finished) |\n|---|---|---|---|---|---|---|---|\n");
     for (const LevelReport& report : reports) {
         std::string opponents;
         for (int k = 0; k < report.OpponentCount(); ++k) {
@@ -157,7 +158,8 @@ void PrintCurve(const std::vector<LevelReport>& reports) {
                          Share(WinCount(alone, k + 1), alone.size()) + ")";
         }
         std::printf("| %d | %s | %s | %.0f %% | %.0f %% | %s | %s | %s |\n", report.level, report.templateName.c_str(),
-                    LevelKindName(report.levelType), 100.0 * report.PersonWinRate(), 100.0 * report.BotWinRate(), Spread(report.RaceLengths()).c_str(),
+                    LevelKindName(report.levelType), 100.0 * report.PersonWinRate(), 100.0 * report.BotWinRate(),
+                    Spread(report.RaceLengths()).c_str(),
                     Share(WinCount(report.botAlone, 0), report.botAlone.size()).c_str(),
                     opponents.empty() ? "-" : opponents.c_str());
     }
@@ -188,11 +190,12 @@ int RunBalance(int argc, char** argv) {
         options.Parse(argc, argv, 2);
         if (options.Has("help")) {
             std::fputs(options.Usage().c_str(), stdout);
-            std::fputs("For each level: each opponent alone with an idle player (how often and when it finishes),\n"
-                       "the whole race with an idle player (who wins), the race against the autoplay bot (who\n"
-                       "wins: each opponent, and the bot), the bot alone and the race against the person model\n"
-                       "(sim --person). Then the difficulty curve, one row per level, as a Markdown table.\n",
-                       stdout);
+            std::fputs(
+                "For each level: each opponent alone with an idle player (how often and when it finishes),\n"
+                "the whole race with an idle player (who wins), the race against the autoplay bot (who\n"
+                "wins: each opponent, and the bot), the bot alone and the race against the person model\n"
+                "(sim --person). Then the difficulty curve, one row per level, as a Markdown table.\n",
+                stdout);
             return 0;
         }
         seeds = options.Int("seeds", 10);
@@ -234,8 +237,8 @@ int RunBalance(int argc, char** argv) {
 
     std::printf("%d seeds per case, runs end at %.0f s of game time; times are seconds: median (min-max)\n", seeds,
                 base.maxSeconds);
-    std::printf("%-5s %-10s %-12s %-8s %-22s %-8s %-22s %-8s %-22s\n", "level", "template", "side", "alone",
-                "alone: time", "race", "race: time", "vs bot", "vs bot: time");
+    std::printf("%-5s %-10s %-12s %-8s %-22s %-8s %-22s %-8s %-22s\n", "level", "template", "side", "alone", "alone: time",
+                "race", "race: time", "vs bot", "vs bot: time");
     std::vector<LevelReport> reports;
     try {
         // All levels' runs go at once; each level is printed, in order, once its runs are in.

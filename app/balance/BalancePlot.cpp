@@ -61,12 +61,12 @@ std::string Escape(const std::string& text) {
 class Svg {
 public:
     void Line(double x1, double y1, double x2, double y2, const std::string& style) {
-        text += "<line x1=\"" + Number(x1) + "\" y1=\"" + Number(y1) + "\" x2=\"" + Number(x2) + "\" y2=\"" +
-                Number(y2) + "\" " + style + "/>\n";
+        text += "<line x1=\"" + Number(x1) + "\" y1=\"" + Number(y1) + "\" x2=\"" + Number(x2) + "\" y2=\"" + Number(y2) +
+                "\" " + style + "/>\n";
     }
     void Rect(double x, double y, double w, double h, const std::string& style) {
-        text += "<rect x=\"" + Number(x) + "\" y=\"" + Number(y) + "\" width=\"" + Number(w) + "\" height=\"" +
-                Number(h) + "\" " + style + "/>\n";
+        text += "<rect x=\"" + Number(x) + "\" y=\"" + Number(y) + "\" width=\"" + Number(w) + "\" height=\"" + Number(h) +
+                "\" " + style + "/>\n";
     }
     void Circle(double x, double y, double r, const std::string& style) {
         text += "<circle cx=\"" + Number(x) + "\" cy=\"" + Number(y) + "\" r=\"" + Number(r) + "\" " + style + "/>\n";

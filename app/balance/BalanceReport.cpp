@@ -48,7 +48,8 @@ std::vector<double> WinningTimes(const std::vector<SimResult>& runs, int winner)
 }
 
 int WinCount(const std::vector<SimResult>& runs, int winner) {
-    return static_cast<int>(std::count_if(runs.begin(), runs.end(), [&](const SimResult& run) { return run.winner == winner; }));
+    return static_cast<int>(
+        std::count_if(runs.begin(), runs.end(), [&](const SimResult& run) { return run.winner == winner; }));
 }
 
 std::optional<double> Median(std::vector<double> values) {

@@ -287,7 +287,8 @@ int PlayLoop::Run() {
             }
             continue;
         }
-        const float frameTime = config.isFixedClock ? config.session.frameTime : std::clamp(elapsed, 0.0f, config.maxFrameTime);
+        const float frameTime =
+            config.isFixedClock ? config.session.frameTime : std::clamp(elapsed, 0.0f, config.maxFrameTime);
         Advance(frameTime);
         const bool isLast = config.frames >= 0 && session->FrameCount() >= config.frames;
         if (!isScreenshot || isLast) {

@@ -22,10 +22,10 @@ struct PlayConfig {
     /// replaced with the window's drawable size, and `isNoStart` leaves the start of play to
     /// the start screen's play button.
     SessionConfig session;
-    long long frames = -1;          ///< stop after this many frames; -1 runs until quit
-    std::string screenshotFile;     ///< write the last frame here (needs `frames`)
-    bool isFixedClock = false;      ///< frames of session.frameTime instead of the real clock
-    float maxFrameTime = 0.1f;      ///< a longer real frame (a stall, a breakpoint) counts as this
+    long long frames = -1;       ///< stop after this many frames; -1 runs until quit
+    std::string screenshotFile;  ///< write the last frame here (needs `frames`)
+    bool isFixedClock = false;   ///< frames of session.frameTime instead of the real clock
+    float maxFrameTime = 0.1f;   ///< a longer real frame (a stall, a breakpoint) counts as this
 };
 
 class PlayLoop : private InputSource {

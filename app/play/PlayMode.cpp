@@ -27,8 +27,9 @@ Options PlayOptions() {
     help.dt = "frame time of the fixed clock with --screenshot (default 1/60)";
     help.script = "JSON input script, as for sim (pointer positions in drawable pixels)";
     help.autoplay = "a bot plays the player's side";
-    help.store = "store file (default: the per-user data folder, or $TOSSTIDE_STORE; with --screenshot a fresh "
-                 "in-memory store)";
+    help.store =
+        "store file (default: the per-user data folder, or $TOSSTIDE_STORE; with --screenshot a fresh "
+        "in-memory store)";
     AddSessionOptions(options, help);
     options.Add("no-start", "", "with --script or --autoplay: leave the start of play to the play button");
     options.Add("audio", "MODE", "device (default; silent with --screenshot) or silent");
@@ -48,7 +49,8 @@ PlayConfig ReadConfig(const Options& options, WindowOptions& window) {
         const auto w = x == std::string::npos ? std::nullopt : ParseInteger(size.substr(0, x));
         const auto h = x == std::string::npos ? std::nullopt : ParseInteger(size.substr(x + 1));
         if (!w || !h || *w < 64 || *h < 64 || *w > 16384 || *h > 16384) {
-            throw OptionError("option '--size' needs WIDTHxHEIGHT in points, each 64 to 16384, like 540x960, not '" + size + "'");
+            throw OptionError("option '--size' needs WIDTHxHEIGHT in points, each 64 to 16384, like 540x960, not '" + size +
+                              "'");
         }
         window.width = static_cast<int>(*w);
         window.height = static_cast<int>(*h);

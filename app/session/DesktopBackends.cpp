@@ -24,8 +24,7 @@ std::unique_ptr<AudioDevice> OpenOutputAudio(const std::filesystem::path& clipFo
     return OpenAlAudio::OpenDefault(clipFolder, error);
 }
 
-std::unique_ptr<AudioDevice> OpenLoopbackAudio(const std::filesystem::path& clipFolder, int sampleRate,
-                                               std::string* error) {
+std::unique_ptr<AudioDevice> OpenLoopbackAudio(const std::filesystem::path& clipFolder, int sampleRate, std::string* error) {
     return OpenAlAudio::OpenLoopback(clipFolder, sampleRate, error);
 }
 

@@ -27,8 +27,7 @@ OpenedStore OpenPlayerStore(const std::string& file);
 /// The output device; null, with the reason in `error`, when there is none.
 std::unique_ptr<AudioDevice> OpenOutputAudio(const std::filesystem::path& clipFolder, std::string* error);
 /// A device that renders the mix into memory; null, with the reason, where there is none.
-std::unique_ptr<AudioDevice> OpenLoopbackAudio(const std::filesystem::path& clipFolder, int sampleRate,
-                                               std::string* error);
+std::unique_ptr<AudioDevice> OpenLoopbackAudio(const std::filesystem::path& clipFolder, int sampleRate, std::string* error);
 /// The device's own haptics; null, with the reason, when there are none.
 std::unique_ptr<HapticsDevice> OpenDeviceHaptics(std::string* error);
 

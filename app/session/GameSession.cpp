@@ -58,13 +58,13 @@ GameSession::GameSession(SessionConfig config_, std::shared_ptr<GameContent> con
     if (content == nullptr) {
         content = GameContent::Shared(config.contentDir);
     }
-    engine = std::make_unique<Engine>(*store, [this, build = MakeSceneBuilder(content->library)](
-                                                  Engine& on, const std::string& name) {
-        if (isStarted && name == firstSceneName) {
-            ReadLevel(store->GetInt("LevelCount"));  // before the build whose checks look into it
-        }
-        return build(on, name);
-    });
+    engine = std::make_unique<Engine>(
+        *store, [this, build = MakeSceneBuilder(content->library)](Engine& on, const std::string& name) {
+            if (isStarted && name == firstSceneName) {
+                ReadLevel(store->GetInt("LevelCount"));  // before the build whose checks look into it
+            }
+            return build(on, name);
+        });
     engine->random.Seed(config.seed);
     engine->SetSceneCatalog([dir = config.contentDir](const std::string& name) {
         std::error_code error;
@@ -91,7 +91,8 @@ GameSession::GameSession(SessionConfig config_, std::shared_ptr<GameContent> con
     isStarted = true;
     const int stored = store->GetInt("LevelCount");
     levelNumber = stored == 0 ? 1 : stored;
-    if (const LevelCreator* creator = engine->ActiveScene()->FindObjectOfType<LevelCreator>(); creator && !creator->levels.empty()) {
+    if (const LevelCreator* creator = engine->ActiveScene()->FindObjectOfType<LevelCreator>();
+        creator && !creator->levels.empty()) {
         levelFile = creator->levels[creator->TemplateIndexFor(levelNumber)].name;
     }
     CheckRecordedContent();
@@ -425,8 +426,8 @@ bool GameSession::IsDone() const {
 SimResult GameSession::Result() const {
     SimResult result;
     const GameManager* manager = engine->ActiveScene()->FindObjectOfType<GameManager>();
-    result.outcome = manager == nullptr ? "unfinished"
-                     : manager->isPlayerWon ? "won"
+    result.outcome = manager == nullptr        ? "unfinished"
+                     : manager->isPlayerWon    ? "won"
                      : manager->isPlayerFailed ? "failed"
                                                : "unfinished";
     result.frames = engine->FrameCount();
@@ -437,7 +438,7 @@ SimResult GameSession::Result() const {
 }
 
 Json WinnerName(const SimResult& result) {
-    return result.winner == 0   ? Json("player")
+    return result.winner == 0  ? Json("player")
            : result.winner > 0 ? Json("opponent " + std::to_string(result.winner - 1))
                                : Json(nullptr);
 }

@@ -25,7 +25,6 @@
 
 namespace tt {
 
-
 class GameManager;
 
 /// Where the run's sound goes.
@@ -40,29 +39,29 @@ struct SessionConfig {
     unsigned long long seed = 1;
     int screenWidth = 1080;
     int screenHeight = 1920;
-    SafeAreaInset safeArea;                                ///< pixels the screens keep clear of
-    std::string storeFile;                                 ///< empty: a fresh in-memory store
+    SafeAreaInset safeArea;                                 ///< pixels the screens keep clear of
+    std::string storeFile;                                  ///< empty: a fresh in-memory store
     std::vector<std::pair<std::string, std::string>> sets;  ///< KEY=VALUE written before loading
-    std::optional<int> level;                              ///< "LevelCount" before loading
-    long long frames = -1;                                 ///< stop after this many frames
+    std::optional<int> level;                               ///< "LevelCount" before loading
+    long long frames = -1;                                  ///< stop after this many frames
     bool isUntilFinished = false;
-    double maxSeconds = 300.0;                             ///< game-time limit with isUntilFinished
+    double maxSeconds = 300.0;  ///< game-time limit with isUntilFinished
     std::string scriptFile;
-    std::vector<ScriptEvent> script;                       ///< used when scriptFile is empty
-    std::vector<float> frameTimes;                         ///< frame i's time step; then frameTime
+    std::vector<ScriptEvent> script;                              ///< used when scriptFile is empty
+    std::vector<float> frameTimes;                                ///< frame i's time step; then frameTime
     std::vector<std::pair<std::string, std::string>> stringSets;  ///< string keys, even "12"
-    std::string recordFile;                                ///< write the run's input here as a script
+    std::string recordFile;                                       ///< write the run's input here as a script
     /// The level file and its content hash a replayed script was recorded on (empty: no check).
     std::string expectedLevelFile;
     std::string expectedContentHash;
     bool isNoStart = false;
     std::string dumpFile;
     int every = 1;
-    bool isDumpingObjects = false;                         ///< every scene object in each frame line
+    bool isDumpingObjects = false;  ///< every scene object in each frame line
     bool isAutoplay = false;
-    bool isPersonPlay = false;                             ///< the person model plays the player's side
+    bool isPersonPlay = false;  ///< the person model plays the player's side
     bool isSolo = false;
-    std::optional<int> onlyOpponent;                       ///< the other opponents stand still
+    std::optional<int> onlyOpponent;  ///< the other opponents stand still
     std::filesystem::path contentDir;
     AudioOutput audio = AudioOutput::Silent;
     /// With loopback audio: the whole mix is kept and written here as a WAV file at the end.

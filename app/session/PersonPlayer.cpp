@@ -47,9 +47,9 @@ bool PersonPlayer::PlanStroke(const PlayerController& player, const Scene& scene
     } else {
         length = random.Range(strokeMin, strokeMax) / pointsPerPixel;
     }
-    const float angle = std::atan2(exact.x, exact.y) +
-                        (random.Range(-aimSpreadDegrees, aimSpreadDegrees) + random.Range(-aimSpreadDegrees, aimSpreadDegrees)) *
-                            degrees;
+    const float angle =
+        std::atan2(exact.x, exact.y) +
+        (random.Range(-aimSpreadDegrees, aimSpreadDegrees) + random.Range(-aimSpreadDegrees, aimSpreadDegrees)) * degrees;
     drag = {length * std::sin(angle), length * std::cos(angle), 0.0f};
     // A flick where only the direction counts; a held aim where the line is watched.
     strokeSeconds = isPreview ? random.Range(0.45f, 0.8f) : random.Range(0.12f, 0.22f);

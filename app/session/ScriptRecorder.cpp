@@ -22,13 +22,20 @@ void AddPointer(std::vector<ScriptEvent>& events, long long frame, ScriptEvent::
 
 const char* TypeName(ScriptEvent::Kind kind) {
     switch (kind) {
-        case ScriptEvent::Kind::Press: return "press";
-        case ScriptEvent::Kind::Move: return "move";
-        case ScriptEvent::Kind::Release: return "release";
-        case ScriptEvent::Kind::Call: return "call";
-        case ScriptEvent::Kind::Tap: return "tap";
-        case ScriptEvent::Kind::Text: return "text";
-        case ScriptEvent::Kind::Key: return "key";
+        case ScriptEvent::Kind::Press:
+            return "press";
+        case ScriptEvent::Kind::Move:
+            return "move";
+        case ScriptEvent::Kind::Release:
+            return "release";
+        case ScriptEvent::Kind::Call:
+            return "call";
+        case ScriptEvent::Kind::Tap:
+            return "tap";
+        case ScriptEvent::Kind::Text:
+            return "text";
+        case ScriptEvent::Kind::Key:
+            return "key";
     }
     return "call";
 }
@@ -134,10 +141,9 @@ void ScriptRecorder::Write() const {
 }
 
 std::vector<std::pair<std::string, std::variant<int, std::string>>> SnapshotGameKeys(const KeyValueStore& store) {
-    std::vector<std::string> intKeys = {"LevelCount",   "UI_LevelCount",     "DiamondCount",
-                                        "MaterialCount", "GradientCount",    "FlagDropdown",
-                                        "Rank",          "SelectedCharIndex", "SoundEffectsStatusCount",
-                                        "VibrationEffectsStatusCount"};
+    std::vector<std::string> intKeys = {
+        "LevelCount",   "UI_LevelCount", "DiamondCount",      "MaterialCount",           "GradientCount",
+        "FlagDropdown", "Rank",          "SelectedCharIndex", "SoundEffectsStatusCount", "VibrationEffectsStatusCount"};
     for (int i = 0; i < recordedCharacters; ++i) {
         intKeys.push_back("isCharBought" + std::to_string(i));
     }

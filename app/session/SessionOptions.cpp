@@ -9,8 +9,9 @@ void AddSessionOptions(Options& options, const SessionOptionHelp& help) {
     options.Add("level", "N", "sets \"LevelCount\" before the scene loads");
     options.Add("script", "FILE", help.script);
     options.Add("autoplay", "", help.autoplay);
-    options.Add("person", "", "a model of a person plays the player's side: it reacts to each new ball, keeps a beat "
-                              "and aims with a person's spread");
+    options.Add("person", "",
+                "a model of a person plays the player's side: it reacts to each new ball, keeps a beat "
+                "and aims with a person's spread");
     options.Add("solo", "", "remove the opponents before the level starts");
     options.Add("content", "DIR", "content folder (default: the one built in)");
 }

@@ -44,7 +44,8 @@ void AddLabels(const SceneObject& object, const std::string& path, Json& labels)
         return;
     }
     const std::string here = path.empty() ? object.name : path + "/" + object.name;
-    if (const TextLabel* label = object.GetComponent<TextLabel>(); label != nullptr && object.GetComponent<RectTransform>()) {
+    if (const TextLabel* label = object.GetComponent<TextLabel>();
+        label != nullptr && object.GetComponent<RectTransform>()) {
         labels[here] = label->ShownText();
     }
     for (const auto& child : object.Children()) {
@@ -255,8 +256,8 @@ void AddView(const Scene& scene, const GameManager* manager, float aspect, Json&
     }
     const DrawTrajectory* preview = DrawTrajectory::instance.Get();
     const LineRenderer* previewLine = preview != nullptr ? preview->lineRenderer.Get() : nullptr;
-    out["trajectoryShown"] = previewLine != nullptr && previewLine->Object().IsActiveInHierarchy() &&
-                             !previewLine->Positions().empty();
+    out["trajectoryShown"] =
+        previewLine != nullptr && previewLine->Object().IsActiveInHierarchy() && !previewLine->Positions().empty();
 }
 
 /// Every scene object, active or not, depth first.

@@ -56,8 +56,8 @@ std::vector<ScriptEvent> ParseEvents(const Json& document, const std::string& ba
         }
         for (const auto& [key, value] : entry.items()) {
             (void)value;
-            if (key != "frame" && key != "type" && key != "x" && key != "y" && key != "name" && key != "text" && key != "option" &&
-                key != "target") {
+            if (key != "frame" && key != "type" && key != "x" && key != "y" && key != "name" && key != "text" &&
+                key != "option" && key != "target") {
                 throw fault(at + "/" + key, "unknown key");
             }
         }
@@ -115,7 +115,7 @@ std::vector<ScriptEvent> ParseEvents(const Json& document, const std::string& ba
                 throw fault(at + "/name", "unknown key \"" + event.name + "\" (known: " + JoinNames(keys) + ")");
             }
         } else if (type == "press" || type == "move" || type == "release") {
-            event.kind = type == "press" ? ScriptEvent::Kind::Press
+            event.kind = type == "press"  ? ScriptEvent::Kind::Press
                          : type == "move" ? ScriptEvent::Kind::Move
                                           : ScriptEvent::Kind::Release;
             for (const char* axis : {"x", "y"}) {
@@ -142,7 +142,8 @@ std::vector<ScriptEvent> ParseEvents(const Json& document, const std::string& ba
 long long WholeNumber(const Json& run, const char* key, long long low, long long high, const Faults& fault) {
     const Json& value = run[key];
     if (!value.is_number_integer() || value.get<long long>() < low || value.get<long long>() > high) {
-        throw fault(std::string("/") + key, "needs a whole number from " + std::to_string(low) + " to " + std::to_string(high));
+        throw fault(std::string("/") + key,
+                    "needs a whole number from " + std::to_string(low) + " to " + std::to_string(high));
     }
     return value.get<long long>();
 }
@@ -161,8 +162,9 @@ Script ParseRecorded(const Json& document, const Faults& fault) {
     for (const auto& [key, value] : document.items()) {
         (void)value;
         if (std::find(keys.begin(), keys.end(), key) == keys.end()) {
-            throw fault("/" + key, "unknown key (a script object has events, frameTimes, level, seed, screen, solo, "
-                                   "noStart, frames, store and content)");
+            throw fault("/" + key,
+                        "unknown key (a script object has events, frameTimes, level, seed, screen, solo, "
+                        "noStart, frames, store and content)");
         }
     }
     if (!document.contains("events") || !document["events"].is_array()) {
@@ -224,8 +226,8 @@ Script ParseRecorded(const Json& document, const Faults& fault) {
     }
     if (document.contains("content")) {
         const Json& content = document["content"];
-        if (!content.is_object() || !content.contains("file") || !content["file"].is_string() ||
-            !content.contains("hash") || !content["hash"].is_string() || content.size() != 2) {
+        if (!content.is_object() || !content.contains("file") || !content["file"].is_string() || !content.contains("hash") ||
+            !content["hash"].is_string() || content.size() != 2) {
             throw fault("/content", "needs {\"file\": the level file played, \"hash\": its content hash}");
         }
         run.levelFile = content["file"].get<std::string>();

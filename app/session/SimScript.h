@@ -22,8 +22,8 @@ struct ScriptEvent {
     /// The operation of a call ("Type.Operation", or a name only one type offers), the widget of
     /// a tap, the key of a key.
     std::string name;
-    std::string text;  ///< what a text event types (UTF-8)
-    int option = -1;   ///< a tap on this option of an open dropdown's list; -1 for the widget
+    std::string text;    ///< what a text event types (UTF-8)
+    int option = -1;     ///< a tap on this option of an open dropdown's list; -1 for the widget
     std::string target;  ///< a call on the object at this path ("UI/Popups/WheelPanel"); empty: the shown one
 };
 

@@ -19,11 +19,13 @@ namespace {
 Options SimOptions() {
     Options options("sim");
     SessionOptionHelp help;
-    help.script = "JSON input script of pointer events and calls; a recording (play --record) also gives the level, "
-                  "seed, screen, store, frame times and length of its run, unless options say otherwise";
+    help.script =
+        "JSON input script of pointer events and calls; a recording (play --record) also gives the level, "
+        "seed, screen, store, frame times and length of its run, unless options say otherwise";
     AddSessionOptions(options, help);
     options.Add("screen", "WxH", "screen size in pixels for pointer positions (default 1080x1920)");
-    options.Add("safe-area", "L,T,R,B", "pixels at the left, top, right and bottom edge the screens keep clear of (a notch)");
+    options.Add("safe-area", "L,T,R,B",
+                "pixels at the left, top, right and bottom edge the screens keep clear of (a notch)");
     options.Add("set", "KEY=VALUE", "write a key to the store before loading (repeatable)", true);
     options.Add("frames", "N", "run this many frames");
     options.Add("until-finished", "", "run until the race is over");
@@ -63,9 +65,10 @@ SessionConfig ReadConfig(const Options& options) {
         }
         const bool isFour = edges.size() == 4 && std::find(edges.begin(), edges.end(), -1) == edges.end();
         if (!isFour || edges[0] + edges[2] >= config.screenWidth || edges[1] + edges[3] >= config.screenHeight) {
-            throw OptionError("option '--safe-area' needs LEFT,TOP,RIGHT,BOTTOM in pixels, 0 or more, that leave some of the " +
-                              std::to_string(config.screenWidth) + "x" + std::to_string(config.screenHeight) +
-                              " screen, not '" + given + "'");
+            throw OptionError(
+                "option '--safe-area' needs LEFT,TOP,RIGHT,BOTTOM in pixels, 0 or more, that leave some of the " +
+                std::to_string(config.screenWidth) + "x" + std::to_string(config.screenHeight) + " screen, not '" + given +
+                "'");
         }
         config.safeArea = {static_cast<float>(edges[0]), static_cast<float>(edges[2]), static_cast<float>(edges[1]),
                            static_cast<float>(edges[3])};
@@ -198,8 +201,8 @@ int RunSim(int argc, char** argv) {
         }
         const SimResult result = session.Run();
         session.WriteMix();
-        std::printf("{\"outcome\": \"%s\", \"frames\": %lld, \"seconds\": %.3f, \"winner\": %s}\n",
-                    result.outcome.c_str(), result.frames, result.seconds, WinnerName(result).dump().c_str());
+        std::printf("{\"outcome\": \"%s\", \"frames\": %lld, \"seconds\": %.3f, \"winner\": %s}\n", result.outcome.c_str(),
+                    result.frames, result.seconds, WinnerName(result).dump().c_str());
         if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
             std::fprintf(stderr, "tosstide sim: the outcome line could not be written to standard output (%s)\n",
                          std::strerror(errno));

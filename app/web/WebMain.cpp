@@ -102,9 +102,9 @@ const char* tt_vibration_patterns() {
     using namespace tt;
     static std::string text;
     Json patterns = Json::object();
-    for (const HapticPreset preset : {HapticPreset::Vibrate, HapticPreset::Selection, HapticPreset::LightImpact,
-                                      HapticPreset::MediumImpact, HapticPreset::Warning, HapticPreset::Success,
-                                      HapticPreset::Failure}) {
+    for (const HapticPreset preset :
+         {HapticPreset::Vibrate, HapticPreset::Selection, HapticPreset::LightImpact, HapticPreset::MediumImpact,
+          HapticPreset::Warning, HapticPreset::Success, HapticPreset::Failure}) {
         patterns[HapticPresetName(preset)] = VibrationPattern(preset);
     }
     text = patterns.dump();

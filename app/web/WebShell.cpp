@@ -9,7 +9,7 @@ namespace {
 EM_JS(int, PageCanFullscreen, (), { return Module.canFullscreen() ? 1 : 0; });
 // Called in the frame after the tap: browsers allow it within a few seconds of a gesture.
 EM_JS(void, PageToggleFullscreen, (), { Module.toggleFullscreen(); });
-EM_JS(int, PageStorageKept, (), { return Module.storagePersisted === null ? -1 : Module.storagePersisted ? 1 : 0; });
+EM_JS(int, PageStorageKept, (), { return Module.storagePersisted == = null ? -1 : Module.storagePersisted ? 1 : 0; });
 EM_JS(void, PageExportProgress, (), { Module.store.exportFile(); });
 EM_JS(void, PageImportProgress, (), { Module.store.importFile(); });
 

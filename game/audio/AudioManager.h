@@ -72,9 +72,9 @@ public:
     static ComponentRef<AudioManager> instance;
     /// The names the game plays and stops; the list must have a sound for each.
     static constexpr std::array<std::string_view, 20> gameSoundNames{
-        "Throw",      "Point",       "Block",     "TNT_Sound",     "Victory",       "Defeat",   "Scream",
-        "WaterTheme", "PlainTheme",  "PreviewTheme", "ScreenTheme", "OpponentThrow", "OpponentBlock",
-        "BoxCleared", "Splash",      "Tap",       "Tick",          "Diamond",       "RankPass", "OpponentTNT"};
+        "Throw",      "Point",      "Block",        "TNT_Sound",   "Victory",       "Defeat",        "Scream",
+        "WaterTheme", "PlainTheme", "PreviewTheme", "ScreenTheme", "OpponentThrow", "OpponentBlock", "BoxCleared",
+        "Splash",     "Tap",        "Tick",         "Diamond",     "RankPass",      "OpponentTNT"};
     /// The music's share of its volume while a `ducksMusic` sound plays.
     static constexpr float musicDuckGain = 0.3f;
 

@@ -21,9 +21,9 @@ void Show(const ObjectRef& object, bool isShown) {
 
 void OptionsManager::ValidateContent(ContentFaultReport& report) const {
     const std::pair<const char*, const ObjectRef*> marks[] = {{"audioTickBtn", &audioTickBtn},
-                                                             {"audioCloseBtn", &audioCloseBtn},
-                                                             {"vibrationTickBtn", &vibrationTickBtn},
-                                                             {"vibrationCloseBtn", &vibrationCloseBtn}};
+                                                              {"audioCloseBtn", &audioCloseBtn},
+                                                              {"vibrationTickBtn", &vibrationTickBtn},
+                                                              {"vibrationCloseBtn", &vibrationCloseBtn}};
     for (const auto& [field, mark] : marks) {
         if (!*mark) {
             report.Fault(field, "the options need this mark of their switch");

@@ -48,7 +48,8 @@ void GameManager::ValidateContent(ContentFaultReport& report) const {
             continue;  // a level read at its first build is checked then
         }
         Scene scratch(GetEngine(), "palette check: " + level.name);
-        const LevelController* controller = level.resolved->Build(scratch, nullptr).GetComponentInChildren<LevelController>();
+        const LevelController* controller =
+            level.resolved->Build(scratch, nullptr).GetComponentInChildren<LevelController>();
         if (controller == nullptr) {
             continue;
         }

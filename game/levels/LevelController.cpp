@@ -42,8 +42,8 @@ void LevelController::ValidateContent(ContentFaultReport& report) const {
         report.Fault("currentBallPrefab", "the level needs a ball template");
     }
     if (cameraFieldOfView != 0.0f && !(cameraFieldOfView >= 10.0f && cameraFieldOfView <= 120.0f)) {
-        report.Fault("cameraFieldOfView", "must be 0 (the scene's own) or 10 to 120 degrees, not " +
-                                              std::to_string(cameraFieldOfView));
+        report.Fault("cameraFieldOfView",
+                     "must be 0 (the scene's own) or 10 to 120 degrees, not " + std::to_string(cameraFieldOfView));
     }
     ValidateBallTemplate(currentBallPrefab, "currentBallPrefab", report);
     if (!playerCharsParent || playerCharsParent->GetComponent<PlayerParent>() == nullptr) {
@@ -55,8 +55,8 @@ void LevelController::ValidateContent(ContentFaultReport& report) const {
         for (std::size_t i = 0; i < playerCharsParent->ChildCount(); ++i) {
             if (const SceneObject& character = playerCharsParent->Child(i);
                 character.GetComponent<PlayerController>() == nullptr) {
-                report.Fault("playerCharsParent", "the character \"" + character.name + "\" (child " +
-                                                      std::to_string(i) + ") needs a PlayerController");
+                report.Fault("playerCharsParent", "the character \"" + character.name + "\" (child " + std::to_string(i) +
+                                                      ") needs a PlayerController");
             }
         }
     }
@@ -76,9 +76,9 @@ void LevelController::ValidateContent(ContentFaultReport& report) const {
         for (std::size_t k = 0; k < opponent->boxes.size(); ++k) {
             const SceneObject* box = opponent->boxes[k].box.Get();
             if (box != nullptr && box->name != index) {
-                report.Fault("opponents/" + index,
-                             "box " + std::to_string(k) + " of this opponent is named \"" + box->name +
-                                 "\"; an opponent's box objects must be named with its index \"" + index + "\"");
+                report.Fault("opponents/" + index, "box " + std::to_string(k) + " of this opponent is named \"" + box->name +
+                                                       "\"; an opponent's box objects must be named with its index \"" +
+                                                       index + "\"");
             }
             bool hasTrigger = false;
             if (box != nullptr) {
@@ -99,14 +99,13 @@ void LevelController::ValidateWater(ContentFaultReport& report) const {
     for (std::size_t k = 0; k + 1 < oceanrisingTimes.size(); ++k) {
         if (!(oceanrisingTimes[k + 1] > oceanrisingTimes[k])) {
             report.Fault("oceanrisingTimes/" + std::to_string(k + 1),
-                         "must be later than the entry before it, or the water stops rising at step " +
-                             std::to_string(k));
+                         "must be later than the entry before it, or the water stops rising at step " + std::to_string(k));
         }
     }
     const std::size_t steps = oceanrisingTimes.empty() ? 0 : oceanrisingTimes.size() - 1;
     if (oceanTargetPositions.size() < steps) {
-        report.Fault("oceanTargetPositions", "the timetable has " + std::to_string(steps) +
-                                                 " steps but only " + std::to_string(oceanTargetPositions.size()) +
+        report.Fault("oceanTargetPositions", "the timetable has " + std::to_string(steps) + " steps but only " +
+                                                 std::to_string(oceanTargetPositions.size()) +
                                                  " target positions; a water level needs one per step");
     }
     const SceneObject* top = &Object();

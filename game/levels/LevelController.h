@@ -45,8 +45,7 @@ public:
     std::string BackgroundColourFault(std::size_t paletteSize) const;
     /// Applies the level's settings to the camera, its follow target and the water. A plain
     /// level's background colour must be in `bgColors` (BackgroundColourFault).
-    void InitLevelStuffs(const std::vector<ColorRgba>& bgColors, Camera& cam, SceneObject& camFollower,
-                         SceneObject* ocean);
+    void InitLevelStuffs(const std::vector<ColorRgba>& bgColors, Camera& cam, SceneObject& camFollower, SceneObject* ocean);
     /// Every opponent takes its failure pose, in list order.
     void FailCaseForAllOpponents();
     /// The sound name of the level's music: the sea's where it has the ocean's sound, else its kind's.

@@ -36,7 +36,8 @@ bool LevelCreator::IsKnownLevelCount(int levelCount) const {
 std::size_t LevelCreator::TemplateIndexFor(int levelCount) const { return LevelTemplateIndex(levelCount, levels.size()); }
 
 std::size_t LevelTemplateIndex(int levelCount, std::size_t levelTotal) {
-    return levelCount > 0 && static_cast<std::size_t>(levelCount) <= levelTotal ? static_cast<std::size_t>(levelCount - 1) : 0;
+    return levelCount > 0 && static_cast<std::size_t>(levelCount) <= levelTotal ? static_cast<std::size_t>(levelCount - 1)
+                                                                                : 0;
 }
 
 }  // namespace tt

@@ -60,8 +60,11 @@ void AIController::ValidateContent(ContentFaultReport& report) const {
 void AIController::Start() {
     gameManager = ComponentRef<GameManager>(GetScene().FindObjectOfType<GameManager>());
     const int pick = GetEngine().random.Range(0, static_cast<int>(OpponentDB::nicknames.size()));
-    Object().FindChild("NickCanvas")->Child(0).GetComponent<TextLabel>()->SetText(
-        std::string(OpponentDB::nicknames[static_cast<std::size_t>(pick)]));
+    Object()
+        .FindChild("NickCanvas")
+        ->Child(0)
+        .GetComponent<TextLabel>()
+        ->SetText(std::string(OpponentDB::nicknames[static_cast<std::size_t>(pick)]));
     StartOnRoute();
     opponentIndex = currentBall->Object().GetComponent<Ball>()->ownerIndex;
 }

@@ -49,9 +49,7 @@ void SetBallSolid(Rigidbody& ball, bool isSolid) {
 
 }  // namespace
 
-void PlayerController::DescribeFields(FieldVisitor& visitor) {
-    visitor.Field("ballThrowStartPoint", ballThrowStartPoint);
-}
+void PlayerController::DescribeFields(FieldVisitor& visitor) { visitor.Field("ballThrowStartPoint", ballThrowStartPoint); }
 
 void PlayerController::ValidateContent(ContentFaultReport& report) const {
     if (!ballThrowStartPoint) {
@@ -108,8 +106,8 @@ void PlayerController::ControlInput() {
         }
         if (level.hasProjectory && canBallThrown && isNewBallReady && ball != nullptr) {
             if (DrawTrajectory* trajectory = DrawTrajectory::instance.Get()) {
-                trajectory->DrawFlight(ThrowForceFor(pointer.position - firstPoint), *ball,
-                                       ballThrowStartPoint->Position(), LandingBlocks());
+                trajectory->DrawFlight(ThrowForceFor(pointer.position - firstPoint), *ball, ballThrowStartPoint->Position(),
+                                       LandingBlocks());
             }
         }
     }

@@ -56,7 +56,7 @@ private:
     Pose target = Pose::Idle;
     float blinkPhase = 0.0f;
     float lastY = 0.0f;
-    float fallSpeed = 0.0f;   // units a second, downwards, in the last frame
+    float fallSpeed = 0.0f;  // units a second, downwards, in the last frame
     float sinceLanding = 1e9f;
     float landingImpact = 0.0f;
 };

@@ -11,8 +11,8 @@ public:
     static constexpr const char* typeName = "ComboPopup";
     const char* TypeName() const override { return typeName; }
 
-    float lifetime = 0.99f;   ///< seconds, the time its routine keeps it
-    float riseSpeed = 1.0f;   ///< world units per second
+    float lifetime = 0.99f;  ///< seconds, the time its routine keeps it
+    float riseSpeed = 1.0f;  ///< world units per second
 
     void DescribeFields(FieldVisitor& visitor) override;
     void ValidateContent(ContentFaultReport& report) const override;

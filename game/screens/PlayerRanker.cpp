@@ -52,7 +52,9 @@ void PlayerRanker::ValidateContent(ContentFaultReport& report) const {
     } else {
         for (const auto& row : parent->Child(0).Children()) {
             if (row->ChildCount() <= anonymousRowLayout.nickname) {
-                report.Fault("rowsParent", "row \"" + row->name + "\" needs a rank label, a flag image and a nickname label as children 1 to 3");
+                report.Fault(
+                    "rowsParent",
+                    "row \"" + row->name + "\" needs a rank label, a flag image and a nickname label as children 1 to 3");
                 break;
             }
         }
@@ -127,9 +129,7 @@ void PlayerRanker::SetPlayerFlag(const AssetPath& flagSprite, const std::string&
     SetLabel(LabelOf(row, playerRowLayout.nickname), nickName);
 }
 
-RectTransform* PlayerRanker::Container() const {
-    return rowsParent->Child(0).GetComponent<RectTransform>();
-}
+RectTransform* PlayerRanker::Container() const { return rowsParent->Child(0).GetComponent<RectTransform>(); }
 
 void PlayerRanker::FillFieldsInRowBeginning() {
     for (int i = 0; i < RowTotal(); ++i) {

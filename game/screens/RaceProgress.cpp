@@ -16,8 +16,8 @@ namespace tt {
 
 std::string RaceProgress::NameOver(const CharacterCore& racer) {
     const SceneObject* canvas = racer.Object().FindChild("NickCanvas");
-    const TextLabel* label = canvas != nullptr && canvas->ChildCount() > 0 ? canvas->Child(0).GetComponent<TextLabel>()
-                                                                           : nullptr;
+    const TextLabel* label =
+        canvas != nullptr && canvas->ChildCount() > 0 ? canvas->Child(0).GetComponent<TextLabel>() : nullptr;
     return label != nullptr ? label->text : std::string();
 }
 
@@ -28,8 +28,8 @@ void RaceProgress::ValidateContent(ContentFaultReport& report) const {
         return;
     }
     for (const auto& row : parent->Children()) {
-        if (row->ChildCount() < 2 || row->Child(0).GetComponent<TextLabel>() == nullptr ||
-            row->Child(1).ChildCount() == 0 || row->Child(1).Child(0).GetComponent<RectTransform>() == nullptr) {
+        if (row->ChildCount() < 2 || row->Child(0).GetComponent<TextLabel>() == nullptr || row->Child(1).ChildCount() == 0 ||
+            row->Child(1).Child(0).GetComponent<RectTransform>() == nullptr) {
             report.Fault("rows", "row \"" + row->name + "\" needs a name label and a track with its fill as children");
             return;
         }

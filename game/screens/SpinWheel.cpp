@@ -14,7 +14,14 @@ namespace {
 // The artwork's sectors as they stand under the pointer; two bounds sit at 87 and 177, not
 // 90 and 180, and each sector runs up to the next one's start.
 constexpr std::array<WheelSector, 8> sectors{{
-    {0.0f, 3}, {45.0f, 4}, {87.0f, 5}, {135.0f, 5}, {177.0f, 2}, {225.0f, 3}, {270.0f, 4}, {315.0f, 2},
+    {0.0f, 3},
+    {45.0f, 4},
+    {87.0f, 5},
+    {135.0f, 5},
+    {177.0f, 2},
+    {225.0f, 3},
+    {270.0f, 4},
+    {315.0f, 2},
 }};
 
 /// Into [0, 360). The rotation's round trip through a quaternion is off by a few millionths of

@@ -276,10 +276,10 @@ void UIManager::SetFlagAndNicknameOfPlayer() {
 
 void UIManager::DescribeShownScreens(StateWriter& out) const {
     const std::pair<const char*, const ObjectRef*> screens[] = {
-        {"startScreen", &startScreen},   {"instructionScreen", &instructionScreen},
-        {"gameScreen", &gameScreen},     {"optionsScreen", &optionsScreen},
-        {"failScreen", &failScreen},     {"rankingTablePanel", &rankingTablePanel},
-        {"wonScreen", &wonScreen},       {"shopScreen", &shopScreen},
+        {"startScreen", &startScreen}, {"instructionScreen", &instructionScreen},
+        {"gameScreen", &gameScreen},   {"optionsScreen", &optionsScreen},
+        {"failScreen", &failScreen},   {"rankingTablePanel", &rankingTablePanel},
+        {"wonScreen", &wonScreen},     {"shopScreen", &shopScreen},
         {"pauseScreen", &pauseScreen}};
     for (const auto& [name, screen] : screens) {
         if (const SceneObject* object = screen->Get(); object != nullptr && object->IsActiveInHierarchy()) {

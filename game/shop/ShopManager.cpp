@@ -42,12 +42,14 @@ void ShopManager::ValidateContent(ContentFaultReport& report) const {
         const Character& character = characters[i];
         const std::string at = "characters/" + std::to_string(i);
         if (i == 0 && character.characterIndex != 0) {
-            report.Fault(at + "/characterIndex", "the first character is the free one every player owns: its index must be 0");
+            report.Fault(at + "/characterIndex",
+                         "the first character is the free one every player owns: its index must be 0");
         }
         if (character.characterIndex < 0) {
             report.Fault(at + "/characterIndex", "must not be below 0");
         } else if (!indices.insert(character.characterIndex).second) {
-            report.Fault(at + "/characterIndex", "another character has the index " + std::to_string(character.characterIndex));
+            report.Fault(at + "/characterIndex",
+                         "another character has the index " + std::to_string(character.characterIndex));
         }
         if (character.price < 0) {
             report.Fault(at + "/price", "must not be below 0");

@@ -15,7 +15,8 @@ std::shared_ptr<const AudioClip> AudioDevice::Clip(std::string_view name) {
     if (const std::string fault = ClipNameFault(name); !fault.empty()) {
         throw std::runtime_error("clip '" + std::string(name) + "': " + fault);
     }
-    auto clip = std::make_shared<const AudioClip>(LoadClipFile(clipFolder / std::string(name), std::string(name), !PlaysSamples()));
+    auto clip =
+        std::make_shared<const AudioClip>(LoadClipFile(clipFolder / std::string(name), std::string(name), !PlaysSamples()));
     OnClipLoaded(*clip);
     clips.emplace(std::string(name), clip);
     return clip;

@@ -23,8 +23,8 @@ AudioClip LoadOggClip(const std::filesystem::path& file, std::string name, bool 
     const std::unique_ptr<stb_vorbis, decltype(&stb_vorbis_close)> vorbis(
         stb_vorbis_open_memory(bytes.data(), static_cast<int>(bytes.size()), &error, nullptr), &stb_vorbis_close);
     if (vorbis == nullptr) {
-        throw std::runtime_error(shown + ": not an Ogg Vorbis file stb_vorbis can decode (error " +
-                                 std::to_string(error) + ")");
+        throw std::runtime_error(shown + ": not an Ogg Vorbis file stb_vorbis can decode (error " + std::to_string(error) +
+                                 ")");
     }
     const stb_vorbis_info info = stb_vorbis_get_info(vorbis.get());
     const int channels = info.channels;

@@ -107,8 +107,9 @@ std::unique_ptr<OpenAlAudio> OpenAlAudio::OpenLoopback(std::filesystem::path cli
         return fail("OpenAL's loopback device cannot render mono float samples at this rate", loopback);
     }
     // No limiter: the mix comes out exactly as the sources add up.
-    const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_MONO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT,
-                                 ALC_FREQUENCY, sampleRate, ALC_OUTPUT_LIMITER_SOFT, ALC_FALSE, 0};
+    const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_MONO_SOFT, ALC_FORMAT_TYPE_SOFT,
+                                 ALC_FLOAT_SOFT,           ALC_FREQUENCY, sampleRate,
+                                 ALC_OUTPUT_LIMITER_SOFT,  ALC_FALSE,     0};
     ALCcontext* context = alcCreateContext(loopback, attributes);
     if (context == nullptr) {
         return fail("OpenAL's loopback device does not start", loopback);

@@ -18,8 +18,7 @@ public:
     static std::unique_ptr<OpenAlAudio> OpenDefault(std::filesystem::path clipFolder, std::string* error);
     /// The loopback device: one channel of float samples at `sampleRate`, rendered by Advance
     /// or Render. Null, with the reason in `error`, when OpenAL cannot make one.
-    static std::unique_ptr<OpenAlAudio> OpenLoopback(std::filesystem::path clipFolder, int sampleRate,
-                                                     std::string* error);
+    static std::unique_ptr<OpenAlAudio> OpenLoopback(std::filesystem::path clipFolder, int sampleRate, std::string* error);
     ~OpenAlAudio() override;
 
     const char* Kind() const override { return isLoopback ? "loopback" : "device"; }

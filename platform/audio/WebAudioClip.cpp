@@ -77,8 +77,8 @@ AudioClip LoadWavClip(const std::filesystem::path& file, std::string name) {
     }
     const bool isFloat = format == 3 && bits == 32;
     if (!(format == 1 && (bits == 8 || bits == 16 || bits == 24 || bits == 32)) && !isFloat) {
-        throw std::runtime_error(shown + ": WAV sample format " + std::to_string(format) + " with " +
-                                 std::to_string(bits) + " bits is not PCM or 32-bit float");
+        throw std::runtime_error(shown + ": WAV sample format " + std::to_string(format) + " with " + std::to_string(bits) +
+                                 " bits is not PCM or 32-bit float");
     }
     if (channelCount <= 0 || rate <= 0) {
         throw std::runtime_error(shown + ": no channels or no sample rate");

@@ -14,9 +14,8 @@ std::size_t At(int index) { return static_cast<std::size_t>(index); }
 
 }  // namespace
 
-BuiltContent BuildContent(const std::shared_ptr<const ContentFile>& file, const std::vector<int>& roots,
-                          Scene& scene, SceneObject* parent, const std::shared_ptr<const BuiltObjects>& outside,
-                          bool isChecking) {
+BuiltContent BuildContent(const std::shared_ptr<const ContentFile>& file, const std::vector<int>& roots, Scene& scene,
+                          SceneObject* parent, const std::shared_ptr<const BuiltObjects>& outside, bool isChecking) {
     const ContentFile& checked = *file;
     const std::size_t count = checked.nodes.size();
     auto objects = std::make_shared<BuiltObjects>(outside ? *outside : BuiltObjects(count));

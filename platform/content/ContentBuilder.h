@@ -27,9 +27,8 @@ struct BuiltContent {
 /// original's, when an object is copied; null when the whole file is built). With `isChecking`
 /// every built component's ValidateContent runs too. Objects are built even when faults are
 /// found; the caller decides what to do with them.
-BuiltContent BuildContent(const std::shared_ptr<const ContentFile>& file, const std::vector<int>& roots,
-                          Scene& scene, SceneObject* parent, const std::shared_ptr<const BuiltObjects>& outside,
-                          bool isChecking);
+BuiltContent BuildContent(const std::shared_ptr<const ContentFile>& file, const std::vector<int>& roots, Scene& scene,
+                          SceneObject* parent, const std::shared_ptr<const BuiltObjects>& outside, bool isChecking);
 
 /// Rebuilds one object of a content file with its subtree: a whole template (its top object),
 /// or the object a live one was built from.

@@ -41,8 +41,8 @@ int ContentFile::FindPath(std::string_view path, std::string& fault) const {
             return -1;
         }
         if (count > 1) {
-            fault = quoted + " is ambiguous (" + std::to_string(count) + " objects named \"" + Excerpt(part) +
-                    "\" " + place + ")";
+            fault = quoted + " is ambiguous (" + std::to_string(count) + " objects named \"" + Excerpt(part) + "\" " +
+                    place + ")";
             return -1;
         }
         current = found;

@@ -32,10 +32,10 @@ struct RecordListValue {
 };
 
 /// One authored value; object and component references (single and lists) share PathRef.
-using FieldData = std::variant<bool, int, float, std::string, Vec2, Vec3, ColorRgba, PathRef, TemplateRef, AssetPath,
-                               std::vector<int>, std::vector<float>, std::vector<std::string>,
-                               std::vector<Vec3>, std::vector<ColorRgba>, std::vector<PathRef>,
-                               std::vector<TemplateRef>, std::vector<AssetPath>, RecordListValue>;
+using FieldData =
+    std::variant<bool, int, float, std::string, Vec2, Vec3, ColorRgba, PathRef, TemplateRef, AssetPath, std::vector<int>,
+                 std::vector<float>, std::vector<std::string>, std::vector<Vec3>, std::vector<ColorRgba>,
+                 std::vector<PathRef>, std::vector<TemplateRef>, std::vector<AssetPath>, RecordListValue>;
 
 struct FieldValue {
     std::string name;
@@ -67,8 +67,8 @@ struct ContentFile {
     std::string name;  ///< the template's name ("templates/ball") or the scene's ("MainLevel")
     std::string file;  ///< the file as faults name it ("content/templates/ball.json")
     bool isScene = false;
-    std::vector<ContentNode> nodes;  ///< depth first; a subtree is a contiguous range
-    std::vector<int> roots;       ///< the top objects (one for a template)
+    std::vector<ContentNode> nodes;          ///< depth first; a subtree is a contiguous range
+    std::vector<int> roots;                  ///< the top objects (one for a template)
     std::vector<std::string> templateNames;  ///< every template its fields name, once each
     const ComponentRegistry* registry = nullptr;
 

@@ -62,9 +62,9 @@ std::size_t HashOf(const std::string& text) { return std::hash<std::string_view>
 }  // namespace
 
 struct ContentLibrary::Entry {
-    std::string relative;                       ///< the file, relative to the folder
-    bool isRead = false;                        ///< false when the file did not read
-    std::size_t textSize = 0;                   ///< what it held, to see whether it changed
+    std::string relative;      ///< the file, relative to the folder
+    bool isRead = false;       ///< false when the file did not read
+    std::size_t textSize = 0;  ///< what it held, to see whether it changed
     std::size_t textHash = 0;
     std::shared_ptr<const ContentFile> file;    ///< null when the file has faults
     std::shared_ptr<const ObjectTemplate> top;  ///< templates only
@@ -107,8 +107,7 @@ public:
     Resolver(ContentLibrary& library_, std::string scene_) : library(library_), scene(std::move(scene_)) {}
 
     std::shared_ptr<const ObjectTemplate> Resolve(const std::string& name, const std::string& file,
-                                                  const std::string& jsonPath,
-                                                  std::vector<ContentFault>& faults) override {
+                                                  const std::string& jsonPath, std::vector<ContentFault>& faults) override {
         auto fault = [&](std::string message) { faults.push_back({file, jsonPath, std::move(message)}); };
         std::string why;
         if (!IsGoodName(name, why)) {
@@ -187,9 +186,7 @@ std::string ContentLibrary::DisplayName(const std::string& relative) const {
 
 ContentLibrary::Entry& ContentLibrary::LoadTemplate(const std::string& name) { return Load(name, name, false); }
 
-ContentLibrary::Entry& ContentLibrary::LoadScene(const std::string& name) {
-    return Load(sceneFolder + name, name, true);
-}
+ContentLibrary::Entry& ContentLibrary::LoadScene(const std::string& name) { return Load(sceneFolder + name, name, true); }
 
 ContentLibrary::Entry& ContentLibrary::Load(const std::string& key, const std::string& name, bool isScene) {
     if (const auto found = entries.find(key); found != entries.end()) {
@@ -323,7 +320,8 @@ std::unique_ptr<Scene> ContentLibrary::BuildCheckedScene(Engine& engine, const s
                                                          std::vector<ContentFault>& faults) {
     std::string why;
     if (!IsGoodName(name, why)) {
-        faults.push_back({DisplayName(sceneFolder + name + ".json"), "", "\"" + name + "\" is not a scene name (" + why + ")"});
+        faults.push_back(
+            {DisplayName(sceneFolder + name + ".json"), "", "\"" + name + "\" is not a scene name (" + why + ")"});
         return nullptr;
     }
     const Entry& entry = LoadScene(name);

@@ -92,16 +92,15 @@ private:
     void CheckTemplate(const std::string& name, Engine& engine, std::vector<ContentFault>& faults,
                        std::vector<std::string>& visited);
     /// The scene built with its checks and those of its templates; null when it does not read.
-    std::unique_ptr<Scene> BuildCheckedScene(Engine& engine, const std::string& name,
-                                             std::vector<ContentFault>& faults);
+    std::unique_ptr<Scene> BuildCheckedScene(Engine& engine, const std::string& name, std::vector<ContentFault>& faults);
 
     std::filesystem::path directory;
     std::string displayRoot;
     const ComponentRegistry& registry;
     std::map<std::string, std::unique_ptr<Entry>, std::less<>> entries;
-    std::map<std::string, bool> assetsFound;  ///< asset files looked for, and whether they were there
-    std::vector<std::string> loading;  ///< templates being read, outermost first, to find cycles
-    std::string deferredFolder;        ///< empty: every template is read with the file naming it
+    std::map<std::string, bool> assetsFound;    ///< asset files looked for, and whether they were there
+    std::vector<std::string> loading;           ///< templates being read, outermost first, to find cycles
+    std::string deferredFolder;                 ///< empty: every template is read with the file naming it
     std::map<std::string, bool> deferredNames;  ///< templates left for their first build, and whether read since
 };
 

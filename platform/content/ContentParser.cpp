@@ -24,15 +24,16 @@ public:
 
     void ReadScene(const Json& root) {
         if (!root.is_object()) {
-            context.Fault("", "a scene file must be an object {\"scene\": ..., \"objects\": [...]}, not " +
-                                  DescribeJson(root));
+            context.Fault("",
+                          "a scene file must be an object {\"scene\": ..., \"objects\": [...]}, not " + DescribeJson(root));
             return;
         }
         const auto scene = root.find("scene");
         if (scene == root.end()) {
             context.Fault("", "missing \"scene\" (the scene's name, \"" + file.name + "\")");
         } else if (std::string name; ReadString(*scene, "/scene", context, name) && name != file.name) {
-            context.Fault("/scene", "the scene is named \"" + Excerpt(name) + "\" but its file is named \"" + file.name + "\"");
+            context.Fault("/scene",
+                          "the scene is named \"" + Excerpt(name) + "\" but its file is named \"" + file.name + "\"");
         }
         for (const auto& [key, value] : root.items()) {
             if (key == "scene") {
@@ -66,10 +67,11 @@ private:
     void CheckScale(const Vec3& scale, const std::string& pointer) {
         const float axes[] = {scale.x, scale.y, scale.z};
         for (std::size_t i = 0; i < 3; ++i) {
-            if (const double size = std::abs(static_cast<double>(axes[i])); !(size >= minObjectScale && size <= maxObjectScale)) {
-                context.Fault(PointerTo(pointer, i), "a scale must be between " + Json(minObjectScale).dump() +
-                                                         " and " + Json(maxObjectScale).dump() +
-                                                         " (either sign), not " + Json(axes[i]).dump());
+            if (const double size = std::abs(static_cast<double>(axes[i]));
+                !(size >= minObjectScale && size <= maxObjectScale)) {
+                context.Fault(PointerTo(pointer, i), "a scale must be between " + Json(minObjectScale).dump() + " and " +
+                                                         Json(maxObjectScale).dump() + " (either sign), not " +
+                                                         Json(axes[i]).dump());
             }
         }
     }

@@ -21,8 +21,7 @@ bool ReadNumber(const Json& value, const std::string& pointer, ReadContext& cont
 }
 
 template <class T, class Read>
-bool ReadArray(const Json& value, const std::string& pointer, ReadContext& context, std::vector<T>& out,
-               Read read) {
+bool ReadArray(const Json& value, const std::string& pointer, ReadContext& context, std::vector<T>& out, Read read) {
     if (!value.is_array()) {
         context.Fault(pointer, "must be an array, not " + DescribeJson(value));
         return false;
@@ -81,8 +80,8 @@ bool ReadInt(const Json& value, const std::string& pointer, ReadContext& context
         isInRange = number >= static_cast<double>(INT_MIN) && number <= static_cast<double>(INT_MAX);
     }
     if (!isInRange) {
-        context.Fault(pointer, DescribeJson(value) + " is out of the int range (" + std::to_string(INT_MIN) +
-                                   ".." + std::to_string(INT_MAX) + ")");
+        context.Fault(pointer, DescribeJson(value) + " is out of the int range (" + std::to_string(INT_MIN) + ".." +
+                                   std::to_string(INT_MAX) + ")");
         return false;
     }
     out = value.is_number_float() ? static_cast<int>(value.get<double>()) : static_cast<int>(value.get<std::int64_t>());

@@ -5,8 +5,8 @@
 
 namespace tt {
 
-FieldWriter::FieldWriter(const std::vector<FieldValue>& values_, const BuiltObjects& objects_,
-                         const std::string& file_, std::vector<ContentFault>& faults_)
+FieldWriter::FieldWriter(const std::vector<FieldValue>& values_, const BuiltObjects& objects_, const std::string& file_,
+                         std::vector<ContentFault>& faults_)
     : values(values_), objects(objects_), file(file_), faults(faults_) {}
 
 template <class T>

@@ -66,7 +66,7 @@ public:
         return false;
     }
 
-    std::string badJson;                ///< set on bad JSON
+    std::string badJson;                 ///< set on bad JSON
     std::optional<std::string> tooDeep;  ///< where the first container past the limit starts
     struct Repeat {
         std::string pointer;
@@ -194,8 +194,7 @@ bool ReadJsonFile(const std::filesystem::path& path, std::string& text, std::str
     return true;
 }
 
-bool ParseJson(std::string_view text, const std::string& file, int maxDepth, Json& out,
-               std::vector<ContentFault>& faults) {
+bool ParseJson(std::string_view text, const std::string& file, int maxDepth, Json& out, std::vector<ContentFault>& faults) {
     Json root;
     DocumentBuilder builder(root, maxDepth);
     if (!Json::sax_parse(text.begin(), text.end(), &builder)) {
@@ -236,9 +235,7 @@ std::string PointerTo(const std::string& pointer, std::string_view key) {
     return result;
 }
 
-std::string PointerTo(const std::string& pointer, std::size_t index) {
-    return pointer + "/" + std::to_string(index);
-}
+std::string PointerTo(const std::string& pointer, std::size_t index) { return pointer + "/" + std::to_string(index); }
 
 std::string Excerpt(std::string_view text, std::size_t maxBytes) {
     if (text.size() <= maxBytes) {

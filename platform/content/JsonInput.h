@@ -27,8 +27,7 @@ bool ReadJsonFile(const std::filesystem::path& path, std::string& text, std::str
 /// Parses `text` into `out`; on bad JSON, on arrays and objects nested more than `maxDepth`
 /// deep (refused as soon as the parser gets there, so a deep file costs no more than a shallow
 /// one) or on a key given twice in one object adds the faults (naming `file`) and returns false.
-bool ParseJson(std::string_view text, const std::string& file, int maxDepth, Json& out,
-               std::vector<ContentFault>& faults);
+bool ParseJson(std::string_view text, const std::string& file, int maxDepth, Json& out, std::vector<ContentFault>& faults);
 
 /// `pointer` extended by one key, escaped as JSON Pointer wants ('~' -> "~0", '/' -> "~1"). A
 /// key longer than a line is cut as Excerpt cuts it: a fault must not copy the document.

@@ -18,9 +18,7 @@ namespace tt {
 /// is built: each names the field inside the component ("boxes/0/capacity") and the fault.
 struct ContentFaultReport {
     std::vector<std::pair<std::string, std::string>> faults;
-    void Fault(std::string fieldPath, std::string message) {
-        faults.emplace_back(std::move(fieldPath), std::move(message));
-    }
+    void Fault(std::string fieldPath, std::string message) { faults.emplace_back(std::move(fieldPath), std::move(message)); }
 };
 
 class Engine;

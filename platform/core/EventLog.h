@@ -10,15 +10,13 @@
 namespace tt {
 
 struct FrameEvent {
-    std::string kind;    ///< "sound", "soundStop", "haptic", "log", "sceneLoad", ...
-    std::string name;    ///< the sound, preset, scene name or log text
+    std::string kind;  ///< "sound", "soundStop", "haptic", "log", "sceneLoad", ...
+    std::string name;  ///< the sound, preset, scene name or log text
 };
 
 class EventLog {
 public:
-    void Add(std::string_view kind, std::string_view name) {
-        events.push_back({std::string(kind), std::string(name)});
-    }
+    void Add(std::string_view kind, std::string_view name) { events.push_back({std::string(kind), std::string(name)}); }
     /// The diagnostic log: recorded as an event and handed to the sink, if any.
     void Log(std::string_view line) {
         Add("log", line);

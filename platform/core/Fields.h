@@ -168,9 +168,7 @@ public:
     explicit TypedRecordListField(std::vector<R>& list_) : list(list_) {}
     std::size_t Size() const override { return list.size(); }
     void Resize(std::size_t size) override { list.resize(size); }
-    void DescribeRecord(std::size_t index, FieldVisitor& visitor) override {
-        list[index].DescribeFields(visitor);
-    }
+    void DescribeRecord(std::size_t index, FieldVisitor& visitor) override { list[index].DescribeFields(visitor); }
 
 private:
     std::vector<R>& list;

@@ -12,7 +12,7 @@ class SceneObject;
 class ObjectRef {
 public:
     ObjectRef() = default;
-    ObjectRef(SceneObject* object);  // NOLINT: a handle is made from any object pointer
+    ObjectRef(SceneObject* object);                         // NOLINT: a handle is made from any object pointer
     ObjectRef(SceneObject& object) : ObjectRef(&object) {}  // NOLINT
 
     /// The object, or null once it is gone (or for an empty handle).

@@ -16,13 +16,11 @@ class Routine {
 public:
     struct promise_type {
         RoutineScheduler* scheduler = nullptr;
-        double wakeTime = 0.0;        ///< game time at which a seconds wait is over
+        double wakeTime = 0.0;  ///< game time at which a seconds wait is over
         bool isWaitingEndOfFrame = false;
         long long suspendedInPhase = -1;  ///< frame whose routine phase suspended it, else -1
 
-        Routine get_return_object() {
-            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
-        }
+        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}

@@ -31,7 +31,10 @@ public:
     double Now() const { return now; }
     bool IsInPhase() const { return isInPhase; }
     long long Frame() const { return frame; }
-    void SetClock(double now_, long long frame_) { now = now_; frame = frame_; }
+    void SetClock(double now_, long long frame_) {
+        now = now_;
+        frame = frame_;
+    }
 
 private:
     struct Entry {

@@ -16,14 +16,11 @@ std::atomic<std::uint64_t> lastStructureStamp{0};
 }  // namespace
 
 Scene::Scene(Engine& engine_, std::string name_)
-    : engine(engine_), name(std::move(name_)), root(std::make_shared<SceneObject>(*this, "")),
-      routines(&structureStamp) {
+    : engine(engine_), name(std::move(name_)), root(std::make_shared<SceneObject>(*this, "")), routines(&structureStamp) {
     MarkStructureChanged();
 }
 
-void Scene::MarkStructureChanged() {
-    structureStamp = lastStructureStamp.fetch_add(1, std::memory_order_relaxed) + 1;
-}
+void Scene::MarkStructureChanged() { structureStamp = lastStructureStamp.fetch_add(1, std::memory_order_relaxed) + 1; }
 
 // Members go in reverse order: physics and routines before the objects they refer to.
 Scene::~Scene() = default;

@@ -93,8 +93,7 @@ Quat SceneObject::Rotation() const {
 }
 
 void SceneObject::SetRotation(Quat worldRotation) {
-    localRotation = parent == nullptr ? worldRotation
-                                      : (parent->Rotation().Inverse() * worldRotation).Normalized();
+    localRotation = parent == nullptr ? worldRotation : (parent->Rotation().Inverse() * worldRotation).Normalized();
 }
 
 Vec3 SceneObject::LossyScale() const {
@@ -154,8 +153,8 @@ void SceneObject::SetParent(SceneObject* newParent, bool keepWorld) {
     const Vec3 worldScale = LossyScale();
 
     auto& siblings = parent->children;
-    const auto found = std::find_if(siblings.begin(), siblings.end(),
-                                    [this](const auto& child) { return child.get() == this; });
+    const auto found =
+        std::find_if(siblings.begin(), siblings.end(), [this](const auto& child) { return child.get() == this; });
     assert(found != siblings.end());
     std::shared_ptr<SceneObject> self = *found;
     siblings.erase(found);
@@ -225,9 +224,7 @@ Scene& Component::GetScene() const { return owner->GetScene(); }
 
 Engine& Component::GetEngine() const { return owner->GetScene().GetEngine(); }
 
-void Component::StartRoutine(Routine routine) {
-    owner->GetScene().Routines().Start(std::move(routine), ObjectRef(owner));
-}
+void Component::StartRoutine(Routine routine) { owner->GetScene().Routines().Start(std::move(routine), ObjectRef(owner)); }
 
 ObjectRef::ObjectRef(SceneObject* object_) {
     if (object_ != nullptr) {

@@ -148,10 +148,10 @@ private:
     // number no other pose of any object has, so a parent that is another object (even one
     // made where a freed one was) never matches the number the pose was found at.
     struct PoseCache {
-        Pose own;                     // the place the pose was found from
+        Pose own;                       // the place the pose was found from
         std::uint64_t aboveNumber = 0;  // and the parent's pose, by its number (0: no parent)
         Pose pose;
-        std::uint64_t number = 0;     // this pose's (0: none found yet)
+        std::uint64_t number = 0;         // this pose's (0: none found yet)
         std::uint64_t checkedInPass = 0;  // the pose check pass that last found it fresh
     };
     mutable PoseCache poseCache;
@@ -191,8 +191,7 @@ T& SceneObject::AddComponent(Args&&... args) {
 }
 
 template <class T>
-ComponentRef<T>::ComponentRef(T* component_)
-    : object(component_ ? &component_->Object() : nullptr), component(component_) {}
+ComponentRef<T>::ComponentRef(T* component_) : object(component_ ? &component_->Object() : nullptr), component(component_) {}
 
 template <class T>
 bool TypedComponentRefField<T>::Bind(SceneObject* object) {

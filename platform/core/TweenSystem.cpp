@@ -30,8 +30,7 @@ void TweenSystem::Advance(float deltaTime) {
 }
 
 bool TweenSystem::IsTweening(const SceneObject& object) const {
-    return std::any_of(tweens.begin(), tweens.end(),
-                       [&](const Tween& tween) { return tween.object.Get() == &object; });
+    return std::any_of(tweens.begin(), tweens.end(), [&](const Tween& tween) { return tween.object.Get() == &object; });
 }
 
 }  // namespace tt

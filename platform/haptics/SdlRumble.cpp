@@ -13,9 +13,7 @@ constexpr std::uint64_t searchEveryMs = 1000;
 
 SDL_GameController* AsController(void* controller) { return static_cast<SDL_GameController*>(controller); }
 
-Uint16 MotorStrength(float strength) {
-    return static_cast<Uint16>(std::lround(std::clamp(strength, 0.0f, 1.0f) * 0xFFFF));
-}
+Uint16 MotorStrength(float strength) { return static_cast<Uint16>(std::lround(std::clamp(strength, 0.0f, 1.0f) * 0xFFFF)); }
 
 }  // namespace
 

@@ -8,7 +8,7 @@ namespace tt {
 
 namespace {
 
-EM_JS(int, HasVibration, (), { return typeof navigator !== 'undefined' && typeof navigator.vibrate === 'function'; });
+EM_JS(int, HasVibration, (), { return typeof navigator != = 'undefined' && typeof navigator.vibrate == = 'function'; });
 
 EM_JS(void, Vibrate, (const int* pattern, int count), {
     const steps = [];

@@ -30,7 +30,7 @@ struct TextEdit {
 
 struct KeyPress {
     Key key = Key::Other;
-    std::string name;  ///< the key's name as the keyboard layout calls it ("Space", "A")
+    std::string name;       ///< the key's name as the keyboard layout calls it ("Space", "A")
     bool isRepeat = false;  ///< auto-repeat of a held key
 };
 
@@ -44,7 +44,7 @@ struct InputEvents {
     bool isMinimized = false;  ///< also sent to the background on a phone
     bool isRestored = false;   ///< back from minimised or the background
     bool isResized = false;
-    int drawableWidth = 0;   ///< after the last resize, in pixels
+    int drawableWidth = 0;  ///< after the last resize, in pixels
     int drawableHeight = 0;
 
     /// True when `key` went down (not counting auto-repeat) since the last poll.

@@ -15,8 +15,10 @@ struct SurfaceSize {
 /// A mouse position in window points (y down) as pointer pixels (y up): scaled to the
 /// drawable, then y = drawable height - 1 - y.
 inline Vec3 MouseToPointer(float x, float y, const SurfaceSize& size) {
-    const float scaleX = size.windowWidth > 0 ? static_cast<float>(size.drawableWidth) / static_cast<float>(size.windowWidth) : 1.0f;
-    const float scaleY = size.windowHeight > 0 ? static_cast<float>(size.drawableHeight) / static_cast<float>(size.windowHeight) : 1.0f;
+    const float scaleX =
+        size.windowWidth > 0 ? static_cast<float>(size.drawableWidth) / static_cast<float>(size.windowWidth) : 1.0f;
+    const float scaleY =
+        size.windowHeight > 0 ? static_cast<float>(size.drawableHeight) / static_cast<float>(size.windowHeight) : 1.0f;
     return {x * scaleX, static_cast<float>(size.drawableHeight - 1) - y * scaleY, 0.0f};
 }
 

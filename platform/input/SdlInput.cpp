@@ -122,7 +122,7 @@ void SdlInput::PollEvents(InputEvents& events, PointerState& pointer) {
                 if (e.touchId == SDL_MOUSE_TOUCHID) {
                     break;
                 }
-                const auto phase = event.type == SDL_FINGERDOWN   ? PointerPhase::Down
+                const auto phase = event.type == SDL_FINGERDOWN ? PointerPhase::Down
                                    : event.type == SDL_FINGERUP ? PointerPhase::Up
                                                                 : PointerPhase::Move;
                 lastWindowId = e.windowID != 0 ? e.windowID : lastWindowId;

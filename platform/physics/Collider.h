@@ -19,9 +19,9 @@ public:
 
     std::string shape = "box";  ///< "box", "sphere" or "capsule"
     Vec3 center;
-    Vec3 size = Vec3::One();    ///< box: full extents before the object's scale
-    float radius = 0.5f;        ///< sphere and capsule
-    float height = 2.0f;        ///< capsule, along its local y, caps included
+    Vec3 size = Vec3::One();  ///< box: full extents before the object's scale
+    float radius = 0.5f;      ///< sphere and capsule
+    float height = 2.0f;      ///< capsule, along its local y, caps included
     bool isTrigger = false;
 
     void DescribeFields(FieldVisitor& visitor) override;

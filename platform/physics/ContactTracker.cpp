@@ -20,8 +20,7 @@ void ContactTracker::BeginStep() {
     touching.clear();
 }
 
-void ContactTracker::AddTouching(BodyId a, std::uint64_t userA, BodyId b, std::uint64_t userB,
-                                 bool isTrigger) {
+void ContactTracker::AddTouching(BodyId a, std::uint64_t userA, BodyId b, std::uint64_t userB, bool isTrigger) {
     if (b < a) {
         std::swap(a, b);
         std::swap(userA, userB);
@@ -33,9 +32,7 @@ void ContactTracker::EndStep() {
     std::sort(touching.begin(), touching.end(), ByBodies<Touch>);
     // A pair seen in several manifolds (compound shapes) counts once.
     touching.erase(std::unique(touching.begin(), touching.end(),
-                               [](const Touch& a, const Touch& b) {
-                                   return a.low == b.low && a.high == b.high;
-                               }),
+                               [](const Touch& a, const Touch& b) { return a.low == b.low && a.high == b.high; }),
                    touching.end());
 
     begins.clear();

@@ -23,15 +23,15 @@ public:
 
 private:
     struct Touch {
-        BodyId low = 0;   ///< the smaller body id of the pair
+        BodyId low = 0;  ///< the smaller body id of the pair
         BodyId high = 0;
         std::uint64_t userLow = 0;
         std::uint64_t userHigh = 0;
         bool isTrigger = false;
     };
 
-    std::vector<Touch> touching;   ///< pairs of the step being collected, then of the last step
-    std::vector<Touch> previous;   ///< pairs after the step before, sorted by (low, high)
+    std::vector<Touch> touching;  ///< pairs of the step being collected, then of the last step
+    std::vector<Touch> previous;  ///< pairs after the step before, sorted by (low, high)
     std::vector<ContactBegin> begins;
 };
 

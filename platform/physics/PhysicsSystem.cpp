@@ -45,8 +45,8 @@ void PhysicsSystem::Register(Collider& collider) {
 }
 
 void PhysicsSystem::Unregister(Collider& collider) {
-    const auto found = std::find_if(entries.begin(), entries.end(),
-                                    [&](const Entry& entry) { return entry.collider == &collider; });
+    const auto found =
+        std::find_if(entries.begin(), entries.end(), [&](const Entry& entry) { return entry.collider == &collider; });
     if (found == entries.end()) {
         return;
     }
@@ -223,8 +223,8 @@ void PhysicsSystem::Dispatch(const ContactBegin& contact) {
     auto deliver = [&](const ObjectRef& to, const ObjectRef& other) {
         SceneObject* target = to.Get();
         SceneObject* otherObject = other.Get();
-        if (target == nullptr || otherObject == nullptr || target->IsDestroyed() ||
-            otherObject->IsDestroyed() || !target->IsActiveInHierarchy()) {
+        if (target == nullptr || otherObject == nullptr || target->IsDestroyed() || otherObject->IsDestroyed() ||
+            !target->IsActiveInHierarchy()) {
             return;
         }
         // The handler may add components: walk by index.

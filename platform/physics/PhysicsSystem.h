@@ -49,7 +49,7 @@ private:
         Quat lastRotation;
         Vec3 lastScale;
         SceneObject::PoseSource poseSource;  // what the object's world pose followed from when synced
-        std::uint64_t activeStamp = 0;  // the scene structure its activity was read in (0: never)
+        std::uint64_t activeStamp = 0;       // the scene structure its activity was read in (0: never)
         bool isActive = false;
         bool isTrigger = false;  // as the body has it
     };

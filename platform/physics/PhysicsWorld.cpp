@@ -39,14 +39,12 @@ Vec3 Abs(Vec3 v) { return {std::abs(v.x), std::abs(v.y), std::abs(v.z)}; }
 bool IsFinite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
 [[noreturn]] void Reject(const BodyDesc& desc, const std::string& fault) {
-    throw std::invalid_argument("PhysicsWorld: body with userId " + std::to_string(desc.userId) +
-                                ": " + fault);
+    throw std::invalid_argument("PhysicsWorld: body with userId " + std::to_string(desc.userId) + ": " + fault);
 }
 
 void CheckShape(const BodyDesc& desc) {
     const ShapeDesc& shape = desc.shape;
-    if (!IsFinite(desc.scale) || desc.scale.x == 0.0f || desc.scale.y == 0.0f ||
-        desc.scale.z == 0.0f) {
+    if (!IsFinite(desc.scale) || desc.scale.x == 0.0f || desc.scale.y == 0.0f || desc.scale.z == 0.0f) {
         Reject(desc, "scale must be finite and non-zero in every axis");
     }
     if (!IsFinite(shape.center)) {
@@ -54,8 +52,7 @@ void CheckShape(const BodyDesc& desc) {
     }
     switch (shape.shape) {
         case ColliderShape::Box:
-            if (!IsFinite(shape.size) || shape.size.x <= 0.0f || shape.size.y <= 0.0f ||
-                shape.size.z <= 0.0f) {
+            if (!IsFinite(shape.size) || shape.size.x <= 0.0f || shape.size.y <= 0.0f || shape.size.z <= 0.0f) {
                 Reject(desc, "box size must be above zero in every axis");
             }
             break;
@@ -172,8 +169,7 @@ struct PhysicsWorld::Impl {
                 const float height = desc.height * scale.y;
                 // Bullet's height is the distance between the cap centres; a capsule shorter
                 // than its width is a sphere.
-                body.shape = std::make_unique<btCapsuleShape>(radius,
-                                                              std::max(0.0f, height - 2.0f * radius));
+                body.shape = std::make_unique<btCapsuleShape>(radius, std::max(0.0f, height - 2.0f * radius));
                 body.innerRadius = radius;
                 break;
             }
@@ -195,9 +191,8 @@ struct PhysicsWorld::Impl {
         const BodyDesc& desc = body.desc;
         const bool isDynamic = body.IsDynamic();
 
-        int flags = rb.getCollisionFlags() & ~(btCollisionObject::CF_STATIC_OBJECT |
-                                                btCollisionObject::CF_KINEMATIC_OBJECT |
-                                                btCollisionObject::CF_NO_CONTACT_RESPONSE);
+        int flags = rb.getCollisionFlags() & ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT |
+                                               btCollisionObject::CF_NO_CONTACT_RESPONSE);
         if (desc.kind == BodyKind::Kinematic) {
             flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
         }
@@ -302,8 +297,7 @@ struct PhysicsWorld::Impl {
     }
 };
 
-PhysicsWorld::PhysicsWorld(float fixedStep, Vec3 gravity)
-    : impl(std::make_unique<Impl>(fixedStep, gravity)) {
+PhysicsWorld::PhysicsWorld(float fixedStep, Vec3 gravity) : impl(std::make_unique<Impl>(fixedStep, gravity)) {
     assert(fixedStep > 0.0f);
 }
 
@@ -562,8 +556,6 @@ std::vector<BodySnapshot> PhysicsWorld::Snapshot() const {
     return snapshot;
 }
 
-const std::vector<ContactBegin>& PhysicsWorld::ContactBegins() const {
-    return impl->contacts.Begins();
-}
+const std::vector<ContactBegin>& PhysicsWorld::ContactBegins() const { return impl->contacts.Begins(); }
 
 }  // namespace tt

@@ -22,10 +22,10 @@ using BodyId = std::uint32_t;
 
 struct ShapeDesc {
     ColliderShape shape = ColliderShape::Box;
-    Vec3 center;                 ///< offset of the shape in the body's frame (unscaled)
-    Vec3 size = Vec3::One();     ///< box: full extents
-    float radius = 0.5f;         ///< sphere, capsule
-    float height = 2.0f;         ///< capsule: total height along its local y, caps included
+    Vec3 center;              ///< offset of the shape in the body's frame (unscaled)
+    Vec3 size = Vec3::One();  ///< box: full extents
+    float radius = 0.5f;      ///< sphere, capsule
+    float height = 2.0f;      ///< capsule: total height along its local y, caps included
 };
 
 struct BodyDesc {
@@ -33,16 +33,16 @@ struct BodyDesc {
     ShapeDesc shape;
     Vec3 position;
     Quat rotation;
-    Vec3 scale = Vec3::One();    ///< world scale applied to the shape
-    float mass = 1.0f;           ///< dynamic bodies only
+    Vec3 scale = Vec3::One();  ///< world scale applied to the shape
+    float mass = 1.0f;         ///< dynamic bodies only
     bool useGravity = true;
-    bool isTrigger = false;      ///< no contact response; reports entries instead of collisions
+    bool isTrigger = false;  ///< no contact response; reports entries instead of collisions
     bool freezeRotation = false;
     float friction = 0.6f;
     float restitution = 0.0f;
     float linearDamping = 0.0f;
     float angularDamping = 0.05f;
-    std::uint64_t userId = 0;    ///< returned in contact reports
+    std::uint64_t userId = 0;  ///< returned in contact reports
 };
 
 /// A pair of bodies whose contact began in the last step. `isTrigger` when either is a

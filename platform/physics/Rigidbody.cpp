@@ -34,9 +34,7 @@ void Rigidbody::SetVelocity(Vec3 velocity) {
     }
 }
 
-Vec3 Rigidbody::AngularVelocity() const {
-    return hasBody ? system->World().AngularVelocity(body) : pendingAngularVelocity;
-}
+Vec3 Rigidbody::AngularVelocity() const { return hasBody ? system->World().AngularVelocity(body) : pendingAngularVelocity; }
 
 void Rigidbody::SetAngularVelocity(Vec3 velocity) {
     if (hasBody) {

@@ -11,7 +11,7 @@
 namespace tt {
 
 struct BlobShadow {
-    Vec3 centre;          ///< on the receiving surface, lifted a hair against z-fighting
+    Vec3 centre;  ///< on the receiving surface, lifted a hair against z-fighting
     float radius = 0.0f;
     float opacity = 0.0f;  ///< 0..1, darkness at the centre
 };

@@ -64,7 +64,8 @@ bool IsDecalReceiver(const RenderDecal& decal, const RenderMesh& mesh) {
     if (mesh.kind == MeshKind::Box) {
         // Boxes are most of a level (columns, walls, the ground): test them exactly.
         const Vec3 meshAxes[3] = {mesh.rotation.Right(), mesh.rotation.Up(), mesh.rotation.Forward()};
-        const float meshHalf[3] = {0.5f * std::abs(mesh.scale.x), 0.5f * std::abs(mesh.scale.y), 0.5f * std::abs(mesh.scale.z)};
+        const float meshHalf[3] = {0.5f * std::abs(mesh.scale.x), 0.5f * std::abs(mesh.scale.y),
+                                   0.5f * std::abs(mesh.scale.z)};
         return BoxesOverlap(decal.position, axes, half, mesh.position, meshAxes, meshHalf);
     }
     float outsideSq = 0.0f;

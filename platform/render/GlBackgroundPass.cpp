@@ -56,9 +56,11 @@ bool GlBackgroundPass::Create(std::string* error) {
     glBindVertexArray(vertexArray);
     glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(BackgroundVertex), reinterpret_cast<const void*>(offsetof(BackgroundVertex, x)));
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(BackgroundVertex),
+                          reinterpret_cast<const void*>(offsetof(BackgroundVertex, x)));
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(BackgroundVertex), reinterpret_cast<const void*>(offsetof(BackgroundVertex, r)));
+    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(BackgroundVertex),
+                          reinterpret_cast<const void*>(offsetof(BackgroundVertex, r)));
     glBindVertexArray(0);
     return true;
 }

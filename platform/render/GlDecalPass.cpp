@@ -102,15 +102,19 @@ bool ScreenBounds(const RenderDecal& decal, const Mat4& viewProjection, int widt
             return false;
         }
         const float x = (viewProjection.At(0, 0) * p.x + viewProjection.At(0, 1) * p.y + viewProjection.At(0, 2) * p.z +
-                         viewProjection.At(0, 3)) / w;
+                         viewProjection.At(0, 3)) /
+                        w;
         const float y = (viewProjection.At(1, 0) * p.x + viewProjection.At(1, 1) * p.y + viewProjection.At(1, 2) * p.z +
-                         viewProjection.At(1, 3)) / w;
+                         viewProjection.At(1, 3)) /
+                        w;
         minX = std::min(minX, x);
         maxX = std::max(maxX, x);
         minY = std::min(minY, y);
         maxY = std::max(maxY, y);
     }
-    const auto pixel = [](float ndc, int size) { return static_cast<int>(std::floor((std::clamp(ndc, -1.0f, 1.0f) * 0.5f + 0.5f) * static_cast<float>(size))); };
+    const auto pixel = [](float ndc, int size) {
+        return static_cast<int>(std::floor((std::clamp(ndc, -1.0f, 1.0f) * 0.5f + 0.5f) * static_cast<float>(size)));
+    };
     out[0] = pixel(minX, width);
     out[1] = pixel(minY, height);
     out[2] = pixel(maxX, width) + 1 - out[0];

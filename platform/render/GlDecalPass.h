@@ -44,8 +44,7 @@ private:
 
     int uViewProjection = -1, uModel = -1, uNormalMatrix = -1, uCameraPosition = -1, uOffset = -1;
     int uDecalPosition = -1, uDecalRight = -1, uDecalUp = -1, uDecalForward = -1, uDecalSize = -1;
-    int uColor = -1, uTexture = -1, uLightDirection = -1, uLightColor = -1, uAmbient = -1, uFogColor = -1,
-        uFogRange = -1;
+    int uColor = -1, uTexture = -1, uLightDirection = -1, uLightColor = -1, uAmbient = -1, uFogColor = -1, uFogRange = -1;
 };
 
 }  // namespace tt

@@ -98,7 +98,8 @@ void GlMeshPass::Prepare(const RenderFrame& frame) {
     for (std::size_t i = 0; i < frame.meshes.size(); ++i) {
         const RenderMesh& mesh = frame.meshes[i];
         if (!HasZeroScale(mesh) && mesh.color.a >= 1.0f) {
-            opaque.push_back({KindIndex(mesh.kind) * 2 + (IsMirrored(mesh) ? 1 : 0), (mesh.position - eye).SqrMagnitude(), i});
+            opaque.push_back(
+                {KindIndex(mesh.kind) * 2 + (IsMirrored(mesh) ? 1 : 0), (mesh.position - eye).SqrMagnitude(), i});
         }
     }
     std::sort(opaque.begin(), opaque.end(), [](const OpaqueMesh& a, const OpaqueMesh& b) {

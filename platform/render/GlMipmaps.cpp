@@ -58,7 +58,8 @@ std::vector<std::uint8_t> HalvedPixels(const std::uint8_t* pixels, int width, in
             const auto right = static_cast<std::size_t>(across.second[x]) * static_cast<std::size_t>(channels);
             const float wx = across.weight[x];
             for (std::size_t c = 0; c < static_cast<std::size_t>(channels); ++c) {
-                const float upper = static_cast<float>(top[left + c]) * (1.0f - wx) + static_cast<float>(top[right + c]) * wx;
+                const float upper =
+                    static_cast<float>(top[left + c]) * (1.0f - wx) + static_cast<float>(top[right + c]) * wx;
                 const float lower =
                     static_cast<float>(bottom[left + c]) * (1.0f - wx) + static_cast<float>(bottom[right + c]) * wx;
                 *out++ = static_cast<std::uint8_t>(upper * (1.0f - wy) + lower * wy + 0.5f);

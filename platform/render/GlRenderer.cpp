@@ -102,9 +102,9 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(const GlRendererOptions& options,
         }
     }
     auto impl = std::make_unique<Impl>();
-    if (!impl->glyphs.Create(fontPath, options.glyphPixelSize, error) || !impl->meshes.Create(options.roundSegments, error) ||
-        !impl->water.Create(error) || !impl->overlay.Create(error) || !impl->backdrop.Create(error) ||
-        !impl->ui.Create(error) || !impl->decals.Create(options.roundSegments, error)) {
+    if (!impl->glyphs.Create(fontPath, options.glyphPixelSize, error) ||
+        !impl->meshes.Create(options.roundSegments, error) || !impl->water.Create(error) || !impl->overlay.Create(error) ||
+        !impl->backdrop.Create(error) || !impl->ui.Create(error) || !impl->decals.Create(options.roundSegments, error)) {
         return nullptr;
     }
     if (const GLenum code = glGetError(); code != GL_NO_ERROR) {
@@ -127,9 +127,8 @@ void GlRenderer::Draw(const RenderFrame& frame, int width, int height) {
     r.WaitForFrameBeforeLast();
     const RenderCamera& camera = frame.camera;
     const float aspect = static_cast<float>(width) / static_cast<float>(height);
-    const Mat4 viewProjection =
-        Mat4::Perspective(camera.fieldOfViewY, aspect, camera.nearPlane, camera.farPlane) *
-        Mat4::View(camera.position, camera.rotation);
+    const Mat4 viewProjection = Mat4::Perspective(camera.fieldOfViewY, aspect, camera.nearPlane, camera.farPlane) *
+                                Mat4::View(camera.position, camera.rotation);
     RenderStats& stats = r.stats;
 
     // The frame order (GlRenderer.h tells it the same way).
@@ -183,7 +182,8 @@ RgbaImage GlRenderer::ReadPixels() const {
     glReadPixels(0, 0, image.width, image.height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
     image.pixels.resize(bottomUp.size());
     for (int row = 0; row < image.height; ++row) {
-        const auto source = bottomUp.begin() + static_cast<std::ptrdiff_t>(rowBytes * static_cast<std::size_t>(image.height - 1 - row));
+        const auto source =
+            bottomUp.begin() + static_cast<std::ptrdiff_t>(rowBytes * static_cast<std::size_t>(image.height - 1 - row));
         std::copy(source, source + static_cast<std::ptrdiff_t>(rowBytes),
                   image.pixels.begin() + static_cast<std::ptrdiff_t>(rowBytes * static_cast<std::size_t>(row)));
     }

@@ -25,7 +25,8 @@ void SceneUniforms::Set(const Mat4& viewProjectionMatrix, const RenderFrame& fra
     const bool hasFog = light.fogEnd > light.fogStart;
     const float far = std::numeric_limits<float>::max() / 4.0f;
     glUniform2f(fogRange, hasFog ? light.fogStart : far, hasFog ? light.fogEnd : far * 2.0f);
-    const Vec3 direction = light.direction.Normalized().SqrMagnitude() > 0.0f ? light.direction.Normalized() : Vec3{0, -1, 0};
+    const Vec3 direction =
+        light.direction.Normalized().SqrMagnitude() > 0.0f ? light.direction.Normalized() : Vec3{0, -1, 0};
     if (lightDirection >= 0) {
         glUniform3f(lightDirection, direction.x, direction.y, direction.z);
         glUniform3f(lightColor, light.color.r, light.color.g, light.color.b);

@@ -15,31 +15,31 @@ namespace {
     "uniform vec2 uFogRange;\n"                                                      \
     "float FogAt(float d) {\n"                                                       \
     "    return clamp((d - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0);\n" \
-    "}\n"                                                                           \
+    "}\n"                                                                            \
     "float FogAmount(vec3 world) { return FogAt(distance(world, uCameraPosition)); }\n"
 
 // The highlight to the 32nd power by squaring: a software rasteriser feels a pow per pixel.
-#define TT_LIGHT_GLSL                                                          \
-    "uniform vec3 uLightDirection;\n"                                           \
-    "uniform vec3 uLightColor;\n"                                               \
-    "uniform vec3 uAmbient;\n"                                                  \
-    "float Highlight32(vec3 n, vec3 toLight, vec3 toEye) {\n"                  \
-    "    float h = max(dot(n, normalize(toLight + toEye)), 0.0);\n"            \
-    "    h *= h;\n"                                                            \
-    "    h *= h;\n"                                                            \
-    "    h *= h;\n"                                                            \
-    "    h *= h;\n"                                                            \
-    "    return h * h;\n"                                                      \
+#define TT_LIGHT_GLSL                                               \
+    "uniform vec3 uLightDirection;\n"                               \
+    "uniform vec3 uLightColor;\n"                                   \
+    "uniform vec3 uAmbient;\n"                                      \
+    "float Highlight32(vec3 n, vec3 toLight, vec3 toEye) {\n"       \
+    "    float h = max(dot(n, normalize(toLight + toEye)), 0.0);\n" \
+    "    h *= h;\n"                                                 \
+    "    h *= h;\n"                                                 \
+    "    h *= h;\n"                                                 \
+    "    h *= h;\n"                                                 \
+    "    return h * h;\n"                                           \
     "}\n"
 
 // The sky by a direction's height over the horizon: the horizon colour at and below it, rising
 // fast to the top colour, as an open sky does.
-#define TT_SKY_GLSL                                                   \
-    "uniform vec3 uSkyTop;\n"                                         \
-    "uniform vec3 uSkyHorizon;\n"                                     \
-    "vec3 SkyAlong(vec3 ray) {\n"                                     \
-    "    float t = clamp(ray.y * 2.5, 0.0, 1.0);\n"                   \
-    "    return mix(uSkyHorizon, uSkyTop, t * (2.0 - t));\n"          \
+#define TT_SKY_GLSL                                          \
+    "uniform vec3 uSkyTop;\n"                                \
+    "uniform vec3 uSkyHorizon;\n"                            \
+    "vec3 SkyAlong(vec3 ray) {\n"                            \
+    "    float t = clamp(ray.y * 2.5, 0.0, 1.0);\n"          \
+    "    return mix(uSkyHorizon, uSkyTop, t * (2.0 - t));\n" \
     "}\n"
 
 }  // namespace

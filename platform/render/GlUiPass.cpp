@@ -80,12 +80,14 @@ void GlUiPass::Draw(const RenderFrame& frame, int width, int height, GlGlyphText
     glUniform1i(uSprites, 1);
     glBindVertexArray(vertexArray);
     glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(UiVertex)), vertices.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(UiVertex)), vertices.data(),
+                 GL_STREAM_DRAW);
     glActiveTexture(GL_TEXTURE1);
     for (const UiBatch& batch : ui.Batches()) {
         if (batch.spritePage >= 0) {
             glBindTexture(GL_TEXTURE_2D, spriteTextures[static_cast<std::size_t>(batch.spritePage)]);
-            glUniform1f(uSpriteRows, static_cast<float>(SpriteAtlas::pageSize) / static_cast<float>(sprites.Rows(batch.spritePage)));
+            glUniform1f(uSpriteRows,
+                        static_cast<float>(SpriteAtlas::pageSize) / static_cast<float>(sprites.Rows(batch.spritePage)));
         }
         glDrawArrays(GL_TRIANGLES, static_cast<GLint>(batch.first), static_cast<GLsizei>(batch.count));
         ++stats.uiDrawCalls;

@@ -15,12 +15,10 @@ namespace {
 
 constexpr int atlasSize = 1024;
 constexpr int minRows = 128;  // the atlas holds the rows its shelves reached, doubling from here
-constexpr int padding = 4;  // keeps neighbours apart in the smaller mipmap levels
+constexpr int padding = 4;    // keeps neighbours apart in the smaller mipmap levels
 
 /// Formatting characters that take no room (zero-width space, joiners, word joiner, BOM).
-bool IsZeroWidth(char32_t code) {
-    return (code >= 0x200B && code <= 0x200D) || code == 0x2060 || code == 0xFEFF;
-}
+bool IsZeroWidth(char32_t code) { return (code >= 0x200B && code <= 0x200D) || code == 0x2060 || code == 0xFEFF; }
 
 }  // namespace
 
@@ -83,8 +81,10 @@ struct GlyphAtlas::Impl {
             if (w > 0 && h > 0 && Place(w, h, glyph)) {
                 for (int row = 0; row < h; ++row) {
                     const unsigned char* source = bitmap.rows + static_cast<std::ptrdiff_t>(row) * bitmap.pitch;
-                    std::uint8_t* target = pixels.data() + static_cast<std::size_t>(glyph.v0 * atlasSize + static_cast<float>(row)) * atlasSize +
-                                           static_cast<std::size_t>(glyph.u0 * atlasSize);
+                    std::uint8_t* target =
+                        pixels.data() +
+                        static_cast<std::size_t>(glyph.v0 * atlasSize + static_cast<float>(row)) * atlasSize +
+                        static_cast<std::size_t>(glyph.u0 * atlasSize);
                     std::copy(source, source + w, target);
                 }
                 glyph.isInAtlas = true;
@@ -150,7 +150,7 @@ std::unique_ptr<GlyphAtlas> GlyphAtlas::Create(const std::string& fontPath, int 
 
 TextLayout GlyphAtlas::Layout(const std::string& text) {
     TextLayout layout;
-    std::vector<std::size_t> lineStarts{0};  // index of each line's first quad
+    std::vector<std::size_t> lineStarts{0};        // index of each line's first quad
     std::vector<std::pair<float, float>> lineInk;  // min x, max x
     float penX = 0.0f;
     float baseline = 0.0f;

@@ -69,16 +69,16 @@ public:
 
     /// Height of a capital letter in pixels: the unit that labels are sized by.
     float CapHeight() const;
-    int PixelSize() const;       ///< pixels per em, as rasterised
-    float LineHeight() const;    ///< baseline to baseline, pixels
-    float Ascender() const;      ///< above the baseline, pixels
-    float Descender() const;     ///< below the baseline (positive), pixels
-    int Size() const;  ///< glyphs' u and v are taken over Size() x Size() texels
+    int PixelSize() const;     ///< pixels per em, as rasterised
+    float LineHeight() const;  ///< baseline to baseline, pixels
+    float Ascender() const;    ///< above the baseline, pixels
+    float Descender() const;   ///< below the baseline (positive), pixels
+    int Size() const;          ///< glyphs' u and v are taken over Size() x Size() texels
     /// The rows the atlas holds so far (a power of two, at most Size()): its texture is
     /// Size() x Rows(), and a glyph's v is sampled at v * Size() / Rows().
     int Rows() const;
     const std::vector<std::uint8_t>& Pixels() const;  ///< coverage, Rows() rows of Size()
-    bool IsChanged() const;  ///< glyphs were added since the last MarkUploaded()
+    bool IsChanged() const;                           ///< glyphs were added since the last MarkUploaded()
     void MarkUploaded();
 
 private:

@@ -42,14 +42,15 @@ void AddLathe(MeshData& mesh, const std::vector<ProfilePoint>& profile, int segm
             const float angle = 2.0f * pi * static_cast<float>(j) / segments;
             const float c = std::cos(angle);
             const float s = std::sin(angle);
-            mesh.vertices.push_back({{p.radius * c, p.y, p.radius * s}, {p.normalRadial * c, p.normalY, p.normalRadial * s}});
+            mesh.vertices.push_back(
+                {{p.radius * c, p.y, p.radius * s}, {p.normalRadial * c, p.normalY, p.normalRadial * s}});
         }
     }
     const std::size_t stride = segments + 1;
     for (std::size_t i = 0; i + 1 < profile.size(); ++i) {
         for (std::size_t j = 0; j < static_cast<std::size_t>(segments); ++j) {
             const std::size_t a = base + i * stride + j;  // this ring, this segment
-            const std::size_t b = a + stride;              // ring above
+            const std::size_t b = a + stride;             // ring above
             for (const std::size_t k : {a, b, a + 1, a + 1, b, b + 1}) {
                 mesh.indices.push_back(Index(k));
             }

@@ -22,8 +22,8 @@ void OverlayBuilder::Clear() {
 void OverlayBuilder::Use(OverlayLayer layer, OverlayMode mode, float softness, bool isFogFadingAlpha) {
     if (!batches.empty()) {
         OverlayBatch& last = batches.back();
-        if (last.layer == layer && last.mode == mode && last.softness == softness && last.isFogFadingAlpha == isFogFadingAlpha &&
-            last.first + last.count == vertices.size()) {
+        if (last.layer == layer && last.mode == mode && last.softness == softness &&
+            last.isFogFadingAlpha == isFogFadingAlpha && last.first + last.count == vertices.size()) {
             return;
         }
     }

@@ -39,10 +39,10 @@ enum class OverlayLayer {
 struct OverlayBatch {
     OverlayLayer layer = OverlayLayer::Top;
     OverlayMode mode = OverlayMode::Flat;
-    float softness = 0.0f;           ///< Disc: fraction of the radius that fades
-    bool isFogFadingAlpha = false;   ///< fog thins it out instead of tinting it (shadows)
-    std::size_t first = 0;           ///< first vertex
-    std::size_t count = 0;           ///< vertices, three per triangle
+    float softness = 0.0f;          ///< Disc: fraction of the radius that fades
+    bool isFogFadingAlpha = false;  ///< fog thins it out instead of tinting it (shadows)
+    std::size_t first = 0;          ///< first vertex
+    std::size_t count = 0;          ///< vertices, three per triangle
 };
 
 /// The viewer, for faces that turn towards it.

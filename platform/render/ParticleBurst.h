@@ -12,7 +12,7 @@ namespace tt {
 
 struct Particle {
     Vec3 position;
-    ColorRgba color;   ///< alpha fades from the burst's alpha to 0 over the lifetime
+    ColorRgba color;  ///< alpha fades from the burst's alpha to 0 over the lifetime
     float size = 0.0f;
     float spin = 0.0f;  ///< radians, for confetti that tumbles
 };

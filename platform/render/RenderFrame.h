@@ -98,7 +98,7 @@ struct RenderCamera {
     float fieldOfViewY = 60.0f;  ///< degrees
     float nearPlane = 0.1f;
     float farPlane = 500.0f;
-    bool isSkyClear = false;     ///< clear to the sky gradient instead of `background`
+    bool isSkyClear = false;  ///< clear to the sky gradient instead of `background`
     ColorRgba background{0.2f, 0.3f, 0.4f, 1.0f};
     ColorRgba skyTop{0.35f, 0.6f, 0.95f, 1.0f};
     ColorRgba skyHorizon{0.85f, 0.92f, 1.0f, 1.0f};

@@ -46,8 +46,8 @@ struct Mat4 {
         const Vec3 up = rotation.Up() * scale.y;
         const Vec3 forward = rotation.Forward() * scale.z;
         Mat4 r;
-        r.m = {right.x, right.y, right.z, 0, up.x, up.y, up.z, 0, forward.x, forward.y, forward.z, 0,
-               position.x, position.y, position.z, 1};
+        r.m = {right.x,   right.y,   right.z,   0, up.x,       up.y,       up.z,       0,
+               forward.x, forward.y, forward.z, 0, position.x, position.y, position.z, 1};
         return r;
     }
 
@@ -57,8 +57,22 @@ struct Mat4 {
         const Vec3 up = rotation.Up();
         const Vec3 forward = rotation.Forward();
         Mat4 r;
-        r.m = {right.x, up.x, forward.x, 0, right.y, up.y, forward.y, 0, right.z, up.z, forward.z, 0,
-               -Dot(right, position), -Dot(up, position), -Dot(forward, position), 1};
+        r.m = {right.x,
+               up.x,
+               forward.x,
+               0,
+               right.y,
+               up.y,
+               forward.y,
+               0,
+               right.z,
+               up.z,
+               forward.z,
+               0,
+               -Dot(right, position),
+               -Dot(up, position),
+               -Dot(forward, position),
+               1};
         return r;
     }
 
@@ -66,8 +80,22 @@ struct Mat4 {
     static Mat4 Perspective(float fieldOfViewYDegrees, float aspect, float nearPlane, float farPlane) {
         const float f = 1.0f / std::tan(fieldOfViewYDegrees * 3.14159265358979f / 360.0f);
         Mat4 r;
-        r.m = {f / aspect, 0, 0, 0, 0, f, 0, 0, 0, 0, (farPlane + nearPlane) / (farPlane - nearPlane), 1,
-               0, 0, -2.0f * farPlane * nearPlane / (farPlane - nearPlane), 0};
+        r.m = {f / aspect,
+               0,
+               0,
+               0,
+               0,
+               f,
+               0,
+               0,
+               0,
+               0,
+               (farPlane + nearPlane) / (farPlane - nearPlane),
+               1,
+               0,
+               0,
+               -2.0f * farPlane * nearPlane / (farPlane - nearPlane),
+               0};
         return r;
     }
 };

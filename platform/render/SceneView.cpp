@@ -48,11 +48,16 @@ struct Placement {
 };
 
 std::optional<MeshKind> KindOf(const std::string& mesh) {
-    if (mesh == "box") return MeshKind::Box;
-    if (mesh == "sphere") return MeshKind::Sphere;
-    if (mesh == "capsule") return MeshKind::Capsule;
-    if (mesh == "cylinder") return MeshKind::Cylinder;
-    if (mesh == "plane") return MeshKind::Plane;
+    if (mesh == "box")
+        return MeshKind::Box;
+    if (mesh == "sphere")
+        return MeshKind::Sphere;
+    if (mesh == "capsule")
+        return MeshKind::Capsule;
+    if (mesh == "cylinder")
+        return MeshKind::Cylinder;
+    if (mesh == "plane")
+        return MeshKind::Plane;
     return std::nullopt;
 }
 
@@ -77,7 +82,8 @@ public:
 private:
     /// `actual` is the object's parent as the logic placed it; `drawn` adds the poses above.
     /// `pose` is the pose of the parent figure when the parent has one.
-    void Visit(const SceneObject& object, const Placement& actualParent, const Placement& drawnParent, const PoseState* pose) {
+    void Visit(const SceneObject& object, const Placement& actualParent, const Placement& drawnParent,
+               const PoseState* pose) {
         if (!object.IsActiveSelf() || object.IsDestroyed()) {
             return;
         }
@@ -281,8 +287,12 @@ private:
     void AddShadowedLabel(const std::string& text, Vec3 position, const Quat& rotation, float height, ColorRgba color,
                           float maxWidth = 0.0f) {
         const Vec3 shift = (rotation.Right() - rotation.Up()) * (0.06f * height) + rotation.Forward() * (0.02f * height);
-        frame.labels.push_back({text, position + shift, rotation, height,
-                                {labelShadow.r, labelShadow.g, labelShadow.b, labelShadow.a * color.a}, maxWidth});
+        frame.labels.push_back({text,
+                                position + shift,
+                                rotation,
+                                height,
+                                {labelShadow.r, labelShadow.g, labelShadow.b, labelShadow.a * color.a},
+                                maxWidth});
         frame.labels.push_back({text, position, rotation, height, color, maxWidth});
     }
 
@@ -313,7 +323,8 @@ private:
     void AddArms(const SceneObject& figure, const PoseState& pose, const Placement& drawn) {
         const SceneObject* body = figure.FindChild("Body");
         const SceneObject* hand = figure.FindChild("Hand");
-        const MeshRenderer* bodyMesh = body != nullptr && body->IsActiveSelf() ? body->GetComponent<MeshRenderer>() : nullptr;
+        const MeshRenderer* bodyMesh =
+            body != nullptr && body->IsActiveSelf() ? body->GetComponent<MeshRenderer>() : nullptr;
         if (bodyMesh == nullptr || hand == nullptr) {
             return;
         }
@@ -324,7 +335,8 @@ private:
         const Quat bodyTurn = body->localRotation * Quat::Euler(pose.body.euler);
         const Vec3 bodyCentre = body->localPosition + pose.body.offset;
         for (const float side : {1.0f, -1.0f}) {
-            const Vec3 shoulder = bodyCentre + bodyTurn.Rotate({side * (0.5f * bodyScale.x + 0.05f), 0.6f * bodyScale.y, 0.0f});
+            const Vec3 shoulder =
+                bodyCentre + bodyTurn.Rotate({side * (0.5f * bodyScale.x + 0.05f), 0.6f * bodyScale.y, 0.0f});
             const Vec3 hanging = shoulder + bodyTurn.Rotate({side * 0.1f, -0.75f, 0.05f});
             Vec3 reach = hand->localPosition + pose.handOffset;
             reach.x = side > 0.0f ? reach.x + 0.12f : -reach.x - 0.12f;
@@ -337,9 +349,10 @@ private:
             }
             const Quat turn = (drawn.rotation * AlongY(along)).Normalized();
             const Vec3 middle = drawn.Apply((shoulder + fist) * 0.5f);
-            frame.meshes.push_back({MeshKind::Capsule, middle, turn,
-                                    drawn.scale.Scaled({armWidth, 0.5f * length, armWidth}), bodyMesh->color, false});
-            frame.meshes.push_back({MeshKind::Sphere, drawn.Apply(fist), drawn.rotation, drawn.scale * fistSize, skin, false});
+            frame.meshes.push_back({MeshKind::Capsule, middle, turn, drawn.scale.Scaled({armWidth, 0.5f * length, armWidth}),
+                                    bodyMesh->color, false});
+            frame.meshes.push_back(
+                {MeshKind::Sphere, drawn.Apply(fist), drawn.rotation, drawn.scale * fistSize, skin, false});
         }
     }
 
@@ -373,8 +386,9 @@ private:
             const float fade = 1.0f - burst.age / shakeSeconds;
             const float strength = burst.shake * fade * fade / (1.0f + distance / 10.0f);
             const float t = burst.age * 60.0f;
-            jolt = jolt + (frame.camera.rotation.Right() * std::sin(t * 1.3f) + frame.camera.rotation.Up() * std::cos(t * 1.7f)) *
-                              strength;
+            jolt = jolt +
+                   (frame.camera.rotation.Right() * std::sin(t * 1.3f) + frame.camera.rotation.Up() * std::cos(t * 1.7f)) *
+                       strength;
         }
         frame.camera.position = frame.camera.position + jolt;
     }
@@ -390,7 +404,8 @@ private:
         const Vec3 right = camera.rotation.Right();
         const Vec3 up = camera.rotation.Up();
         for (const TextLabel* label : screenLabels) {
-            const Vec3 centre = camera.position + forward * distance + right * ((label->screenPosition.x - 0.5f) * screenWidth) +
+            const Vec3 centre = camera.position + forward * distance +
+                                right * ((label->screenPosition.x - 0.5f) * screenWidth) +
                                 up * ((label->screenPosition.y - 0.5f) * screenHeight);
             const float height = label->height / 10.0f * screenHeight;
             AddShadowedLabel(label->text, centre, camera.rotation, height, label->color);

@@ -36,7 +36,8 @@ std::vector<float> Shrink(const RgbaImage& image, int width, int height) {
                     ++count;
                 }
             }
-            float* target = &out[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4];
+            float* target =
+                &out[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4];
             for (int c = 0; c < 4; ++c) {
                 target[c] = count > 0 ? sum[c] / static_cast<float>(count) : 0.0f;
             }
@@ -77,8 +78,10 @@ const SpriteRegion* SpriteAtlas::Find(const std::string& path) {
         for (int x = -border; x < w + border; ++x) {
             const int sx = std::clamp(x, 0, w - 1);
             const int sy = std::clamp(y, 0, h - 1);
-            const float* source = &pixels[(static_cast<std::size_t>(sy) * static_cast<std::size_t>(w) + static_cast<std::size_t>(sx)) * 4];
-            std::uint8_t* target = &page.pixels[(static_cast<std::size_t>(top + y) * pageSize + static_cast<std::size_t>(left + x)) * 4];
+            const float* source =
+                &pixels[(static_cast<std::size_t>(sy) * static_cast<std::size_t>(w) + static_cast<std::size_t>(sx)) * 4];
+            std::uint8_t* target =
+                &page.pixels[(static_cast<std::size_t>(top + y) * pageSize + static_cast<std::size_t>(left + x)) * 4];
             for (int c = 0; c < 4; ++c) {
                 target[c] = static_cast<std::uint8_t>(std::clamp(std::lround(source[c]), 0L, 255L));
             }

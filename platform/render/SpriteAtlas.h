@@ -16,7 +16,7 @@ namespace tt {
 struct SpriteRegion {
     int page = 0;
     float u0 = 0, v0 = 0, u1 = 0, v1 = 0;  ///< v0 is the picture's top row
-    int width = 0;   ///< the picture's own size in pixels, for its proportions
+    int width = 0;                         ///< the picture's own size in pixels, for its proportions
     int height = 0;
 };
 

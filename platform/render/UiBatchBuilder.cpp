@@ -190,10 +190,11 @@ void UiBatchBuilder::AddText(const RenderUiItem& item, GlyphAtlas& glyphs) {
             const Vec2 origin{lineStart(info.width * scale) + offset.x, firstBaseline + offset.y};
             for (std::size_t q = info.firstQuad; q < info.firstQuad + info.quadCount; ++q) {
                 const GlyphQuad& g = block.quads[q];
-                const Rect quad{{origin.x + g.x0 * scale, origin.y + g.y0 * scale}, {origin.x + g.x1 * scale, origin.y + g.y1 * scale}};
+                const Rect quad{{origin.x + g.x0 * scale, origin.y + g.y0 * scale},
+                                {origin.x + g.x1 * scale, origin.y + g.y1 * scale}};
                 // The glyph quad's uv has v0 at its bottom: the top-left corner takes (u0, v1).
-                AddQuad(quad, g.u0, g.v1, g.u1, g.v0, color, quad.Center(), quad.Size() * 0.5f, 0.0f, blur, UiMode::Text, clip,
-                        -1);
+                AddQuad(quad, g.u0, g.v1, g.u1, g.v0, color, quad.Center(), quad.Size() * 0.5f, 0.0f, blur, UiMode::Text,
+                        clip, -1);
             }
         }
     };

@@ -60,8 +60,8 @@ private:
     const TextBlock& LayoutOf(const RenderUiItem& item, float maxWidth, GlyphAtlas& glyphs);
     /// A quad from (x0, y0) to (x1, y1) with uv (u0, v0) at the top-left to (u1, v1) at the
     /// bottom-right, and the rounded box around `centre` of half size `half`.
-    void AddQuad(Rect quad, float u0, float v0, float u1, float v1, ColorRgba color, Vec2 centre, Vec2 half,
-                 float radius, float softness, UiMode mode, const Rect& clip, int page);
+    void AddQuad(Rect quad, float u0, float v0, float u1, float v1, ColorRgba color, Vec2 centre, Vec2 half, float radius,
+                 float softness, UiMode mode, const Rect& clip, int page);
 
     std::vector<UiVertex> vertices;
     std::vector<UiBatch> batches;

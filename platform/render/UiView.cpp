@@ -23,7 +23,9 @@ constexpr float caretPeriod = 1.0f;  // seconds: shown for the first half
 constexpr float listRadius = 28.0f;  // reference pixels
 constexpr float listPadding = 28.0f;
 
-ColorRgba Tinted(ColorRgba color, ColorRgba tint) { return {color.r * tint.r, color.g * tint.g, color.b * tint.b, color.a * tint.a}; }
+ColorRgba Tinted(ColorRgba color, ColorRgba tint) {
+    return {color.r * tint.r, color.g * tint.g, color.b * tint.b, color.a * tint.a};
+}
 
 /// How a subtree is drawn: laid-out points go to the screen by p -> scale * R(rotation) p +
 /// offset. Pressed buttons scale it about their centre and tint it, objects turned about their
@@ -114,8 +116,8 @@ private:
                     look = look.ScaledAbout(look.Point(screenRect.Center()), scale);
                 }
             }
-            if (const auto* field = object.GetComponent<InputField>(); field != nullptr && field->IsFocused() &&
-                                                                        std::fmod(scene.Time(), caretPeriod) < caretPeriod * 0.5) {
+            if (const auto* field = object.GetComponent<InputField>();
+                field != nullptr && field->IsFocused() && std::fmod(scene.Time(), caretPeriod) < caretPeriod * 0.5) {
                 caretLabel = field->textComponent.Get();
                 caretField = field;
             }
@@ -220,7 +222,8 @@ private:
             if (!option.image.resolved.empty()) {
                 const float h = rowHeight * 0.58f;
                 RenderUiItem picture;
-                picture.rect = {{textLeft, row.Center().y - h * 0.5f}, {textLeft + h * 4.0f / 3.0f, row.Center().y + h * 0.5f}};
+                picture.rect = {{textLeft, row.Center().y - h * 0.5f},
+                                {textLeft + h * 4.0f / 3.0f, row.Center().y + h * 0.5f}};
                 picture.sprite = option.image.resolved;
                 picture.isPreservingAspect = true;
                 picture.cornerRadius = 8.0f * scale;

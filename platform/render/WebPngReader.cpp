@@ -16,7 +16,8 @@ bool ReadPng(const std::string& path, RgbaImage& image, std::string* error) {
     stbi_uc* pixels = stbi_load(path.c_str(), &width, &height, &channels, 4);
     if (pixels == nullptr) {
         if (error != nullptr) {
-            *error = path + ": cannot read the PNG: " + (stbi_failure_reason() != nullptr ? stbi_failure_reason() : "unknown fault");
+            *error = path + ": cannot read the PNG: " +
+                     (stbi_failure_reason() != nullptr ? stbi_failure_reason() : "unknown fault");
         }
         return false;
     }

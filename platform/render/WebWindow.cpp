@@ -26,7 +26,8 @@ EM_JS(double, SafeAreaCssEdge, (int edge), {
 
 // The page's notice over the blank canvas while the picture is gone.
 EM_JS(void, ShowContextLost, (int isLost), {
-    if (Module.showContextLost) Module.showContextLost(!!isLost);
+    if (Module.showContextLost)
+        Module.showContextLost(!!isLost);
 });
 
 }  // namespace
@@ -95,13 +96,14 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options, std::string
         ShowContextLost(1);
         return EM_TRUE;
     });
-    emscripten_set_webglcontextrestored_callback(canvasTarget, impl.get(), EM_TRUE, [](int, const void*, void* data) -> EM_BOOL {
-        auto& impl = *static_cast<Impl*>(data);
-        impl.isContextLost = false;
-        impl.isContextRestored = true;
-        ShowContextLost(0);
-        return EM_TRUE;
-    });
+    emscripten_set_webglcontextrestored_callback(canvasTarget, impl.get(), EM_TRUE,
+                                                 [](int, const void*, void* data) -> EM_BOOL {
+                                                     auto& impl = *static_cast<Impl*>(data);
+                                                     impl.isContextLost = false;
+                                                     impl.isContextRestored = true;
+                                                     ShowContextLost(0);
+                                                     return EM_TRUE;
+                                                 });
     return std::unique_ptr<Window>(new Window(std::move(impl)));
 }
 

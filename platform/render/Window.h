@@ -14,8 +14,8 @@ namespace tt {
 
 struct WindowOptions {
     std::string title = "Tosstide";
-    int width = 540;   ///< points
-    int height = 960;  ///< points
+    int width = 540;            ///< points
+    int height = 960;           ///< points
     bool isFullscreen = false;  ///< desktop-sized, without changing the display mode
     bool isVsync = true;        ///< adaptive vsync where offered, else plain vsync
 };

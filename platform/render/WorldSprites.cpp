@@ -30,7 +30,8 @@ void ProjectWorldSprites(const RenderFrame& frame, int width, int height, std::v
         }
         const auto toScreen = [&](Vec3 p) {
             const Vec3 ndc = viewProjection.TransformPoint(p);
-            return Vec2{(ndc.x + 1.0f) * 0.5f * static_cast<float>(width), (ndc.y + 1.0f) * 0.5f * static_cast<float>(height)};
+            return Vec2{(ndc.x + 1.0f) * 0.5f * static_cast<float>(width),
+                        (ndc.y + 1.0f) * 0.5f * static_cast<float>(height)};
         };
         const Vec2 centre = toScreen(sprite.position);
         const Vec2 top = toScreen(sprite.position + up * (sprite.size * 0.5f));

@@ -50,13 +50,13 @@ enum class Fault {
 
 Fault FaultOf(int resultCode) {
     switch (resultCode & 0xff) {
-    case SQLITE_NOTADB:
-    case SQLITE_CORRUPT:
-        return Fault::Corrupt;
-    case SQLITE_READONLY:
-        return Fault::ReadOnly;
-    default:
-        return Fault::Unusable;
+        case SQLITE_NOTADB:
+        case SQLITE_CORRUPT:
+            return Fault::Corrupt;
+        case SQLITE_READONLY:
+            return Fault::ReadOnly;
+        default:
+            return Fault::Unusable;
     }
 }
 
@@ -138,8 +138,8 @@ std::string MoveAside(const fs::path& file, const fs::path& aside) {
         fs::rename(side, WithSuffix(aside, suffix), error);
         if (error) {
             // A stale WAL beside a fresh database would be replayed into it, so stop here.
-            return "it was moved to " + Quoted(aside) + " but its side file " + Quoted(side) +
-                   " could not be moved (" + error.message() + ")";
+            return "it was moved to " + Quoted(aside) + " but its side file " + Quoted(side) + " could not be moved (" +
+                   error.message() + ")";
         }
     }
     return {};
@@ -378,8 +378,8 @@ std::optional<SqliteStore::Database::Failure> SqliteStore::Database::CheckSchema
         found += (found.empty() ? "" : ", ") + column;
     }
     if (found != expectedColumns) {
-        return Failed(Fault::Unusable, "it is a database, but not a store of ours: its table kv has the columns (" +
-                                           found + ") instead of (" + expectedColumns + ")");
+        return Failed(Fault::Unusable, "it is a database, but not a store of ours: its table kv has the columns (" + found +
+                                           ") instead of (" + expectedColumns + ")");
     }
     return std::nullopt;
 }
@@ -536,8 +536,8 @@ SqliteStore::OpenResult SqliteStore::Open(const fs::path& requested) {
 
     Database::Attempt fresh = Database::Open(file);
     if (!fresh.database) {
-        throw StoreError(keptAside + ", but a fresh store could not be created in its place (" +
-                         fresh.failure.problem + ").");
+        throw StoreError(keptAside + ", but a fresh store could not be created in its place (" + fresh.failure.problem +
+                         ").");
     }
     result.store.reset(new SqliteStore(std::move(fresh.database)));
     result.warning = keptAside + " and a fresh store was started in its place. " + CarryOver(aside, *result.store);
@@ -566,17 +566,17 @@ int SqliteStore::GetInt(std::string_view key) const {
         database->Fail("read");
     }
     switch (use.Step()) {
-    case SQLITE_ROW:
-        if (sqlite3_column_type(database->get.get(), 0) == SQLITE_INTEGER) {
-            // Only our own writes are trusted to fit; anything else reads as absent.
-            const sqlite3_int64 value = sqlite3_column_int64(database->get.get(), 0);
-            return value >= INT_MIN && value <= INT_MAX ? static_cast<int>(value) : 0;
-        }
-        return 0;
-    case SQLITE_DONE:
-        return 0;
-    default:
-        database->Fail("read");
+        case SQLITE_ROW:
+            if (sqlite3_column_type(database->get.get(), 0) == SQLITE_INTEGER) {
+                // Only our own writes are trusted to fit; anything else reads as absent.
+                const sqlite3_int64 value = sqlite3_column_int64(database->get.get(), 0);
+                return value >= INT_MIN && value <= INT_MAX ? static_cast<int>(value) : 0;
+            }
+            return 0;
+        case SQLITE_DONE:
+            return 0;
+        default:
+            database->Fail("read");
     }
 }
 
@@ -590,16 +590,16 @@ std::string SqliteStore::GetString(std::string_view key) const {
         database->Fail("read");
     }
     switch (use.Step()) {
-    case SQLITE_ROW:
-        if (sqlite3_column_type(database->get.get(), 1) == SQLITE_TEXT) {
-            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(database->get.get(), 1));
-            return std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(database->get.get(), 1)));
-        }
-        return {};
-    case SQLITE_DONE:
-        return {};
-    default:
-        database->Fail("read");
+        case SQLITE_ROW:
+            if (sqlite3_column_type(database->get.get(), 1) == SQLITE_TEXT) {
+                const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(database->get.get(), 1));
+                return std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(database->get.get(), 1)));
+            }
+            return {};
+        case SQLITE_DONE:
+            return {};
+        default:
+            database->Fail("read");
     }
 }
 
@@ -612,12 +612,12 @@ bool SqliteStore::HasKey(std::string_view key) const {
         database->Fail("read");
     }
     switch (use.Step()) {
-    case SQLITE_ROW:
-        return true;
-    case SQLITE_DONE:
-        return false;
-    default:
-        database->Fail("read");
+        case SQLITE_ROW:
+            return true;
+        case SQLITE_DONE:
+            return false;
+        default:
+            database->Fail("read");
     }
 }
 
@@ -752,10 +752,10 @@ bool SqliteStore::Flush(int timeoutMs) {
         isWaitingForLock = true;
         return false;
     }
-    const std::string where = database->file.empty() ? std::string("the in-memory store")
-                                                     : "the store " + Quoted(database->file);
-    throw std::runtime_error("Could not write to " + where + ": " + message + " (SQLite code " +
-                             std::to_string(resultCode) + ")");
+    const std::string where =
+        database->file.empty() ? std::string("the in-memory store") : "the store " + Quoted(database->file);
+    throw std::runtime_error("Could not write to " + where + ": " + message + " (SQLite code " + std::to_string(resultCode) +
+                             ")");
 }
 
 void SqliteStore::Notice(const std::string& line) const {

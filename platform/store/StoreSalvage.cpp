@@ -56,8 +56,7 @@ std::size_t PageSizeOf(const std::string& bytes) {
 // never into the file kept aside. Removed when it goes.
 class ReadingCopy {
 public:
-    ReadingCopy(const fs::path& file, const std::string& bytes, const std::string& suffix)
-        : path(WithSuffix(file, suffix)) {
+    ReadingCopy(const fs::path& file, const std::string& bytes, const std::string& suffix) : path(WithSuffix(file, suffix)) {
         std::error_code error;
         isMade = WriteBytes(path, bytes);
         if (isMade && fs::exists(WithSuffix(file, "-wal"), error)) {
@@ -161,8 +160,7 @@ SalvagedRows SalvageRows(const fs::path& file) {
         reads.push_back(copy.isMade ? ReadTable(copy.path) : TableRead{{}, true});
     }
 
-    salvaged.isPartLost = reads[0].isPartLost || reads.back().isPartLost ||
-                          reads[0].rows.size() != reads.back().rows.size();
+    salvaged.isPartLost = reads[0].isPartLost || reads.back().isPartLost || reads[0].rows.size() != reads.back().rows.size();
     for (const auto& [key, row] : reads[0].rows) {
         const auto other = reads.back().rows.find(key);
         if (other == reads.back().rows.end()) {
@@ -185,8 +183,8 @@ std::string DescribeSalvage(const SalvagedRows& salvaged) {
                                         : Values(keptKeys.size()) + " read back whole and were carried over to it (" +
                                               Names(keptKeys) + ").";
     if (!salvaged.lostKeys.empty()) {
-        line += " Lost: " + Values(salvaged.lostKeys.size()) + " that did not read back whole (" +
-                Names(salvaged.lostKeys) + ").";
+        line += " Lost: " + Values(salvaged.lostKeys.size()) + " that did not read back whole (" + Names(salvaged.lostKeys) +
+                ").";
     }
     if (salvaged.isPartLost && !keptKeys.empty()) {
         line += " Part of the file could not be read; whatever it held there is lost.";

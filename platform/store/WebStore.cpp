@@ -43,8 +43,8 @@ WebStore::OpenResult WebStore::Open(const std::string& name) {
         return result;
     }
     if (snapshot.contains("error")) {
-        result.warning = "the browser's store cannot be used (" + snapshot["error"].dump() +
-                         "); progress is kept for this visit only";
+        result.warning =
+            "the browser's store cannot be used (" + snapshot["error"].dump() + "); progress is kept for this visit only";
         return result;
     }
     std::string ignored;

@@ -17,7 +17,7 @@ namespace tt {
 struct CanvasFrame {
     Vec2 origin;
     float scale = 1.0f;
-    Vec2 size;  ///< canvas units
+    Vec2 size;    ///< canvas units
     Rect screen;  ///< the whole screen, in canvas units
 
     Vec2 ToScreen(Vec2 canvasPoint) const { return origin + canvasPoint * scale; }

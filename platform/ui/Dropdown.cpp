@@ -55,7 +55,8 @@ void Dropdown::SetValue(int index) {
 }
 
 const DropdownOption* Dropdown::Selected() const {
-    return value >= 0 && static_cast<std::size_t>(value) < options.size() ? &options[static_cast<std::size_t>(value)] : nullptr;
+    return value >= 0 && static_cast<std::size_t>(value) < options.size() ? &options[static_cast<std::size_t>(value)]
+                                                                          : nullptr;
 }
 
 void Dropdown::Show() {

@@ -23,7 +23,7 @@ public:
     float height = 0.4f;
     /// On the screen: the font size (pixels per em) in reference pixels.
     float fontSize = 48.0f;
-    std::string alignment = "center";         ///< "left", "center" or "right"
+    std::string alignment = "center";          ///< "left", "center" or "right"
     std::string verticalAlignment = "middle";  ///< "top", "middle" or "bottom"
     /// Breaks lines at spaces to stay within the rectangle's width.
     bool isWrapping = false;

@@ -97,7 +97,7 @@ private:
     ComponentRef<InputField> focused;
     std::optional<Rect> focusedRect;
     ComponentRef<Selectable> clicked;  ///< this frame's click, made last
-    Vec2 lastPoint;        ///< canvas units, while scrolling
+    Vec2 lastPoint;                    ///< canvas units, while scrolling
     float dragDistance = 0.0f;
 };
 

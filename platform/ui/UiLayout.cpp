@@ -59,7 +59,8 @@ std::vector<LaidOutCanvas> LayOutCanvases(const Scene& scene, const UiScreen& sc
         }
         for (std::size_t i = top.firstNode; i < top.endNode; ++i) {
             const LayoutPlan::Node& node = plan.nodes[i];
-            const Rect& parentRect = node.above < 0 ? bounds : plan.nodes[static_cast<std::size_t>(node.above)].transform->rect;
+            const Rect& parentRect =
+                node.above < 0 ? bounds : plan.nodes[static_cast<std::size_t>(node.above)].transform->rect;
             node.transform->rect = node.transform->isCoveringScreen ? laid.frame.screen : node.transform->Place(parentRect);
         }
         canvases.push_back(laid);

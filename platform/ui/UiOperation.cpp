@@ -35,7 +35,8 @@ SceneObject* ShownButtonCalling(SceneObject& object, const std::string& name) {
     if (object.IsDestroyed() || !object.IsActiveSelf()) {
         return nullptr;
     }
-    if (const Button* button = object.GetComponent<Button>(); button && (button->onClick == name || button->alsoOnClick == name)) {
+    if (const Button* button = object.GetComponent<Button>();
+        button && (button->onClick == name || button->alsoOnClick == name)) {
         return &object;
     }
     for (const auto& child : object.Children()) {
@@ -175,7 +176,8 @@ bool InvokeShownOperation(const std::string& name, const ObjectRef& target, Scen
     }
     Component* receiver = target ? FindOn(*target.Get(), parsed.type) : FindComponentByType(scene.Root(), parsed.type, true);
     if (receiver == nullptr) {
-        return fail(target ? "the target \"" + target->name + "\" has no " + parsed.type : "no " + parsed.type + " is shown");
+        return fail(target ? "the target \"" + target->name + "\" has no " + parsed.type
+                           : "no " + parsed.type + " is shown");
     }
     OperationList operations;
     receiver->DescribeOperations(operations);

@@ -15,13 +15,14 @@ struct SafeAreaInset {
 };
 
 struct UiScreen {
-    int width = 0;   ///< pixels
+    int width = 0;  ///< pixels
     int height = 0;
     SafeAreaInset safeArea;
 
     Rect Full() const { return {{0.0f, 0.0f}, {static_cast<float>(width), static_cast<float>(height)}}; }
     Rect Safe() const {
-        return {{safeArea.left, safeArea.bottom}, {static_cast<float>(width) - safeArea.right, static_cast<float>(height) - safeArea.top}};
+        return {{safeArea.left, safeArea.bottom},
+                {static_cast<float>(width) - safeArea.right, static_cast<float>(height) - safeArea.top}};
     }
 };
 

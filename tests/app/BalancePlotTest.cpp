@@ -47,8 +47,8 @@ TEST(BalancePlot, DrawsBarsDotsCrossesAndLabelledAxes) {
     const std::string svg = PlotSvg(Reports(), 2, 180.0);
     ASSERT_EQ(svg.rfind("<?xml", 0), 0u);
     EXPECT_NE(svg.find("</svg>"), std::string::npos);
-    for (const char* label : {"win rate: bot (light), person (dark bars)", "seconds of game time (dots, crosses)",
-                              ">level<", ">plain<", ">water<", ">preview<", "2 seeds per level, runs end at 180 s"}) {
+    for (const char* label : {"win rate: bot (light), person (dark bars)", "seconds of game time (dots, crosses)", ">level<",
+                              ">plain<", ">water<", ">preview<", "2 seeds per level, runs end at 180 s"}) {
         EXPECT_NE(svg.find(label), std::string::npos) << label;
     }
     // Bars: the bot won both races of the plain level (100) and one of two elsewhere (50); the
@@ -56,7 +56,8 @@ TEST(BalancePlot, DrawsBarsDotsCrossesAndLabelledAxes) {
     // rate times the plot's height.
     const auto Bars = [&](const char* opacity) {
         const std::regex bar(std::string("<rect x=\"[0-9.]+\" y=\"([0-9.]+)\" width=\"[0-9.]+\" height=\"([0-9.]+)\" "
-                                         "fill=\"(#[0-9a-f]+)\" fill-opacity=\"") + opacity + "\"/>");
+                                         "fill=\"(#[0-9a-f]+)\" fill-opacity=\"") +
+                             opacity + "\"/>");
         std::vector<std::pair<double, std::string>> found;
         for (auto it = std::sregex_iterator(svg.begin(), svg.end(), bar); it != std::sregex_iterator(); ++it) {
             found.emplace_back(std::stod((*it)[2]), (*it)[3]);

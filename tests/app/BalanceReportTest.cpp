@@ -19,9 +19,9 @@ TEST(BalanceReport, MedianOfNoneOneOddAndEvenCounts) {
         std::vector<double> values;
         std::optional<double> median;
     } cases[] = {
-        {{}, std::nullopt},               // nothing finished: no figure rather than a zero
+        {{}, std::nullopt},  // nothing finished: no figure rather than a zero
         {{7.0}, 7.0},
-        {{30.0, 10.0, 20.0}, 20.0},       // unsorted input
+        {{30.0, 10.0, 20.0}, 20.0},        // unsorted input
         {{40.0, 10.0, 30.0, 20.0}, 25.0},  // even: the mean of the two middle ones
     };
     for (const auto& c : cases) {

@@ -33,7 +33,9 @@ protected:
         fs::remove_all(root, ignored);
     }
 
-    void Write(const std::string& scene) { std::ofstream(root / "content/scenes/MainLevel.json", std::ios::binary) << scene; }
+    void Write(const std::string& scene) {
+        std::ofstream(root / "content/scenes/MainLevel.json", std::ios::binary) << scene;
+    }
 
     std::shared_ptr<GameContent> SharedRead() {
         std::shared_ptr<GameContent> content = GameContent::Shared(root / "content");

@@ -48,8 +48,7 @@ TEST(PageOptionsTest, AnythingElseIsRefusedNamingTheFault) {
             ReadPageOptions(c.query, config);
             ADD_FAILURE() << c.query << " was accepted";
         } catch (const OptionError& error) {
-            EXPECT_NE(std::string(error.what()).find(c.message), std::string::npos)
-                << c.query << ": " << error.what();
+            EXPECT_NE(std::string(error.what()).find(c.message), std::string::npos) << c.query << ": " << error.what();
         }
     }
 }

@@ -21,7 +21,7 @@ struct CurveRow {
     double personWinPercent = 0.0;
     double botWinPercent = 0.0;
     double raceMedian = 0.0;
-    std::string botAlone;  ///< "N/N"
+    std::string botAlone;                     ///< "N/N"
     std::vector<std::string> opponentsAlone;  ///< "(N/N)" each
 };
 

@@ -80,8 +80,8 @@ TEST_P(Framing, ThePlayerItsBoxAndTheSharkStayInViewAllRace) {
     for (const Screen& screen : screens) {
         SCOPED_TRACE(std::string("level ") + std::to_string(level) + " on " + screen.name);
         const auto dir = TempDir("framing-" + std::to_string(level) + "-" + screen.size);
-        const SimRun run = RunTosstide({"sim", "--level", std::to_string(level), "--autoplay", "--until-finished",
-                                        "--seed", "1", "--every", "3", "--screen", screen.size},
+        const SimRun run = RunTosstide({"sim", "--level", std::to_string(level), "--autoplay", "--until-finished", "--seed",
+                                        "1", "--every", "3", "--screen", screen.size},
                                        dir / "run.jsonl");
         ASSERT_EQ(run.exitCode, 0) << run.output;
         int raced = 0;
@@ -112,9 +112,9 @@ TEST(FramingOfTheShark, ItsAttackOnAnIdlePlayerIsSeenFromTheRushToTheCatch) {
         SCOPED_TRACE(screen.name);
         const auto dir = TempDir(std::string("framing-shark-") + screen.size);
         // An idle player soon stands lowest under the risen water: the shark comes for it.
-        const SimRun run = RunTosstide({"sim", "--level", "2", "--until-finished", "--seed", "1", "--every", "2",
-                                        "--screen", screen.size},
-                                       dir / "run.jsonl");
+        const SimRun run =
+            RunTosstide({"sim", "--level", "2", "--until-finished", "--seed", "1", "--every", "2", "--screen", screen.size},
+                        dir / "run.jsonl");
         ASSERT_EQ(run.exitCode, 0) << run.output;
         ASSERT_EQ(run.Outcome()["outcome"], "failed") << "the shark took the player";
         int attacked = 0;

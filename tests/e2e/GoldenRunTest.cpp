@@ -65,17 +65,37 @@ void PrintTo(const GoldenRun& golden, std::ostream* out) { *out << golden.name; 
 
 const GoldenRun goldenRuns[] = {
     // Plain level: the bot's throws, obstacles and a TNT block cleared, swims, two opponents.
-    {"PlainBotWins", {"--level", "4", "--seed", "1", "--autoplay", "--until-finished"}, nullptr,
-     "won", 1316, "player", "7abdac7428e4d22d"},
+    {"PlainBotWins",
+     {"--level", "4", "--seed", "1", "--autoplay", "--until-finished"},
+     nullptr,
+     "won",
+     1316,
+     "player",
+     "7abdac7428e4d22d"},
     // Water level with TNT: stacks, the rising water, the shark taking an opponent.
-    {"WaterBotWins", {"--level", "8", "--seed", "3", "--autoplay", "--until-finished"}, nullptr,
-     "won", 1505, "player", "90d56c4f12ac1a50"},
+    {"WaterBotWins",
+     {"--level", "8", "--seed", "3", "--autoplay", "--until-finished"},
+     nullptr,
+     "won",
+     1505,
+     "player",
+     "90d56c4f12ac1a50"},
     // Water level with an idle player: the shark takes the player.
-    {"WaterSharkTakesThePlayer", {"--level", "2", "--seed", "1", "--until-finished"}, nullptr,
-     "failed", 753, nullptr, "fe54349731b16f38"},
+    {"WaterSharkTakesThePlayer",
+     {"--level", "2", "--seed", "1", "--until-finished"},
+     nullptr,
+     "failed",
+     753,
+     nullptr,
+     "fe54349731b16f38"},
     // Preview level by script.
-    {"PreviewScript", {"--level", "3", "--seed", "2", "--frames", "420"}, previewScript,
-     "unfinished", 420, nullptr, "1a4c0dd6290c2161"},
+    {"PreviewScript",
+     {"--level", "3", "--seed", "2", "--frames", "420"},
+     previewScript,
+     "unfinished",
+     420,
+     nullptr,
+     "1a4c0dd6290c2161"},
 };
 
 class Golden : public ::testing::TestWithParam<GoldenRun> {};
@@ -96,8 +116,8 @@ TEST_P(Golden, TheDumpIsTheOneCheckedIn) {
     EXPECT_EQ(outcome["frames"], golden.frames);
     EXPECT_EQ(outcome["winner"], golden.winner != nullptr ? nlohmann::json(golden.winner) : nlohmann::json(nullptr));
     EXPECT_EQ(Hex(HashFile(dir / "dump.jsonl")), golden.hash)
-        << "the dump of `tosstide sim` with these options changed; if that is meant, put the new hash in "
-        << __FILE__ << " and say in the commit what changed and why";
+        << "the dump of `tosstide sim` with these options changed; if that is meant, put the new hash in " << __FILE__
+        << " and say in the commit what changed and why";
 }
 
 INSTANTIATE_TEST_SUITE_P(Runs, Golden, ::testing::ValuesIn(goldenRuns),

@@ -92,9 +92,12 @@ constexpr int framesPerLine = 30;
 // Returns whether it was killed (false: it finished by itself, exit code 0 expected).
 bool PlayAndKill(const fs::path& store, const fs::path& output, unsigned seed, bool isSolo, long long killAtFrame,
                  double delayShare, int& exitStatus) {
-    std::vector<std::string> arguments = {TT_BINARY, "sim", "--store", store.string(), "--autoplay",
-                                          "--until-finished", "--seed", std::to_string(seed),
-                                          "--dump", "/dev/fd/3", "--every", std::to_string(framesPerLine)};
+    std::vector<std::string> arguments = {TT_BINARY,    "sim",
+                                          "--store",    store.string(),
+                                          "--autoplay", "--until-finished",
+                                          "--seed",     std::to_string(seed),
+                                          "--dump",     "/dev/fd/3",
+                                          "--every",    std::to_string(framesPerLine)};
     if (isSolo) {
         arguments.push_back("--solo");
     }
@@ -181,8 +184,9 @@ int KillLane(int lane, int runs, int templates) {
         const bool isSolo = random() % 3 != 0;  // mostly races the player wins, so wins are stored
         // One run in twenty is killed while it starts (the store being opened and made).
         const bool isStartUpKill = random() % 20 == 0;
-        const auto killAtFrame = isStartUpKill ? 0LL : static_cast<long long>(
-            std::uniform_real_distribution<double>(1.0, 1.2 * raceFrames)(random));
+        const auto killAtFrame =
+            isStartUpKill ? 0LL
+                          : static_cast<long long>(std::uniform_real_distribution<double>(1.0, 1.2 * raceFrames)(random));
         const double delayShare = std::uniform_real_distribution<double>(0.0, 1.0)(random);
         int status = 0;
         std::string outcome;  // of a run that ended by itself
@@ -250,7 +254,8 @@ TEST(KillTest, AStoreKilledAtRandomMomentsStaysSoundAndKeepsEveryWinWhole) {
     std::vector<std::thread> threads;
     for (int lane = 0; lane < lanes; ++lane) {
         const int laneRuns = runs / lanes + (lane < runs % lanes ? 1 : 0);
-        threads.emplace_back([&, lane, laneRuns] { wins[static_cast<std::size_t>(lane)] = KillLane(lane, laneRuns, templates); });
+        threads.emplace_back(
+            [&, lane, laneRuns] { wins[static_cast<std::size_t>(lane)] = KillLane(lane, laneRuns, templates); });
     }
     for (std::thread& thread : threads) {
         thread.join();

@@ -146,8 +146,8 @@ TEST_P(PlayScreenshotTest, ShowsTheBackgroundTheBoxesTheCharacterAndTheBall) {
     Probe(frame.camera, body->Position(), x, y);
     const Rgb character = PixelAt(image, x, y);
     const Rgb bodyColour = ToRgb(body->GetComponent<MeshRenderer>()->color);
-    EXPECT_GT(character.b, character.r + 60) << "character at " << x << "," << y << ": " << character << ", authored "
-                                             << bodyColour;
+    EXPECT_GT(character.b, character.r + 60)
+        << "character at " << x << "," << y << ": " << character << ", authored " << bodyColour;
 
     // The first ball, white on its stand.
     const Rigidbody* ball = player.currentBall.Get();
@@ -190,7 +190,8 @@ TEST(PlayScreensTest, TheScreensAreDrawnOverTheViewInPortraitAndLandscape) {
         const auto play = UiInput::FindWidgetCentre(*session.GetEngine().ActiveScene(), session.Screen(), "PlayButton");
         ASSERT_TRUE(play);
         // The button's own green, a little off its label's centre; the picture's rows run from the top.
-        const Rgb button = PixelAt(image, static_cast<int>(play->x) - c.height / 8, c.height - 1 - static_cast<int>(play->y));
+        const Rgb button =
+            PixelAt(image, static_cast<int>(play->x) - c.height / 8, c.height - 1 - static_cast<int>(play->y));
         EXPECT_TRUE(IsNear(button, Rgb{69, 199, 97}, 12)) << button;
         const auto shop = UiInput::FindWidgetCentre(*session.GetEngine().ActiveScene(), session.Screen(), "ShopButton");
         ASSERT_TRUE(shop);
@@ -208,9 +209,9 @@ TEST(PlayScreensTest, TheShopButtonWithoutAShopSceneSaysSoInOneLineAndThePlayGoe
     std::filesystem::copy(TT_CONTENT_DIR, dir / "content", std::filesystem::copy_options::recursive);
     std::filesystem::remove(dir / "content" / "scenes" / "ShopScene.json");
     WriteFile(dir / "shop.json", R"([{"frame": 2, "type": "tap", "name": "ShopButton"}])");
-    const SimRun run = RunTosstide({"play", "--screenshot", (dir / "shot.png").string(), "--frames", "5", "--level", "1",
-                                    "--no-start", "--script", (dir / "shop.json").string(), "--content",
-                                    (dir / "content").string()});
+    const SimRun run =
+        RunTosstide({"play", "--screenshot", (dir / "shot.png").string(), "--frames", "5", "--level", "1", "--no-start",
+                     "--script", (dir / "shop.json").string(), "--content", (dir / "content").string()});
     EXPECT_EQ(run.exitCode, 0) << run.output;
     EXPECT_NE(run.output.find("tosstide play: the shop is not open yet: there is no scene \"ShopScene\""), std::string::npos)
         << run.output;
@@ -248,7 +249,8 @@ TEST(PlayModeTest, NoDisplayIsOneLineThatSaysWhatToRunAndBadOptionsAreRefused) {
     }
     EXPECT_EQ(run.exitCode, 1) << run.output;
     std::size_t ours = 0;
-    for (std::size_t at = run.output.find("tosstide play:"); at != std::string::npos; at = run.output.find("tosstide play:", at + 1)) {
+    for (std::size_t at = run.output.find("tosstide play:"); at != std::string::npos;
+         at = run.output.find("tosstide play:", at + 1)) {
         ++ours;
     }
     EXPECT_EQ(ours, 1u) << run.output;
@@ -258,12 +260,8 @@ TEST(PlayModeTest, NoDisplayIsOneLineThatSaysWhatToRunAndBadOptionsAreRefused) {
 
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     const std::vector<std::vector<std::string>> refused = {
-        {"play", "--size", "540"},
-        {"play", "--size", "10x10"},
-        {"play", "--screenshot", "x.png"},
-        {"play", "--frames", "0"},
-        {"play", "--dt", "0.02"},
-        {"play", "--no-start"},
+        {"play", "--size", "540"}, {"play", "--size", "10x10"}, {"play", "--screenshot", "x.png"},
+        {"play", "--frames", "0"}, {"play", "--dt", "0.02"},    {"play", "--no-start"},
     };
     for (const auto& arguments : refused) {
         const SimRun bad = RunTosstide(arguments);
@@ -362,7 +360,8 @@ protected:
 
     /// Where the shown widget named `name` is, in screen pixels from the bottom-left.
     Vec2 WidgetCentre(const char* name) {
-        const auto centre = UiInput::FindWidgetCentre(*loop->Session().GetEngine().ActiveScene(), loop->Session().Screen(), name);
+        const auto centre =
+            UiInput::FindWidgetCentre(*loop->Session().GetEngine().ActiveScene(), loop->Session().Screen(), name);
         EXPECT_TRUE(centre) << name << " is not shown";
         return centre.value_or(Vec2{});
     }
@@ -616,8 +615,8 @@ TEST_F(PlayInputTest, EscapeAndLosingFocusPauseGameTimeAndEscapeAgainQuits) {
 
     struct Case {
         const char* what;
-        Uint8 pause;   // window event, or 0 for the Escape key
-        Uint8 back;    // window event that gives the window back, or 0
+        Uint8 pause;              // window event, or 0 for the Escape key
+        Uint8 back;               // window event that gives the window back, or 0
         bool isPauseScreenShown;  // then a tap on it goes on
     };
     const Case cases[] = {
@@ -668,8 +667,8 @@ TEST_F(PlayInputTest, TheMKeyTurnsSoundOffAndOnAsTheOptionsSwitchDoes) {
         }
         return muted;
     };
-    const int soundCount = static_cast<int>(
-        loop->Session().GetEngine().ActiveScene()->FindObjectOfType<AudioManager>()->sounds.size());
+    const int soundCount =
+        static_cast<int>(loop->Session().GetEngine().ActiveScene()->FindObjectOfType<AudioManager>()->sounds.size());
     ASSERT_GT(soundCount, 0);
     ASSERT_EQ(mutedSources(), 0);
 

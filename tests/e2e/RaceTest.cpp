@@ -40,8 +40,8 @@ class EveryLevel : public ::testing::TestWithParam<int> {};
 TEST_P(EveryLevel, TheBotWinsThePlayersRouteAloneForSeveralSeeds) {
     const int level = GetParam();
     for (const char* seed : {"1", "2", "3"}) {
-        const SimRun run = RunTosstide({"sim", "--level", std::to_string(level), "--autoplay", "--solo",
-                                        "--until-finished", "--max-seconds", "240", "--seed", seed});
+        const SimRun run = RunTosstide({"sim", "--level", std::to_string(level), "--autoplay", "--solo", "--until-finished",
+                                        "--max-seconds", "240", "--seed", seed});
         ASSERT_EQ(run.exitCode, 0) << run.output;
         const json outcome = OutcomeLine(run.output);
         EXPECT_EQ(outcome["outcome"], "won") << "level " << level << " seed " << seed << ": " << run.output;
@@ -63,8 +63,7 @@ TEST(Race, TheSceneRunsOnBehindTheResultScreensWhileStrayBallsHitAFinishedRoute)
 
 TEST(Race, WithNoInputAnOpponentWinsAndThePlayerAndTheOtherOpponentFail) {
     const auto dir = TempDir("idle-race");
-    const SimRun run = RunTosstide({"sim", "--level", "1", "--until-finished", "--max-seconds", "120"},
-                                   dir / "dump.jsonl");
+    const SimRun run = RunTosstide({"sim", "--level", "1", "--until-finished", "--max-seconds", "120"}, dir / "dump.jsonl");
     ASSERT_EQ(run.exitCode, 0) << run.output;
     EXPECT_EQ(run.Outcome()["outcome"], "failed");
     const std::string winner = run.Outcome()["winner"].get<std::string>();
@@ -104,9 +103,8 @@ TEST(Race, WithNoInputAnOpponentWinsAndThePlayerAndTheOtherOpponentFail) {
 TEST(Race, SoloRemovesTheOpponentsAndTheirRoutesOnEveryTry) {
     const auto dir = TempDir("solo");
     WriteFile(dir / "again.json", R"([{"frame": 3, "type": "call", "name": "OpenAgain"}])");
-    const SimRun run = RunTosstide({"sim", "--level", "1", "--solo", "--frames", "6", "--script",
-                                    (dir / "again.json").string()},
-                                   dir / "dump.jsonl");
+    const SimRun run = RunTosstide(
+        {"sim", "--level", "1", "--solo", "--frames", "6", "--script", (dir / "again.json").string()}, dir / "dump.jsonl");
     ASSERT_EQ(run.exitCode, 0) << run.output;
     const auto frames = run.Frames();
     ASSERT_GT(frames[2]["time"].get<double>(), frames[3]["time"].get<double>()) << "the scene was loaded again";
@@ -158,8 +156,7 @@ TEST(Validate, TheShippedContentIsCleanAndAFaultNamesFileAndPath) {
     WriteFile(level, broken.dump());
     const SimRun faulty = RunTosstide({"validate", "--content", (dir / "content").string()});
     EXPECT_EQ(faulty.exitCode, 1) << faulty.output;
-    EXPECT_NE(faulty.output.find("content/levels/01.json: /components/0/levelType"), std::string::npos)
-        << faulty.output;
+    EXPECT_NE(faulty.output.find("content/levels/01.json: /components/0/levelType"), std::string::npos) << faulty.output;
     EXPECT_NE(faulty.output.find(", 1 faults"), std::string::npos) << faulty.output;
 
     // The sound list's clips are decoded: a missing one (the player's knock and the opponents'
@@ -190,8 +187,7 @@ TEST(Validate, ALevelsBackgroundColourBeyondThePaletteIsCaughtByValidateAndAtSta
     const SimRun faulty = RunTosstide({"validate", "--content", (dir / "content").string()});
     EXPECT_EQ(faulty.exitCode, 1) << faulty.output;
     EXPECT_NE(faulty.output.find("content/scenes/MainLevel.json: "), std::string::npos) << faulty.output;
-    EXPECT_NE(faulty.output.find("bgColors: levels/04.json: the LevelController on '"), std::string::npos)
-        << faulty.output;
+    EXPECT_NE(faulty.output.find("bgColors: levels/04.json: the LevelController on '"), std::string::npos) << faulty.output;
     EXPECT_NE(faulty.output.find("asks for background colour 40"), std::string::npos) << faulty.output;
 
     // A run reads the level it plays and runs the same check on it: a run of that level is

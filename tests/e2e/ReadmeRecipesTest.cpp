@@ -158,9 +158,7 @@ SimRun RunIn(const fs::path& dir, const Recipe& recipe) {
     return run;
 }
 
-std::string BlockName(const ::testing::TestParamInfo<Block>& info) {
-    return "Line" + std::to_string(info.param.line);
-}
+std::string BlockName(const ::testing::TestParamInfo<Block>& info) { return "Line" + std::to_string(info.param.line); }
 
 class ReadmeCommandBlock : public ::testing::TestWithParam<Block> {};
 
@@ -173,7 +171,8 @@ TEST_P(ReadmeCommandBlock, RunsAsWrittenAndMakesItsPictures) {
         SCOPED_TRACE("README.md line " + std::to_string(recipe.line));
         if (const std::string script = Value(recipe, "--script"); !script.empty()) {
             const auto events = nlohmann::json::parse(recipe.comment, nullptr, false);
-            ASSERT_TRUE(events.is_array()) << "the comment after --script " << script << " holds its events: " << recipe.comment;
+            ASSERT_TRUE(events.is_array())
+                << "the comment after --script " << script << " holds its events: " << recipe.comment;
             WriteFile(dir / script, events.dump());
         }
         const std::string picture = Value(recipe, "--screenshot");
@@ -226,8 +225,8 @@ TEST(ReadmeScripts, EachExampleScriptPlays) {
         }
         const fs::path dir = TempDir("readme-script-" + std::to_string(block.line));
         WriteFile(dir / "script.json", block.text);
-        const SimRun run = RunTosstide({"sim", "--no-start", "--script", (dir / "script.json").string(), "--frames",
-                                        std::to_string(lastFrame + 2)});
+        const SimRun run = RunTosstide(
+            {"sim", "--no-start", "--script", (dir / "script.json").string(), "--frames", std::to_string(lastFrame + 2)});
         EXPECT_EQ(run.exitCode, 0) << run.output;
         fs::remove_all(dir);
     }

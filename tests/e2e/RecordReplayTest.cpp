@@ -33,10 +33,10 @@ nlohmann::json ReadJson(const std::filesystem::path& file) {
 SimRun RecordWindowRun(const std::filesystem::path& dir, int frames) {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     WriteFile(dir / "aim.json", aimScript);
-    return RunTosstide({"play", "--level", "4", "--seed", "3", "--frames", std::to_string(frames), "--script",
-                        (dir / "aim.json").string(), "--store", (dir / "store.sqlite3").string(), "--record",
-                        (dir / "recording.json").string()},
-                       dir / "play.jsonl");
+    return RunTosstide(
+        {"play", "--level", "4", "--seed", "3", "--frames", std::to_string(frames), "--script", (dir / "aim.json").string(),
+         "--store", (dir / "store.sqlite3").string(), "--record", (dir / "recording.json").string()},
+        dir / "play.jsonl");
 }
 
 TEST(RecordReplay, TheSimReplaysAWindowRunFrameForFrame) {
@@ -85,10 +85,10 @@ TEST(RecordReplay, AFirstLaunchReplaysWithItsInstructions) {
       {"frame": 46, "type": "release", "x": 272, "y": 470}
     ])");
     constexpr int frames = 120;
-    const SimRun played = RunTosstide({"play", "--no-start", "--seed", "2", "--frames", std::to_string(frames), "--script",
-                                       (dir / "first.json").string(), "--store", (dir / "fresh.sqlite3").string(),
-                                       "--record", (dir / "recording.json").string()},
-                                      dir / "play.jsonl");
+    const SimRun played = RunTosstide(
+        {"play", "--no-start", "--seed", "2", "--frames", std::to_string(frames), "--script", (dir / "first.json").string(),
+         "--store", (dir / "fresh.sqlite3").string(), "--record", (dir / "recording.json").string()},
+        dir / "play.jsonl");
     ASSERT_EQ(played.exitCode, 0) << played.output;
     const nlohmann::json recording = ReadJson(dir / "recording.json");
     EXPECT_FALSE(recording.contains("level")) << "nothing stored a level yet";

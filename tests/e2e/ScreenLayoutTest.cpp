@@ -22,9 +22,9 @@ struct Size {
 };
 
 const Size sizes[] = {
-    {360, 640, {}},   {390, 844, {0, 0, 47, 34}},  // a notch and a home bar
-    {412, 915, {}},   {768, 1024, {}},
-    {1280, 720, {}},  {1920, 1080, {}},
+    {360, 640, {}},  {390, 844, {0, 0, 47, 34}},  // a notch and a home bar
+    {412, 915, {}},  {768, 1024, {}},
+    {1280, 720, {}}, {1920, 1080, {}},
     {400, 900, {}},
 };
 
@@ -36,11 +36,13 @@ struct ScreenCase {
 };
 
 const ScreenCase screens[] = {
-    {"start screen", false,
+    {"start screen",
+     false,
      {"UI/StartScreen/Title", "UI/StartScreen/Subtitle", "UI/StartScreen/NicknameTitle", "UI/StartScreen/NicknameField",
-      "UI/StartScreen/FlagTitle", "UI/StartScreen/FlagDropdown", "UI/StartScreen/PlayButton",
-      "UI/StartScreen/OptionsButton", "UI/StartScreen/ShopButton"}},
-    {"game screen", true,
+      "UI/StartScreen/FlagTitle", "UI/StartScreen/FlagDropdown", "UI/StartScreen/PlayButton", "UI/StartScreen/OptionsButton",
+      "UI/StartScreen/ShopButton"}},
+    {"game screen",
+     true,
      {"UI/GameScreen/OptionsButton", "UI/GameScreen/LevelText", "UI/GameScreen/DiamondObject", "UI/GameScreen/Race"}},
     // The panels stand alone over the view; each must fit.
     {"options", false, {"UI/OptionsScreen/Panel"}},

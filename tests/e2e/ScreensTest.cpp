@@ -68,7 +68,8 @@ TEST(Screens, TheFirstLaunchShowsTheInstructionsAndANicknameAndTheThirdFlagAreSt
       {"frame": 8, "type": "tap", "name": "FlagDropdown"},
       {"frame": 10, "type": "tap", "name": "FlagDropdown", "option": 2},
       {"frame": 12, "type": "tap", "name": "PlayButton"}
-    ])", {"--store", store, "--no-start", "--frames", "16"});
+    ])",
+                                   {"--store", store, "--no-start", "--frames", "16"});
     ASSERT_EQ(first.exitCode, 0) << first.output;
     const json& start = FrameAt(first, 0);
     EXPECT_EQ(start["screens"], json({"startScreen", "instructionScreen"})) << "an empty store is the first launch";
@@ -110,7 +111,8 @@ TEST(Screens, ATapOnTheOptionsButtonDuringPlayThrowsNoBall) {
       {"frame": 28, "type": "release", "x": 550, "y": 1300},
       {"frame": 40, "type": "tap", "name": "SoundTick"},
       {"frame": 42, "type": "tap", "name": "CloseButton"}
-    ])", {"--level", "1", "--frames", "60"});
+    ])",
+                                 {"--level", "1", "--frames", "60"});
     ASSERT_EQ(run.exitCode, 0) << run.output;
     for (const json& frame : run.Frames()) {
         EXPECT_FALSE(frame["player"]["isBallThrown"]) << "frame " << frame["frame"];
@@ -165,7 +167,8 @@ TEST(Screens, AWinShowsTheRankingTwoSecondsLaterThenTheWonScreenAndNextPlaysTheN
       {"frame": 1800, "type": "tap", "name": "NextButton"},
       {"frame": 1810, "type": "tap", "name": "NextButton"},
       {"frame": 1820, "type": "tap", "name": "PlayButton"}
-    ])", {"--level", "1", "--solo", "--autoplay", "--seed", "1", "--frames", "1830"});
+    ])",
+                                 {"--level", "1", "--solo", "--autoplay", "--seed", "1", "--frames", "1830"});
     ASSERT_EQ(run.exitCode, 0) << run.output;
     const auto won = FirstWhere(run, [](const json& f) { return f["game"]["isPlayerWon"].get<bool>(); });
     ASSERT_TRUE(won);
@@ -207,7 +210,8 @@ TEST(Screens, AFailShowsTheFailScreenTwoSecondsLaterAndRetryPlaysTheSameLevel) {
     const SimRun run = RunScript(dir, R"([
       {"frame": 2200, "type": "tap", "name": "RetryButton"},
       {"frame": 2210, "type": "tap", "name": "PlayButton"}
-    ])", {"--level", "1", "--seed", "1", "--frames", "2220"});
+    ])",
+                                 {"--level", "1", "--seed", "1", "--frames", "2220"});
     ASSERT_EQ(run.exitCode, 0) << run.output;
     const auto failed = FirstWhere(run, [](const json& f) { return f["game"]["isPlayerFailed"].get<bool>(); });
     ASSERT_TRUE(failed);
@@ -306,7 +310,8 @@ TEST(Screens, AScriptCallsWhatTheWonScreensButtonsCallWithTheirTargets) {
         {"frame": 2, "type": "call", "name": "WonScreenTransition"},
         {"frame": 4, "type": "call", "name": "UIManager.GiveRewardWithAd"},
         {"frame": 6, "type": "call", "name": "Popup.Open", "target": "UI/Popups/WheelPanel"}
-    ])", {"--level", "1", "--frames", "8"});
+    ])",
+                                 {"--level", "1", "--frames", "8"});
     ASSERT_EQ(run.exitCode, 0) << run.output;
     struct Row {
         long long frame;
@@ -368,7 +373,8 @@ TEST(Screens, ThePreviewLevelsThrowIsTheSameForTheSameShareOfTheScreenOnEveryScr
         const SimRun run = RunScript(dir, script, {"--level", "4", "--seed", "2", "--frames", "34", "--screen", c.screen});
         ASSERT_EQ(run.exitCode, 0) << run.output;
         const json& balls = FrameAt(run, 32)["balls"];
-        const auto thrown = std::find_if(balls.begin(), balls.end(), [](const json& ball) { return ball["isThrown"].get<bool>(); });
+        const auto thrown =
+            std::find_if(balls.begin(), balls.end(), [](const json& ball) { return ball["isThrown"].get<bool>(); });
         ASSERT_NE(thrown, balls.end()) << c.screen << ": the drag threw a ball";
         velocities.push_back((*thrown)["velocity"]);
     }

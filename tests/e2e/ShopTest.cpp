@@ -46,22 +46,21 @@ TEST(Shop, DiamondsWonInARaceBuyTheSecondCharacterAndTheNextLevelIsPlayedWithIt)
     const fs::path script = dir / "script.json";
     // Frames after the win: the shop at +8, back to play at +14, a second visit at +308.
     const auto at = [](int after) { return std::to_string(winFrame + after); };
-    WriteFile(script, std::string("[") +
-        R"({"frame": )" + at(8) + R"(, "type": "call", "name": "OpenShopScene"},)" +
-        R"({"frame": )" + at(11) + R"(, "type": "call", "name": "NextFunc"},)" +
-        R"({"frame": )" + at(12) + R"(, "type": "call", "name": "BuyItem"},)" +
-        R"({"frame": )" + at(14) + R"(, "type": "call", "name": "OpenMainLevel"},)" +
-        R"({"frame": )" + at(16) + R"(, "type": "call", "name": "StartGame"},)" +
-        R"({"frame": )" + at(308) + R"(, "type": "call", "name": "OpenShopScene"},)" +
-        R"({"frame": )" + at(311) + R"(, "type": "call", "name": "NextFunc"},)" +
-        R"({"frame": )" + at(312) + R"(, "type": "call", "name": "NextFunc"},)" +
-        R"({"frame": )" + at(313) + R"(, "type": "call", "name": "BuyItem"},)" +
-        R"({"frame": )" + at(314) + R"(, "type": "call", "name": "OpenMainLevel"},)" +
-        R"({"frame": )" + at(316) + R"(, "type": "call", "name": "StartGame"}])");
-    const SimRun run = RunTosstide({"sim", "--level", "1", "--seed", "1", "--autoplay", "--frames", std::to_string(winFrame + 400), "--store",
-                                    store.string(), "--set", "DiamondCount=" + std::to_string(secondPrice - earned),
-                                    "--script", script.string()},
-                                   dir / "dump.jsonl");
+    WriteFile(script, std::string("[") + R"({"frame": )" + at(8) + R"(, "type": "call", "name": "OpenShopScene"},)" +
+                          R"({"frame": )" + at(11) + R"(, "type": "call", "name": "NextFunc"},)" + R"({"frame": )" + at(12) +
+                          R"(, "type": "call", "name": "BuyItem"},)" + R"({"frame": )" + at(14) +
+                          R"(, "type": "call", "name": "OpenMainLevel"},)" + R"({"frame": )" + at(16) +
+                          R"(, "type": "call", "name": "StartGame"},)" + R"({"frame": )" + at(308) +
+                          R"(, "type": "call", "name": "OpenShopScene"},)" + R"({"frame": )" + at(311) +
+                          R"(, "type": "call", "name": "NextFunc"},)" + R"({"frame": )" + at(312) +
+                          R"(, "type": "call", "name": "NextFunc"},)" + R"({"frame": )" + at(313) +
+                          R"(, "type": "call", "name": "BuyItem"},)" + R"({"frame": )" + at(314) +
+                          R"(, "type": "call", "name": "OpenMainLevel"},)" + R"({"frame": )" + at(316) +
+                          R"(, "type": "call", "name": "StartGame"}])");
+    const SimRun run = RunTosstide(
+        {"sim", "--level", "1", "--seed", "1", "--autoplay", "--frames", std::to_string(winFrame + 400), "--store",
+         store.string(), "--set", "DiamondCount=" + std::to_string(secondPrice - earned), "--script", script.string()},
+        dir / "dump.jsonl");
     ASSERT_EQ(run.exitCode, 0) << run.output;
 
     // The race is won with the free character.
@@ -136,8 +135,8 @@ TEST(Shop, TheStartScreensShopButtonAndTheShopsOwnButtonsWorkByTaps) {
       {"frame": 16, "type": "tap", "name": "Play"}
     ])");
     // Not a first launch, whose instructions would take the first tap.
-    const SimRun run = RunTosstide({"sim", "--no-start", "--level", "1", "--frames", "24", "--store", store.string(), "--set",
-                                    "DiamondCount=300", "--script", script.string()},
+    const SimRun run = RunTosstide({"sim", "--no-start", "--level", "1", "--frames", "24", "--store", store.string(),
+                                    "--set", "DiamondCount=300", "--script", script.string()},
                                    dir / "dump.jsonl");
     ASSERT_EQ(run.exitCode, 0) << run.output;
     struct Expected {

@@ -29,15 +29,15 @@ TEST(ShopWindow, TheShopShowsTheCharacterOnShowItsPriceTheBalanceAndTheButtons) 
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     const auto dir = TempDir("shop-window");
     const auto store = dir / "store.sqlite3";
-    const SimRun prepared = RunTosstide({"sim", "--level", "1", "--set", "DiamondCount=320", "--store", store.string(),
-                                         "--frames", "1"});
+    const SimRun prepared =
+        RunTosstide({"sim", "--level", "1", "--set", "DiamondCount=320", "--store", store.string(), "--frames", "1"});
     ASSERT_EQ(prepared.exitCode, 0) << prepared.output;
     WriteFile(dir / "taps.json", R"([{"frame": 2, "type": "tap", "name": "ShopButton"},
                                       {"frame": 10, "type": "tap", "name": "Next"}])");
     const auto shot = dir / "shop.png";
-    const SimRun run = RunTosstide({"play", "--no-start", "--store", store.string(), "--script",
-                                    (dir / "taps.json").string(), "--frames", std::to_string(frames), "--screenshot",
-                                    shot.string()});
+    const SimRun run =
+        RunTosstide({"play", "--no-start", "--store", store.string(), "--script", (dir / "taps.json").string(), "--frames",
+                     std::to_string(frames), "--screenshot", shot.string()});
     ASSERT_EQ(run.exitCode, 0) << run.output;
     RgbaImage image;
     std::string error;

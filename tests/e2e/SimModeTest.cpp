@@ -79,8 +79,8 @@ TEST(SimMode, AnUpwardDragThrowsForwardAtTheBoxSpeedAndANewBallFollowsASecondLat
 TEST(SimMode, APreviewLevelDrawsTwentyPointsWhileHeldAndHidesThemOnRelease) {
     const auto dir = TempDir("preview");
     WriteFile(dir / "aim.json", ThrowScript(10, 500, 300, 500, 420));
-    const SimRun run = RunTosstide({"sim", "--level", "3", "--frames", "30", "--script", (dir / "aim.json").string()},
-                                   dir / "dump.jsonl");
+    const SimRun run =
+        RunTosstide({"sim", "--level", "3", "--frames", "30", "--script", (dir / "aim.json").string()}, dir / "dump.jsonl");
     ASSERT_EQ(run.exitCode, 0) << run.output;
     EXPECT_EQ(run.Header()["levelType"], 2);
     EXPECT_TRUE(run.Header()["hasProjectory"].get<bool>());
@@ -114,12 +114,15 @@ TEST(SimMode, TheCameraTargetFollowsTheCharacterAlongZAtXZero) {
 }
 
 TEST(SimMode, TheStoredLevelCounterChoosesTheTemplate) {
-    struct Case { std::vector<std::string> store; std::string templateName; };
+    struct Case {
+        std::vector<std::string> store;
+        std::string templateName;
+    };
     const Case cases[] = {
-        {{}, "levels/01"},                                // fresh store: the first level
+        {{}, "levels/01"},  // fresh store: the first level
         {{"--set", "LevelCount=0"}, "levels/01"},
         {{"--set", "LevelCount=3"}, "levels/03"},
-        {{"--level", "5"}, "levels/05"},                  // the last one
+        {{"--level", "5"}, "levels/05"},  // the last one
     };
     for (const Case& c : cases) {
         const auto dir = TempDir("choose");
@@ -158,7 +161,9 @@ TEST(SimMode, TheRaceIsTheSameWithOrWithoutADump) {
         const SimRun dumped = RunTosstide(args, dir / "dump.jsonl");
         ASSERT_EQ(dumped.exitCode, 0) << dumped.output;
         // The printed line rounds the seconds; the rest must match exactly.
-        auto race = [](const nlohmann::json& line) { return line["outcome"].dump() + line["frames"].dump() + line["winner"].dump(); };
+        auto race = [](const nlohmann::json& line) {
+            return line["outcome"].dump() + line["frames"].dump() + line["winner"].dump();
+        };
         const std::string outcome = race(dumped.Outcome());
         const SimRun bare = RunTosstide(args);
         ASSERT_EQ(bare.exitCode, 0) << bare.output;
@@ -183,19 +188,29 @@ TEST(SimMode, BadInputIsRefusedWithAClearMessage) {
     WriteFile(dir / "huge.json", "[{\"frame\": 1, \"type\": \"press\", \"x\": 1e400, \"y\": 1}]");
     WriteFile(dir / "far.json", "[{\"frame\": 1, \"type\": \"press\", \"x\": 1e39, \"y\": 1}]");
     WriteFile(dir / "deep.json", std::string(1'000'000, '[') + std::string(1'000'000, ']'));
-    struct Case { std::vector<std::string> args; int exitCode; std::string message; };
+    struct Case {
+        std::vector<std::string> args;
+        int exitCode;
+        std::string message;
+    };
     const Case cases[] = {
         {{"sim", "--frames", "1", "--bogus"}, 2, "unknown option '--bogus'"},
         {{"sim", "--frames", "many"}, 2, "option '--frames' needs a whole number, not 'many'"},
         {{"sim", "--frames", "1", "--screen", "1080"}, 2, "WIDTHxHEIGHT"},
         {{"sim"}, 2, "--until-finished"},
-        {{"sim", "--frames", "1", "--script", (dir / "missing.json").string()}, 1, "missing.json: cannot read the script: no such file"},
-        {{"sim", "--frames", "1", "--script", (dir / "broken.json").string()}, 1, "broken.json: /0/y: a pointer event needs y"},
+        {{"sim", "--frames", "1", "--script", (dir / "missing.json").string()},
+         1,
+         "missing.json: cannot read the script: no such file"},
+        {{"sim", "--frames", "1", "--script", (dir / "broken.json").string()},
+         1,
+         "broken.json: /0/y: a pointer event needs y"},
         {{"sim", "--frames", "1", "--script", (dir / "notjson.json").string()}, 1, "notjson.json: bad JSON"},
         {{"sim", "--frames", "1", "--script", (dir / "huge.json").string()}, 1, "huge.json: bad JSON: number overflow"},
-        {{"sim", "--frames", "1", "--script", (dir / "far.json").string()}, 1,
+        {{"sim", "--frames", "1", "--script", (dir / "far.json").string()},
+         1,
          "far.json: /0/x: 1e+39 pixels is not a pointer position"},
-        {{"sim", "--frames", "1", "--script", (dir / "deep.json").string()}, 1,
+        {{"sim", "--frames", "1", "--script", (dir / "deep.json").string()},
+         1,
          "deep.json: /0/0/0/0: arrays and objects nest deeper than 4 levels here"},
         {{"sim", "--frames", "1", "--level", "99"}, 1, "option '--level' 99 is beyond the level list ("},
         // Recorded scripts (the object form).
@@ -216,9 +231,9 @@ TEST(SimMode, BadInputIsRefusedWithAClearMessage) {
 TEST(SimMode, TheDumpShowsTheActiveCharacterTheColumnsTheCameraAndThePreviewLine) {
     const auto dir = TempDir("dump-additions");
     WriteFile(dir / "aim.json", ThrowScript(10, 540, 500, 540, 560));
-    const SimRun run = RunTosstide({"sim", "--level", "3", "--frames", "20", "--set", "SelectedCharIndex=1", "--script",
-                                    (dir / "aim.json").string()},
-                                   dir / "dump.jsonl");
+    const SimRun run = RunTosstide(
+        {"sim", "--level", "3", "--frames", "20", "--set", "SelectedCharIndex=1", "--script", (dir / "aim.json").string()},
+        dir / "dump.jsonl");
     ASSERT_EQ(run.exitCode, 0) << run.output;
     const auto frames = run.Frames();
     EXPECT_EQ(frames[0]["player"]["characterIndex"], 1);
@@ -246,8 +261,8 @@ TEST(SimMode, TheDumpShowsTheActiveCharacterTheColumnsTheCameraAndThePreviewLine
 
 TEST(SimMode, TheDumpShowsTheSharksTurnAndFlagsAndTheStackBlocks) {
     const auto dir = TempDir("dump-water");
-    const SimRun run = RunTosstide({"sim", "--level", "8", "--seed", "3", "--autoplay", "--until-finished"},
-                                   dir / "dump.jsonl");
+    const SimRun run =
+        RunTosstide({"sim", "--level", "8", "--seed", "3", "--autoplay", "--until-finished"}, dir / "dump.jsonl");
     ASSERT_EQ(run.exitCode, 0) << run.output;
     const auto frames = run.Frames();
     bool hasTurned = false;
@@ -309,9 +324,13 @@ struct LostOutputCase {
 TEST(SimMode, ARunWhoseOutputIsLostSaysSoAndFails) {
     const LostOutputCase cases[] = {
         // A short dump fits the stream's buffer: only its last flush fails.
-        {"a short dump on a full disk", {"--frames", "5", "--dump", "/dev/full"}, false,
+        {"a short dump on a full disk",
+         {"--frames", "5", "--dump", "/dev/full"},
+         false,
          "/dev/full: the dump could not be written"},
-        {"a long dump on a full disk", {"--level", "1", "--frames", "200", "--dump-objects", "--dump", "/dev/full"}, false,
+        {"a long dump on a full disk",
+         {"--level", "1", "--frames", "200", "--dump-objects", "--dump", "/dev/full"},
+         false,
          "/dev/full: the dump could not be written"},
         {"the outcome line on a full disk", {"--frames", "5"}, true, "the outcome line could not be written"},
     };
@@ -361,7 +380,10 @@ TEST(SimMode, WithoutAShopSceneTheShopCallLogsALineAndTheRunGoesOn) {
 TEST(SimMode, SimAndPlayRefuseTheOptionsTheyShareAlike) {
     const auto dir = TempDir("shared-options");
     const std::string shot = (dir / "shot.png").string();
-    struct Case { std::vector<std::string> options; std::string message; };
+    struct Case {
+        std::vector<std::string> options;
+        std::string message;
+    };
     const Case cases[] = {
         {{"--seed", "-1"}, "option '--seed' needs a whole number, 0 or more, not '-1'"},
         {{"--seed", "one"}, "option '--seed' needs a whole number, 0 or more, not 'one'"},

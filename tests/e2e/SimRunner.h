@@ -12,7 +12,7 @@ namespace tt::test {
 
 struct SimRun {
     int exitCode = -1;
-    std::string output;   ///< standard output and standard error together
+    std::string output;                 ///< standard output and standard error together
     std::vector<nlohmann::json> lines;  ///< the dump, header first, outcome last
 
     const nlohmann::json& Header() const { return lines.front(); }

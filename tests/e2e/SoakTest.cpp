@@ -95,8 +95,8 @@ TEST_P(SoakTest, RacesOnEveryLevelWithReloadsStayWholeAndFlat) {
     // however many races follow.
     ASSERT_GE(inUse.size(), 4u);
     const std::size_t firstRound = static_cast<std::size_t>(templates) + 1;
-    const std::size_t warm =
-        *std::max_element(inUse.begin(), inUse.begin() + std::min<std::size_t>(inUse.size() / 2, std::max<std::size_t>(firstRound, 10)));
+    const std::size_t warm = *std::max_element(
+        inUse.begin(), inUse.begin() + std::min<std::size_t>(inUse.size() / 2, std::max<std::size_t>(firstRound, 10)));
     const std::size_t last =
         *std::max_element(inUse.end() - static_cast<long>(std::max<std::size_t>(inUse.size() / 4, 1)), inUse.end());
     constexpr std::size_t allowedGrowth = 1u << 20;

@@ -66,8 +66,8 @@ TEST(SoundMode, TheLoopbackMixHearsTheThrowAndTheSwitchesSilenceIt) {
         SCOPED_TRACE(c.what);
         const auto dir = TempDir("loopback");
         WriteFile(dir / "script.json", ThrowScript(throwFrame, c.before));
-        std::vector<std::string> arguments = {"sim", "--level", "1", "--frames", "60", "--audio", "loopback",
-                                              "--script", (dir / "script.json").string()};
+        std::vector<std::string> arguments = {
+            "sim", "--level", "1", "--frames", "60", "--audio", "loopback", "--script", (dir / "script.json").string()};
         arguments.insert(arguments.end(), c.extra.begin(), c.extra.end());
         const SimRun run = RunTosstide(arguments, dir / "dump.jsonl");
         ASSERT_EQ(run.exitCode, 0) << run.output;
@@ -220,8 +220,8 @@ TEST(SoundMode, AWholeRacesMixHasMusicBetweenThrowsOnEveryLevelKindAndNeverClips
         SCOPED_TRACE(c.what);
         const auto dir = TempDir("mix");
         const auto wav = dir / "mix.wav";
-        const SimRun run = RunTosstide({"sim", "--level", c.level, "--seed", "1", "--autoplay", "--frames", "900",
-                                        "--audio", "loopback", "--mix-wav", wav.string()},
+        const SimRun run = RunTosstide({"sim", "--level", c.level, "--seed", "1", "--autoplay", "--frames", "900", "--audio",
+                                        "loopback", "--mix-wav", wav.string()},
                                        dir / "dump.jsonl");
         ASSERT_EQ(run.exitCode, 0) << run.output;
         const auto frames = run.Frames();
@@ -252,8 +252,8 @@ TEST(SoundMode, TheThrowStandsOutOfTheWaterTheme) {
     const auto wav = dir / "mix.wav";
     constexpr int throwFrame = 120;  // two seconds into the theme
     WriteFile(dir / "script.json", ThrowScript(throwFrame));
-    const SimRun run = RunTosstide({"sim", "--level", "2", "--solo", "--frames", "200", "--audio", "loopback",
-                                    "--mix-wav", wav.string(), "--script", (dir / "script.json").string()},
+    const SimRun run = RunTosstide({"sim", "--level", "2", "--solo", "--frames", "200", "--audio", "loopback", "--mix-wav",
+                                    wav.string(), "--script", (dir / "script.json").string()},
                                    dir / "dump.jsonl");
     ASSERT_EQ(run.exitCode, 0) << run.output;
     const std::vector<int> throws = ThrowFrames(run.Frames());

@@ -51,8 +51,7 @@ struct BreakCase {
 TEST(Validate, RefusesWhatStartUpOrPlayWouldTripOver) {
     const auto scale = [](double value) { return [value](json& ball) { ball["scale"] = {value, value, value}; }; };
     const BreakCase cases[] = {
-        {"a ball template without its Ball", "templates/ball.json",
-         [](json& ball) { StripComponents(ball, "Ball"); },
+        {"a ball template without its Ball", "templates/ball.json", [](json& ball) { StripComponents(ball, "Ball"); },
          "content/levels/01.json: /components/0/currentBallPrefab: the ball template \"templates/ball\" needs a Ball"},
         {"a ball template without its Rigidbody", "templates/ball.json",
          [](json& ball) { StripComponents(ball, "Rigidbody"); }, "needs a Rigidbody on its top object"},
@@ -84,8 +83,7 @@ TEST(Validate, RefusesWhatStartUpOrPlayWouldTripOver) {
         EXPECT_EQ(validated.exitCode, 1) << validated.output;
         EXPECT_NE(validated.output.find(c.fault), std::string::npos) << validated.output;
 
-        const SimRun played =
-            RunTosstide({"sim", "--content", (dir / "content").string(), "--autoplay", "--frames", "900"});
+        const SimRun played = RunTosstide({"sim", "--content", (dir / "content").string(), "--autoplay", "--frames", "900"});
         EXPECT_EQ(played.exitCode, 1) << played.output;
         EXPECT_NE(played.output.find(c.fault), std::string::npos) << played.output;
     }

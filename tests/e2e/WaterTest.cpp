@@ -57,8 +57,7 @@ TEST(Water, TheSharkTakesAnIdlePlayerAndTheRaceIsLost) {
 
 TEST(Water, APlayerWhoKeepsCollectingClimbsOutOfReachAndWins) {
     const auto dir = TempDir("water-bot");
-    const SimRun run = RunTosstide({"sim", "--level", "2", "--solo", "--autoplay", "--until-finished"},
-                                   dir / "dump.jsonl");
+    const SimRun run = RunTosstide({"sim", "--level", "2", "--solo", "--autoplay", "--until-finished"}, dir / "dump.jsonl");
     ASSERT_EQ(run.exitCode, 0) << run.output;
     EXPECT_EQ(run.Outcome()["outcome"], "won");
     const json& last = run.Frames().back();

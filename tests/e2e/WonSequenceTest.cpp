@@ -18,8 +18,17 @@ constexpr int raceAndRankingFrames = 3000;  // level 1 takes the bot up to 28 s
 constexpr int every = 5;
 
 std::vector<std::string> RaceArguments(int seed) {
-    return {"sim", "--level", "1", "--solo", "--autoplay", "--seed", std::to_string(seed), "--frames",
-            std::to_string(raceAndRankingFrames), "--every", std::to_string(every)};
+    return {"sim",
+            "--level",
+            "1",
+            "--solo",
+            "--autoplay",
+            "--seed",
+            std::to_string(seed),
+            "--frames",
+            std::to_string(raceAndRankingFrames),
+            "--every",
+            std::to_string(every)};
 }
 
 /// The first dumped frame whose ranking shows its next button, or null.
@@ -82,19 +91,18 @@ TEST(WonSequence, NextSpinCloseAndTheNextLevelKeepTheMultipliedBalance) {
     const long long close = spin + 330;  // the spin takes 5 s
     const long long again = close + 20;
     WriteFile(dir / "script.json", json::array({
-                                       {{"frame", next}, {"type", "tap"}, {"name", "NextButton"}},
-                                       {{"frame", next + 10}, {"type", "tap"}, {"name", "WheelButton"}},
-                                       {{"frame", spin}, {"type", "tap"}, {"name", "SpinButton"}},
-                                       {{"frame", spin + 5}, {"type", "call"}, {"name", "Spin"}},
-                                       {{"frame", close}, {"type", "tap"}, {"name", "CloseButton"}},
-                                       {{"frame", again}, {"type", "call"}, {"name", "OpenAgain"}},
-                                   })
+                                                   {{"frame", next}, {"type", "tap"}, {"name", "NextButton"}},
+                                                   {{"frame", next + 10}, {"type", "tap"}, {"name", "WheelButton"}},
+                                                   {{"frame", spin}, {"type", "tap"}, {"name", "SpinButton"}},
+                                                   {{"frame", spin + 5}, {"type", "call"}, {"name", "Spin"}},
+                                                   {{"frame", close}, {"type", "tap"}, {"name", "CloseButton"}},
+                                                   {{"frame", again}, {"type", "call"}, {"name", "OpenAgain"}},
+                                               })
                                        .dump());
     const auto storeFile = dir / "store.sqlite3";
-    const SimRun run = RunTosstide({"sim", "--level", "1", "--solo", "--autoplay", "--seed", std::to_string(seed),
-                                    "--set", "DiamondCount=" + std::to_string(balance), "--store", storeFile.string(),
-                                    "--script", (dir / "script.json").string(), "--frames",
-                                    std::to_string(again + 20), "--every", "1"},
+    const SimRun run = RunTosstide({"sim", "--level", "1", "--solo", "--autoplay", "--seed", std::to_string(seed), "--set",
+                                    "DiamondCount=" + std::to_string(balance), "--store", storeFile.string(), "--script",
+                                    (dir / "script.json").string(), "--frames", std::to_string(again + 20), "--every", "1"},
                                    dir / "dump.jsonl");
     ASSERT_EQ(run.exitCode, 0) << run.output;
 
@@ -142,8 +150,8 @@ TEST(WonSequence, NextSpinCloseAndTheNextLevelKeepTheMultipliedBalance) {
 
 TEST(WonSequence, CollectedBallsShowCounterPopupsFromTwoAndAMessageEveryThird) {
     const auto dir = TempDir("won-popups");
-    const SimRun run = RunTosstide({"sim", "--level", "1", "--solo", "--autoplay", "--until-finished", "--every", "1"},
-                                   dir / "dump.jsonl");
+    const SimRun run =
+        RunTosstide({"sim", "--level", "1", "--solo", "--autoplay", "--until-finished", "--every", "1"}, dir / "dump.jsonl");
     ASSERT_EQ(run.exitCode, 0) << run.output;
     std::set<std::string> counters;
     bool hasMessage = false;

@@ -55,8 +55,7 @@ const std::vector<std::string>& GameSoundNames() {
 
 namespace {
 
-SceneObject& Child(Scene& scene, SceneObject& parent, std::string name, Vec3 localPosition,
-                   Vec3 localScale = Vec3::One()) {
+SceneObject& Child(Scene& scene, SceneObject& parent, std::string name, Vec3 localPosition, Vec3 localScale = Vec3::One()) {
     SceneObject& object = scene.CreateObject(std::move(name), &parent);
     object.localPosition = localPosition;
     object.localScale = localScale;
@@ -183,7 +182,8 @@ std::unique_ptr<Scene> GameFixture::BuildPlayScene(Engine& e, const std::string&
     SceneObject& flags = Child(s, startScreen, "FlagDropdown", Vec3::Zero());
     Dropdown& dropdown = flags.AddComponent<Dropdown>();
     for (const char* country : {"Austria", "Brazil", "Chile", "Denmark"}) {
-        dropdown.options.push_back({country, AssetPath{std::string("flags/") + country + ".png", std::string("/flags/") + country + ".png"}});
+        dropdown.options.push_back(
+            {country, AssetPath{std::string("flags/") + country + ".png", std::string("/flags/") + country + ".png"}});
     }
     dropdown.captionText = ComponentRef<TextLabel>(&AddLabel(s, flags, "Label"));
     SceneObject& instructionScreen = Child(s, uiObject, "InstructionScreen", Vec3::Zero());
@@ -269,8 +269,8 @@ SceneObject& GameFixture::BuildLevel(Scene& s, SceneObject* parent, const LevelL
     SceneObject& route = Child(s, levelObject, "Route", Vec3::Zero());
     std::vector<Box> boxes = BuildRoute(s, route, layout.boxes, 0.0f, "Box", "", "PlayerBox");
 
-    SceneObject& stand = Child(s, levelObject, "BallStand", layout.firstBallPosition - Vec3{0.0f, 0.4f, 0.0f},
-                               {0.4f, 0.3f, 0.4f});
+    SceneObject& stand =
+        Child(s, levelObject, "BallStand", layout.firstBallPosition - Vec3{0.0f, 0.4f, 0.0f}, {0.4f, 0.3f, 0.4f});
     AddBoxCollider(stand);
     SceneObject& firstBall = Child(s, levelObject, "FirstBall", layout.firstBallPosition, {0.5f, 0.5f, 0.5f});
     Rigidbody& firstBody = firstBall.AddComponent<Rigidbody>();
@@ -370,12 +370,11 @@ void GameFixture::BuildOpponent(Scene& s, SceneObject& levelObject, LevelControl
     const Vec3 lane{opp.laneX, 0.0f, 0.0f};
 
     SceneObject& route = Child(s, levelObject, prefix + "Route", Vec3::Zero());
-    std::vector<Box> boxes = BuildRoute(s, route, opp.boxes, opp.laneX, prefix + "Box", std::to_string(index),
-                                        "OpponentBox");
+    std::vector<Box> boxes =
+        BuildRoute(s, route, opp.boxes, opp.laneX, prefix + "Box", std::to_string(index), "OpponentBox");
 
     const Vec3 ballAt = layout.firstBallPosition + lane;
-    SceneObject& stand = Child(s, levelObject, prefix + "BallStand", ballAt - Vec3{0.0f, 0.4f, 0.0f},
-                               {0.4f, 0.3f, 0.4f});
+    SceneObject& stand = Child(s, levelObject, prefix + "BallStand", ballAt - Vec3{0.0f, 0.4f, 0.0f}, {0.4f, 0.3f, 0.4f});
     AddBoxCollider(stand);
     SceneObject& firstBall = Child(s, levelObject, prefix + "FirstBall", ballAt, {0.5f, 0.5f, 0.5f});
     Rigidbody& firstBody = firstBall.AddComponent<Rigidbody>();
@@ -506,17 +505,13 @@ SceneObject& GameFixture::stackBlock() const { return *Find("StackBlock"); }
 
 Rigidbody& GameFixture::currentBall() const { return *player().currentBall; }
 
-AIController& GameFixture::opponent(int index) const {
-    return *level().opponents.at(static_cast<std::size_t>(index)).Get();
-}
+AIController& GameFixture::opponent(int index) const { return *level().opponents.at(static_cast<std::size_t>(index)).Get(); }
 
 SceneObject& GameFixture::opponentCharacter(int index) const { return *Find("Opponent" + std::to_string(index)); }
 
 Animator& GameFixture::opponentAnimator(int index) const { return *opponentCharacter(index).GetComponent<Animator>(); }
 
-Box& GameFixture::opponentBox(int index, int box) const {
-    return opponent(index).boxes.at(static_cast<std::size_t>(box));
-}
+Box& GameFixture::opponentBox(int index, int box) const { return opponent(index).boxes.at(static_cast<std::size_t>(box)); }
 
 SceneObject& GameFixture::opponentBoxObject(int index, int box) const { return *opponentBox(index, box).box; }
 
@@ -524,9 +519,7 @@ SceneObject& GameFixture::opponentObstacle(int index, int box, int obstacle) con
     return *Find("Opp" + std::to_string(index) + "Box" + std::to_string(box) + "_Obstacle" + std::to_string(obstacle));
 }
 
-SceneObject& GameFixture::opponentStackBlock(int index) const {
-    return *Find("Opp" + std::to_string(index) + "StackBlock");
-}
+SceneObject& GameFixture::opponentStackBlock(int index) const { return *Find("Opp" + std::to_string(index) + "StackBlock"); }
 
 CharacterCore& GameFixture::racer(int owner) const {
     return owner == 0 ? static_cast<CharacterCore&>(player()) : opponent(owner - 1);

@@ -19,7 +19,9 @@ void Picture::Blend(int x, int y, ColorRgba color, float coverage) {
     if (x < 0 || y < 0 || x >= image.width || y >= image.height || coverage <= 0.0f) {
         return;
     }
-    std::uint8_t* p = &image.pixels[(static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width) + static_cast<std::size_t>(x)) * 4];
+    std::uint8_t* p =
+        &image.pixels[(static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width) + static_cast<std::size_t>(x)) *
+                      4];
     const float srcA = color.a * std::min(coverage, 1.0f);
     const float dstA = static_cast<float>(p[3]) / 255.0f;
     const float outA = srcA + dstA * (1.0f - srcA);
@@ -80,7 +82,8 @@ bool Picture::DrawText(const std::string& fontPath, const std::string& text, flo
         const FT_Bitmap& bitmap = glyph->bitmap;
         for (unsigned row = 0; row < bitmap.rows; ++row) {
             for (unsigned column = 0; column < bitmap.width; ++column) {
-                const float coverage = static_cast<float>(bitmap.buffer[row * static_cast<unsigned>(bitmap.pitch) + column]) / 255.0f;
+                const float coverage =
+                    static_cast<float>(bitmap.buffer[row * static_cast<unsigned>(bitmap.pitch) + column]) / 255.0f;
                 const int x = glyph->bitmap_left + static_cast<int>(column);
                 const int y = image.height - glyph->bitmap_top + static_cast<int>(row);
                 Blend(x, y, color, coverage);

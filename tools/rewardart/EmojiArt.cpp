@@ -43,7 +43,8 @@ bool DrawEmoji(const std::string& fontPath, char32_t codePoint, RgbaImage& out, 
                 const int alpha = bgra[3];
                 // The font's pixels are premultiplied.
                 const auto straight = [alpha](int value) {
-                    return static_cast<std::uint8_t>(alpha == 0 ? 0 : std::min(255, static_cast<int>(std::lround(value * 255.0 / alpha))));
+                    return static_cast<std::uint8_t>(
+                        alpha == 0 ? 0 : std::min(255, static_cast<int>(std::lround(value * 255.0 / alpha))));
                 };
                 p[0] = straight(bgra[2]);
                 p[1] = straight(bgra[1]);

@@ -89,7 +89,8 @@ bool DrawWheel(int size, const std::string& fontPath, RgbaImage& out, std::strin
         }
         const ColorRgba base = SectorColor(SpinWheel::Sectors()[SectorAt(degrees)].multiplier);
         const float shine = 0.12f * (r - hub) / (face - hub);  // a little light toward the rim
-        return ColorRgba{std::min(1.0f, base.r + shine), std::min(1.0f, base.g + shine), std::min(1.0f, base.b + shine), 1.0f};
+        return ColorRgba{std::min(1.0f, base.r + shine), std::min(1.0f, base.g + shine), std::min(1.0f, base.b + shine),
+                         1.0f};
     };
     for (int y = 0; y < size; ++y) {
         for (int x = 0; x < size; ++x) {

@@ -56,7 +56,8 @@ int main(int argc, char** argv) {
     }
 
     std::vector<Output> outputs;
-    outputs.push_back({"images/wheel.png", [&](tt::RgbaImage& out, std::string* why) { return tt::rewardart::DrawWheel(768, font, out, why); }});
+    outputs.push_back({"images/wheel.png",
+                       [&](tt::RgbaImage& out, std::string* why) { return tt::rewardart::DrawWheel(768, font, out, why); }});
     outputs.push_back({"images/wheel_pointer.png", [](tt::RgbaImage& out, std::string*) {
                            out = tt::rewardart::DrawPointer(96, 120);
                            return true;
@@ -64,8 +65,10 @@ int main(int argc, char** argv) {
     const auto& emoji = tt::rewardart::PraiseEmoji();
     for (std::size_t i = 0; i < emoji.size(); ++i) {
         const char32_t codePoint = emoji[i];
-        outputs.push_back({"images/emoji/praise_" + std::to_string(i) + ".png",
-                           [codePoint](tt::RgbaImage& out, std::string* why) { return tt::rewardart::DrawEmoji(emojiFont, codePoint, out, why); }});
+        outputs.push_back(
+            {"images/emoji/praise_" + std::to_string(i) + ".png", [codePoint](tt::RgbaImage& out, std::string* why) {
+                 return tt::rewardart::DrawEmoji(emojiFont, codePoint, out, why);
+             }});
     }
 
     int faults = 0;
@@ -79,7 +82,8 @@ int main(int argc, char** argv) {
         if (isCheck) {
             tt::RgbaImage stored;
             if (!tt::ReadPng(path.string(), stored, &error) || !IsSame(stored, image)) {
-                std::fprintf(stderr, "rewardart --check: %s is not what rewardart draws (run: rewardart %s)\n", path.c_str(), content.c_str());
+                std::fprintf(stderr, "rewardart --check: %s is not what rewardart draws (run: rewardart %s)\n", path.c_str(),
+                             content.c_str());
                 ++faults;
             }
             continue;

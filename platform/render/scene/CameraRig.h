@@ -15,7 +15,7 @@ public:
 
     ObjectRef target;
     Vec3 offset{0.0f, 0.0f, 0.0f};
-    float smoothTime = 0.15f;   ///< seconds to close most of the gap; 0 snaps
+    float smoothTime = 0.15f;  ///< seconds to close most of the gap; 0 snaps
     float lookAhead = 8.0f;
     float lookHeight = -3.0f;
 

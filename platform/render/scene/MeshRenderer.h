@@ -18,7 +18,7 @@ public:
     Vec3 offset;               ///< local offset of the mesh from the object
     Vec3 scale = Vec3::One();  ///< multiplies the object's scale
     bool castsShadow = false;
-    bool isWater = false;      ///< drawn as a translucent moving surface
+    bool isWater = false;  ///< drawn as a translucent moving surface
 
     void DescribeFields(FieldVisitor& visitor) override {
         visitor.Field("mesh", mesh);

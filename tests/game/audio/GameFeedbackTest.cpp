@@ -20,8 +20,7 @@ namespace {
 using GameFeedbackTest = GameFixture;
 
 AudioSource& SourceOf(AudioManager& audio, std::string_view name) {
-    return *std::find_if(audio.sounds.begin(), audio.sounds.end(), [&](const Sound& s) { return s.name == name; })
-                ->source;
+    return *std::find_if(audio.sounds.begin(), audio.sounds.end(), [&](const Sound& s) { return s.name == name; })->source;
 }
 
 TEST_F(GameFeedbackTest, EachGameEventPlaysItsSoundAndIsFeltAsItsPreset) {
@@ -29,8 +28,8 @@ TEST_F(GameFeedbackTest, EachGameEventPlaysItsSoundAndIsFeltAsItsPreset) {
         const char* what;
         std::function<LevelLayout()> level;
         std::function<void(GameFixture&)> event;
-        const char* sound;                  // the sound whose source starts
-        std::optional<HapticPreset> felt;   // the last preset asked for, if any
+        const char* sound;                 // the sound whose source starts
+        std::optional<HapticPreset> felt;  // the last preset asked for, if any
     };
     auto plain = [] { return LevelLayout{}; };
     auto oneBall = [] {

@@ -20,8 +20,8 @@ struct Shown {
 };
 
 std::ostream& operator<<(std::ostream& out, const Shown& s) {
-    return out << "sound tick " << s.audioTick << " close " << s.audioClose << ", vibration tick "
-               << s.vibrationTick << " close " << s.vibrationClose;
+    return out << "sound tick " << s.audioTick << " close " << s.audioClose << ", vibration tick " << s.vibrationTick
+               << " close " << s.vibrationClose;
 }
 
 Shown ShownMarks(const OptionsManager& options) {

@@ -147,20 +147,20 @@ TEST_P(OwnerRuleTest, AnObstacleHitGoesToTheBallsThrower) {
     EXPECT_EQ(CountAlive("ExplosionEffect"), c.isCleared && std::string(tag) == "TNT" ? 1 : 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Owners, OwnerRuleTest,
-    ::testing::Combine(::testing::Values(OwnerCase{"PlayerOnOwnColumn", 0, -1, true},
-                                         OwnerCase{"PlayerOnOpponentsColumn", 0, 0, false},
-                                         OwnerCase{"FirstOpponentOnOwnColumn", 1, 0, true},
-                                         OwnerCase{"FirstOpponentOnPlayersColumn", 1, -1, false},
-                                         OwnerCase{"SecondOpponentOnOwnColumn", 2, 1, true},
-                                         OwnerCase{"SecondOpponentOnFirstsColumn", 2, 0, false},
-                                         OwnerCase{"OwnerThreeOnPlayersColumn", 3, -1, false},
-                                         OwnerCase{"OwnerThreeOnSecondsColumn", 3, 1, false}),
-                       ::testing::Values("ObstacleCube", "TNT")),
-    [](const auto& info) {
-        return std::string(std::get<0>(info.param).name) + (std::string(std::get<1>(info.param)) == "TNT" ? "Tnt" : "Cube");
-    });
+INSTANTIATE_TEST_SUITE_P(Owners, OwnerRuleTest,
+                         ::testing::Combine(::testing::Values(OwnerCase{"PlayerOnOwnColumn", 0, -1, true},
+                                                              OwnerCase{"PlayerOnOpponentsColumn", 0, 0, false},
+                                                              OwnerCase{"FirstOpponentOnOwnColumn", 1, 0, true},
+                                                              OwnerCase{"FirstOpponentOnPlayersColumn", 1, -1, false},
+                                                              OwnerCase{"SecondOpponentOnOwnColumn", 2, 1, true},
+                                                              OwnerCase{"SecondOpponentOnFirstsColumn", 2, 0, false},
+                                                              OwnerCase{"OwnerThreeOnPlayersColumn", 3, -1, false},
+                                                              OwnerCase{"OwnerThreeOnSecondsColumn", 3, 1, false}),
+                                            ::testing::Values("ObstacleCube", "TNT")),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).name) +
+                                    (std::string(std::get<1>(info.param)) == "TNT" ? "Tnt" : "Cube");
+                         });
 
 struct GroundCase {
     const char* name;

@@ -149,9 +149,8 @@ TEST_F(SharkTest, TheClosestPathPointWinsAndTiesGoToTheEarlierPoint) {
         Vec3 at;
         int expected;
     } cases[] = {
-        {{2.0f, 0.0f, 0.0f}, 0},   // halfway between 0 and 1
-        {{2.5f, 0.0f, 0.0f}, 1},
-        {{-3.0f, 1.0f, 0.0f}, 2},
+        {{2.0f, 0.0f, 0.0f}, 0},  // halfway between 0 and 1
+        {{2.5f, 0.0f, 0.0f}, 1},  {{-3.0f, 1.0f, 0.0f}, 2},
         {{0.0f, 10.0f, 0.0f}, 0},  // height counts: 0 is nearest, 1 and 2 tie behind it
         {{-2.0f, 0.0f, 0.0f}, 0},  // halfway between 0 and 2
     };
@@ -358,8 +357,8 @@ TEST_F(SharkTest, AuthoringFaultsOfTheSharkAreReportedByField) {
     shark.rotationSpeed = -1.0f;
     shark.animator = {};
     shark.pathPoints.push_back(ObjectRef());
-    EXPECT_EQ(faults(), (std::vector<std::string>{"pathPoints/2", "movementSpeed", "attackSpeed", "rotationSpeed",
-                                                  "animator"}));
+    EXPECT_EQ(faults(),
+              (std::vector<std::string>{"pathPoints/2", "movementSpeed", "attackSpeed", "rotationSpeed", "animator"}));
     shark.pathPoints.clear();
     EXPECT_EQ(faults().front(), "pathPoints");
 }

@@ -41,12 +41,19 @@ TEST_P(CircleTest, ChildrenSitAtEqualAnglesFromPlusXTowardsPlusZ) {
 
 INSTANTIATE_TEST_SUITE_P(
     Circles, CircleTest,
-    ::testing::Values(CircleCase{"NoChildren", 0, 2.0f, {}}, CircleCase{"OneChild", 1, 2.0f, {{2.0f, 0.0f, 0.0f}}},
-                      CircleCase{"Four", 4, 3.0f, {{3.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 3.0f}, {-3.0f, 0.0f, 0.0f}, {0.0f, 0.0f, -3.0f}}},
-                      CircleCase{"Three", 3, 1.0f, {{1.0f, 0.0f, 0.0f}, {-0.5f, 0.0f, std::sqrt(3.0f) / 2.0f}, {-0.5f, 0.0f, -std::sqrt(3.0f) / 2.0f}}},
-                      CircleCase{"ZeroRadius", 3, 0.0f, {Vec3::Zero(), Vec3::Zero(), Vec3::Zero()}},
-                      CircleCase{"NegativeRadiusMirrors", 2, -2.0f, {{-2.0f, 0.0f, 0.0f}, {2.0f, 0.0f, 0.0f}}},
-                      CircleCase{"NegativeRadiusFour", 4, -1.0f, {{-1.0f, 0.0f, 0.0f}, {0.0f, 0.0f, -1.0f}, {1.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f}}}),
+    ::testing::Values(
+        CircleCase{"NoChildren", 0, 2.0f, {}}, CircleCase{"OneChild", 1, 2.0f, {{2.0f, 0.0f, 0.0f}}},
+        CircleCase{"Four", 4, 3.0f, {{3.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 3.0f}, {-3.0f, 0.0f, 0.0f}, {0.0f, 0.0f, -3.0f}}},
+        CircleCase{"Three",
+                   3,
+                   1.0f,
+                   {{1.0f, 0.0f, 0.0f}, {-0.5f, 0.0f, std::sqrt(3.0f) / 2.0f}, {-0.5f, 0.0f, -std::sqrt(3.0f) / 2.0f}}},
+        CircleCase{"ZeroRadius", 3, 0.0f, {Vec3::Zero(), Vec3::Zero(), Vec3::Zero()}},
+        CircleCase{"NegativeRadiusMirrors", 2, -2.0f, {{-2.0f, 0.0f, 0.0f}, {2.0f, 0.0f, 0.0f}}},
+        CircleCase{"NegativeRadiusFour",
+                   4,
+                   -1.0f,
+                   {{-1.0f, 0.0f, 0.0f}, {0.0f, 0.0f, -1.0f}, {1.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f}}}),
     [](const ::testing::TestParamInfo<CircleCase>& info) { return info.param.name; });
 
 TEST_F(ZombieLocatorTest, ChildrenAddedOrRemovedAreRespacedInTheNextFrameAndKeepTheirRotationAndScale) {

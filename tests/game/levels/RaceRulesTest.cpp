@@ -47,15 +47,14 @@ TEST_P(RaceWinnerTest, TheFirstVictoryDecidesAndLaterFinishesChangeNothing) {
     EXPECT_EQ(RaceWinner(scene()), GetParam().winner);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Races, RaceWinnerTest,
-    ::testing::Values(WinnerCase{"ThePlayer", {0}, 0}, WinnerCase{"TheSecondOpponent", {2}, 2},
-                      // The race is over at the first; a ball still counted later completes a
-                      // route but wins nothing.
-                      WinnerCase{"TheFirstOpponentBeforeThePlayer", {1, 0}, 1},
-                      WinnerCase{"ThePlayerBeforeAnOpponent", {0, 2}, 0},
-                      WinnerCase{"NobodyYet", {}, -1}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Races, RaceWinnerTest,
+                         ::testing::Values(WinnerCase{"ThePlayer", {0}, 0}, WinnerCase{"TheSecondOpponent", {2}, 2},
+                                           // The race is over at the first; a ball still counted later completes a
+                                           // route but wins nothing.
+                                           WinnerCase{"TheFirstOpponentBeforeThePlayer", {1, 0}, 1},
+                                           WinnerCase{"ThePlayerBeforeAnOpponent", {0, 2}, 0},
+                                           WinnerCase{"NobodyYet", {}, -1}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 using RaceRules = GameFixture;
 

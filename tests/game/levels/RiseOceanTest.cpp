@@ -60,18 +60,17 @@ TEST_P(RiseWindowTest, TheFirstStepStartsOnlyInsideItsWindow) {
     EXPECT_FALSE(SharkIn(*this).canAttack);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Timetables, RiseWindowTest,
-    ::testing::Values(
-        // No window at all: the water never rises.
-        WindowCase{"NoEntries", {}, -1}, WindowCase{"OneEntry", {0.05f}, -1},
-        // A timer equal to the start time is not past it; one frame later it is.
-        WindowCase{"TimerEqualToStartWaitsAFrame", {TimerAfter(5), 10.0f}, 5},
-        WindowCase{"TimerJustPastStart", {JustBelow(TimerAfter(5)), 10.0f}, 4},
-        // The window's end time itself still belongs to it.
-        WindowCase{"TimerEqualToEndStillStarts", {0.0f, TimerAfter(1)}, 0},
-        WindowCase{"TimerJustPastEndNeverStarts", {0.0f, JustBelow(TimerAfter(1))}, -1}),
-    [](const ::testing::TestParamInfo<WindowCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Timetables, RiseWindowTest,
+                         ::testing::Values(
+                             // No window at all: the water never rises.
+                             WindowCase{"NoEntries", {}, -1}, WindowCase{"OneEntry", {0.05f}, -1},
+                             // A timer equal to the start time is not past it; one frame later it is.
+                             WindowCase{"TimerEqualToStartWaitsAFrame", {TimerAfter(5), 10.0f}, 5},
+                             WindowCase{"TimerJustPastStart", {JustBelow(TimerAfter(5)), 10.0f}, 4},
+                             // The window's end time itself still belongs to it.
+                             WindowCase{"TimerEqualToEndStillStarts", {0.0f, TimerAfter(1)}, 0},
+                             WindowCase{"TimerJustPastEndNeverStarts", {0.0f, JustBelow(TimerAfter(1))}, -1}),
+                         [](const ::testing::TestParamInfo<WindowCase>& info) { return info.param.name; });
 
 TEST_F(RiseOceanTest, AFrameThatJumpsOverTheWindowSkipsTheStepAndTheWaterStaysForGood) {
     Play(WaterLevel({0.5f, 0.8f, 5.0f}, {{0.0f, 2.0f, 60.0f}, {0.0f, 3.0f, 60.0f}}));
@@ -128,8 +127,7 @@ TEST_P(RiseChainTest, AStepRunsPastItsWindowAndTheNextStartsOnlyIfItsWindowIsSti
             ++stepsEnded;
             EXPECT_TRUE(shark.canAttack) << "the shark gets a target at the end of step " << stepsEnded - 1;
             // Taken when the water arrived, before the shark's own move of this frame.
-            EXPECT_LE(Distance(shark.tempInitialPos, shark.Object().Position()),
-                      shark.movementSpeed * frameTime + 1e-5f);
+            EXPECT_LE(Distance(shark.tempInitialPos, shark.Object().Position()), shark.movementSpeed * frameTime + 1e-5f);
             EXPECT_TRUE(ocean().Position() == targets[static_cast<std::size_t>(stepsEnded - 1)]);
             shark.canAttack = false;
             if (stepsEnded == 1 && c.stepsEnded == 2) {

@@ -57,7 +57,8 @@ TEST_F(OpponentRaceTest, AnOpponentsWinFailsThePlayerAndTheOtherOpponent) {
     EXPECT_TRUE(manager.isGameFinished);
     EXPECT_TRUE(manager.isPlayerFailed);
     EXPECT_FALSE(manager.isPlayerWon);
-    EXPECT_EQ(EventNames(), (std::vector<std::string>{"soundStop:PlainTheme", "haptic:failure", "sound:Defeat", "sound:ScreenTheme"}))
+    EXPECT_EQ(EventNames(),
+              (std::vector<std::string>{"soundStop:PlainTheme", "haptic:failure", "sound:Defeat", "sound:ScreenTheme"}))
         << "an opponent's box makes no sound of its own";
     EXPECT_TRUE(animator().GetBool("isFailed"));
     EXPECT_FALSE(animator().GetBool("isReady"));

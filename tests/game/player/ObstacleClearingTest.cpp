@@ -147,10 +147,9 @@ const ColumnCase columnCases[] = {
     {"TntAtTheBottomOfTwo", {TNT, P}, 0, {}, {}, 2.0f},
 };
 
-INSTANTIATE_TEST_SUITE_P(Columns, ColumnTest, ::testing::Combine(::testing::ValuesIn(owners), ::testing::ValuesIn(columnCases)),
-                         [](const auto& info) {
-                             return RacerName(std::get<0>(info.param)) + std::get<1>(info.param).name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Columns, ColumnTest,
+                         ::testing::Combine(::testing::ValuesIn(owners), ::testing::ValuesIn(columnCases)),
+                         [](const auto& info) { return RacerName(std::get<0>(info.param)) + std::get<1>(info.param).name; });
 
 class ClearingTest : public GameFixture, public ::testing::WithParamInterface<int> {
 protected:

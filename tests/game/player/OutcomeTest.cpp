@@ -58,8 +58,8 @@ TEST_F(OutcomeTest, TheBallThatClearsTheLastBoxWinsTheRace) {
     ClearEvents();
     DropBallInto(0, 0, {0.4f, 0.0f, 0.0f});
     // The same contact report: collection, then the victory's sound steps in their order.
-    EXPECT_TRUE(IsInOrder(EventNames(), {"haptic:mediumImpact", "sound:Point", "soundStop:PlainTheme",
-                                         "haptic:success", "sound:Victory", "sound:ScreenTheme"}))
+    EXPECT_TRUE(IsInOrder(EventNames(), {"haptic:mediumImpact", "sound:Point", "soundStop:PlainTheme", "haptic:success",
+                                         "sound:Victory", "sound:ScreenTheme"}))
         << ::testing::PrintToString(EventNames());
     GameManager& manager = gameManager();
     EXPECT_TRUE(player().isWon);

@@ -83,8 +83,7 @@ TEST_P(CapacityTest, TheBoxIsClearedByTheBallThatReachesItsCapacityAndNotBefore)
 }
 
 INSTANTIATE_TEST_SUITE_P(Capacities, CapacityTest,
-                         ::testing::Combine(::testing::ValuesIn(owners), ::testing::Values(1, 2, 3)),
-                         [](const auto& info) {
+                         ::testing::Combine(::testing::ValuesIn(owners), ::testing::Values(1, 2, 3)), [](const auto& info) {
                              return RacerName(std::get<0>(info.param)) + "Capacity" +
                                     std::to_string(std::get<1>(info.param));
                          });
@@ -198,9 +197,7 @@ const LyingCase lyingCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Lying, LyingBallsTest,
                          ::testing::Combine(::testing::ValuesIn(owners), ::testing::ValuesIn(lyingCases)),
-                         [](const auto& info) {
-                             return RacerName(std::get<0>(info.param)) + std::get<1>(info.param).name;
-                         });
+                         [](const auto& info) { return RacerName(std::get<0>(info.param)) + std::get<1>(info.param).name; });
 
 TEST_P(ProgressionTest, ABallInALaterBoxCountsNowAndAgainWhenThatBoxIsReached) {
     const int owner = GetParam();

@@ -39,10 +39,18 @@ TEST_P(PlayerThrowCycleTest, TheFlagsGoThroughTheCycle) {
     int index = 0;
     for (const CycleStep& step : GetParam().steps) {
         switch (step.kind) {
-            case CycleStep::Press: Press(press); break;
-            case CycleStep::Hold: Hold(release); break;
-            case CycleStep::Release: Release(release); break;
-            case CycleStep::Wait: RunSeconds(step.seconds); break;
+            case CycleStep::Press:
+                Press(press);
+                break;
+            case CycleStep::Hold:
+                Hold(release);
+                break;
+            case CycleStep::Release:
+                Release(release);
+                break;
+            case CycleStep::Wait:
+                RunSeconds(step.seconds);
+                break;
         }
         const PlayerController& p = player();
         EXPECT_EQ(p.canBallThrown, step.canBallThrown) << "canBallThrown after step " << index;
@@ -53,28 +61,34 @@ TEST_P(PlayerThrowCycleTest, TheFlagsGoThroughTheCycle) {
 }
 
 using S = CycleStep;
-INSTANTIATE_TEST_SUITE_P(
-    Cycles, PlayerThrowCycleTest,
-    ::testing::Values(
-        // Available, readied by the press, thrown by the release in its own frame, and the
-        // next ball one second later.
-        CycleCase{"PressHoldReleaseAndReload",
-                  {{S::Press, 0, true, true, false}, {S::Hold, 0, true, true, false},
-                   {S::Release, 0, false, false, false}, {S::Wait, 0.96f, false, false, false},
-                   {S::Wait, 0.04f, true, false, false}}},
-        // A press while the next ball is still coming readies nothing; its release throws nothing.
-        CycleCase{"PressDuringTheReloadReadiesNothing",
-                  {{S::Press, 0, true, true, false}, {S::Release, 0, false, false, false},
-                   {S::Press, 0, false, false, false}, {S::Hold, 0, false, false, false},
-                   {S::Release, 0, false, false, false}, {S::Wait, 1.0f, true, false, false}}},
-        // A release without a press changes nothing.
-        CycleCase{"ReleaseWithoutPress", {{S::Release, 0, true, false, false}}},
-        // A second throw after the reload runs the same cycle.
-        CycleCase{"TwoThrows",
-                  {{S::Press, 0, true, true, false}, {S::Release, 0, false, false, false},
-                   {S::Wait, 1.0f, true, false, false}, {S::Press, 0, true, true, false},
-                   {S::Release, 0, false, false, false}}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cycles, PlayerThrowCycleTest,
+                         ::testing::Values(
+                             // Available, readied by the press, thrown by the release in its own frame, and the
+                             // next ball one second later.
+                             CycleCase{"PressHoldReleaseAndReload",
+                                       {{S::Press, 0, true, true, false},
+                                        {S::Hold, 0, true, true, false},
+                                        {S::Release, 0, false, false, false},
+                                        {S::Wait, 0.96f, false, false, false},
+                                        {S::Wait, 0.04f, true, false, false}}},
+                             // A press while the next ball is still coming readies nothing; its release throws nothing.
+                             CycleCase{"PressDuringTheReloadReadiesNothing",
+                                       {{S::Press, 0, true, true, false},
+                                        {S::Release, 0, false, false, false},
+                                        {S::Press, 0, false, false, false},
+                                        {S::Hold, 0, false, false, false},
+                                        {S::Release, 0, false, false, false},
+                                        {S::Wait, 1.0f, true, false, false}}},
+                             // A release without a press changes nothing.
+                             CycleCase{"ReleaseWithoutPress", {{S::Release, 0, true, false, false}}},
+                             // A second throw after the reload runs the same cycle.
+                             CycleCase{"TwoThrows",
+                                       {{S::Press, 0, true, true, false},
+                                        {S::Release, 0, false, false, false},
+                                        {S::Wait, 1.0f, true, false, false},
+                                        {S::Press, 0, true, true, false},
+                                        {S::Release, 0, false, false, false}}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct ForceCase {
     const char* name;
@@ -107,8 +121,7 @@ TEST_P(PlayerThrowForceTest, TheReleaseAddsTheDragsForceOnceInItsOwnFrame) {
     EXPECT_TRUE(ball.UsesGravity());
     EXPECT_FALSE(ball.Object().GetComponent<Collider>()->IsTrigger());
     EXPECT_TRUE(ball.Object().GetComponent<Ball>()->isThrown);
-    EXPECT_TRUE(Near(ball.Velocity(), VelocityAfterOneStep(c.force, 1.0f, frameTime, gravity), 1e-3f))
-        << ball.Velocity();
+    EXPECT_TRUE(Near(ball.Velocity(), VelocityAfterOneStep(c.force, 1.0f, frameTime, gravity), 1e-3f)) << ball.Velocity();
     EXPECT_EQ(CountEvents("sound", "Throw"), 1);
     EXPECT_EQ(CountEvents("haptic", "lightImpact"), 1);
     EXPECT_TRUE(animator().GetBool("isThrown"));
@@ -118,10 +131,18 @@ INSTANTIATE_TEST_SUITE_P(
     Drags, PlayerThrowForceTest,
     ::testing::Values(
         // (0, 285, 100) normalised times 500: about (0, 472, 166).
-        ForceCase{"PlainUpwards", LevelType::Type_1, 500.0f, {500, 300, 0}, {500, 400, 0},
+        ForceCase{"PlainUpwards",
+                  LevelType::Type_1,
+                  500.0f,
+                  {500, 300, 0},
+                  {500, 400, 0},
                   Vec3{0.0f, 285.0f, 100.0f}.Normalized() * 500.0f},
         // (60, 228, 80) normalised: about (0.24, 0.92, 0.32).
-        ForceCase{"WaterSideways", LevelType::Type_2, 500.0f, {500, 300, 0}, {560, 380, 0},
+        ForceCase{"WaterSideways",
+                  LevelType::Type_2,
+                  500.0f,
+                  {500, 300, 0},
+                  {560, 380, 0},
                   Vec3{60.0f, 228.0f, 80.0f}.Normalized() * 500.0f},
         // In preview levels the drag's length counts: (0, 285, 100) times 2.
         ForceCase{"PreviewUnnormalised", LevelType::Type_3, 2.0f, {500, 300, 0}, {500, 400, 0}, {0.0f, 570.0f, 200.0f}},

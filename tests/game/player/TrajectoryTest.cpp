@@ -49,18 +49,17 @@ TEST_P(TrajectoryTest, ThePointsFollowTheFlightForwardInTime) {
     EXPECT_TRUE(trajectory().targetPos == points.back());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Forces, TrajectoryTest,
-    ::testing::Values(
-        // v = (0, 10, 10): back at the start height after 2 s; the last point is start + (0, 0.95, 19).
-        PathCase{"Upward", {0.0f, 500.0f, 500.0f}, 0.1f},
-        // v = (0, -10, -10): down and back, as the ball flies, over the same 2 s.
-        PathCase{"Downward", {0.0f, -500.0f, -500.0f}, 0.1f},
-        // Sideways and up: v = (5, 4, 2), 0.8 s.
-        PathCase{"SidewaysUp", {250.0f, 200.0f, 100.0f}, 0.04f},
-        // No vertical part: every point is the hand.
-        PathCase{"Level", {0.0f, 0.0f, 500.0f}, 0.0f}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Forces, TrajectoryTest,
+                         ::testing::Values(
+                             // v = (0, 10, 10): back at the start height after 2 s; the last point is start + (0, 0.95, 19).
+                             PathCase{"Upward", {0.0f, 500.0f, 500.0f}, 0.1f},
+                             // v = (0, -10, -10): down and back, as the ball flies, over the same 2 s.
+                             PathCase{"Downward", {0.0f, -500.0f, -500.0f}, 0.1f},
+                             // Sideways and up: v = (5, 4, 2), 0.8 s.
+                             PathCase{"SidewaysUp", {250.0f, 200.0f, 100.0f}, 0.04f},
+                             // No vertical part: every point is the hand.
+                             PathCase{"Level", {0.0f, 0.0f, 500.0f}, 0.0f}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 using Trajectory = GameFixture;
 

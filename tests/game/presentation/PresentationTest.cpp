@@ -94,7 +94,8 @@ struct LookCase {
 };
 
 TEST_F(PresentationTest, TheStoredCountersPickTheGradientOfPlainLevelsAndTheObstacleColours) {
-    const std::vector<std::vector<ColorRgba>> sets{{Grey(0.1f), Grey(0.2f)}, {Grey(0.3f)}, {Grey(0.5f), Grey(0.6f), Grey(0.7f)}};
+    const std::vector<std::vector<ColorRgba>> sets{
+        {Grey(0.1f), Grey(0.2f)}, {Grey(0.3f)}, {Grey(0.5f), Grey(0.6f), Grey(0.7f)}};
     const LookCase cases[] = {
         {"a fresh store", LevelType::Type_1, 0, 0, 0, 0},
         {"after one win", LevelType::Type_1, 2, 1, 2, 1},

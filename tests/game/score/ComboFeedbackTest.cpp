@@ -39,12 +39,12 @@ struct ComboFeedbackTest : GameFixture {
         LevelLayout level;
         level.boxes = {BoxLayout{capacity}};
         Play(level);
-        score().comboFeedbackTextPrefab = MakeTemplate("templates/combo_counter", [](Scene& s, SceneObject* parent) -> SceneObject& {
-            return PopupTree(s, parent, "ComboCounter", false);
-        });
-        score().comboFeedbackTextPrefab_2 = MakeTemplate("templates/combo_message", [](Scene& s, SceneObject* parent) -> SceneObject& {
-            return PopupTree(s, parent, "ComboMessage", true);
-        });
+        score().comboFeedbackTextPrefab = MakeTemplate(
+            "templates/combo_counter",
+            [](Scene& s, SceneObject* parent) -> SceneObject& { return PopupTree(s, parent, "ComboCounter", false); });
+        score().comboFeedbackTextPrefab_2 = MakeTemplate(
+            "templates/combo_message",
+            [](Scene& s, SceneObject* parent) -> SceneObject& { return PopupTree(s, parent, "ComboMessage", true); });
         gameManager().feedbacks = praise;
         gameManager().emojiSprites = emoji;
     }
@@ -91,8 +91,7 @@ TEST_F(ComboFeedbackTest, TheCountPicksTheTextWrappedByTensAndTheImageUnwrapped)
         int text;   // index into the praise list
         int image;  // index into the emoji list; -1: none (past the list)
     } cases[] = {
-        {1, 0, 1}, {3, 2, 3}, {10, 9, 10}, {11, 0, 11}, {15, 4, 15},
-        {16, 5, -1}, {20, 9, -1}, {25, 4, -1},
+        {1, 0, 1}, {3, 2, 3}, {10, 9, 10}, {11, 0, 11}, {15, 4, 15}, {16, 5, -1}, {20, 9, -1}, {25, 4, -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.count);

@@ -17,15 +17,13 @@ const auto& names = OpponentDB::nicknames;
 
 bool IsAllowedChar(char c) {
     const auto u = static_cast<unsigned char>(c);
-    return std::isalnum(u) != 0 || c == ' ' || c == '!' || c == '\'' || c == '-' || c == '.' ||
-           c == '?' || c == '_';
+    return std::isalnum(u) != 0 || c == ' ' || c == '!' || c == '\'' || c == '-' || c == '.' || c == '?' || c == '_';
 }
 
 bool Contains(std::string_view name, char c) { return name.find(c) != std::string_view::npos; }
 
 bool HasDigit(std::string_view name) {
-    return std::any_of(name.begin(), name.end(),
-                       [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; });
+    return std::any_of(name.begin(), name.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; });
 }
 
 TEST(OpponentDBTest, TableIsWellFormed) {
@@ -40,9 +38,9 @@ TEST(OpponentDBTest, TableIsWellFormed) {
         EXPECT_GE(name.size(), 2u) << where << " is shorter than 2 characters";
         EXPECT_LE(name.size(), 11u) << where << " is longer than 11 characters";
         for (char c : name) {
-            EXPECT_TRUE(IsAllowedChar(c))
-                << where << " holds character code " << static_cast<int>(static_cast<unsigned char>(c))
-                << ", which is not a letter, digit, space or one of ! ' - . ? _";
+            EXPECT_TRUE(IsAllowedChar(c)) << where << " holds character code "
+                                          << static_cast<int>(static_cast<unsigned char>(c))
+                                          << ", which is not a letter, digit, space or one of ! ' - . ? _";
         }
         if (!name.empty()) {
             EXPECT_NE(name.front(), ' ') << where << " begins with a space";
@@ -73,9 +71,7 @@ struct StyleCount {
 TEST(OpponentDBTest, StylesAreMixedAsIntended) {
     // Wrapped in lambdas: the <cctype> functions are not meant to be taken by address.
     const auto firstIs = [](bool (*test)(unsigned char)) {
-        return [test](std::string_view name) {
-            return !name.empty() && test(static_cast<unsigned char>(name.front()));
-        };
+        return [test](std::string_view name) { return !name.empty() && test(static_cast<unsigned char>(name.front())); };
     };
     const auto isUpper = [](unsigned char c) { return std::isupper(c) != 0; };
     const auto isLower = [](unsigned char c) { return std::islower(c) != 0; };

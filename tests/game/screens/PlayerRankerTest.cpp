@@ -75,9 +75,7 @@ TEST_F(PlayerRankerTest, StartOversRenumberLowerAndStoreTheRank) {
         int fallPerStartOver;  // 2 x (N - 1) with the player's row, 2 x N without
         bool isPlayerRowRewritten;
     } cases[] = {
-        {9, 16, true},
-        {5, 8, true},
-        {4, 8, false},  // no row 4: the player's label keeps its start-up number
+        {9, 16, true}, {5, 8, true}, {4, 8, false},  // no row 4: the player's label keeps its start-up number
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.rows);

@@ -29,9 +29,17 @@ TEST_F(RewardsContentTest, TheRankingNamesWhatItsRowsAndMarkersLack) {
         {"no speed", [](PlayerRanker& r, RewardsFixture&) { r.movingSpeed = 0.0f; }, "movingSpeed", "must be above 0"},
         {"no flags", [](PlayerRanker& r, RewardsFixture&) { r.countryFlags = {}; }, "countryFlags", "names no Countries"},
         {"no marker", [](PlayerRanker& r, RewardsFixture&) { r.upBorder = {}; }, "upBorder", "names no RectTransform"},
-        {"short row", [](PlayerRanker&, RewardsFixture& f) { f.container().Child(2).Child(3).Destroy(); f.Frame(); },
+        {"short row",
+         [](PlayerRanker&, RewardsFixture& f) {
+             f.container().Child(2).Child(3).Destroy();
+             f.Frame();
+         },
          "rowsParent", "row \"Row2\" needs a rank label, a flag image and a nickname label"},
-        {"short player row", [](PlayerRanker&, RewardsFixture& f) { f.Find("UI/RankingPanel/PlayerRow/Nickname").Destroy(); f.Frame(); },
+        {"short player row",
+         [](PlayerRanker&, RewardsFixture& f) {
+             f.Find("UI/RankingPanel/PlayerRow/Nickname").Destroy();
+             f.Frame();
+         },
          "rowsPlayer", "children 0 to 2"},
     };
     for (const Case& c : cases) {

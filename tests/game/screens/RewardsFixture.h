@@ -59,7 +59,9 @@ struct RewardsFixture : ::testing::Test {
     SpinWheel& wheel() const { return *Find("UI/WheelPanel/Wheel").GetComponent<SpinWheel>(); }
     SceneObject& container() const { return Find("UI/RankingPanel/Rows/Container"); }
     float ContainerY() const { return container().GetComponent<RectTransform>()->anchoredPosition.y; }
-    std::string RowRank(int row) const { return container().Child(static_cast<std::size_t>(row)).Child(1).GetComponent<TextLabel>()->text; }
+    std::string RowRank(int row) const {
+        return container().Child(static_cast<std::size_t>(row)).Child(1).GetComponent<TextLabel>()->text;
+    }
     std::string PlayerRank() const { return Text("UI/RankingPanel/PlayerRow/Rank"); }
     bool IsShown(const std::string& path) const { return Find(path).IsActiveSelf(); }
 

@@ -15,7 +15,9 @@ namespace {
 
 using ScreenFlowTest = GameFixture;
 
-const std::string& LevelLabel(const UIManager& ui) { return ui.gameScreen->FindChild("LevelText")->GetComponent<TextLabel>()->text; }
+const std::string& LevelLabel(const UIManager& ui) {
+    return ui.gameScreen->FindChild("LevelText")->GetComponent<TextLabel>()->text;
+}
 const std::string& DiamondLabel(const UIManager& ui) {
     return ui.gameScreen->FindChild("DiamondObject")->Child(0).Child(0).GetComponent<TextLabel>()->text;
 }
@@ -24,8 +26,9 @@ const std::string& EarnedLabel(const UIManager& ui) { return ui.diamondContent->
 /// The manager's screens that are shown, by field name.
 std::vector<std::string> Shown(const UIManager& ui) {
     const std::pair<const char*, const ObjectRef*> screens[] = {
-        {"start", &ui.startScreen}, {"instructions", &ui.instructionScreen}, {"game", &ui.gameScreen},
-        {"options", &ui.optionsScreen}, {"fail", &ui.failScreen}, {"ranking", &ui.rankingTablePanel},
+        {"start", &ui.startScreen}, {"instructions", &ui.instructionScreen},
+        {"game", &ui.gameScreen},   {"options", &ui.optionsScreen},
+        {"fail", &ui.failScreen},   {"ranking", &ui.rankingTablePanel},
         {"won", &ui.wonScreen}};
     std::vector<std::string> shown;
     for (const auto& [name, screen] : screens) {

@@ -36,15 +36,10 @@ TEST_F(SpinWheelTest, SectorsByStopAngle) {
         float angle;
         int multiplier;
     } cases[] = {
-        {0, 3},   {44, 3},  {44.9f, 3},
-        {45, 4},  {86, 4},  {86.9f, 4},  // the bound is 87, not 90
-        {87, 5},  {90, 5},  {134, 5},
-        {135, 5}, {176, 5}, {176.9f, 5},  // and 177, not 180
-        {177, 2}, {180, 2}, {224, 2},
-        {225, 3}, {269, 3},
-        {270, 4}, {314, 4},
-        {315, 2}, {359, 2}, {359.9f, 2},
-        {360, 3}, {700, 2}, {-1, 2},  // reduced into [0, 360) first
+        {0, 3},   {44, 3},  {44.9f, 3},  {45, 4},  {86, 4},  {86.9f, 4},   // the bound is 87, not 90
+        {87, 5},  {90, 5},  {134, 5},    {135, 5}, {176, 5}, {176.9f, 5},  // and 177, not 180
+        {177, 2}, {180, 2}, {224, 2},    {225, 3}, {269, 3}, {270, 4},    {314, 4},
+        {315, 2}, {359, 2}, {359.9f, 2}, {360, 3}, {700, 2}, {-1, 2},  // reduced into [0, 360) first
     };
     for (const Case& c : cases) {
         EXPECT_EQ(SpinWheel::MultiplierAt(c.angle), c.multiplier) << c.angle;
@@ -59,8 +54,7 @@ TEST_F(SpinWheelTest, AngleIsReadBackInZeroTo360AndLandsOnExactBounds) {
         int multiplier;
     } cases[] = {
         {700, 340, 2},  // start 300 + turn 400
-        {45, 45, 4},    {87, 87, 5},   {177, 177, 2}, {225, 225, 3},
-        {270, 270, 4},  {315, 315, 2}, {360, 0, 3},   {1035, 315, 2},
+        {45, 45, 4},   {87, 87, 5}, {177, 177, 2}, {225, 225, 3}, {270, 270, 4}, {315, 315, 2}, {360, 0, 3}, {1035, 315, 2},
     };
     for (const Case& c : cases) {
         wheel().SetAngle(c.set);

@@ -54,10 +54,17 @@ struct ShopManagerTest : CoreFixture {
 
     void Do(char step) {
         switch (step) {
-            case '>': shop->NextFunc(); break;
-            case '<': shop->PrevFunc(); break;
-            case 'b': shop->BuyItem(); break;
-            default: FAIL() << "no step " << step;
+            case '>':
+                shop->NextFunc();
+                break;
+            case '<':
+                shop->PrevFunc();
+                break;
+            case 'b':
+                shop->BuyItem();
+                break;
+            default:
+                FAIL() << "no step " << step;
         }
     }
 };

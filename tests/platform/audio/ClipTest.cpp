@@ -111,11 +111,10 @@ TEST(ClipTest, TheGamesClipsDecodeAndJoinWithoutAClick) {
         bool isLoop;
     };
     const Case cases[] = {
-        {"PlainTheme", true}, {"WaterTheme", true}, {"PreviewTheme", true}, {"ScreenTheme", true},
-        {"Victory", false},   {"Defeat", false},    {"Throw", false},       {"Block", false},
-        {"TNT_Sound", false}, {"Point", false},     {"BoxCleared", false},  {"Splash", false},
-        {"Scream", false},    {"Tap", false},       {"Tick", false},        {"Diamond", false},
-        {"RankPass", false},
+        {"PlainTheme", true},  {"WaterTheme", true}, {"PreviewTheme", true}, {"ScreenTheme", true}, {"Victory", false},
+        {"Defeat", false},     {"Throw", false},     {"Block", false},       {"TNT_Sound", false},  {"Point", false},
+        {"BoxCleared", false}, {"Splash", false},    {"Scream", false},      {"Tap", false},        {"Tick", false},
+        {"Diamond", false},    {"RankPass", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.clip);

@@ -65,8 +65,8 @@ inline std::vector<float> Sine(double frequency, double seconds, float amplitude
 enum class WavFormat { U8, S16, F32 };
 
 /// Writes `samples` (interleaved when `channels` is 2) as a WAV file of the given format.
-inline void WriteWav(const std::filesystem::path& file, const std::vector<float>& samples, int sampleRate,
-                     int channels = 1, WavFormat format = WavFormat::S16) {
+inline void WriteWav(const std::filesystem::path& file, const std::vector<float>& samples, int sampleRate, int channels = 1,
+                     WavFormat format = WavFormat::S16) {
     const int bytesPerSample = format == WavFormat::U8 ? 1 : format == WavFormat::S16 ? 2 : 4;
     std::vector<char> data;
     auto put = [&data](std::uint32_t value, int bytes) {

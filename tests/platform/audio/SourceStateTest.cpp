@@ -53,12 +53,22 @@ TEST_P(SourceStateTest, PlayingEndsAtTheClipsLengthOverThePitchUnlessLooped) {
     // The clip lasts 0.2 s; waits stay well clear of its end.
     const Case cases[] = {
         {"ends after its length", 1.0f, false, {{Do::Play, 0, true}, {Do::Wait, 0.15, true}, {Do::Wait, 0.1, false}}},
-        {"twice the pitch, half the time", 2.0f, false, {{Do::Play, 0, true}, {Do::Wait, 0.07, true}, {Do::Wait, 0.06, false}}},
-        {"half the pitch, twice the time", 0.5f, false, {{Do::Play, 0, true}, {Do::Wait, 0.35, true}, {Do::Wait, 0.1, false}}},
+        {"twice the pitch, half the time",
+         2.0f,
+         false,
+         {{Do::Play, 0, true}, {Do::Wait, 0.07, true}, {Do::Wait, 0.06, false}}},
+        {"half the pitch, twice the time",
+         0.5f,
+         false,
+         {{Do::Play, 0, true}, {Do::Wait, 0.35, true}, {Do::Wait, 0.1, false}}},
         {"looped goes on", 1.0f, true, {{Do::Play, 0, true}, {Do::Wait, 0.55, true}, {Do::Stop, 0, false}}},
-        {"playing again starts over", 1.0f, false,
+        {"playing again starts over",
+         1.0f,
+         false,
          {{Do::Play, 0, true}, {Do::Wait, 0.15, true}, {Do::Play, 0, true}, {Do::Wait, 0.15, true}, {Do::Wait, 0.1, false}}},
-        {"stop, then play again", 1.0f, false,
+        {"stop, then play again",
+         1.0f,
+         false,
          {{Do::Play, 0, true}, {Do::Stop, 0, false}, {Do::Wait, 0.05, false}, {Do::Play, 0, true}, {Do::Wait, 0.15, true}}},
         {"never played", 1.0f, false, {{Do::Wait, 0.1, false}}},
     };
@@ -71,8 +81,12 @@ TEST_P(SourceStateTest, PlayingEndsAtTheClipsLengthOverThePitchUnlessLooped) {
         int index = 0;
         for (const Step& step : c.steps) {
             switch (step.action) {
-                case Do::Play: source->Play(); break;
-                case Do::Stop: source->Stop(); break;
+                case Do::Play:
+                    source->Play();
+                    break;
+                case Do::Stop:
+                    source->Stop();
+                    break;
                 case Do::Wait:
                     // In frames, as the game advances it.
                     for (double left = step.seconds; left > 1e-9; left -= 1.0 / 60.0) {

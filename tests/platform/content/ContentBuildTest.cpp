@@ -334,14 +334,20 @@ using Dir = const std::filesystem::path&;
 INSTANTIATE_TEST_SUITE_P(
     Changes, ContentChangeTest,
     ::testing::Values(
-        ChangeCase{"TheSameBytesWrittenAgain", [](Dir dir) { WriteFile(dir / "templates/other.json", otherTemplate); }, true},
+        ChangeCase{"TheSameBytesWrittenAgain", [](Dir dir) { WriteFile(dir / "templates/other.json", otherTemplate); },
+                   true},
         ChangeCase{"AFileNamedNowhereAppears", [](Dir dir) { WriteFile(dir / "templates/unnamed.json", "{}"); }, true},
         ChangeCase{"ANamedTemplateEdited",
-                   [](Dir dir) { WriteFile(dir / "templates/other.json", R"({"name": "Other", "components": [{"type": "Marker", "id": 9}]})"); },
+                   [](Dir dir) {
+                       WriteFile(dir / "templates/other.json",
+                                 R"({"name": "Other", "components": [{"type": "Marker", "id": 9}]})");
+                   },
                    false},
-        ChangeCase{"ANamedTemplateGrows", [](Dir dir) { WriteFile(dir / "templates/other.json", otherTemplate + " "); }, false},
+        ChangeCase{"ANamedTemplateGrows", [](Dir dir) { WriteFile(dir / "templates/other.json", otherTemplate + " "); },
+                   false},
         ChangeCase{"TheSceneRemoved", [](Dir dir) { std::filesystem::remove(dir / "scenes/MainLevel.json"); }, false},
-        ChangeCase{"AMissingTemplateAppears", [](Dir dir) { WriteFile(dir / "templates/missing.json", R"({"name": "M"})"); }, false},
+        ChangeCase{"AMissingTemplateAppears", [](Dir dir) { WriteFile(dir / "templates/missing.json", R"({"name": "M"})"); },
+                   false},
         ChangeCase{"AMissingTemplateBecomesAFolder",
                    [](Dir dir) { std::filesystem::create_directories(dir / "templates/missing.json"); }, false},
         ChangeCase{"APictureFoundIsGone", [](Dir dir) { std::filesystem::remove(dir / "images/a.png"); }, false},
@@ -349,7 +355,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ContentBuildTest, IntegralFloatIsAnInt) {
-    Write("templates/t.json", R"({"name": "T", "components": [{"type": "Everything", "count": 2.0, "numbers": [-0.0, 1e3]}]})");
+    Write("templates/t.json",
+          R"({"name": "T", "components": [{"type": "Everything", "count": 2.0, "numbers": [-0.0, 1e3]}]})");
     SceneObject& top = Library().Template("templates/t")->Build(scene, nullptr);
     EXPECT_EQ(First(top).count, 2);
     EXPECT_EQ(First(top).numbers, (std::vector<int>{0, 1000}));

@@ -30,8 +30,7 @@ TEST_F(ContentFixture, AFaultQuotesLargeTextOnlyAsAShortExcerpt) {
         {"an object's key", R"({"name": "T", ")" + big + R"(": 1})", "unknown key"},
         {"a component's field", object + R"({"type": "Everything", ")" + big + R"(": 1}]})", "unknown field"},
         {"a key given twice", R"({"name": "T", ")" + big + R"(": 1, ")" + big + R"(": 2})", "given twice"},
-        {"a template's name", object + R"({"type": "Everything", "spawn": "templates/)" + big + R"("}]})",
-         "template"},
+        {"a template's name", object + R"({"type": "Everything", "spawn": "templates/)" + big + R"("}]})", "template"},
         {"an object's path", object + R"({"type": "Everything", "target": ")" + big + R"("}]})", "names no object"},
         {"a string left open", R"({"name": ")" + big, "bad JSON"},
     };

@@ -43,8 +43,8 @@ const std::string tFile = "content/templates/t.json";
 const std::string sceneFile = "content/scenes/Main.json";
 
 FaultCase TemplateCase(std::string title, const std::string& text, std::string jsonPath, std::string fragment) {
-    return {std::move(title), {TemplateFile(text)}, Load::Template, "templates/t", tFile, std::move(jsonPath),
-            std::move(fragment)};
+    return {std::move(title),    {TemplateFile(text)}, Load::Template, "templates/t", tFile,
+            std::move(jsonPath), std::move(fragment)};
 }
 
 FaultCase FieldCase(std::string title, const std::string& fields, std::string jsonPath, std::string fragment,
@@ -53,8 +53,8 @@ FaultCase FieldCase(std::string title, const std::string& fields, std::string js
 }
 
 FaultCase SceneCase(std::string title, const std::string& objects, std::string jsonPath, std::string fragment) {
-    return {std::move(title), {SceneFile(objects)}, Load::Scene, "Main", sceneFile, std::move(jsonPath),
-            std::move(fragment)};
+    return {std::move(title), {SceneFile(objects)}, Load::Scene,        "Main",
+            sceneFile,        std::move(jsonPath),  std::move(fragment)};
 }
 
 std::string DeeplyNested(int levels) {
@@ -93,8 +93,7 @@ std::string DeepFaultPath() {
 }
 
 const std::string twins = R"("children": [{"name": "Twin", "children": [{"name": "Leaf"}]}, {"name": "Twin"}], )";
-const std::string plainAndMarked =
-    R"({"name": "Plain"}, {"name": "Marked", "components": [{"type": "Marker"}]}, )";
+const std::string plainAndMarked = R"({"name": "Plain"}, {"name": "Marked", "components": [{"type": "Marker"}]}, )";
 
 std::vector<FaultCase> Cases() {
     return {
@@ -144,8 +143,7 @@ std::vector<FaultCase> Cases() {
         // Field kinds
         FieldCase("IntAsString", R"("count": "7")", "/components/0/count", "must be an integer, not a string"),
         FieldCase("IntFractional", R"("count": 1.5)", "/components/0/count", "must be an integer, not 1.5"),
-        FieldCase("IntTooLarge", R"("count": 3000000000)", "/components/0/count",
-                  "3000000000 is out of the int range"),
+        FieldCase("IntTooLarge", R"("count": 3000000000)", "/components/0/count", "3000000000 is out of the int range"),
         FieldCase("IntTooSmall", R"("count": -2147483649)", "/components/0/count", "out of the int range"),
         FieldCase("IntHugeFloat", R"("count": 1e20)", "/components/0/count", "out of the int range"),
         FieldCase("EnumAsString", R"("mode": "Swim")", "/components/0/mode", "must be an integer"),
@@ -164,41 +162,33 @@ std::vector<FaultCase> Cases() {
         FieldCase("FileOutside", R"("picture": "../secret.png")", "/components/0/picture",
                   "is not a file name (it must be a path inside the content folder"),
         FieldCase("FileNotString", R"("picture": 3)", "/components/0/picture", "must be a file name (a string) or null"),
-        FieldCase("FileListElement", R"("pictures": [null, "images/none.png"])", "/components/0/pictures/1",
-                  "no file"),
-        FieldCase("ColorChannelTooHigh", R"("tint": [1, 0.5, 1.5])", "/components/0/tint/2",
-                  "must be in 0..1, not 1.5"),
+        FieldCase("FileListElement", R"("pictures": [null, "images/none.png"])", "/components/0/pictures/1", "no file"),
+        FieldCase("ColorChannelTooHigh", R"("tint": [1, 0.5, 1.5])", "/components/0/tint/2", "must be in 0..1, not 1.5"),
         FieldCase("ColorTooShort", R"("tint": [1])", "/components/0/tint", "must be [r, g, b, a] or [r, g, b]"),
         FieldCase("ListElement", R"("numbers": [1, "x"])", "/components/0/numbers/1", "must be an integer"),
         FieldCase("ListNotArray", R"("weights": 1)", "/components/0/weights", "must be an array, not 1"),
         FieldCase("StringListElement", R"("words": ["a", null])", "/components/0/words/1", "must be a string"),
-        FieldCase("Vec3ListElement", R"("points": [[0, 0, 0], [1]])", "/components/0/points/1",
-                  "must be [x, y, z]"),
-        FieldCase("ColorListElement", R"("colors": [[0, 0, 0], [0, -1, 0]])", "/components/0/colors/1/1",
-                  "must be in 0..1"),
+        FieldCase("Vec3ListElement", R"("points": [[0, 0, 0], [1]])", "/components/0/points/1", "must be [x, y, z]"),
+        FieldCase("ColorListElement", R"("colors": [[0, 0, 0], [0, -1, 0]])", "/components/0/colors/1/1", "must be in 0..1"),
         // Object paths
         FieldCase("PathNamesNothing", R"("target": "Nope")", "/components/0/target",
                   "\"Nope\" names no object (no \"Nope\" under the top object)"),
-        FieldCase("DeepPathNamesNothing", R"("target": "Kid/Nope")", "/components/0/target",
-                  "no \"Nope\" under \"Kid\"", R"("children": [{"name": "Kid"}], )"),
+        FieldCase("DeepPathNamesNothing", R"("target": "Kid/Nope")", "/components/0/target", "no \"Nope\" under \"Kid\"",
+                  R"("children": [{"name": "Kid"}], )"),
         FieldCase("PathAmbiguous", R"("target": "Twin")", "/components/0/target", "\"Twin\" is ambiguous", twins),
-        FieldCase("PathAmbiguousOnTheWay", R"("target": "Twin/Leaf")", "/components/0/target",
-                  "2 objects named \"Twin\"", twins),
+        FieldCase("PathAmbiguousOnTheWay", R"("target": "Twin/Leaf")", "/components/0/target", "2 objects named \"Twin\"",
+                  twins),
         FieldCase("PathNotString", R"("target": 5)", "/components/0/target",
                   "must be an object path (a string) or null, not 5"),
         FieldCase("PathListElement", R"("targets": ["", "Nope"])", "/components/0/targets/1", "names no object"),
         FieldCase("ComponentPathNamesNothing", R"("marker": "Nope")", "/components/0/marker", "names no object"),
-        FieldCase("ComponentListPath", R"("markers": [null, "Nope"])", "/components/0/markers/1",
-                  "names no object"),
+        FieldCase("ComponentListPath", R"("markers": [null, "Nope"])", "/components/0/markers/1", "names no object"),
         // Templates
         FieldCase("MissingTemplate", R"("spawn": "templates/missing")", "/components/0/spawn",
                   "no template \"templates/missing\" (content/templates/missing.json does not exist)"),
-        FieldCase("TemplateNameOutside", R"("spawn": "../secret")", "/components/0/spawn",
-                  "is not a template name"),
-        FieldCase("TemplateNameWithExtension", R"("spawn": "templates/t.json")", "/components/0/spawn",
-                  "without \".json\""),
-        FieldCase("TemplateNamesScene", R"("spawn": "scenes/Main")", "/components/0/spawn",
-                  "names a scene, not a template"),
+        FieldCase("TemplateNameOutside", R"("spawn": "../secret")", "/components/0/spawn", "is not a template name"),
+        FieldCase("TemplateNameWithExtension", R"("spawn": "templates/t.json")", "/components/0/spawn", "without \".json\""),
+        FieldCase("TemplateNamesScene", R"("spawn": "scenes/Main")", "/components/0/spawn", "names a scene, not a template"),
         FieldCase("TemplateNotString", R"("spawn": ["templates/a"])", "/components/0/spawn",
                   "must be a template name (a string) or null"),
         FieldCase("TemplateListElement", R"("spawns": [null, "templates/missing"])", "/components/0/spawns/1",
@@ -206,24 +196,42 @@ std::vector<FaultCase> Cases() {
         {"TemplateCycle",
          {{"templates/a.json", Object(EverythingWith(R"("spawn": "templates/b")"))},
           {"templates/b.json", Object(EverythingWith(R"("spawns": ["templates/a"])"))}},
-         Load::Template, "templates/a", "content/templates/b.json", "/components/0/spawns/0",
+         Load::Template,
+         "templates/a",
+         "content/templates/b.json",
+         "/components/0/spawns/0",
          "template cycle: templates/a -> templates/b -> templates/a"},
         {"TemplateNamesItself",
          {{"templates/a.json", Object(EverythingWith(R"("spawn": "templates/a")"))}},
-         Load::Template, "templates/a", "content/templates/a.json", "/components/0/spawn",
+         Load::Template,
+         "templates/a",
+         "content/templates/a.json",
+         "/components/0/spawn",
          "template cycle: templates/a -> templates/a"},
         {"TemplateWithFaultsNamed",
          {{"templates/a.json", Object(EverythingWith(R"("spawn": "templates/b")"))},
           {"templates/b.json", Object(R"({"type": "Nope"})")}},
-         Load::Template, "templates/a", "content/templates/a.json", "/components/0/spawn",
+         Load::Template,
+         "templates/a",
+         "content/templates/a.json",
+         "/components/0/spawn",
          "template \"templates/b\" has faults"},
         {"FaultOfNamedTemplateReported",
          {{"templates/a.json", Object(EverythingWith(R"("spawn": "templates/b")"))},
           {"templates/b.json", Object(R"({"type": "Nope"})")}},
-         Load::Template, "templates/a", "content/templates/b.json", "/components/0/type",
+         Load::Template,
+         "templates/a",
+         "content/templates/b.json",
+         "/components/0/type",
          "unknown component type"},
-        {"MissingTemplateLoaded", {}, Load::Template, "templates/none", "content/templates/none.json", "",
-         "no such file", false},
+        {"MissingTemplateLoaded",
+         {},
+         Load::Template,
+         "templates/none",
+         "content/templates/none.json",
+         "",
+         "no such file",
+         false},
         // Records
         FieldCase("RecordsNotArray", R"("slots": {})", "/components/0/slots", "must be an array of objects"),
         FieldCase("RecordNotObject", R"("slots": [{}, 1])", "/components/0/slots/1", "must be an object (a record)"),
@@ -231,8 +239,7 @@ std::vector<FaultCase> Cases() {
                   "unknown field \"bogus\" of Everything.slots[]"),
         FieldCase("RecordFieldKind", R"("slots": [{"capacity": "x"}])", "/components/0/slots/0/capacity",
                   "must be an integer"),
-        FieldCase("RecordPathNamesNothing", R"("slots": [{"box": "Nope"}])", "/components/0/slots/0/box",
-                  "names no object"),
+        FieldCase("RecordPathNamesNothing", R"("slots": [{"box": "Nope"}])", "/components/0/slots/0/box", "names no object"),
         FieldCase("RecordPathListElement", R"("slots": [{"extras": ["", 4]}])", "/components/0/slots/0/extras/1",
                   "must be an object path"),
         // Faults found by building
@@ -245,31 +252,68 @@ std::vector<FaultCase> Cases() {
         SceneCase("ComponentRefWithoutType",
                   plainAndMarked + R"({"name": "A", "components": [{"type": "Everything", "marker": "Plain"}]})",
                   "/objects/2/components/0/marker", "\"Plain\" has no Marker"),
-        SceneCase("ComponentRefInRecordWithoutType",
-                  plainAndMarked + R"({"name": "A", "components": [{"type": "Everything", "slots": [{"marker": "Marked"}, {"marker": "Plain"}]}]})",
-                  "/objects/2/components/0/slots/1/marker", "has no Marker"),
-        SceneCase("ComponentRefListWithoutType",
-                  plainAndMarked + R"({"name": "A", "components": [{"type": "Everything", "markers": ["Marked", "Plain"]}]})",
-                  "/objects/2/components/0/markers/1", "has no Marker"),
+        SceneCase(
+            "ComponentRefInRecordWithoutType",
+            plainAndMarked +
+                R"({"name": "A", "components": [{"type": "Everything", "slots": [{"marker": "Marked"}, {"marker": "Plain"}]}]})",
+            "/objects/2/components/0/slots/1/marker", "has no Marker"),
+        SceneCase(
+            "ComponentRefListWithoutType",
+            plainAndMarked + R"({"name": "A", "components": [{"type": "Everything", "markers": ["Marked", "Plain"]}]})",
+            "/objects/2/components/0/markers/1", "has no Marker"),
         {"NamedTemplatesOwnCheck",
          {SceneFile(R"({"name": "A", "components": [{"type": "Everything", "spawn": "templates/bad"}]})"),
           {"templates/bad.json", R"({"name": "Bad", "components": [{"type": "Marker", "id": -3}]})"}},
-         Load::Scene, "Main", "content/templates/bad.json", "/components/0/id", "must not be negative"},
+         Load::Scene,
+         "Main",
+         "content/templates/bad.json",
+         "/components/0/id",
+         "must not be negative"},
         {"TemplatesNamedThroughTemplatesChecked",
          {SceneFile(R"({"name": "A", "components": [{"type": "Everything", "spawn": "templates/a"}]})"),
           {"templates/a.json", Object(EverythingWith(R"("spawns": ["templates/bad"])"))},
-          {"templates/bad.json", R"({"name": "Bad", "children": [{"name": "P"}], "components": [{"type": "Everything", "marker": "P"}]})"}},
-         Load::Scene, "Main", "content/templates/bad.json", "/components/0/marker", "\"P\" has no Marker"},
+          {"templates/bad.json",
+           R"({"name": "Bad", "children": [{"name": "P"}], "components": [{"type": "Everything", "marker": "P"}]})"}},
+         Load::Scene,
+         "Main",
+         "content/templates/bad.json",
+         "/components/0/marker",
+         "\"P\" has no Marker"},
         // Scene files
-        {"SceneNameMismatch", {{"scenes/Main.json", R"({"scene": "Other", "objects": []})"}}, Load::Scene, "Main",
-         sceneFile, "/scene", "the scene is named \"Other\" but its file is named \"Main\""},
-        {"SceneNameMissing", {{"scenes/Main.json", R"({"objects": []})"}}, Load::Scene, "Main", sceneFile, "",
+        {"SceneNameMismatch",
+         {{"scenes/Main.json", R"({"scene": "Other", "objects": []})"}},
+         Load::Scene,
+         "Main",
+         sceneFile,
+         "/scene",
+         "the scene is named \"Other\" but its file is named \"Main\""},
+        {"SceneNameMissing",
+         {{"scenes/Main.json", R"({"objects": []})"}},
+         Load::Scene,
+         "Main",
+         sceneFile,
+         "",
          "missing \"scene\""},
-        {"SceneUnknownKey", {{"scenes/Main.json", R"({"scene": "Main", "object": []})"}}, Load::Scene, "Main",
-         sceneFile, "/object", "unknown key \"object\""},
-        {"SceneObjectsNotArray", {{"scenes/Main.json", R"({"scene": "Main", "objects": {}})"}}, Load::Scene, "Main",
-         sceneFile, "/objects", "must be an array of objects"},
-        {"SceneNotObject", {{"scenes/Main.json", R"("Main")"}}, Load::Scene, "Main", sceneFile, "",
+        {"SceneUnknownKey",
+         {{"scenes/Main.json", R"({"scene": "Main", "object": []})"}},
+         Load::Scene,
+         "Main",
+         sceneFile,
+         "/object",
+         "unknown key \"object\""},
+        {"SceneObjectsNotArray",
+         {{"scenes/Main.json", R"({"scene": "Main", "objects": {}})"}},
+         Load::Scene,
+         "Main",
+         sceneFile,
+         "/objects",
+         "must be an array of objects"},
+        {"SceneNotObject",
+         {{"scenes/Main.json", R"("Main")"}},
+         Load::Scene,
+         "Main",
+         sceneFile,
+         "",
          "a scene file must be an object"},
         SceneCase("ScenePathNamesNoTopObject",
                   R"({"name": "A", "components": [{"type": "Everything", "target": "Nobody/B"}]})",
@@ -279,8 +323,14 @@ std::vector<FaultCase> Cases() {
         SceneCase("SceneObjectFault", R"({"name": "A"}, {"name": "B", "scale": "big"})", "/objects/1/scale",
                   "must be [x, y, z]"),
         {"MissingScene", {}, Load::Scene, "Nope", "content/scenes/Nope.json", "", "no such file", false},
-        {"SceneNameOutside", {}, Load::Scene, "../templates/t", "content/scenes/../templates/t.json", "",
-         "is not a scene name", false},
+        {"SceneNameOutside",
+         {},
+         Load::Scene,
+         "../templates/t",
+         "content/scenes/../templates/t.json",
+         "",
+         "is not a scene name",
+         false},
     };
 }
 
@@ -311,7 +361,8 @@ TEST_P(ContentFaultTest, NamesFilePathAndFault) {
     });
     ASSERT_FALSE(faults.empty()) << "loads without a fault";
     EXPECT_TRUE(Has(faults, expected)) << "wanted " << expected.file << ": " << expected.jsonPath << ": ..."
-                                       << expected.fragment << "...\ngot:\n" << Joined(faults);
+                                       << expected.fragment << "...\ngot:\n"
+                                       << Joined(faults);
 
     if (expected.load == Load::Scene) {
         // A library kept for the next session builds from what it read, with the same faults.

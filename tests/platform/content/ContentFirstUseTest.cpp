@@ -25,9 +25,7 @@ protected:
     }
 
     /// The level list of a built Main scene.
-    static const std::vector<TemplateRef>& Levels(Scene& scene) {
-        return scene.FindObjectOfType<Everything>()->spawns;
-    }
+    static const std::vector<TemplateRef>& Levels(Scene& scene) { return scene.FindObjectOfType<Everything>()->spawns; }
 };
 
 TEST_F(ContentFirstUseTest, PlayedLevelIsReadAndCheckedAsAFullReadWould) {
@@ -38,12 +36,9 @@ TEST_F(ContentFirstUseTest, PlayedLevelIsReadAndCheckedAsAFullReadWould) {
     const Case cases[] = {
         {"unreadable JSON", [this] { Write("levels/02.json", "{\"name\": \"Two\",\n"); }},
         {"a component's check fails",
-         [this] {
-             Write("levels/02.json", R"({"name": "Two", "components": [{"type": "Marker", "id": -2}]})");
-         }},
-        {"an unknown component", [this] {
-             Write("levels/02.json", R"({"name": "Two", "components": [{"type": "Nope"}]})");
-         }},
+         [this] { Write("levels/02.json", R"({"name": "Two", "components": [{"type": "Marker", "id": -2}]})"); }},
+        {"an unknown component",
+         [this] { Write("levels/02.json", R"({"name": "Two", "components": [{"type": "Nope"}]})"); }},
         {"the file deleted", [this] { std::filesystem::remove(contentDir / "levels/02.json"); }},
     };
     for (const Case& c : cases) {
@@ -80,8 +75,7 @@ TEST_F(ContentFirstUseTest, MissingLevelAndOtherTemplatesAreStillReadWithTheScen
     ContentLibrary everything(contentDir, registry);
     const std::vector<ContentFault> faults = FaultsOf([&] { Library().BuildScene(engine, "Main"); });
     EXPECT_EQ(Joined(faults), Joined(FaultsOf([&] { everything.BuildScene(engine, "Main"); })));
-    EXPECT_NE(Joined(faults).find("content/templates/ball.json: /components/0/type"), std::string::npos)
-        << Joined(faults);
+    EXPECT_NE(Joined(faults).find("content/templates/ball.json: /components/0/type"), std::string::npos) << Joined(faults);
     EXPECT_NE(Joined(faults).find("no template \"levels/02\""), std::string::npos) << Joined(faults);
 }
 

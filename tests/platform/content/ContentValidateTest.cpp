@@ -28,9 +28,9 @@ TEST_F(ContentValidateTest, ReportsEveryFaultOfEveryFileOnce) {
                                   {"type": "Marker", "id": -1}]}]})");
     Write("sounds/readme.txt", "not content");
 
-    EXPECT_EQ(Library().Files(), (std::vector<std::string>{"levels/01.json", "scenes/Bad.json", "scenes/Main.json",
-                                                           "templates/ball.json", "templates/broken.json",
-                                                           "templates/user.json"}));
+    EXPECT_EQ(Library().Files(),
+              (std::vector<std::string>{"levels/01.json", "scenes/Bad.json", "scenes/Main.json", "templates/ball.json",
+                                        "templates/broken.json", "templates/user.json"}));
     const std::vector<ContentFault> faults = Library().ValidateAll(engine);
     std::map<std::string, int> seen;
     for (const ContentFault& fault : faults) {
@@ -120,8 +120,18 @@ protected:
         const json good = json::parse(goodText);
         std::vector<json::json_pointer> places;
         Places(good, json::json_pointer(), places);
-        const std::vector<json> wrongs = {nullptr, true, -1, 1.5, 3000000000LL, 1e300, "x", "", "Kids/A",
-                                          json::array(), json::array({1, 2, 3}), json::object(),
+        const std::vector<json> wrongs = {nullptr,
+                                          true,
+                                          -1,
+                                          1.5,
+                                          3000000000LL,
+                                          1e300,
+                                          "x",
+                                          "",
+                                          "Kids/A",
+                                          json::array(),
+                                          json::array({1, 2, 3}),
+                                          json::object(),
                                           json::object({{"name", "Z"}, {"type", "Marker"}})};
         for (const auto& place : places) {
             for (const json& wrong : wrongs) {
@@ -160,7 +170,8 @@ TEST_F(ContentRobustnessTest, WrongValuesAnywhereInATemplate) {
       ],
       "children": [{"name": "Kids", "children": [
         {"name": "A", "components": [{"type": "Marker", "id": 1}]}, {"name": "B"}]}]
-    })", false);
+    })",
+           false);
 }
 
 TEST_F(ContentRobustnessTest, WrongValuesAnywhereInAScene) {
@@ -169,7 +180,8 @@ TEST_F(ContentRobustnessTest, WrongValuesAnywhereInAScene) {
       {"name": "Kids", "children": [{"name": "A", "components": [{"type": "Marker", "id": 1}]}]},
       {"name": "B", "components": [{"type": "Everything", "target": "Kids/A", "marker": "Kids/A",
         "spawn": "templates/other", "markers": ["Kids/A"], "slots": [{"marker": "Kids/A", "capacity": 2}]}]}
-    ]})", true);
+    ]})",
+           true);
 }
 
 TEST_F(ContentRobustnessTest, DeepJsonInsideAFieldIsAFaultNotACrash) {

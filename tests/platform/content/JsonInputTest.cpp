@@ -61,8 +61,8 @@ TEST(JsonInputTest, NestingIsRefusedAtTheLimitWhileParsing) {
     };
     for (const Case c : {Case{1, true}, Case{8, true}, Case{9, false}, Case{5'000'000, false}}) {
         SCOPED_TRACE(c.depth);
-        const std::string text = std::string(static_cast<std::size_t>(c.depth), '[') +
-                                 std::string(static_cast<std::size_t>(c.depth), ']');
+        const std::string text =
+            std::string(static_cast<std::size_t>(c.depth), '[') + std::string(static_cast<std::size_t>(c.depth), ']');
         Json parsed;
         std::vector<ContentFault> faults;
         EXPECT_EQ(ParseJson(text, "f.json", 8, parsed, faults), c.isParsed);

@@ -27,9 +27,7 @@ public:
         return ints.count(std::string(key)) || strings.count(std::string(key));
     }
     void SetInt(std::string_view key, int value) override { ints[std::string(key)] = value; }
-    void SetString(std::string_view key, std::string_view value) override {
-        strings[std::string(key)] = std::string(value);
-    }
+    void SetString(std::string_view key, std::string_view value) override { strings[std::string(key)] = std::string(value); }
     void DeleteKey(std::string_view key) override {
         ints.erase(std::string(key));
         strings.erase(std::string(key));

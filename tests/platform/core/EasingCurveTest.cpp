@@ -15,7 +15,8 @@ TEST(EasingCurveTest, EaseOutRunsFromZeroToOneFastFirst) {
         float time;
         float value;
     } cases[] = {
-        {-1.0f, 0.0f}, {0.0f, 0.0f}, {0.25f, 1.0f - std::pow(0.75f, 3.0f)}, {0.5f, 0.875f}, {0.9f, 0.999f}, {1.0f, 1.0f}, {2.0f, 1.0f},
+        {-1.0f, 0.0f}, {0.0f, 0.0f}, {0.25f, 1.0f - std::pow(0.75f, 3.0f)}, {0.5f, 0.875f}, {0.9f, 0.999f},
+        {1.0f, 1.0f},  {2.0f, 1.0f},
     };
     for (const Case& c : cases) {
         EXPECT_NEAR(curve.Evaluate(c.time), c.value, 1e-5f) << c.time;

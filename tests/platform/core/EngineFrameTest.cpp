@@ -84,8 +84,8 @@ TEST_F(EngineFrameTest, StartUpsAndSetUpComeBeforeTheInputAndTheOutputSeesTheFra
     };
     engine.RunFrame(0.02f);
     engine.RunFrame(0.02f);
-    EXPECT_EQ(log, (Log{"start a", "set up Test", "input 0", "update a", "update pressed held",
-                        "output 0 Test sound:Tick", "input 1", "update a", "update held", "output 1 Test sound:Tick"}))
+    EXPECT_EQ(log, (Log{"start a", "set up Test", "input 0", "update a", "update pressed held", "output 0 Test sound:Tick",
+                        "input 1", "update a", "update held", "output 1 Test sound:Tick"}))
         << "the set-up once, the press's edge for one frame only, each frame's events once";
     EXPECT_EQ(engine.FrameCount(), 2);
     EXPECT_TRUE(engine.events.Events().empty());
@@ -108,8 +108,8 @@ TEST_F(EngineFrameTest, ALoadAskedForInTheFrameComesBeforeTheOutputAndIsSetUpNex
     scene().CreateObject("loader").AddComponent<Loader>();
     engine.RunFrame(0.02f);
     engine.RunFrame(0.02f);
-    EXPECT_EQ(log, (Log{"set up Test", "input 0", "output 0 Next sceneLoad:Next", "set up Next", "input 1",
-                        "output 1 Next"}));
+    EXPECT_EQ(log,
+              (Log{"set up Test", "input 0", "output 0 Next sceneLoad:Next", "set up Next", "input 1", "output 1 Next"}));
 }
 
 TEST_F(EngineFrameTest, ASkippedFrameDropsThePointersEdgesAndCountsNothing) {

@@ -12,13 +12,14 @@ void ExpectNear(Vec3 actual, Vec3 expected, float tolerance = 1e-4f) {
 }
 
 TEST(Quat, EulerAnglesRotateAboutTheFixedAxes) {
-    struct Case { Vec3 euler; Vec3 forward; };
+    struct Case {
+        Vec3 euler;
+        Vec3 forward;
+    };
     const Case cases[] = {
-        {{0, 0, 0}, {0, 0, 1}},
-        {{0, 180, 0}, {0, 0, -1}},   // turned around: faces -z
-        {{0, 90, 0}, {1, 0, 0}},
-        {{-90, 0, 0}, {0, 1, 0}},    // pitched up
-        {{0, 0, 90}, {0, 0, 1}},     // roll keeps forward
+        {{0, 0, 0}, {0, 0, 1}},  {{0, 180, 0}, {0, 0, -1}},  // turned around: faces -z
+        {{0, 90, 0}, {1, 0, 0}}, {{-90, 0, 0}, {0, 1, 0}},   // pitched up
+        {{0, 0, 90}, {0, 0, 1}},                             // roll keeps forward
     };
     for (const Case& c : cases) {
         ExpectNear(Quat::Euler(c.euler).Forward(), c.forward);

@@ -33,7 +33,11 @@ TEST_F(CoreFixture, FirstStepRunsInsideTheStartingCall) {
 }
 
 TEST_F(CoreFixture, WaitsCountGameTime) {
-    struct Case { float frameTime; double seconds; std::vector<long long> frames; };
+    struct Case {
+        float frameTime;
+        double seconds;
+        std::vector<long long> frames;
+    };
     const Case cases[] = {
         // started before frame 1: 1 s at 0.25 s frames is over in frame 4, then frame 8
         {0.25f, 1.0, {0, 4, 8}},

@@ -341,7 +341,10 @@ TEST_F(CoreFixture, WorldPosesFollowEveryChangeOfTheObjectAndItsParents) {
         {"a leaf moved", [&] { leaf.localPosition.x += 0.25f; }},
         {"a middle object turned", [&] { middle.localRotation = Quat::Euler(5.0f, 6.0f, 7.0f); }},
         {"the top scaled", [&] { top.localScale.y = 2.0f; }},
-        {"the top moved by SetPosition", [&] { top.SetPosition({4.0f, 5.0f, 6.0f}); }},
+        {"the top moved by SetPosition",
+         [&] {
+             top.SetPosition({4.0f, 5.0f, 6.0f});
+         }},
         {"a zero turned negative", [&] { leaf.localPosition.y = -0.0f; }},
         {"the root turned", [&] { scene().Root().localRotation = Quat::Euler(0.0f, 0.0f, 30.0f); }},
         {"a middle object moved under another parent", [&] { middle.SetParent(&other, false); }},

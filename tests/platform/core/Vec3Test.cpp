@@ -6,11 +6,14 @@ namespace tt {
 namespace {
 
 TEST(Vec3, EqualityUsesSquaredDistanceBelowOneEMinusTen) {
-    struct Case { Vec3 a, b; bool isEqual; };
+    struct Case {
+        Vec3 a, b;
+        bool isEqual;
+    };
     const Case cases[] = {
         {{1, 2, 3}, {1, 2, 3}, true},
-        {{0, 0, 0}, {0, 0, 9e-6f}, true},     // squared distance 8.1e-11
-        {{0, 0, 0}, {0, 0, 1.1e-5f}, false},  // squared distance 1.21e-10
+        {{0, 0, 0}, {0, 0, 9e-6f}, true},           // squared distance 8.1e-11
+        {{0, 0, 0}, {0, 0, 1.1e-5f}, false},        // squared distance 1.21e-10
         {{0, 0, 0}, {6e-6f, 6e-6f, 6e-6f}, false},  // 1.08e-10 across three axes
         {{100, 100, 100}, {100, 100, 100.0001f}, false},
     };

@@ -11,8 +11,8 @@
 namespace tt {
 namespace {
 
-constexpr HapticPreset allPresets[] = {HapticPreset::Vibrate, HapticPreset::Selection, HapticPreset::LightImpact,
-                                       HapticPreset::MediumImpact, HapticPreset::Warning, HapticPreset::Success,
+constexpr HapticPreset allPresets[] = {HapticPreset::Vibrate,      HapticPreset::Selection, HapticPreset::LightImpact,
+                                       HapticPreset::MediumImpact, HapticPreset::Warning,   HapticPreset::Success,
                                        HapticPreset::Failure};
 
 float Strongest(HapticPreset preset) {
@@ -31,12 +31,9 @@ TEST(HapticPresetTest, EveryPatternIsPlayableAndShapedAsItsPresetIsMeant) {
         float maxLength;  // seconds
     };
     const Case cases[] = {
-        {HapticPreset::Vibrate, "vibrate", 1, 0.5f},
-        {HapticPreset::Selection, "selection", 1, 0.02f},
-        {HapticPreset::LightImpact, "lightImpact", 1, 0.03f},
-        {HapticPreset::MediumImpact, "mediumImpact", 1, 0.05f},
-        {HapticPreset::Warning, "warning", 2, 0.3f},
-        {HapticPreset::Success, "success", 2, 0.3f},
+        {HapticPreset::Vibrate, "vibrate", 1, 0.5f},          {HapticPreset::Selection, "selection", 1, 0.02f},
+        {HapticPreset::LightImpact, "lightImpact", 1, 0.03f}, {HapticPreset::MediumImpact, "mediumImpact", 1, 0.05f},
+        {HapticPreset::Warning, "warning", 2, 0.3f},          {HapticPreset::Success, "success", 2, 0.3f},
         {HapticPreset::Failure, "failure", 3, 0.4f},
     };
     std::set<std::string> names;

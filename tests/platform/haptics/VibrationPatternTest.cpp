@@ -29,9 +29,9 @@ TEST(VibrationPatternTest, EachPresetIsItsPulsesAsOnAndOffMilliseconds) {
 }
 
 TEST(VibrationPatternTest, EveryPatternLastsAsLongAsItsPreset) {
-    for (const HapticPreset preset : {HapticPreset::Vibrate, HapticPreset::Selection, HapticPreset::LightImpact,
-                                      HapticPreset::MediumImpact, HapticPreset::Warning, HapticPreset::Success,
-                                      HapticPreset::Failure}) {
+    for (const HapticPreset preset :
+         {HapticPreset::Vibrate, HapticPreset::Selection, HapticPreset::LightImpact, HapticPreset::MediumImpact,
+          HapticPreset::Warning, HapticPreset::Success, HapticPreset::Failure}) {
         const std::vector<int> pattern = VibrationPattern(preset);
         ASSERT_EQ(pattern.size() % 2, 1u) << HapticPresetName(preset) << ": starts and ends on an \"on\"";
         int total = 0;

@@ -114,21 +114,26 @@ TEST_P(LongIdle, BallStillObeysTheNextChange) {
     const BodyId ball = world.AddBody(desc);
     StepAndCollect(world, 300);
     switch (c.nudge) {
-        case Nudge::Velocity: world.SetVelocity(ball, {0.0f, 5.0f, 0.0f}); break;
-        case Nudge::Force: world.AddForce(ball, {0.0f, 250.0f, 0.0f}); break;
-        case Nudge::GravityOn: world.SetUseGravity(ball, true); break;
+        case Nudge::Velocity:
+            world.SetVelocity(ball, {0.0f, 5.0f, 0.0f});
+            break;
+        case Nudge::Force:
+            world.AddForce(ball, {0.0f, 250.0f, 0.0f});
+            break;
+        case Nudge::GravityOn:
+            world.SetUseGravity(ball, true);
+            break;
     }
     world.Step();
     EXPECT_NEAR(world.Velocity(ball).y, c.expectedVelocityY, 1e-4f);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, LongIdle,
-    ::testing::Values(WakeCase{"RestingGetsVelocity", false, Nudge::Velocity, 5.0f - 9.81f * 0.02f},
-                      WakeCase{"RestingGetsForce", false, Nudge::Force, 5.0f - 9.81f * 0.02f},
-                      WakeCase{"FloatingGetsVelocity", true, Nudge::Velocity, 5.0f},
-                      WakeCase{"FloatingGetsGravity", true, Nudge::GravityOn, -9.81f * 0.02f}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, LongIdle,
+                         ::testing::Values(WakeCase{"RestingGetsVelocity", false, Nudge::Velocity, 5.0f - 9.81f * 0.02f},
+                                           WakeCase{"RestingGetsForce", false, Nudge::Force, 5.0f - 9.81f * 0.02f},
+                                           WakeCase{"FloatingGetsVelocity", true, Nudge::Velocity, 5.0f},
+                                           WakeCase{"FloatingGetsGravity", true, Nudge::GravityOn, -9.81f * 0.02f}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct TopplingCase {
     const char* name;
@@ -154,8 +159,7 @@ TEST_P(Toppling, TiltedBoxTurnsOnlyWhenRotationIsFree) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, Toppling,
-                         ::testing::Values(TopplingCase{"Free", false}, TopplingCase{"Frozen", true}),
+INSTANTIATE_TEST_SUITE_P(Cases, Toppling, ::testing::Values(TopplingCase{"Free", false}, TopplingCase{"Frozen", true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 struct SweepCase {
@@ -182,17 +186,16 @@ TEST_P(FastBall, DoesNotTunnelThroughAWall) {
     EXPECT_EQ(CountPair(begins, 1, wallUser), 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, FastBall,
-    ::testing::Values(SweepCase{"At30", 1.0f, {0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 30.0f}},
-                      SweepCase{"At30Shifted", 1.0f, {0.0f, 0.0f, 0.35f}, {0.0f, 0.0f, 30.0f}},
-                      SweepCase{"At30Slanted", 1.0f, {0.0f, 1.0f, 0.45f}, {0.0f, -2.0f, 30.0f}},
-                      SweepCase{"At60", 1.0f, {0.0f, 0.0f, 0.6f}, {0.0f, 0.0f, 60.0f}},
-                      SweepCase{"At80", 1.0f, {0.0f, 0.0f, 0.6f}, {0.0f, 0.0f, 80.0f}},
-                      SweepCase{"At80Shifted", 1.0f, {0.0f, 0.0f, 1.0f}, {0.0f, 0.0f, 80.0f}},
-                      SweepCase{"ThinAt30", 0.2f, {0.0f, 0.0f, 0.1f}, {0.0f, 0.0f, 30.0f}},
-                      SweepCase{"ThinAt30Shifted", 0.2f, {0.0f, 0.0f, 0.2f}, {0.0f, 0.0f, 30.0f}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, FastBall,
+                         ::testing::Values(SweepCase{"At30", 1.0f, {0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 30.0f}},
+                                           SweepCase{"At30Shifted", 1.0f, {0.0f, 0.0f, 0.35f}, {0.0f, 0.0f, 30.0f}},
+                                           SweepCase{"At30Slanted", 1.0f, {0.0f, 1.0f, 0.45f}, {0.0f, -2.0f, 30.0f}},
+                                           SweepCase{"At60", 1.0f, {0.0f, 0.0f, 0.6f}, {0.0f, 0.0f, 60.0f}},
+                                           SweepCase{"At80", 1.0f, {0.0f, 0.0f, 0.6f}, {0.0f, 0.0f, 80.0f}},
+                                           SweepCase{"At80Shifted", 1.0f, {0.0f, 0.0f, 1.0f}, {0.0f, 0.0f, 80.0f}},
+                                           SweepCase{"ThinAt30", 0.2f, {0.0f, 0.0f, 0.1f}, {0.0f, 0.0f, 30.0f}},
+                                           SweepCase{"ThinAt30Shifted", 0.2f, {0.0f, 0.0f, 0.2f}, {0.0f, 0.0f, 30.0f}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(FastBallOnGround, FallingFastStaysAboveTheGround) {
     PhysicsWorld world;
@@ -234,21 +237,23 @@ TEST_P(BadBody, IsRejectedWithTheFaultAndLeavesTheWorldAsItWas) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, BadBody,
-    ::testing::Values(
-        BadBodyCase{"ZeroMass", Bad([](BodyDesc& d) { d.mass = 0.0f; }), "mass above zero"},
-        BadBodyCase{"NegativeMass", Bad([](BodyDesc& d) { d.mass = -1.0f; }), "mass above zero"},
-        BadBodyCase{"ZeroRadius", Bad([](BodyDesc& d) { d.shape.radius = 0.0f; }), "sphere radius"},
-        BadBodyCase{"FlatBox", Bad([](BodyDesc& d) {
-                        d.shape.shape = ColliderShape::Box;
-                        d.shape.size = {1.0f, 0.0f, 1.0f};
-                    }),
-                    "box size"},
-        BadBodyCase{"NegativeCapsuleHeight", Bad([](BodyDesc& d) {
-                        d.shape.shape = ColliderShape::Capsule;
-                        d.shape.height = -1.0f;
-                    }),
-                    "capsule height"},
-        BadBodyCase{"ZeroScale", Bad([](BodyDesc& d) { d.scale = {1.0f, 0.0f, 1.0f}; }), "scale"}),
+    ::testing::Values(BadBodyCase{"ZeroMass", Bad([](BodyDesc& d) { d.mass = 0.0f; }), "mass above zero"},
+                      BadBodyCase{"NegativeMass", Bad([](BodyDesc& d) { d.mass = -1.0f; }), "mass above zero"},
+                      BadBodyCase{"ZeroRadius", Bad([](BodyDesc& d) { d.shape.radius = 0.0f; }), "sphere radius"},
+                      BadBodyCase{"FlatBox", Bad([](BodyDesc& d) {
+                                      d.shape.shape = ColliderShape::Box;
+                                      d.shape.size = {1.0f, 0.0f, 1.0f};
+                                  }),
+                                  "box size"},
+                      BadBodyCase{"NegativeCapsuleHeight", Bad([](BodyDesc& d) {
+                                      d.shape.shape = ColliderShape::Capsule;
+                                      d.shape.height = -1.0f;
+                                  }),
+                                  "capsule height"},
+                      BadBodyCase{"ZeroScale", Bad([](BodyDesc& d) {
+                                      d.scale = {1.0f, 0.0f, 1.0f};
+                                  }),
+                                  "scale"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(BadBodyChange, MassAndKindChangesThatNeedAMassAreRejected) {

@@ -275,8 +275,8 @@ TEST(ContactBegins, RemovedBodyIsForgotten) {
 TEST(ContactBegins, StaticAndKinematicPairsNeverReport) {
     PhysicsWorld world;
     world.AddBody(Ground(1));
-    world.AddBody(Box({0.0f, 0.0f, 0.0f}, {2.0f, 2.0f, 2.0f}, 2));            // overlaps the ground
-    world.AddBody(TriggerBox({0.0f, 1.0f, 0.0f}, {3.0f, 3.0f, 3.0f}, 3));      // overlaps both
+    world.AddBody(Box({0.0f, 0.0f, 0.0f}, {2.0f, 2.0f, 2.0f}, 2));         // overlaps the ground
+    world.AddBody(TriggerBox({0.0f, 1.0f, 0.0f}, {3.0f, 3.0f, 3.0f}, 3));  // overlaps both
     const BodyId mover = world.AddBody(Box({-6.0f, 0.5f, 0.0f}, Vec3::One(), 4, BodyKind::Kinematic));
     std::vector<ContactBegin> begins;
     for (int i = 0; i < 120; ++i) {

@@ -41,13 +41,12 @@ TEST_P(ContinuousForce, ChangesVelocityByForceTimesStepOverMassOnce) {
     EXPECT_TRUE(world.Velocity(ball).IsIdentical(afterFirst)) << "the force acts in one step only";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ContinuousForce,
-    ::testing::Values(ForceCase{"Throw", {0.0f, 0.0f, 500.0f}, 1.0f, 0.02f, {0.0f, 0.0f, 10.0f}},
-                      ForceCase{"Diagonal", {0.0f, 500.0f, 500.0f}, 1.0f, 0.02f, {0.0f, 10.0f, 10.0f}},
-                      ForceCase{"HeavyBall", {300.0f, 0.0f, -120.0f}, 4.0f, 0.02f, {1.5f, 0.0f, -0.6f}},
-                      ForceCase{"SmallStep", {0.0f, 0.0f, 500.0f}, 1.0f, 0.01f, {0.0f, 0.0f, 5.0f}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, ContinuousForce,
+                         ::testing::Values(ForceCase{"Throw", {0.0f, 0.0f, 500.0f}, 1.0f, 0.02f, {0.0f, 0.0f, 10.0f}},
+                                           ForceCase{"Diagonal", {0.0f, 500.0f, 500.0f}, 1.0f, 0.02f, {0.0f, 10.0f, 10.0f}},
+                                           ForceCase{"HeavyBall", {300.0f, 0.0f, -120.0f}, 4.0f, 0.02f, {1.5f, 0.0f, -0.6f}},
+                                           ForceCase{"SmallStep", {0.0f, 0.0f, 500.0f}, 1.0f, 0.01f, {0.0f, 0.0f, 5.0f}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ContinuousForceRule, ExactSpeedUnderGravity) {
     PhysicsWorld world;

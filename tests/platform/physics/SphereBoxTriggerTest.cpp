@@ -52,24 +52,26 @@ TEST_P(SphereBoxTrigger, ReportsAnEntryExactlyWhenTheyOverlap) {
 const Quat none = Quat::Identity();
 constexpr float in = 0.01f;  // how far past touching a case sits
 
-INSTANTIATE_TEST_SUITE_P(Cases, SphereBoxTrigger, ::testing::Values(
-    // The centre inside the box, and inside only by its skin.
-    OverlapCase{"CentreInside", {0.2f, -0.3f, 0.1f}, none, {}, true, true},
-    OverlapCase{"CentreInsideBallAddedFirst", {0.2f, -0.3f, 0.1f}, none, {}, false, true},
-    // Just through a face, and just short of it.
-    OverlapCase{"JustThroughAFace", {1.0f + radius - in, 0.0f, 0.0f}, none, {}, true, true},
-    OverlapCase{"JustShortOfAFace", {1.0f + radius + in, 0.0f, 0.0f}, none, {}, true, false},
-    OverlapCase{"JustShortOfAFaceBallAddedFirst", {0.0f, -1.0f - radius - in, 0.0f}, none, {}, false, false},
-    // Off a corner: inside the box grown by the radius, but the sphere misses the corner.
-    OverlapCase{"InsideTheGrownBoxButPastTheCorner", {1.0f + 0.4f, 1.0f + 0.4f, 1.0f + 0.4f}, none, {}, true, false},
-    OverlapCase{"OnTheCornerDiagonal", {1.0f + 0.28f, 1.0f + 0.28f, 1.0f + 0.28f}, none, {}, true, true},
-    // A turned box: its corner reaches out to the square root of two along x.
-    OverlapCase{"TurnedBoxCornerReachesTheBall", {1.4142f + radius - in, 0.0f, 0.0f}, turned, {}, true, true},
-    OverlapCase{"TurnedBoxMissesWhatTheUnturnedOneTouches", {1.3f, 0.0f, 1.3f}, turned, {}, true, false},
-    OverlapCase{"UnturnedBoxTouchesIt", {1.3f, 0.0f, 1.3f}, none, {}, true, true},
-    // A shape sitting 3 units above its object's place.
-    OverlapCase{"OffsetShapeAboveThePlace", {0.0f, 3.0f, 0.0f}, none, {0.0f, 3.0f, 0.0f}, true, true},
-    OverlapCase{"OffsetShapeNotAtThePlace", {0.0f, 0.0f, 0.0f}, none, {0.0f, 3.0f, 0.0f}, false, false}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SphereBoxTrigger,
+    ::testing::Values(
+        // The centre inside the box, and inside only by its skin.
+        OverlapCase{"CentreInside", {0.2f, -0.3f, 0.1f}, none, {}, true, true},
+        OverlapCase{"CentreInsideBallAddedFirst", {0.2f, -0.3f, 0.1f}, none, {}, false, true},
+        // Just through a face, and just short of it.
+        OverlapCase{"JustThroughAFace", {1.0f + radius - in, 0.0f, 0.0f}, none, {}, true, true},
+        OverlapCase{"JustShortOfAFace", {1.0f + radius + in, 0.0f, 0.0f}, none, {}, true, false},
+        OverlapCase{"JustShortOfAFaceBallAddedFirst", {0.0f, -1.0f - radius - in, 0.0f}, none, {}, false, false},
+        // Off a corner: inside the box grown by the radius, but the sphere misses the corner.
+        OverlapCase{"InsideTheGrownBoxButPastTheCorner", {1.0f + 0.4f, 1.0f + 0.4f, 1.0f + 0.4f}, none, {}, true, false},
+        OverlapCase{"OnTheCornerDiagonal", {1.0f + 0.28f, 1.0f + 0.28f, 1.0f + 0.28f}, none, {}, true, true},
+        // A turned box: its corner reaches out to the square root of two along x.
+        OverlapCase{"TurnedBoxCornerReachesTheBall", {1.4142f + radius - in, 0.0f, 0.0f}, turned, {}, true, true},
+        OverlapCase{"TurnedBoxMissesWhatTheUnturnedOneTouches", {1.3f, 0.0f, 1.3f}, turned, {}, true, false},
+        OverlapCase{"UnturnedBoxTouchesIt", {1.3f, 0.0f, 1.3f}, none, {}, true, true},
+        // A shape sitting 3 units above its object's place.
+        OverlapCase{"OffsetShapeAboveThePlace", {0.0f, 3.0f, 0.0f}, none, {0.0f, 3.0f, 0.0f}, true, true},
+        OverlapCase{"OffsetShapeNotAtThePlace", {0.0f, 0.0f, 0.0f}, none, {0.0f, 3.0f, 0.0f}, false, false}));
 
 }  // namespace
 }  // namespace tt

@@ -23,8 +23,8 @@ std::vector<BlobShadow> Shadows(const RenderFrame& frame) {
 TEST(BlobShadowsTest, ShadowFallsOnTheHighestSurfaceBelowElseOnTheGroundHeight) {
     RenderFrame frame;
     frame.shadowGroundY = -1.0f;
-    frame.meshes.push_back(Mesh(MeshKind::Box, {0, 1, 0}, {2, 2, 2}));          // column, top at 2
-    frame.meshes.push_back(Mesh(MeshKind::Plane, {0, 0, 0}));                  // ground, under both
+    frame.meshes.push_back(Mesh(MeshKind::Box, {0, 1, 0}, {2, 2, 2}));                   // column, top at 2
+    frame.meshes.push_back(Mesh(MeshKind::Plane, {0, 0, 0}));                            // ground, under both
     frame.meshes.push_back(Mesh(MeshKind::Sphere, {0.5f, 5, 0.5f}, Vec3::One(), true));  // above the column
     frame.meshes.push_back(Mesh(MeshKind::Sphere, {3, 2, 0}, Vec3::One(), true));        // beside it
     frame.meshes.push_back(Mesh(MeshKind::Sphere, {20, 2, 0}, Vec3::One(), true));       // off the ground plane
@@ -39,9 +39,9 @@ TEST(BlobShadowsTest, ShadowFallsOnTheHighestSurfaceBelowElseOnTheGroundHeight) 
 
 TEST(BlobShadowsTest, RestingCasterShadowsItsSupportAndHigherOnesAreFainter) {
     RenderFrame frame;
-    frame.meshes.push_back(Mesh(MeshKind::Box, {0, 0.5f, 0}, Vec3::One(), true));   // resting on the ground
-    frame.meshes.push_back(Mesh(MeshKind::Box, {0, 1.5f, 0}, Vec3::One(), true));   // stacked on the first
-    frame.meshes.push_back(Mesh(MeshKind::Box, {5, 6.0f, 0}, Vec3::One(), true));   // high in the air
+    frame.meshes.push_back(Mesh(MeshKind::Box, {0, 0.5f, 0}, Vec3::One(), true));  // resting on the ground
+    frame.meshes.push_back(Mesh(MeshKind::Box, {0, 1.5f, 0}, Vec3::One(), true));  // stacked on the first
+    frame.meshes.push_back(Mesh(MeshKind::Box, {5, 6.0f, 0}, Vec3::One(), true));  // high in the air
     const std::vector<BlobShadow> shadows = Shadows(frame);
     ASSERT_EQ(shadows.size(), 3u);
     EXPECT_NEAR(shadows[0].centre.y, 0.0f, 0.05f);

@@ -86,8 +86,8 @@ TEST_F(DecorationContentTest, DecalsAndGradientsAreCheckedAsAuthored) {
         {"a negative offset", [](DecalProjector& d, GradientBackground&) { d.offsetDistance = -0.001f; }, "offsetDistance"},
         {"a colour key past the end", [](DecalProjector&, GradientBackground& g) { g.gradient.colorKeys[1].time = 1.5f; },
          "colorKeys/1/time"},
-        {"an opacity key before the start", [](DecalProjector&, GradientBackground& g) { g.gradient.alphaKeys[0].time = -0.1f; },
-         "alphaKeys/0/time"},
+        {"an opacity key before the start",
+         [](DecalProjector&, GradientBackground& g) { g.gradient.alphaKeys[0].time = -0.1f; }, "alphaKeys/0/time"},
         {"an opacity above 1", [](DecalProjector&, GradientBackground& g) { g.gradient.alphaKeys[1].alpha = 2.0f; },
          "alphaKeys/1/alpha"},
     };

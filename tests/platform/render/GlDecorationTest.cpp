@@ -128,7 +128,8 @@ TEST_F(GlDecorationTest, TheGradientRunsFromItsFirstColourAtTheTopToTheClearColo
                        static_cast<int>(0.5f * 127.5f + 0.5f * 102.0f)};
     EXPECT_TRUE(IsNear(middle, expected, 4)) << middle;
     // It is behind the scene: a mesh covers it.
-    frame.meshes.push_back({MeshKind::Box, {0.0f, 0.0f, 5.0f}, Quat::Identity(), {2.0f, 2.0f, 1.0f}, ColorRgba::White(), false});
+    frame.meshes.push_back(
+        {MeshKind::Box, {0.0f, 0.0f, 5.0f}, Quat::Identity(), {2.0f, 2.0f, 1.0f}, ColorRgba::White(), false});
     EXPECT_TRUE(IsNear(At({0.0f, 0.0f, 4.5f}, Render()), {255, 255, 255}, 3));
 }
 
@@ -157,11 +158,13 @@ TEST_F(GlDecorationTest, TheBackdropShowsAroundMeshesAndUnderTranslucentOnes) {
         EXPECT_TRUE(IsNear(PixelAt(alone, frameWidth / 2, 0), c.top, 4)) << PixelAt(alone, frameWidth / 2, 0);
         const Vec3 opaqueAt{-0.8f, 0.0f, 4.5f};
         const Vec3 translucentAt{0.8f, 0.0f, 4.5f};
-        frame.meshes.push_back({MeshKind::Box, {-0.8f, 0.0f, 5.0f}, Quat::Identity(), {1.0f, 1.0f, 1.0f}, ColorRgba::White(), false});
+        frame.meshes.push_back(
+            {MeshKind::Box, {-0.8f, 0.0f, 5.0f}, Quat::Identity(), {1.0f, 1.0f, 1.0f}, ColorRgba::White(), false});
         frame.meshes.push_back(
             {MeshKind::Box, {0.8f, 0.0f, 5.0f}, Quat::Identity(), {1.0f, 1.0f, 1.0f}, {0.0f, 0.0f, 0.0f, 0.5f}, false});
         const RgbaImage withMeshes = Render();
-        for (const auto& [x, y] : {std::pair{0, 0}, std::pair{frameWidth - 1, frameHeight / 2}, std::pair{10, frameHeight - 1}}) {
+        for (const auto& [x, y] :
+             {std::pair{0, 0}, std::pair{frameWidth - 1, frameHeight / 2}, std::pair{10, frameHeight - 1}}) {
             EXPECT_TRUE(IsNear(PixelAt(withMeshes, x, y), PixelAt(alone, x, y), 1)) << x << "," << y;
         }
         EXPECT_TRUE(IsNear(At(opaqueAt, withMeshes), {255, 255, 255}, 3)) << At(opaqueAt, withMeshes);

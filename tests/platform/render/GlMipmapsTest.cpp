@@ -32,8 +32,8 @@ INSTANTIATE_TEST_SUITE_P(
         // 0.75 and 0.5 round up; 1.5 of 2 too
         HalvingCase{"SquareMeanRounded", 2, 2, 1, {0, 1, 1, 1}, {1}},
         HalvingCase{"HalfRoundsUp", 2, 2, 1, {0, 0, 1, 1}, {1}},
-        HalvingCase{"ChannelsKeptApart", 2, 2, 4, {255, 0, 10, 255, 255, 0, 20, 255, 0, 0, 30, 0, 0, 0, 40, 0},
-                    {128, 0, 25, 128}},
+        HalvingCase{
+            "ChannelsKeptApart", 2, 2, 4, {255, 0, 10, 255, 255, 0, 20, 255, 0, 0, 30, 0, 0, 0, 40, 0}, {128, 0, 25, 128}},
         // a 4 x 2 row of two blocks: left block 0/100, right block 200/255
         HalvingCase{"Blocks", 4, 2, 1, {0, 100, 200, 255, 100, 0, 255, 200}, {50, 228}},
         // a side of 1 stays 1: only the other one halves

@@ -76,7 +76,10 @@ bool IsRedish(Rgb c) { return c.r > 150 && c.g < 70 && c.b < 70; }
 TEST_F(GlRendererTest, EmptyFrameIsTheBackgroundColourEverywhere) {
     const RgbaImage image = Render();
     const Rgb background = ToRgb(frame.camera.background);
-    for (const auto& [x, y] : {std::pair{0, 0}, {frameWidth - 1, 0}, {0, frameHeight - 1}, {frameWidth - 1, frameHeight - 1},
+    for (const auto& [x, y] : {std::pair{0, 0},
+                               {frameWidth - 1, 0},
+                               {0, frameHeight - 1},
+                               {frameWidth - 1, frameHeight - 1},
                                {centreX, centreY}}) {
         EXPECT_TRUE(IsNear(PixelAt(image, x, y), background, 2)) << x << "," << y << ": " << PixelAt(image, x, y);
     }
@@ -158,7 +161,7 @@ TEST_F(GlRendererTest, FogTurnsFarObjectsIntoTheFogColour) {
     frame.light.fogStart = 10.0f;
     frame.light.fogEnd = 50.0f;
     frame.light.fogColor = {0.8f, 0.85f, 0.9f, 1.0f};
-    AddMesh(MeshKind::Box, {0, -1.5f, 5}, {1, 0, 0, 1});  // near, below the centre
+    AddMesh(MeshKind::Box, {0, -1.5f, 5}, {1, 0, 0, 1});             // near, below the centre
     AddMesh(MeshKind::Box, {0, 0, 100}, {1, 0, 0, 1}, {30, 30, 1});  // far, behind the centre
     const RgbaImage image = Render();
     int nearX = 0, nearY = 0;
@@ -472,7 +475,8 @@ TEST_F(GlRendererTest, TheInterfaceDrawsRoundedShapesSpritesTextAndClipsInOneCal
     const Rgb background = ToRgb(frame.camera.background);
     EXPECT_TRUE(IsRedish(UiPixel(image, 200, 200))) << UiPixel(image, 200, 200);
     EXPECT_TRUE(IsRedish(UiPixel(image, 102, 200))) << "the straight edge";
-    EXPECT_TRUE(IsNear(UiPixel(image, 104, 104), background, 2)) << "the rounded corner is cut: " << UiPixel(image, 104, 104);
+    EXPECT_TRUE(IsNear(UiPixel(image, 104, 104), background, 2))
+        << "the rounded corner is cut: " << UiPixel(image, 104, 104);
     const Rgb left = UiPixel(image, 360, 650);
     const Rgb right = UiPixel(image, 480, 650);
     EXPECT_TRUE(left.g > 180 && left.b < 40) << left;
@@ -557,8 +561,9 @@ TEST_F(GlRendererTest, SpritesKeepTheirPicturesAsTheirPageGrows) {
         picture.height = SpriteAtlas::maxSide * 3 / 4;
         const Rgb colour{40 + 15 * i, 230 - 12 * i, i % 2 == 0 ? 30 : 200};
         for (int p = 0; p < picture.width * picture.height; ++p) {
-            picture.pixels.insert(picture.pixels.end(), {static_cast<std::uint8_t>(colour.r), static_cast<std::uint8_t>(colour.g),
-                                                         static_cast<std::uint8_t>(colour.b), 255});
+            picture.pixels.insert(picture.pixels.end(),
+                                  {static_cast<std::uint8_t>(colour.r), static_cast<std::uint8_t>(colour.g),
+                                   static_cast<std::uint8_t>(colour.b), 255});
         }
         paths.push_back(::testing::TempDir() + "grow-sprite-" + std::to_string(i) + ".png");
         colours.push_back(colour);

@@ -105,7 +105,7 @@ TEST_F(GlyphAtlasTest, NewGlyphsAreAddedOnDemandAndBadUtf8IsSurvived) {
     EXPECT_FALSE(atlas->IsChanged()) << "printable ASCII is there from the start";
     EXPECT_EQ(atlas->Layout("Жé").quads.size(), 2u);
     EXPECT_TRUE(atlas->IsChanged());
-    const std::string broken = std::string("A") + "\xC3" + "\xFF" + "\xE2\x82" ;
+    const std::string broken = std::string("A") + "\xC3" + "\xFF" + "\xE2\x82";
     EXPECT_GE(atlas->Layout(broken).quads.size(), 1u);
 }
 
@@ -118,7 +118,7 @@ TEST_F(GlyphAtlasTest, BlocksBreakAtSpacesWithinTheWidthAndZeroWidthCharactersTa
     const float firstThree = atlas->LayoutBlock("Drag up and", 0.0f).lines[0].width;
     struct Case {
         const char* text;
-        float maxWidth;  // pixels; 0 for no wrapping
+        float maxWidth;                         // pixels; 0 for no wrapping
         std::vector<std::size_t> quadsPerLine;  // empty: more than one line, not counted
     };
     const Case cases[] = {
@@ -126,7 +126,7 @@ TEST_F(GlyphAtlasTest, BlocksBreakAtSpacesWithinTheWidthAndZeroWidthCharactersTa
         {"Drag up and release", firstThree + 0.5f, {9, 7}},  // "Drag up and" / "release"
         {"Drag up and release", firstThree - 0.5f, {}},      // "and" goes down too
         {"Drag\nup", 0.0f, {4, 2}},
-        {"Supercalifragilistic", full * 0.25f, {}},         // broken inside the word
+        {"Supercalifragilistic", full * 0.25f, {}},  // broken inside the word
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

@@ -49,8 +49,12 @@ TEST_P(MeshBuilderTest, MeshHasItsSizeUnitNormalsAndOutwardWinding) {
             EXPECT_GE(Dot(v.normal, v.position), 0.0f) << "normal points inwards at " << v.position;
         }
     }
-    for (const auto& [got, want] : {std::pair{high.x, c.halfExtent.x}, {high.y, c.halfExtent.y}, {high.z, c.halfExtent.z},
-                                    {-low.x, c.halfExtent.x}, {-low.y, c.halfExtent.y}, {-low.z, c.halfExtent.z}}) {
+    for (const auto& [got, want] : {std::pair{high.x, c.halfExtent.x},
+                                    {high.y, c.halfExtent.y},
+                                    {high.z, c.halfExtent.z},
+                                    {-low.x, c.halfExtent.x},
+                                    {-low.y, c.halfExtent.y},
+                                    {-low.z, c.halfExtent.z}}) {
         EXPECT_NEAR(got, want, 1e-4f);
     }
     ExpectOutwardWinding(mesh);

@@ -15,7 +15,8 @@ TEST(PngWriterTest, WrittenFileReadsBackTopRowFirst) {
     image.height = 2;
     for (int i = 0; i < 6; ++i) {
         const auto v = static_cast<std::uint8_t>(i * 40);
-        image.pixels.insert(image.pixels.end(), {v, static_cast<std::uint8_t>(255 - v), 7, static_cast<std::uint8_t>(100 + i)});
+        image.pixels.insert(image.pixels.end(),
+                            {v, static_cast<std::uint8_t>(255 - v), 7, static_cast<std::uint8_t>(100 + i)});
     }
     const std::string path = ::testing::TempDir() + "png-writer-test.png";
     std::string error;

@@ -54,16 +54,19 @@ inline bool IsNear(Rgb a, Rgb b, int tolerance) {
 }
 
 inline Rgb ToRgb(ColorRgba c) {
-    return {static_cast<int>(c.r * 255.0f + 0.5f), static_cast<int>(c.g * 255.0f + 0.5f), static_cast<int>(c.b * 255.0f + 0.5f)};
+    return {static_cast<int>(c.r * 255.0f + 0.5f), static_cast<int>(c.g * 255.0f + 0.5f),
+            static_cast<int>(c.b * 255.0f + 0.5f)};
 }
 
-inline std::ostream& operator<<(std::ostream& out, Rgb c) { return out << "rgb(" << c.r << ", " << c.g << ", " << c.b << ")"; }
+inline std::ostream& operator<<(std::ostream& out, Rgb c) {
+    return out << "rgb(" << c.r << ", " << c.g << ", " << c.b << ")";
+}
 
 /// Where a world point lands in the image (column, row from the top) for `camera`.
 inline void ProjectToPixel(const RenderCamera& camera, Vec3 world, int& x, int& y) {
-    const Mat4 viewProjection =
-        Mat4::Perspective(camera.fieldOfViewY, static_cast<float>(frameWidth) / frameHeight, camera.nearPlane, camera.farPlane) *
-        Mat4::View(camera.position, camera.rotation);
+    const Mat4 viewProjection = Mat4::Perspective(camera.fieldOfViewY, static_cast<float>(frameWidth) / frameHeight,
+                                                  camera.nearPlane, camera.farPlane) *
+                                Mat4::View(camera.position, camera.rotation);
     const Vec3 ndc = viewProjection.TransformPoint(world);
     x = static_cast<int>((ndc.x * 0.5f + 0.5f) * frameWidth);
     y = static_cast<int>((0.5f - ndc.y * 0.5f) * frameHeight);

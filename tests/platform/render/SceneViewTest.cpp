@@ -152,8 +152,8 @@ TEST_F(SceneViewTest, UnderAGradientTheFogIsTheBackdropAtTheHorizonsRow) {
     object.AddComponent<GradientBackground>().SetKeys({{{1, 0, 0, 1}, 0}, {{0, 1, 0, 1}, 1}}, {{1, 0}, {0, 1}});
     struct Case {
         const char* what;
-        float pitch;     // degrees down
-        float fromTop;   // the horizon's row, 0 at the top edge
+        float pitch;    // degrees down
+        float fromTop;  // the horizon's row, 0 at the top edge
     };
     const Case cases[] = {
         {"looking level: the middle row", 0.0f, 0.5f},
@@ -320,7 +320,7 @@ TEST_F(SceneViewTest, ANameNearTheViewsEdgeMovesInAlongTheViewAndKeepsItsWidthLi
     cameraObject.AddComponent<Camera>().fieldOfView = 60;
     struct Case {
         const char* what;
-        float x;          // where the name stands
+        float x;  // where the name stands
         bool isMovedIn;
     } cases[] = {
         {"in the middle: where it stands", 0.5f, false},

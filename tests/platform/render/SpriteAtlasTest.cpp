@@ -31,11 +31,10 @@ TEST(SpriteAtlasTest, LargePicturesKeepTheirPixelsSmallerOnesShareAPage) {
         int width, height;
         int storedWidth;  // pixels on the page
     } cases[] = {
-        {"icon.png", 64, 64, 64},
-        {"flag.png", 320, 240, 192},     // scaled to the small side
-        {"border.png", 512, 256, 192},   // at the large bound: still shared
-        {"wheel.png", 768, 768, 768},    // drawn large: kept whole
-        {"huge.png", 2048, 1024, 1018},  // at most a page, less its border
+        {"icon.png", 64, 64, 64},       {"flag.png", 320, 240, 192},  // scaled to the small side
+        {"border.png", 512, 256, 192},                                // at the large bound: still shared
+        {"wheel.png", 768, 768, 768},                                 // drawn large: kept whole
+        {"huge.png", 2048, 1024, 1018},                               // at most a page, less its border
     };
     SpriteAtlas atlas;
     for (const Case& c : cases) {

@@ -54,7 +54,8 @@ protected:
         Rect box{{1e9f, 1e9f}, {-1e9f, -1e9f}};
         for (const UiVertex& v : builder.Vertices()) {
             if (static_cast<int>(v.mode) == static_cast<int>(mode)) {
-                box = {{std::min(box.min.x, v.x), std::min(box.min.y, v.y)}, {std::max(box.max.x, v.x), std::max(box.max.y, v.y)}};
+                box = {{std::min(box.min.x, v.x), std::min(box.min.y, v.y)},
+                       {std::max(box.max.x, v.x), std::max(box.max.y, v.y)}};
             }
         }
         return box;
@@ -131,8 +132,10 @@ TEST_F(UiBatchBuilderTest, TextSitsInItsRectangleAsAligned) {
         TextAlign align;
         TextVerticalAlign vertical;
     };
-    const Case cases[] = {{TextAlign::Left, TextVerticalAlign::Top},     {TextAlign::Center, TextVerticalAlign::Middle},
-                          {TextAlign::Right, TextVerticalAlign::Bottom}, {TextAlign::Left, TextVerticalAlign::Bottom}};
+    const Case cases[] = {{TextAlign::Left, TextVerticalAlign::Top},
+                          {TextAlign::Center, TextVerticalAlign::Middle},
+                          {TextAlign::Right, TextVerticalAlign::Bottom},
+                          {TextAlign::Left, TextVerticalAlign::Bottom}};
     for (const Case& c : cases) {
         RenderUiItem item = Text(rect, "HELLO", c.align, 1);
         item.verticalAlign = c.vertical;
@@ -144,14 +147,26 @@ TEST_F(UiBatchBuilderTest, TextSitsInItsRectangleAsAligned) {
         EXPECT_GE(ink.min.y, rect.min.y);
         EXPECT_LE(ink.max.y, rect.max.y);
         switch (c.align) {
-            case TextAlign::Left: EXPECT_NEAR(ink.min.x, rect.min.x, 6.0f); break;
-            case TextAlign::Center: EXPECT_NEAR(ink.min.x + ink.max.x, rect.min.x + rect.max.x, 4.0f); break;
-            case TextAlign::Right: EXPECT_NEAR(ink.max.x, rect.max.x, 6.0f); break;
+            case TextAlign::Left:
+                EXPECT_NEAR(ink.min.x, rect.min.x, 6.0f);
+                break;
+            case TextAlign::Center:
+                EXPECT_NEAR(ink.min.x + ink.max.x, rect.min.x + rect.max.x, 4.0f);
+                break;
+            case TextAlign::Right:
+                EXPECT_NEAR(ink.max.x, rect.max.x, 6.0f);
+                break;
         }
         switch (c.vertical) {
-            case TextVerticalAlign::Top: EXPECT_GT(ink.max.y, rect.max.y - 20.0f); break;
-            case TextVerticalAlign::Middle: EXPECT_NEAR(ink.min.y + ink.max.y, rect.min.y + rect.max.y, 4.0f); break;
-            case TextVerticalAlign::Bottom: EXPECT_LT(ink.min.y, rect.min.y + 20.0f); break;
+            case TextVerticalAlign::Top:
+                EXPECT_GT(ink.max.y, rect.max.y - 20.0f);
+                break;
+            case TextVerticalAlign::Middle:
+                EXPECT_NEAR(ink.min.y + ink.max.y, rect.min.y + rect.max.y, 4.0f);
+                break;
+            case TextVerticalAlign::Bottom:
+                EXPECT_LT(ink.min.y, rect.min.y + 20.0f);
+                break;
         }
     }
 

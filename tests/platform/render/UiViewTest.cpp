@@ -35,7 +35,9 @@ protected:
         return object;
     }
     TextLabel& Label(SceneObject& parent, const char* text) {
-        auto& label = Widget("Label", {parent.GetComponent<RectTransform>()->sizeDelta.x / 2, parent.GetComponent<RectTransform>()->sizeDelta.y / 2},
+        auto& label = Widget("Label",
+                             {parent.GetComponent<RectTransform>()->sizeDelta.x / 2,
+                              parent.GetComponent<RectTransform>()->sizeDelta.y / 2},
                              parent.GetComponent<RectTransform>()->sizeDelta, &parent)
                           .AddComponent<TextLabel>();
         label.text = text;

@@ -137,8 +137,8 @@ struct DamagedStoreCase {
 
 TEST(SqliteStoreRecoveryTest, EveryValueThatReadsBackWholeIsCarriedOverToTheFreshStore) {
     const DamagedStoreCase cases[] = {
-        {"one byte cut off the end",
-         [](const fs::path& file) { fs::resize_file(file, fs::file_size(file) - 1); }, 199, false},
+        {"one byte cut off the end", [](const fs::path& file) { fs::resize_file(file, fs::file_size(file) - 1); }, 199,
+         false},
         {"a bad last page",
          [](const fs::path& file) {
              std::string bytes = ReadBytes(file);
@@ -146,8 +146,7 @@ TEST(SqliteStoreRecoveryTest, EveryValueThatReadsBackWholeIsCarriedOverToTheFres
              WriteBytes(file, bytes);
          },
          190, true},
-        {"half the file cut off", [](const fs::path& file) { fs::resize_file(file, fs::file_size(file) / 2); }, 15,
-         true},
+        {"half the file cut off", [](const fs::path& file) { fs::resize_file(file, fs::file_size(file) / 2); }, 15, true},
         {"a damaged page in the middle",
          [](const fs::path& file) {
              std::string bytes = ReadBytes(file);
@@ -183,10 +182,10 @@ TEST(SqliteStoreRecoveryTest, EveryValueThatReadsBackWholeIsCarriedOverToTheFres
         EXPECT_EQ(store->Entries().size(), kept) << "nothing else reached the fresh store";
         EXPECT_TRUE(Contains(opened.warning, std::to_string(kept) + " values read back whole and were carried over"))
             << opened.warning;
-        EXPECT_EQ(Contains(opened.warning, "Part of the file could not be read"), damagedCase.isPartLost)
-            << opened.warning;
+        EXPECT_EQ(Contains(opened.warning, "Part of the file could not be read"), damagedCase.isPartLost) << opened.warning;
         if (kept < 200 && !damagedCase.isPartLost) {
-            EXPECT_TRUE(Contains(opened.warning, std::to_string(200 - kept) + (kept == 199 ? " value" : " values") + " that did not read back whole"))
+            EXPECT_TRUE(Contains(opened.warning, std::to_string(200 - kept) + (kept == 199 ? " value" : " values") +
+                                                     " that did not read back whole"))
                 << opened.warning;
         }
         EXPECT_EQ(AsideFiles(dir.path), std::vector<fs::path>{opened.keptAsideFile});
@@ -391,8 +390,9 @@ TEST(SqliteStoreRecoveryTest, AStoreHeldByAnotherProgramIsAnErrorAndLeftAlone) {
     SqliteStore::Open(file).store->SetInt("Coins", 9);
     sqlite3* holder = nullptr;
     ASSERT_EQ(sqlite3_open(file.c_str(), &holder), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(holder, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; "
-                                   "UPDATE kv SET int_value = 10 WHERE key = 'Coins'; COMMIT;",
+    ASSERT_EQ(sqlite3_exec(holder,
+                           "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; "
+                           "UPDATE kv SET int_value = 10 WHERE key = 'Coins'; COMMIT;",
                            nullptr, nullptr, nullptr),
               SQLITE_OK);
 

@@ -52,8 +52,7 @@ TEST_F(StorePathTest, EnvironmentPicksTheFile) {
         {"XDG_DATA_HOME", std::nullopt, "/data", "/home/ada", "/data/tosstide/store.sqlite3"},
         {"empty TOSSTIDE_STORE is ignored", "", "/data", "/home/ada", "/data/tosstide/store.sqlite3"},
         {"HOME", std::nullopt, std::nullopt, "/home/ada", "/home/ada/.local/share/tosstide/store.sqlite3"},
-        {"empty XDG_DATA_HOME is ignored", std::nullopt, "", "/home/ada",
-         "/home/ada/.local/share/tosstide/store.sqlite3"},
+        {"empty XDG_DATA_HOME is ignored", std::nullopt, "", "/home/ada", "/home/ada/.local/share/tosstide/store.sqlite3"},
         {"relative XDG_DATA_HOME is ignored", std::nullopt, "data", "/home/ada",
          "/home/ada/.local/share/tosstide/store.sqlite3"},
     };

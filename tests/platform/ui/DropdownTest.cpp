@@ -16,7 +16,8 @@ protected:
         SceneObject& object = Widget("Flags", {540, 1100}, {700, 140});
         dropdown = &object.AddComponent<Dropdown>();
         for (int i = 0; i < 20; ++i) {
-            dropdown->options.push_back({"Country " + std::to_string(i), AssetPath{"f.png", "/flags/" + std::to_string(i) + ".png"}});
+            dropdown->options.push_back(
+                {"Country " + std::to_string(i), AssetPath{"f.png", "/flags/" + std::to_string(i) + ".png"}});
         }
         dropdown->itemHeight = 100.0f;
         dropdown->listHeight = 500.0f;

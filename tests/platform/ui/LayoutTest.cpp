@@ -90,7 +90,10 @@ TEST(LayoutPasses, ALandscapeHeightFillsALandscapeScreensHeightAndWidthAndLeaves
         {"landscape: 1200 units high, the whole width", {1280, 720, {}}, 0.6f, {1280.0f / 0.6f, 1200}, {0, 0}},
         {"landscape with a notch at the left", {1920, 1080, {90, 0, 0, 0}}, 0.9f, {1830.0f / 0.9f, 1200}, {90, 0}},
         {"portrait: the reference column as before", {540, 960, {}}, 0.5f, {1080, 1920}, {0, 0}},
-        {"a square screen counts as portrait", {1000, 1000, {}}, 1000.0f / 1920.0f, {1080, 1920},
+        {"a square screen counts as portrait",
+         {1000, 1000, {}},
+         1000.0f / 1920.0f,
+         {1080, 1920},
          {(1000.0f - 1080.0f * 1000.0f / 1920.0f) / 2.0f, 0}},
     };
     for (const Case& c : cases) {
@@ -147,33 +150,50 @@ TEST(LayoutPasses, AKeptPlanFollowsTheHierarchyAndTheFieldsAsTheyAreNow) {
     EXPECT_EQ(&last[0].canvas->Object(), &popup);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Screens, LayoutTest,
-    ::testing::Values(
-        // Half the reference: everything at half size.
-        LayoutCase{"540x960", {540, 960, {}}, {{20, 890}, {170, 940}}, {{120, 290}, {420, 370}}, {{20, 20}, {520, 940}},
-                   {{410, 30}, {510, 80}}},
-        LayoutCase{"1080x1920", {1080, 1920, {}}, {{40, 1780}, {340, 1880}}, {{240, 580}, {840, 740}},
-                   {{40, 40}, {1040, 1880}}, {{820, 60}, {1020, 160}}},
-        // Landscape: the portrait layout at the window's height, centred, the view on both sides.
-        LayoutCase{"1280x720", {1280, 720, {}}, {{452.5f, 667.5f}, {565, 705}}, {{527.5f, 217.5f}, {752.5f, 277.5f}},
-                   {{452.5f, 15}, {827.5f, 705}}, {{745, 22.5f}, {820, 60}}},
-        // A phone narrower than 9:16: the height still fills, the canvas is narrower and
-        // stretched widgets follow.
-        LayoutCase{"1080x2340", {1080, 2340, {}}, {{48.75f, 2169.375f}, {414.375f, 2291.25f}},
-                   {{174.375f, 706.875f}, {905.625f, 901.875f}}, {{48.75f, 48.75f}, {1031.25f, 2291.25f}},
-                   {{763.125f, 73.125f}, {1006.875f, 195}}},
-        // A notch and a home bar: the canvas fits between them; the backdrop still covers all.
-        LayoutCase{"1080x2340 inset", {1080, 2340, {0, 0, 100, 60}}, {{45.417f, 2081.042f}, {386.042f, 2194.583f}},
-                   {{199.375f, 718.542f}, {880.625f, 900.208f}}, {{45.417f, 105.417f}, {1034.583f, 2194.583f}},
-                   {{784.792f, 128.125f}, {1011.875f, 241.667f}}}),
-    [](const auto& info) {
-        std::string name = info.param.what;
-        for (char& ch : name) {
-            ch = std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
-        }
-        return name;
-    });
+INSTANTIATE_TEST_SUITE_P(Screens, LayoutTest,
+                         ::testing::Values(
+                             // Half the reference: everything at half size.
+                             LayoutCase{"540x960",
+                                        {540, 960, {}},
+                                        {{20, 890}, {170, 940}},
+                                        {{120, 290}, {420, 370}},
+                                        {{20, 20}, {520, 940}},
+                                        {{410, 30}, {510, 80}}},
+                             LayoutCase{"1080x1920",
+                                        {1080, 1920, {}},
+                                        {{40, 1780}, {340, 1880}},
+                                        {{240, 580}, {840, 740}},
+                                        {{40, 40}, {1040, 1880}},
+                                        {{820, 60}, {1020, 160}}},
+                             // Landscape: the portrait layout at the window's height, centred, the view on both sides.
+                             LayoutCase{"1280x720",
+                                        {1280, 720, {}},
+                                        {{452.5f, 667.5f}, {565, 705}},
+                                        {{527.5f, 217.5f}, {752.5f, 277.5f}},
+                                        {{452.5f, 15}, {827.5f, 705}},
+                                        {{745, 22.5f}, {820, 60}}},
+                             // A phone narrower than 9:16: the height still fills, the canvas is narrower and
+                             // stretched widgets follow.
+                             LayoutCase{"1080x2340",
+                                        {1080, 2340, {}},
+                                        {{48.75f, 2169.375f}, {414.375f, 2291.25f}},
+                                        {{174.375f, 706.875f}, {905.625f, 901.875f}},
+                                        {{48.75f, 48.75f}, {1031.25f, 2291.25f}},
+                                        {{763.125f, 73.125f}, {1006.875f, 195}}},
+                             // A notch and a home bar: the canvas fits between them; the backdrop still covers all.
+                             LayoutCase{"1080x2340 inset",
+                                        {1080, 2340, {0, 0, 100, 60}},
+                                        {{45.417f, 2081.042f}, {386.042f, 2194.583f}},
+                                        {{199.375f, 718.542f}, {880.625f, 900.208f}},
+                                        {{45.417f, 105.417f}, {1034.583f, 2194.583f}},
+                                        {{784.792f, 128.125f}, {1011.875f, 241.667f}}}),
+                         [](const auto& info) {
+                             std::string name = info.param.what;
+                             for (char& ch : name) {
+                                 ch = std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
+                             }
+                             return name;
+                         });
 
 }  // namespace
 }  // namespace tt::test

@@ -31,7 +31,10 @@ public:
 
 class UiFixture : public ::testing::Test {
 protected:
-    UiFixture() { canvas = &scene.CreateObject("UI"); canvas->AddComponent<Canvas>(); }
+    UiFixture() {
+        canvas = &scene.CreateObject("UI");
+        canvas->AddComponent<Canvas>();
+    }
 
     /// A widget centred at `centre` (reference pixels from the canvas's bottom-left) of `size`.
     SceneObject& Widget(const char* name, Vec2 centre, Vec2 size, SceneObject* parent = nullptr) {

@@ -23,8 +23,7 @@ TEST_F(UiOperationTest, TheRegisteredTypesOfferTheirOperationsByTypeAndName) {
 }
 
 TEST_F(UiOperationTest, ANameResolvesToTheOneOfferedOperationItMeans) {
-    const std::vector<std::string> offered = {"Recorder.Hit", "Recorder.HitBy", "Popup.Open", "Popup.Close",
-                                              "Door.Close"};
+    const std::vector<std::string> offered = {"Recorder.Hit", "Recorder.HitBy", "Popup.Open", "Popup.Close", "Door.Close"};
     struct Case {
         const char* name;
         const char* resolved;  // "" when refused
@@ -32,14 +31,14 @@ TEST_F(UiOperationTest, ANameResolvesToTheOneOfferedOperationItMeans) {
     };
     const Case cases[] = {
         {"Recorder.Hit", "Recorder.Hit", ""},
-        {"Hit", "Recorder.Hit", ""},                  // a bare name one type offers
-        {"HitBy", "Recorder.HitBy", ""},              // not taken for a prefix of another
+        {"Hit", "Recorder.Hit", ""},      // a bare name one type offers
+        {"HitBy", "Recorder.HitBy", ""},  // not taken for a prefix of another
         {"Open", "Popup.Open", ""},
         {"Close", "", "\"Close\" is offered by more than one type: name one of Popup.Close, Door.Close"},
         {"Door.Close", "Door.Close", ""},
         {"Recorder.Miss", "", "unknown operation \"Recorder.Miss\" (known: Recorder.Hit, Recorder.HitBy, Popup.Open"},
         {"Miss", "", "unknown operation \"Miss\" (known: Recorder.Hit,"},
-        {"it", "", "unknown operation \"it\""},       // the tail of a name is no name
+        {"it", "", "unknown operation \"it\""},  // the tail of a name is no name
         {"", "", "unknown operation \"\""},
     };
     for (const Case& c : cases) {
