@@ -62,9 +62,9 @@ TEST(Validate, RefusesWhatStartUpOrPlayWouldTripOver) {
          [](json& level) { StripComponents(level, "PlayerController"); },
          "content/levels/01.json: /components/0/playerCharsParent: the character \"Character0\" (child 0) needs a "
          "PlayerController"},
-        {"a level's field of view past what a camera can show", "levels/02.json",
+        {"a level's field of view past what a camera can show", "levels/01.json",
          [](json& level) { level["components"][0]["cameraFieldOfView"] = 179.0; },
-         "content/levels/02.json: /components/0/cameraFieldOfView: must be 0 (the scene's own) or 10 to 120 degrees"},
+         "content/levels/01.json: /components/0/cameraFieldOfView: must be 0 (the scene's own) or 10 to 120 degrees"},
         {"a zero scale", "templates/ball.json", scale(0.0), "content/templates/ball.json: /scale/0: a scale must be"},
         {"a denormal scale", "templates/ball.json", scale(1e-40), "content/templates/ball.json: /scale/0: a scale"},
         {"a huge scale", "templates/ball.json", scale(3e38), "content/templates/ball.json: /scale/0: a scale"},
@@ -95,11 +95,11 @@ TEST(Validate, ABrokenLevelIsRefusedWhereItIsPlayed) {
     const BreakCase cases[] = {
         {"a level without its LevelController", "levels/03.json",
          [](json& level) { StripComponents(level, "LevelController"); },
-         "content/scenes/MainLevel.json: /objects/8/components/1/levels/2: the level template \"levels/03\" needs a "
+         "content/scenes/MainLevel.json: /objects/9/components/1/levels/2: the level template \"levels/03\" needs a "
          "LevelController"},
         {"a level with an unknown component", "levels/03.json",
          [](json& level) { level["components"][0]["type"] = "NoSuchComponent"; },
-         "content/scenes/MainLevel.json: /objects/8/components/1/levels/2: template \"levels/03\" has faults"},
+         "content/scenes/MainLevel.json: /objects/9/components/1/levels/2: template \"levels/03\" has faults"},
     };
     for (const BreakCase& c : cases) {
         SCOPED_TRACE(c.name);
