@@ -18,6 +18,7 @@
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Fields.h"
 #include "platform/store/MemoryStore.h"
+#include "platform/ui/UiOperation.h"
 
 namespace tt::fuzz {
 namespace {
@@ -146,7 +147,11 @@ int Main(int argc, char** argv) {
                                         "option", "events",  "frameTimes", "level", "seed",   "screen",
                                         "solo",   "noStart", "frames",     "store", "content"};
     std::set<std::string> scriptNames = {"press", "move", "release", "tap", "text", "key", "call"};
-    scriptNames.insert(ScriptCalls().begin(), ScriptCalls().end());
+    // What a script's "call" may name: "Type.Operation", or the operation alone.
+    for (const std::string& operation : OfferedOperations(registry)) {
+        scriptNames.insert(operation);
+        scriptNames.insert(operation.substr(operation.find('.') + 1));
+    }
     scriptNames.insert(ScriptKeys().begin(), ScriptKeys().end());
     MemoryStore store;
     for (const auto& [key, value] : SnapshotGameKeys(store)) {

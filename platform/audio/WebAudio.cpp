@@ -6,71 +6,67 @@
 
 #include <vector>
 
+
 namespace tt {
 
 namespace {
 
 // AL is emscripten's OpenAL state; each of its contexts has a Web Audio context.
+// The page's JavaScript in these macros is not C++, and a formatter would split its
+// operators: the layout from here on is kept as written.
+// clang-format off
 EM_JS(void, ListenForAudioUnlock, (), {
-    const resume = () = > {
+    const resume = () => {
         Module.hasAudioGesture = true;
-        if (typeof AL == = 'undefined' || !AL.contexts)
-            return;
+        if (typeof AL === 'undefined' || !AL.contexts) return;
         for (const id in AL.contexts) {
             const context = AL.contexts[id];
-            if (context&& context.audioCtx&& context.audioCtx.state == = 'suspended' && !Module.isAudioHeld) {
+            if (context && context.audioCtx && context.audioCtx.state === 'suspended' && !Module.isAudioHeld) {
                 context.audioCtx.resume();
             }
         }
     };
-    for (const type of['touchend', 'pointerup', 'mouseup', 'keydown']) {
+    for (const type of ['touchend', 'pointerup', 'mouseup', 'keydown']) {
         window.addEventListener(type, resume, true);
     }
     // A hidden tab draws no frames, so the game hears of it only on return: sound stops at once here.
-    document.addEventListener(
-        'visibilitychange', () = > {
-            if (typeof AL == = 'undefined' || !AL.contexts)
-                return;
-            for (const id in AL.contexts) {
-                const context = AL.contexts[id];
-                if (!context || !context.audioCtx)
-                    continue;
-                if (document.hidden) {
-                    context.audioCtx.suspend();
-                } else if (!Module.isAudioHeld && Module.hasGesture()) {
-                    context.audioCtx.resume().catch(() = > {});
-                }
-            }
-        });
-    // Before the first gesture a resume is refused, and the browser warns of each try.
-    Module.hasGesture = () =
-        > (navigator.userActivation ? navigator.userActivation.hasBeenActive : !!Module.hasAudioGesture);
-    // What the page reports for tests and the loading screen: "running" once sound can be heard.
-    Module.audioState = () = > {
+    document.addEventListener('visibilitychange', () => {
+        if (typeof AL === 'undefined' || !AL.contexts) return;
         for (const id in AL.contexts) {
             const context = AL.contexts[id];
-            if (context && context.audioCtx)
-                return context.audioCtx.state;
+            if (!context || !context.audioCtx) continue;
+            if (document.hidden) {
+                context.audioCtx.suspend();
+            } else if (!Module.isAudioHeld && Module.hasGesture()) {
+                context.audioCtx.resume().catch(() => {});
+            }
+        }
+    });
+    // Before the first gesture a resume is refused, and the browser warns of each try.
+    Module.hasGesture = () => (navigator.userActivation ? navigator.userActivation.hasBeenActive : !!Module.hasAudioGesture);
+    // What the page reports for tests and the loading screen: "running" once sound can be heard.
+    Module.audioState = () => {
+        for (const id in AL.contexts) {
+            const context = AL.contexts[id];
+            if (context && context.audioCtx) return context.audioCtx.state;
         }
         return 'none';  // no context before the first gesture
     };
 });
 
 // The page has had a gesture (a touchend, a click, a key): an audio context may start.
-EM_JS(int, HasAudioGesture, (),
-      { return (navigator.userActivation ? navigator.userActivation.hasBeenActive : Module.hasAudioGesture) ? 1 : 0; });
+EM_JS(int, HasAudioGesture, (), {
+    return (navigator.userActivation ? navigator.userActivation.hasBeenActive : Module.hasAudioGesture) ? 1 : 0;
+});
 
 EM_JS(void, HoldAudio, (int isHeld), {
     Module.isAudioHeld = !!isHeld;
     for (const id in AL.contexts) {
         const context = AL.contexts[id];
-        if (!context || !context.audioCtx)
-            continue;
-        if (isHeld&& context.audioCtx.state == = 'running')
-            context.audioCtx.suspend();
+        if (!context || !context.audioCtx) continue;
+        if (isHeld && context.audioCtx.state === 'running') context.audioCtx.suspend();
         // Resuming is only allowed after a gesture; a refusal leaves it to the next touch.
-        if (!isHeld&& context.audioCtx.state == = 'suspended' && Module.hasGesture())
-            context.audioCtx.resume().catch(() = > {});
+        if (!isHeld && context.audioCtx.state === 'suspended' && Module.hasGesture()) context.audioCtx.resume().catch(() => {});
     }
 });
 
@@ -92,40 +88,33 @@ public:
     void SetClip(const AudioClip* clip_) override {
         clip = clip_;
         isPlayWanted = false;
-        if (voice)
-            voice->SetClip(clip);
+        if (voice) voice->SetClip(clip);
     }
     void SetGain(float gain_) override {
         gain = gain_;
-        if (voice)
-            voice->SetGain(gain);
+        if (voice) voice->SetGain(gain);
     }
     void SetPitch(float pitch_) override {
         pitch = pitch_;
-        if (voice)
-            voice->SetPitch(pitch);
+        if (voice) voice->SetPitch(pitch);
     }
     void SetLooping(bool isLooping_) override {
         isLooping = isLooping_;
-        if (voice)
-            voice->SetLooping(isLooping);
+        if (voice) voice->SetLooping(isLooping);
     }
     void SetPlace(bool isPlaced_, Vec3 fromListener_, float referenceDistance_) override {
         isPlaced = isPlaced_;
         fromListener = fromListener_;
         referenceDistance = referenceDistance_;
-        if (voice)
-            voice->SetPlace(isPlaced, fromListener, referenceDistance);
+        if (voice) voice->SetPlace(isPlaced, fromListener, referenceDistance);
     }
     void Play() override {
         isPlayWanted = true;
-        if (voice)
-            voice->Play();
+        if (voice) voice->Play();
     }
     void Stop() override {
         isPlayWanted = false;
-        if (voice)
-            voice->Stop();
+        if (voice) voice->Stop();
     }
     bool IsPlaying() const override { return voice ? voice->IsPlaying() : isPlayWanted && isLooping; }
 
@@ -223,3 +212,4 @@ void WebAudio::OnClipLoaded(const AudioClip& clip) {
 }
 
 }  // namespace tt
+// clang-format on

@@ -6,6 +6,9 @@ namespace tt {
 
 namespace {
 
+// The page's JavaScript in these macros is not C++, and a formatter would split its
+// operators: the layout from here on is kept as written.
+// clang-format off
 EM_JS(int, PageQueryLength, (), {
     Module.pageQuery = window.location.search.slice(1);
     return lengthBytesUTF8(Module.pageQuery) + 1;
@@ -45,3 +48,4 @@ double PageNowMs() { return emscripten_get_now(); }
 void RunPageFrames(void (*frame)(void*)) { emscripten_set_main_loop_arg(frame, nullptr, 0, 0); }
 
 }  // namespace tt
+// clang-format on

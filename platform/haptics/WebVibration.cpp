@@ -8,7 +8,10 @@ namespace tt {
 
 namespace {
 
-EM_JS(int, HasVibration, (), { return typeof navigator != = 'undefined' && typeof navigator.vibrate == = 'function'; });
+// The page's JavaScript in these macros is not C++, and a formatter would split its
+// operators: the layout from here on is kept as written.
+// clang-format off
+EM_JS(int, HasVibration, (), { return typeof navigator !== 'undefined' && typeof navigator.vibrate === 'function'; });
 
 EM_JS(void, Vibrate, (const int* pattern, int count), {
     const steps = [];
@@ -40,3 +43,4 @@ void WebVibration::Play(HapticPreset preset) {
 }
 
 }  // namespace tt
+// clang-format on

@@ -66,7 +66,7 @@ EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* event, void* data) {
     WebInput::Raw raw;
     raw.x = static_cast<double>(event->targetX);
     raw.y = static_cast<double>(event->targetY);
-    raw.kind = type == EMSCRIPTEN_EVENT_MOUSEDOWN ? WebInput::Kind::Down
+    raw.kind = type == EMSCRIPTEN_EVENT_MOUSEDOWN  ? WebInput::Kind::Down
                : type == EMSCRIPTEN_EVENT_MOUSEUP ? WebInput::Kind::Up
                                                   : WebInput::Kind::Move;
     if (raw.kind == WebInput::Kind::Move && !input.IsHeldByMouse()) {
@@ -101,6 +101,9 @@ EM_BOOL OnWheel(int, const EmscriptenWheelEvent* event, void* data) {
 // value (keys, a keyboard's compositions, autocorrect, deletions without key events) goes to
 // Module.textEdits as [kind, text] pairs: the characters after the part that stayed are taken
 // back and the new ones typed. The game's InputField only appends and takes from the end.
+// The page's JavaScript in these macros is not C++, and a formatter would split its
+// operators: the layout from here on is kept as written.
+// clang-format off
 EM_JS(void, ShowTextField, (double left, double top, double width, double height), {
     let field = Module.textField;
     if (!field) {
@@ -114,37 +117,23 @@ EM_JS(void, ShowTextField, (double left, double top, double width, double height
         Module.textEdits = [];
         Module.textFieldValue = "";
         Module.isComposing = false;
-        field.addEventListener(
-            'compositionstart', () = > { Module.isComposing = true; });
-        field.addEventListener(
-            'compositionend', () = > { Module.isComposing = false; });
-        field.addEventListener(
-            'input', () = > {
-                const was = Array.from(Module.textFieldValue);
-                const now = Array.from(field.value);
-                let kept = 0;
-                while (kept < was.length && kept < now.length && was[kept] == = now[kept])
-                    kept++;
-                for (let i = kept; i < was.length; i++)
-                    Module.textEdits.push([ 'backspace', "" ]);
-                if (kept < now.length)
-                    Module.textEdits.push([ 'insert', now.slice(kept).join("") ]);
-                Module.textFieldValue = field.value;
-            });
-        field.addEventListener(
-            'beforeinput', (e) = > {
-                if (e.inputType == = 'insertLineBreak') {
-                    e.preventDefault();
-                    Module.textEdits.push([ 'submit', "" ]);
-                }
-            });
-        field.addEventListener(
-            'keydown', (e) = > {
-                if (e.key == = 'Enter' && !e.repeat && !e.isComposing) {
-                    e.preventDefault();
-                    Module.textEdits.push([ 'submit', "" ]);
-                }
-            });
+        field.addEventListener('compositionstart', () => { Module.isComposing = true; });
+        field.addEventListener('compositionend', () => { Module.isComposing = false; });
+        field.addEventListener('input', () => {
+            const was = Array.from(Module.textFieldValue);
+            const now = Array.from(field.value);
+            let kept = 0;
+            while (kept < was.length && kept < now.length && was[kept] === now[kept]) kept++;
+            for (let i = kept; i < was.length; i++) Module.textEdits.push(['backspace', ""]);
+            if (kept < now.length) Module.textEdits.push(['insert', now.slice(kept).join("")]);
+            Module.textFieldValue = field.value;
+        });
+        field.addEventListener('beforeinput', (e) => {
+            if (e.inputType === 'insertLineBreak') { e.preventDefault(); Module.textEdits.push(['submit', ""]); }
+        });
+        field.addEventListener('keydown', (e) => {
+            if (e.key === 'Enter' && !e.repeat && !e.isComposing) { e.preventDefault(); Module.textEdits.push(['submit', ""]); }
+        });
         document.body.appendChild(field);
         Module.textField = field;
     }
@@ -152,26 +141,23 @@ EM_JS(void, ShowTextField, (double left, double top, double width, double height
     field.style.top = top + 'px';
     field.style.width = Math.max(1, width) + 'px';
     field.style.height = Math.max(1, height) + 'px';
-    if (document.activeElement != = field)
-        field.focus({preventScroll : true});
+    if (document.activeElement !== field) field.focus({preventScroll : true});
 });
 
 // The game's text may differ from the field's (a character limit, a name set by the game):
 // the field takes it, but never in the middle of a composition.
 EM_JS(void, FollowTextField, (const char* text), {
     const field = Module.textField;
-    if (!field || Module.isComposing)
-        return;
+    if (!field || Module.isComposing) return;
     const value = UTF8ToString(text);
-    if (value != = Module.textFieldValue || field.value != = value) {
+    if (value !== Module.textFieldValue || field.value !== value) {
         field.value = value;
         Module.textFieldValue = value;
     }
 });
 
 EM_JS(void, HideTextField, (), {
-    if (Module.textField)
-        Module.textField.blur();
+    if (Module.textField) Module.textField.blur();
 });
 
 EM_JS(int, TextEditsLength, (), {
@@ -320,3 +306,4 @@ void WebInput::PollEvents(InputEvents& events, PointerState& pointer) {
 }
 
 }  // namespace tt
+// clang-format on

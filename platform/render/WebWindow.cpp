@@ -19,6 +19,9 @@ constexpr const char* canvasTarget = "#canvas";
 
 // The page keeps Module.safeAreaCss ([left, top, right, bottom] in CSS pixels, from the CSS
 // env(safe-area-inset-*)) up to date; the canvas fills the page, so they are its edges too.
+// The page's JavaScript in these macros is not C++, and a formatter would split its
+// operators: the layout from here on is kept as written.
+// clang-format off
 EM_JS(double, SafeAreaCssEdge, (int edge), {
     var edges = Module.safeAreaCss;
     return edges && edges.length == 4 ? edges[edge] : 0;
@@ -26,8 +29,7 @@ EM_JS(double, SafeAreaCssEdge, (int edge), {
 
 // The page's notice over the blank canvas while the picture is gone.
 EM_JS(void, ShowContextLost, (int isLost), {
-    if (Module.showContextLost)
-        Module.showContextLost(!!isLost);
+    if (Module.showContextLost) Module.showContextLost(!!isLost);
 });
 
 }  // namespace
@@ -96,14 +98,13 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options, std::string
         ShowContextLost(1);
         return EM_TRUE;
     });
-    emscripten_set_webglcontextrestored_callback(canvasTarget, impl.get(), EM_TRUE,
-                                                 [](int, const void*, void* data) -> EM_BOOL {
-                                                     auto& impl = *static_cast<Impl*>(data);
-                                                     impl.isContextLost = false;
-                                                     impl.isContextRestored = true;
-                                                     ShowContextLost(0);
-                                                     return EM_TRUE;
-                                                 });
+    emscripten_set_webglcontextrestored_callback(canvasTarget, impl.get(), EM_TRUE, [](int, const void*, void* data) -> EM_BOOL {
+        auto& impl = *static_cast<Impl*>(data);
+        impl.isContextLost = false;
+        impl.isContextRestored = true;
+        ShowContextLost(0);
+        return EM_TRUE;
+    });
     return std::unique_ptr<Window>(new Window(std::move(impl)));
 }
 
@@ -179,3 +180,4 @@ std::string Window::Description() const {
 }
 
 }  // namespace tt
+// clang-format on

@@ -10,6 +10,9 @@ namespace tt {
 namespace {
 
 // Module.store is web/store.js's: the database opened before main() and its snapshot.
+// The page's JavaScript in these macros is not C++, and a formatter would split its
+// operators: the layout from here on is kept as written.
+// clang-format off
 EM_JS(int, StoreSnapshotLength, (), {
     const text = JSON.stringify(Module.store ? Module.store.snapshot() : {"error" : "the page did not open the store"});
     Module.storeSnapshotText = text;
@@ -43,8 +46,8 @@ WebStore::OpenResult WebStore::Open(const std::string& name) {
         return result;
     }
     if (snapshot.contains("error")) {
-        result.warning =
-            "the browser's store cannot be used (" + snapshot["error"].dump() + "); progress is kept for this visit only";
+        result.warning = "the browser's store cannot be used (" + snapshot["error"].dump() +
+                         "); progress is kept for this visit only";
         return result;
     }
     std::string ignored;
@@ -111,3 +114,4 @@ void WebStore::Put(Write write) {
 }
 
 }  // namespace tt
+// clang-format on
