@@ -27,18 +27,6 @@ const std::vector<std::string>& ScriptKeys() {
 
 namespace {
 
-std::string JoinNames(const std::vector<std::string>& names) {
-    std::string joined;
-    for (const auto& name : names) {
-        joined += (joined.empty() ? "" : ", ") + name;
-    }
-    return joined;
-}
-
-}  // namespace
-
-namespace {
-
 struct Faults {
     std::string source;
     std::runtime_error operator()(const std::string& path, const std::string& message) const {

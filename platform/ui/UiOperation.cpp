@@ -55,6 +55,8 @@ bool Fail(std::string* error, std::string why) {
     return false;
 }
 
+}  // namespace
+
 std::string JoinNames(const std::vector<std::string>& names) {
     std::string joined;
     for (const auto& name : names) {
@@ -62,8 +64,6 @@ std::string JoinNames(const std::vector<std::string>& names) {
     }
     return joined;
 }
-
-}  // namespace
 
 bool ParseOperationName(std::string_view name, OperationName& out) {
     const std::size_t dot = name.find('.');

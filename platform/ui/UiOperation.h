@@ -37,6 +37,9 @@ std::string CheckOperation(const std::string& name, const ObjectRef& target, con
 bool InvokeOperation(const std::string& name, const ObjectRef& target, Scene& scene, SceneObject& caller,
                      std::string* error);
 
+/// `names` joined by ", ", for a message that lists the known ones.
+std::string JoinNames(const std::vector<std::string>& names);
+
 /// Every operation the registered component types offer, as "Type.Operation": the types in the
 /// registry's order, each one's operations in its own.
 std::vector<std::string> OfferedOperations(const ComponentRegistry& registry);

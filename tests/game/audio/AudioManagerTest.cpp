@@ -238,10 +238,10 @@ TEST_F(MusicTest, EachLevelKindStartsItsThemeAndOneThemePlaysAtATime) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        LevelLayout spec;
-        spec.type = c.type;
-        spec.hasOceanSound = c.hasOceanSound;
-        Load(spec);
+        LevelLayout layout;
+        layout.type = c.type;
+        layout.hasOceanSound = c.hasOceanSound;
+        Load(layout);
         int playing = 0;
         for (const Sound& sound : audio().sounds) {
             playing += sound.isMusic && sound.source->IsPlaying() ? 1 : 0;
