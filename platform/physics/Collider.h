@@ -3,6 +3,7 @@
 // the logic (tweens, parents) and pushes what it meets.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "platform/core/Component.h"
@@ -37,6 +38,7 @@ public:
 private:
     friend class PhysicsSystem;
     PhysicsSystem* system = nullptr;
+    std::uint64_t physicsId = 0;  // its entry's user id in that system
 };
 
 }  // namespace tt

@@ -20,6 +20,9 @@ PhysicsSystem& PhysicsSystem::AddTo(Scene& scene, float fixedStep, Vec3 gravity)
 PhysicsSystem::~PhysicsSystem() {
     // Objects may outlive the system while a scene is torn down: cut their links.
     for (Entry& entry : entries) {
+        if (entry.collider == nullptr) {
+            continue;
+        }
         entry.collider->system = nullptr;
         if (entry.rigidbody != nullptr) {
             entry.rigidbody->system = nullptr;
@@ -40,14 +43,15 @@ void PhysicsSystem::Register(Collider& collider) {
         entry.rigidbody->system = this;
     }
     entry.userId = nextUserId++;
+    collider.physicsId = entry.userId;
     indexByUser[entry.userId] = entries.size();
     entries.push_back(entry);
+    isDynamicListStale = true;
 }
 
 void PhysicsSystem::Unregister(Collider& collider) {
-    const auto found =
-        std::find_if(entries.begin(), entries.end(), [&](const Entry& entry) { return entry.collider == &collider; });
-    if (found == entries.end()) {
+    Entry* found = collider.system == this ? Find(collider.physicsId) : nullptr;
+    if (found == nullptr) {
         return;
     }
     RemoveBody(*found);
@@ -56,11 +60,23 @@ void PhysicsSystem::Unregister(Collider& collider) {
         found->rigidbody->system = nullptr;
     }
     indexByUser.erase(found->userId);
-    const std::size_t removed = static_cast<std::size_t>(found - entries.begin());
-    entries.erase(found);
-    for (std::size_t i = removed; i < entries.size(); ++i) {
-        indexByUser[entries[i].userId] = i;  // the ones after it moved up by one
+    // The entry stays, emptied, so that removing one collider does not move all after it; the
+    // entries close up once many are empty.
+    *found = Entry{};
+    ++removedCount;
+    isDynamicListStale = true;
+    if (removedCount > 16 && removedCount * 4 > entries.size()) {
+        Compact();
     }
+}
+
+void PhysicsSystem::Compact() {
+    std::erase_if(entries, [](const Entry& entry) { return entry.collider == nullptr; });
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        indexByUser[entries[i].userId] = i;
+    }
+    removedCount = 0;
+    isDynamicListStale = true;
 }
 
 PhysicsSystem::Entry* PhysicsSystem::Find(std::uint64_t userId) {
@@ -97,6 +113,7 @@ void PhysicsSystem::CreateBody(Entry& entry) {
         desc.kind = BodyKind::Kinematic;
     }
     entry.kind = desc.kind;
+    isDynamicListStale = isDynamicListStale || entry.kind == BodyKind::Dynamic;
     entry.isTrigger = desc.isTrigger;
     entry.body = world.AddBody(desc);
     entry.hasBody = true;
@@ -128,6 +145,7 @@ void PhysicsSystem::RemoveBody(Entry& entry) {
     }
     world.RemoveBody(entry.body);
     entry.hasBody = false;
+    isDynamicListStale = isDynamicListStale || entry.kind == BodyKind::Dynamic;
 }
 
 void PhysicsSystem::SyncToWorld(Entry& entry) {
@@ -182,6 +200,7 @@ void PhysicsSystem::SyncSettings(Entry& entry) {
         if (kind != entry.kind) {
             world.SetKind(entry.body, kind);
             entry.kind = kind;
+            isDynamicListStale = true;
         }
     }
 }
@@ -190,25 +209,39 @@ void PhysicsSystem::Step() {
     {
         const SceneObject::PoseCheckPass pass;  // nothing moves objects while the bodies follow them
         for (Entry& entry : entries) {
-            SyncToWorld(entry);
+            if (entry.collider != nullptr) {
+                SyncToWorld(entry);
+            }
         }
     }
     world.Step();
-    for (Entry& entry : entries) {
-        if (!entry.hasBody || entry.kind != BodyKind::Dynamic) {
-            continue;
-        }
-        SceneObject& object = entry.collider->Object();
-        object.SetPosition(world.Position(entry.body));
-        object.SetRotation(world.Rotation(entry.body));
-        entry.lastPosition = object.Position();
-        entry.lastRotation = object.Rotation();
-    }
+    WriteBack();
     // Reports may destroy objects or start routines; copy them, since handlers can also
     // register or remove colliders.
     const std::vector<ContactBegin> contacts = world.ContactBegins();
     for (const ContactBegin& contact : contacts) {
         Dispatch(contact);
+    }
+}
+
+void PhysicsSystem::WriteBack() {
+    if (isDynamicListStale) {
+        dynamicEntries.clear();
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            if (entries[i].hasBody && entries[i].kind == BodyKind::Dynamic) {
+                dynamicEntries.push_back(i);
+            }
+        }
+        isDynamicListStale = false;
+    }
+    // Only dynamic bodies move in a step; the others are where the objects put them.
+    for (const std::size_t index : dynamicEntries) {
+        Entry& entry = entries[index];
+        SceneObject& object = entry.collider->Object();
+        object.SetPosition(world.Position(entry.body));
+        object.SetRotation(world.Rotation(entry.body));
+        entry.lastPosition = object.Position();
+        entry.lastRotation = object.Rotation();
     }
 }
 

@@ -35,11 +35,11 @@ public:
     /// Its body leaves the world; an unknown collider is ignored.
     void Unregister(Collider& collider);
     PhysicsWorld& World() { return world; }
-    std::size_t ColliderCount() const { return entries.size(); }
+    std::size_t ColliderCount() const { return entries.size() - removedCount; }
 
 private:
     struct Entry {
-        Collider* collider = nullptr;
+        Collider* collider = nullptr;  // null once unregistered, until the entries are compacted
         Rigidbody* rigidbody = nullptr;
         std::uint64_t userId = 0;
         bool hasBody = false;
@@ -58,12 +58,18 @@ private:
     void SyncSettings(Entry& entry);
     void CreateBody(Entry& entry);
     void RemoveBody(Entry& entry);
+    void WriteBack();
     void Dispatch(const ContactBegin& contact);
     Entry* Find(std::uint64_t userId);
+    void Compact();
 
     PhysicsWorld world;
     std::vector<Entry> entries;  // registration order keeps the world deterministic
     std::unordered_map<std::uint64_t, std::size_t> indexByUser;
+    std::size_t removedCount = 0;  // entries left by unregistered colliders
+    // The entries with a dynamic body, whose poses come back from the world after a step.
+    std::vector<std::size_t> dynamicEntries;
+    bool isDynamicListStale = true;
     std::uint64_t nextUserId = 1;
 };
 

@@ -98,6 +98,7 @@ struct PhysicsWorld::Impl {
         std::unique_ptr<btCompoundShape> compound;  ///< only when the shape has a center offset
         btScalar innerRadius = 0;                   ///< largest sphere about the center inside the shape
         btVector3 pendingForce{0, 0, 0};
+        bool isForceListed = false;  ///< in forcedBodies
         std::unique_ptr<btDefaultMotionState> motionState;
         std::unique_ptr<btRigidBody> rigidBody;
 
@@ -117,6 +118,7 @@ struct PhysicsWorld::Impl {
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
     std::vector<std::unique_ptr<Body>> bodies;  ///< index id - 1; ids are never reused
     std::size_t bodyCount = 0;
+    std::vector<BodyId> forcedBodies;  ///< bodies given a force since the last step, once each
     ContactTracker contacts;
 
     Impl(float step, Vec3 g) : fixedStep(step), gravity(g) {
@@ -514,14 +516,25 @@ void PhysicsWorld::AddForce(BodyId id, Vec3 force) {
         return;
     }
     body->pendingForce += ToBullet(force);
+    if (!body->isForceListed) {
+        body->isForceListed = true;
+        impl->forcedBodies.push_back(id);
+    }
     body->rigidBody->activate(true);
 }
 
 void PhysicsWorld::Step() {
     // Bullet clears its forces after every step call, and its integration would not give the
     // exact force x step / mass; so the pending force becomes a velocity change here, once.
-    for (auto& body : impl->bodies) {
-        if (!body || body->pendingForce.isZero()) {
+    // In the order the bodies were added, as a walk over all of them would take them.
+    std::sort(impl->forcedBodies.begin(), impl->forcedBodies.end());
+    for (const BodyId id : impl->forcedBodies) {
+        Impl::Body* body = impl->Find(id);
+        if (!body) {
+            continue;  // removed since
+        }
+        body->isForceListed = false;
+        if (body->pendingForce.isZero()) {
             continue;
         }
         btRigidBody& rb = *body->rigidBody;
@@ -529,6 +542,7 @@ void PhysicsWorld::Step() {
         rb.setLinearVelocity(rb.getLinearVelocity() + ToBullet(change));
         body->pendingForce.setZero();
     }
+    impl->forcedBodies.clear();
     const auto begin = std::chrono::steady_clock::now();
     impl->world.stepSimulation(impl->fixedStep, 0);
     bulletSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
