@@ -83,6 +83,13 @@ void Scene::ForEachObject(const std::function<void(SceneObject&)>& visit) const 
     walk(*root);
 }
 
+void Scene::Track(Component& component) { tracked.emplace_back(&component); }
+
+const std::vector<ComponentRef<Component>>& Scene::Tracked() const {
+    std::erase_if(tracked, [](const ComponentRef<Component>& ref) { return ref.Get() == nullptr; });
+    return tracked;
+}
+
 float Scene::FixedStep() const { return physics ? physics->FixedStep() : defaultFixedStep; }
 
 Vec3 Scene::Gravity() const { return physics ? physics->Gravity() : Vec3{0.0f, -9.81f, 0.0f}; }
@@ -233,6 +240,15 @@ void Scene::AdoptKeptObjects(Scene& other) {
             ++it;
         }
     }
+    // What was tracked on the kept objects is tracked here now.
+    std::erase_if(other.tracked, [this](const ComponentRef<Component>& ref) {
+        const Component* component = ref.Get();
+        if (component == nullptr || &component->Object().GetScene() != this) {
+            return component == nullptr;
+        }
+        tracked.push_back(ref);
+        return true;
+    });
 }
 
 }  // namespace tt

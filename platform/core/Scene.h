@@ -63,6 +63,12 @@ public:
     /// destroyed, a component added) and never repeats, across scenes too: a key for what is
     /// found by walking the scene.
     std::uint64_t StructureStamp() const { return structureStamp; }
+    /// Keeps `component` on a list of the scene's, so that those of its kind are found without a
+    /// walk of the scene (the interface's canvases); it leaves the list with its object, and
+    /// moves with it when the object is kept across a scene load.
+    void Track(Component& component);
+    /// The tracked components whose objects still exist, in the order they were tracked.
+    const std::vector<ComponentRef<Component>>& Tracked() const;
 
     // Time
     float DeltaTime() const { return deltaTime; }
@@ -124,6 +130,7 @@ private:
     std::unique_ptr<ScenePhysics> physics;
     ServiceRegistry services;
     std::vector<ObjectRef> pendingDestroy;
+    mutable std::vector<ComponentRef<Component>> tracked;  // pruned of the gone as it is read
     std::uint64_t structureStamp = 0;
     std::vector<Component*> updates;
     std::uint64_t updatesStamp = 0;  // the structure `updates` was collected from (0: never)

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/core/Scene.h"
+
 namespace tt {
 
 void Canvas::ValidateContent(ContentFaultReport& report) const {
@@ -12,6 +14,8 @@ void Canvas::ValidateContent(ContentFaultReport& report) const {
         report.Fault("landscapeHeight", "must be 0 (the portrait column) or above");
     }
 }
+
+void Canvas::OnAttached() { GetScene().Track(*this); }
 
 CanvasFrame Canvas::Frame(const UiScreen& screen) const {
     const Rect safe = screen.Safe();

@@ -41,6 +41,8 @@ public:
         visitor.Field("landscapeHeight", landscapeHeight);
     }
     void ValidateContent(ContentFaultReport& report) const override;
+    /// The scene keeps a list of its canvases, so that the layout finds them without a walk.
+    void OnAttached() override;
 
     /// The canvas's frame on `screen`.
     CanvasFrame Frame(const UiScreen& screen) const;

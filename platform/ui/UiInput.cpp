@@ -26,26 +26,48 @@ Rect CanvasBounds(const CanvasFrame& frame) { return frame.Bounds(); }
 
 }  // namespace
 
-void UiInput::CollectTargets(SceneObject& object, const CanvasFrame& frame, std::optional<Rect> clip) {
+void UiInput::CollectCandidates(SceneObject& object, std::size_t canvas, std::optional<Rect> clip) {
     if (!object.IsActiveSelf() || object.IsDestroyed()) {
         return;
     }
     if (const RectTransform* transform = object.GetComponent<RectTransform>()) {
         Selectable* selectable = object.GetComponent<Selectable>();
         const Image* image = object.GetComponent<Image>();
-        if (selectable != nullptr || (image != nullptr && image->isPointerTarget)) {
-            targets.push_back({&object, transform->rect, selectable, &frame, clip});
+        if (selectable != nullptr || image != nullptr) {
+            candidates.push_back(
+                {{&object, transform->rect, selectable, nullptr, clip}, canvas, image, dynamic_cast<Dropdown*>(selectable)});
         }
         if (object.GetComponent<RectMask>() != nullptr) {
             clip = clip ? clip->Intersection(transform->rect) : transform->rect;
         }
-        if (auto* dropdown = dynamic_cast<Dropdown*>(selectable); dropdown != nullptr && dropdown->IsOpen()) {
-            openDropdown = dropdown;  // the last one is drawn on top
-            openDropdownFrame = &frame;
-        }
     }
     for (const auto& child : object.Children()) {
-        CollectTargets(*child, frame, clip);
+        CollectCandidates(*child, canvas, clip);
+    }
+}
+
+void UiInput::FindTargets() {
+    if (candidatesLayout != layoutPlan.layoutNumber) {
+        candidates.clear();
+        for (std::size_t i = 0; i < canvases.size(); ++i) {
+            CollectCandidates(canvases[i].canvas->Object(), i);
+        }
+        candidatesLayout = layoutPlan.layoutNumber;
+    }
+    // What a widget's own fields say may change from frame to frame without a layout change.
+    targets.clear();
+    openDropdown = nullptr;
+    openDropdownFrame = nullptr;
+    for (const Candidate& candidate : candidates) {
+        const CanvasFrame& frame = canvases[candidate.canvas].frame;
+        if (candidate.target.selectable != nullptr || candidate.image->isPointerTarget) {
+            Target& target = targets.emplace_back(candidate.target);
+            target.frame = &frame;
+        }
+        if (candidate.dropdown != nullptr && candidate.dropdown->IsOpen()) {
+            openDropdown = candidate.dropdown;  // the last one is drawn on top
+            openDropdownFrame = &frame;
+        }
     }
 }
 
@@ -56,12 +78,7 @@ std::string UiInput::TextInputText() const {
 
 PointerState UiInput::Route(Scene& scene, const UiScreen& screen, const UiInputFrame& input) {
     canvases = LayOutCanvases(scene, screen, layoutPlan);
-    targets.clear();
-    openDropdown = nullptr;
-    openDropdownFrame = nullptr;
-    for (const LaidOutCanvas& laid : canvases) {
-        CollectTargets(laid.canvas->Object(), laid.frame);
-    }
+    FindTargets();
     // Widgets hidden since the last frame let go.
     if (Selectable* widget = pressed.Get(); widget != nullptr && !IsShown(widget)) {
         widget->isPressed = false;

@@ -6,6 +6,7 @@
 // screen is the same drag on every screen.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -21,6 +22,7 @@
 namespace tt {
 
 class Dropdown;
+class Image;
 class InputField;
 class Scene;
 class Selectable;
@@ -74,17 +76,30 @@ private:
         std::optional<Rect> clip;
         bool Hits(Vec2 canvasPoint) const { return rect.Contains(canvasPoint) && (!clip || clip->Contains(canvasPoint)); }
     };
+    /// A shown widget that is a target, or may become one, while the layout holds: a selectable,
+    /// or an image (a target while it says so).
+    struct Candidate {
+        Target target;  // its frame unset: the canvases are laid out anew every frame
+        std::size_t canvas = 0;
+        const Image* image = nullptr;
+        Dropdown* dropdown = nullptr;
+    };
 
     /// `clip`: the masks above, in canvas units; a target takes presses only inside it.
-    void CollectTargets(SceneObject& object, const CanvasFrame& frame, std::optional<Rect> clip = std::nullopt);
+    void CollectCandidates(SceneObject& object, std::size_t canvas, std::optional<Rect> clip = std::nullopt);
+    void FindTargets();
     void Press(Vec2 screenPoint, PointerState& game);
     void Drag(Vec2 screenPoint);
     void Release(Vec2 screenPoint, PointerState& game);
     void Unfocus();
     void Type(const std::vector<TextEdit>& edits);
 
-    // Rebuilt every frame.
+    // Found again when the layout changes (and with it when the scene's structure does).
     LayoutPlan layoutPlan;
+    std::vector<Candidate> candidates;
+    std::uint64_t candidatesLayout = 0;  // the layout number they were found in (0: never)
+
+    // Rebuilt every frame.
     std::vector<LaidOutCanvas> canvases;
     std::vector<Target> targets;
     Dropdown* openDropdown = nullptr;

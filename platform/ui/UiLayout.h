@@ -37,6 +37,12 @@ struct LayoutPlan {
     std::uint64_t stamp = 0;  // the scene structure the plan was found in (0: none)
     std::vector<Top> tops;
     std::vector<Node> nodes;
+    /// Changes whenever a pass lays something out elsewhere than the pass before (a rectangle,
+    /// a canvas's frame) or the plan was found again, and never repeats: a key for what is
+    /// found from the laid-out interface.
+    std::uint64_t layoutNumber = 0;
+    std::uint64_t laidOutStamp = 0;   // the plan the last pass laid out
+    std::vector<CanvasFrame> frames;  // each top's frame in the last pass
 };
 
 /// Lays out every canvas of `scene` (a canvas inside another's tree is laid out with it) and
