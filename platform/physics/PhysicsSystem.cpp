@@ -209,9 +209,20 @@ void PhysicsSystem::Step() {
     {
         const SceneObject::PoseCheckPass pass;  // nothing moves objects while the bodies follow them
         for (Entry& entry : entries) {
-            if (entry.collider != nullptr) {
-                SyncToWorld(entry);
+            if (entry.collider == nullptr) {
+                continue;
             }
+            const SceneObject& object = entry.collider->Object();
+            // Most colliders are moved only by the logic and stand still: their check is
+            // their place alone, without a call.
+            if (entry.activeStamp == object.GetScene().StructureStamp() && entry.hasBody && entry.rigidbody == nullptr &&
+                entry.isTrigger == entry.collider->isTrigger) {
+                if (!object.IsSamePoseSource(entry.poseSource)) {
+                    SyncPose(entry, object.WorldPose());
+                }
+                continue;
+            }
+            SyncToWorld(entry);
         }
     }
     world.Step();

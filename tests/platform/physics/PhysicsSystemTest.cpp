@@ -2,6 +2,9 @@
 // components of both objects with the other object and its tag.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "platform/core/CoreFixture.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsSystem.h"
@@ -154,6 +157,49 @@ TEST_F(PhysicsFixture, DeactivatedAndDestroyedObjectsLeaveTheWorld) {
     engine.RunFrame(0.02f);
     EXPECT_EQ(system->World().BodyCount(), 1u);
     EXPECT_EQ(system->ColliderCount(), 1u);
+}
+
+TEST_F(PhysicsFixture, CollidersThatComeAndGoInNumbersLeaveTheRestFollowedAndHeard) {
+    PhysicsSystem* system = PhysicsSystem::Of(scene());
+    Block("Ground", {0, -0.5f, 0}, {40, 1, 40});
+    std::vector<SceneObject*> row;
+    for (int i = 0; i < 60; ++i) {
+        row.push_back(
+            &Block("Row" + std::to_string(i), {-18.0f + 0.6f * static_cast<float>(i), 3, 15}, {0.5f, 0.5f, 0.5f}, true));
+    }
+    SceneObject& ball = Ball({0, 0.25f, 0});
+    auto& log = *ball.GetComponent<ContactLog>();
+    RunSeconds(2.0f);  // everything still for long: the ball at rest, the row untouched
+    ASSERT_TRUE(log.triggers.empty());
+
+    // Most of the row goes at once, and a few more one frame at a time.
+    for (int i = 0; i < 45; ++i) {
+        row[static_cast<std::size_t>(i)]->Destroy();
+    }
+    engine.RunFrame(1.0f / 60.0f);
+    for (int i = 45; i < 50; ++i) {
+        row[static_cast<std::size_t>(i)]->Destroy();
+        engine.RunFrame(1.0f / 60.0f);
+    }
+    EXPECT_EQ(system->ColliderCount(), 12u);
+    EXPECT_EQ(system->World().BodyCount(), 12u);
+
+    // A survivor, still since it was made, is put over the ball by its own place: the body follows.
+    row[55]->localPosition = {0, 0.5f, 0};
+    RunSeconds(0.1f);
+    EXPECT_EQ(log.triggers, (std::vector<std::string>{"Row55"}));
+    // Another moves with a parent it is given, the parent then moved by its place.
+    SceneObject& holder = scene().CreateObject("Holder");
+    row[57]->SetParent(&holder, true);
+    RunSeconds(0.1f);
+    holder.localPosition = row[55]->localPosition - row[57]->localPosition;
+    RunSeconds(0.1f);
+    EXPECT_EQ(log.triggers, (std::vector<std::string>{"Row55", "Row57"}));
+
+    // The ball is still written back and pushed after the entries closed up.
+    ball.GetComponent<Rigidbody>()->AddForce({50, 0, 0});
+    RunSeconds(0.5f);
+    EXPECT_GT(ball.Position().x, 0.1f);
 }
 
 }  // namespace

@@ -64,6 +64,57 @@ TEST_F(InputRoutingTest, PressesOnWidgetsNeverReachTheGame) {
     }
 }
 
+TEST_F(InputRoutingTest, KeptTargetsFollowTheStructureTheLayoutAndTheWidgetsFields) {
+    // Each change comes after frames that kept the targets as they were.
+    auto isForGame = [this](Vec2 at) {
+        Idle();
+        const bool isGame = Press(at).isPressedThisFrame;
+        Release(at);
+        return isGame;
+    };
+    const Vec2 free{200, 1650};
+    ASSERT_TRUE(isForGame(free));
+
+    // A structure change: a button made where the view was open takes the press.
+    Button& added = Widget("Added", free, {160, 160}).AddComponent<Button>();
+    added.onClick = "Recorder.Hit";
+    EXPECT_FALSE(isForGame(free));
+    EXPECT_EQ(recorder->hits, 1) << "and clicks";
+
+    // A layout change with the structure as it was: the button moved by its own field.
+    auto& rect = *added.Object().GetComponent<RectTransform>();
+    rect.anchoredPosition = {200, 1400};
+    EXPECT_TRUE(isForGame(free)) << "no longer where it was";
+    EXPECT_FALSE(isForGame({200, 1400})) << "where it went";
+
+    // A layout change of the whole screen: the same widget, other screen pixels.
+    screen = {1080, 1920, {}};
+    Idle();
+    UiInputFrame input;
+    input.pointer.isPressedThisFrame = input.pointer.isHeld = true;
+    input.pointer.position = {200, 1400, 0};  // the screen is the reference size now
+    EXPECT_FALSE(router.Route(scene, screen, input).isPressedThisFrame);
+    input.pointer = {};
+    input.pointer.isReleasedThisFrame = true;
+    router.Route(scene, screen, input);
+    screen = {540, 960, {}};
+
+    // A field of the widget, neither structure nor layout: the decoration becomes a target.
+    const Vec2 decoration{540, 1400};
+    ASSERT_TRUE(isForGame(decoration));
+    scene.FindObject("Decoration")->GetComponent<Image>()->isPointerTarget = true;
+    EXPECT_FALSE(isForGame(decoration));
+
+    // Hidden, then destroyed: the button lets the press through again.
+    added.Object().SetActive(false);
+    EXPECT_TRUE(isForGame({200, 1400}));
+    added.Object().SetActive(true);
+    EXPECT_FALSE(isForGame({200, 1400}));
+    added.Object().Destroy();
+    scene.FlushDestroyed();
+    EXPECT_TRUE(isForGame({200, 1400}));
+}
+
 TEST_F(InputRoutingTest, TheGamesPointerIsInReferencePixels) {
     // The screen is 540 x 960: a drag of a quarter of its height is 480 reference pixels.
     const PointerState down = Press({540, 1200});

@@ -2,6 +2,10 @@
 // and without a safe-area inset.
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "platform/core/Engine.h"
 #include "platform/store/MemoryStore.h"
 #include "platform/ui/Canvas.h"
@@ -148,6 +152,45 @@ TEST(LayoutPasses, AKeptPlanFollowsTheHierarchyAndTheFieldsAsTheyAreNow) {
     const std::vector<LaidOutCanvas> last = LayOutCanvases(scene, screen, plan);
     ASSERT_EQ(last.size(), 1u);
     EXPECT_EQ(&last[0].canvas->Object(), &popup);
+}
+
+TEST(LayoutPasses, CanvasesComeInHierarchyOrderWhereverTheyWereMadeAndMoveWithKeptObjects) {
+    MemoryStore store;
+    Engine engine(store, [](Engine&, const std::string&) { return std::unique_ptr<Scene>(); });
+    auto scene = std::make_unique<Scene>(engine, "Layout");
+    const UiScreen screen{1080, 1920, {}};
+    LayoutPlan plan;
+    auto names = [&](const Scene& of) {
+        std::vector<std::string> found;
+        for (const LaidOutCanvas& laid : LayOutCanvases(of, screen, plan)) {
+            found.push_back(laid.canvas->Object().name);
+        }
+        return found;
+    };
+    SceneObject& level = scene->CreateObject("Level");
+    SceneObject& hud = scene->CreateObject("Hud");
+    hud.AddComponent<Canvas>();
+    // Made after the hud, but deeper in an object before it.
+    SceneObject& racer = scene->CreateObject("Racer", &level);
+    scene->CreateObject("Nick", &racer).AddComponent<Canvas>();
+    // Inside the hud's tree: laid out with it, not on its own.
+    Widget(*scene, hud, "Inner", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}).Object().AddComponent<Canvas>();
+    EXPECT_EQ(names(*scene), (std::vector<std::string>{"Nick", "Hud"}));
+
+    // Moved to the end: drawn last.
+    racer.SetParent(nullptr);
+    EXPECT_EQ(names(*scene), (std::vector<std::string>{"Hud", "Nick"}));
+
+    // A canvas kept across a load goes with its object; one destroyed is gone.
+    hud.KeepAcrossSceneLoads();
+    racer.Destroy();
+    scene->FlushDestroyed();
+    auto next = std::make_unique<Scene>(engine, "Next");
+    next->CreateObject("Menu").AddComponent<Canvas>();
+    next->AdoptKeptObjects(*scene);
+    EXPECT_EQ(names(*scene), (std::vector<std::string>{}));
+    scene.reset();
+    EXPECT_EQ(names(*next), (std::vector<std::string>{"Menu", "Hud"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, LayoutTest,
