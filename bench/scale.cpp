@@ -5,8 +5,12 @@
 //   docks and character) race in lanes of their own.
 // Each variant is the first level rewritten into a content folder of its own (the rest of the
 // content linked in); a race of a fixed number of frames with the bot and the opponents is timed
-// per frame. Rounds alternate the variants, and the figures are minimums over rounds.
+// per frame. Rounds alternate the variants, and the figures are minimums over rounds. On a busy
+// machine count instructions instead, a variant a process: valgrind --tool=callgrind
+// --toggle-collect='tt::Engine::RunFrame(float)' bench_scale --benchmark_filter='BM_Frame/3/'
+// --benchmark_repetitions=1 (variants 0-6 in the order above).
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -118,7 +122,8 @@ void AddOpponents(tt::Json& level, int count) {
 /// A content folder whose first level is `level`, the rest linked to the real content.
 fs::path WriteVariant(const std::string& name, const tt::Json& level) {
     const fs::path source = TT_CONTENT_DIR;
-    const fs::path folder = fs::temp_directory_path() / ("tosstide-scale-" + name);
+    // Of this process: runs side by side (one per variant under callgrind) keep their own.
+    const fs::path folder = fs::temp_directory_path() / ("tosstide-scale-" + std::to_string(getpid()) + "-" + name);
     fs::remove_all(folder);
     fs::create_directories(folder / "levels");
     for (const auto& entry : fs::directory_iterator(source)) {
@@ -139,7 +144,7 @@ struct Variant {
     std::string name;
     int obstacles = 1;
     int opponents = 2;
-    fs::path folder;
+    fs::path folder{};
     double bestUsPerFrame = std::numeric_limits<double>::infinity();
     std::size_t colliders = 0;
 };

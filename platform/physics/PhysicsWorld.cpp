@@ -11,6 +11,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/physics/AwakeListWorld.h"
 #include "platform/physics/ContactTracker.h"
 #include "platform/physics/SphereBoxTriggers.h"
 
@@ -99,6 +100,7 @@ struct PhysicsWorld::Impl {
         btScalar innerRadius = 0;                   ///< largest sphere about the center inside the shape
         btVector3 pendingForce{0, 0, 0};
         bool isForceListed = false;  ///< in forcedBodies
+        bool isWokenByForce = false;  ///< not dynamic, woken while in the world: awake until it leaves
         std::unique_ptr<btDefaultMotionState> motionState;
         std::unique_ptr<btRigidBody> rigidBody;
 
@@ -115,7 +117,7 @@ struct PhysicsWorld::Impl {
     SphereBoxTriggers sphereBoxTriggers{dispatcher, configuration};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+    AwakeListWorld world{&dispatcher, &broadphase, &solver, &configuration};
     std::vector<std::unique_ptr<Body>> bodies;  ///< index id - 1; ids are never reused
     std::size_t bodyCount = 0;
     std::vector<BodyId> forcedBodies;  ///< bodies given a force since the last step, once each
@@ -250,7 +252,7 @@ struct PhysicsWorld::Impl {
     /// Re-creates the body's shape and settings; Bullet's pair cache keeps per-shape state, so
     /// the body leaves the world meanwhile. A dynamic body keeps its velocity.
     void Rebuild(Body& body, bool hasNewShape) {
-        world.removeRigidBody(body.rigidBody.get());
+        Withdraw(body);
         std::unique_ptr<btCollisionShape> oldShape;
         std::unique_ptr<btCompoundShape> oldCompound;
         if (hasNewShape) {
@@ -261,6 +263,23 @@ struct PhysicsWorld::Impl {
         }
         Configure(body);
         Insert(body);
+    }
+
+    void Withdraw(Body& body) {
+        world.removeRigidBody(body.rigidBody.get());
+        if (body.isWokenByForce) {
+            body.isWokenByForce = false;
+            world.NoteRemoved(*body.rigidBody);
+        }
+    }
+
+    /// Wakes a body that may not be dynamic; it stays awake while it is in the world.
+    void WakeByForce(Body& body) {
+        body.rigidBody->activate(true);
+        if (!body.IsDynamic() && !body.isWokenByForce) {
+            body.isWokenByForce = true;
+            world.NoteForcedWake(*body.rigidBody);
+        }
     }
 
     btTransform CurrentTransform(const Body& body) const {
@@ -340,7 +359,7 @@ void PhysicsWorld::RemoveBody(BodyId id) {
     if (!body) {
         return;
     }
-    impl->world.removeRigidBody(body->rigidBody.get());
+    impl->Withdraw(*body);
     impl->contacts.Forget(id);
     impl->bodies[id - 1].reset();
     --impl->bodyCount;
@@ -360,7 +379,7 @@ void PhysicsWorld::SetTransform(BodyId id, Vec3 position, Quat rotation) {
     if (body->desc.kind == BodyKind::Kinematic) {
         // The step moves the body there and derives its velocity from the change; a sleeping
         // body would ignore its target.
-        body->rigidBody->activate(true);
+        impl->WakeByForce(*body);
         return;
     }
     btRigidBody& rb = *body->rigidBody;
@@ -486,7 +505,7 @@ void PhysicsWorld::SetTrigger(BodyId id, bool isTrigger) {
     }
     Impl::ConfigureSweep(*body);
     // A pair of two sleeping bodies is not looked at: wake this one so the change shows.
-    rb.activate(true);
+    impl->WakeByForce(*body);
 }
 
 void PhysicsWorld::SetKind(BodyId id, BodyKind kind) {

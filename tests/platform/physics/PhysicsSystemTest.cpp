@@ -200,6 +200,13 @@ TEST_F(PhysicsFixture, CollidersThatComeAndGoInNumbersLeaveTheRestFollowedAndHea
     ball.GetComponent<Rigidbody>()->AddForce({50, 0, 0});
     RunSeconds(0.5f);
     EXPECT_GT(ball.Position().x, 0.1f);
+
+    // Moved off and, after a long rest, back over the ball: its bounds follow both times.
+    row[55]->localPosition = {0, 6, 0};
+    RunSeconds(2.0f);
+    row[55]->localPosition = ball.Position() + Vec3{0, 0.25f, 0};
+    RunSeconds(0.1f);
+    EXPECT_EQ(log.triggers, (std::vector<std::string>{"Row55", "Row57", "Row55"}));
 }
 
 }  // namespace
