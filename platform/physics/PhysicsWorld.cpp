@@ -99,7 +99,7 @@ struct PhysicsWorld::Impl {
         std::unique_ptr<btCompoundShape> compound;  ///< only when the shape has a center offset
         btScalar innerRadius = 0;                   ///< largest sphere about the center inside the shape
         btVector3 pendingForce{0, 0, 0};
-        bool isForceListed = false;  ///< in forcedBodies
+        bool isForceListed = false;   ///< in forcedBodies
         bool isWokenByForce = false;  ///< not dynamic, woken while in the world: awake until it leaves
         std::unique_ptr<btDefaultMotionState> motionState;
         std::unique_ptr<btRigidBody> rigidBody;
