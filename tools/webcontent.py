@@ -29,26 +29,21 @@ def fail(message):
     sys.exit(1)
 
 
+def nodes(node):
+    """Every value in a JSON tree, the tree itself first."""
+    yield node
+    children = node.values() if isinstance(node, dict) else node if isinstance(node, list) else ()
+    for child in children:
+        yield from nodes(child)
+
+
 def walk(node):
     """Every dict in a JSON tree."""
-    if isinstance(node, dict):
-        yield node
-        for value in node.values():
-            yield from walk(value)
-    elif isinstance(node, list):
-        for value in node:
-            yield from walk(value)
+    return (d for d in nodes(node) if isinstance(d, dict))
 
 
 def strings(node):
-    if isinstance(node, str):
-        yield node
-    elif isinstance(node, dict):
-        for value in node.values():
-            yield from strings(value)
-    elif isinstance(node, list):
-        for value in node:
-            yield from strings(value)
+    return (s for s in nodes(node) if isinstance(s, str))
 
 
 def read_json(path):
