@@ -3,10 +3,10 @@
 // a start on such a level says so with a FileArriving, for its caller to try again.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 
+#include "TempFolder.h"
 #include "app/session/GameContent.h"
 #include "app/session/GameSession.h"
 #include "app/session/SimDump.h"
@@ -20,28 +20,19 @@ namespace fs = std::filesystem;
 class SessionArrivalTest : public ::testing::Test {
 protected:
     SessionArrivalTest() {
-        std::string pattern = (fs::temp_directory_path() / "tt-session-arrival-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) {
-            throw std::runtime_error("cannot make a temporary directory");
-        }
-        root = pattern;
-        content = root / "content";
         fs::copy(TT_CONTENT_DIR, content, fs::copy_options::recursive);
         // Level 2 is on its way: kept aside until it "comes".
         fs::rename(content / "levels/02.json", root / "02.json");
         ExpectFiles({(content / "levels/02.json").string()});
         config.contentDir = content;
     }
-    ~SessionArrivalTest() override {
-        ClearExpectedFiles();
-        std::error_code ignored;
-        fs::remove_all(root, ignored);
-    }
+    ~SessionArrivalTest() override { ClearExpectedFiles(); }
 
     void Arrive() { fs::rename(root / "02.json", content / "levels/02.json"); }
 
-    fs::path root;
-    fs::path content;
+    test::TempFolder temp{"tt-session-arrival"};
+    const fs::path root = temp.path;
+    const fs::path content = root / "content";
     SessionConfig config;
 };
 

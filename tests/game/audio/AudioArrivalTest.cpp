@@ -3,9 +3,9 @@
 // comes; a short sound is not heard late, and a theme stopped meanwhile stays quiet.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 
+#include "TempFolder.h"
 #include "game/audio/AudioManager.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/SilentAudio.h"
@@ -23,11 +23,6 @@ namespace fs = std::filesystem;
 class AudioArrivalTest : public ::testing::Test {
 protected:
     AudioArrivalTest() {
-        std::string pattern = (fs::temp_directory_path() / "tt-arrival-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) {
-            throw std::runtime_error("cannot make a temporary directory");
-        }
-        folder = pattern;
         fs::create_directories(folder / "sounds");
         device = std::make_unique<SilentAudio>(folder);
         engine.Services().Provide<AudioDevice>(*device);
@@ -36,8 +31,6 @@ protected:
     ~AudioArrivalTest() override {
         ClearExpectedFiles();
         AudioManager::instance = {};
-        std::error_code ignored;
-        fs::remove_all(folder, ignored);
     }
 
     /// The clip comes: a real Ogg file of the content, copied in as the page writes it.
@@ -59,7 +52,8 @@ protected:
         return audio;
     }
 
-    fs::path folder;
+    TempFolder temp{"tt-arrival"};
+    const fs::path folder = temp.path;
     MemoryStore store;
     Engine engine{store, nullptr};
     std::unique_ptr<SilentAudio> device;
