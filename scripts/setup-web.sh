@@ -15,7 +15,7 @@ if [ "$(id -u)" -ne 0 ]; then
 fi
 export DEBIAN_FRONTEND=noninteractive
 
-packages=(emscripten node-acorn chromium libstb-dev fonts-dejavu-core iso-flags-png-320x240 dpkg-dev gzip brotli python3)
+packages=(emscripten node-acorn chromium libstb-dev fonts-dejavu-core iso-flags-png-320x240 dpkg-dev gzip brotli python3 python3-fonttools)
 if ! command -v npm >/dev/null 2>&1; then
   packages+=(npm)
 fi

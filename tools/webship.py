@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
-"""Puts together the site the browser build ships: the page, its script, WebAssembly and data
-from the build folder, the manifest and icons from web/, and a service worker that keeps every
-one of them (web/sw.js with the file list and a version that changes with any file). Each file
+"""Puts together the site the browser build ships: the page, its script, WebAssembly and first
+data package from the build folder, the later content package (tools/webcontent.py's later
+files, packed here as content-later.data, its table of files written into the page), the
+manifest and icons from web/, and a service worker that keeps every one of them (web/sw.js with the file list and a version that changes with any file). Each file
 that compresses is also written pre-compressed, as NAME.gz (gzip -9) and NAME.br (Brotli 11),
 for a server to send with its Content-Encoding.
 
@@ -19,7 +20,12 @@ import shutil
 import subprocess
 import sys
 
-WEB = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "web"))
+import webcontent
+
+ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+WEB = os.path.join(ROOT, "web")
+CONTENT = os.path.join(ROOT, "content")
+LATER = "content-later.data"
 BUILT = ["index.html", "index.js", "index.wasm", "index.data"]
 STATIC = ["manifest.webmanifest", "icons/icon-192.png", "icons/icon-512.png", "icons/apple-touch-icon.png"]
 # Already compressed: another pass only costs time.
@@ -29,6 +35,20 @@ STORED = (".png",)
 def fail(message):
     print(f"webship: {message}", file=sys.stderr)
     sys.exit(1)
+
+
+def pack_later(target):
+    """Writes the later content package; its table: [[packed path, start, end], ...]."""
+    _, later = webcontent.split(CONTENT)
+    table = []
+    with open(target, "wb") as out:
+        for source, packed in later:
+            with open(source, "rb") as f:
+                data = f.read()
+            start = out.tell()
+            out.write(data)
+            table.append([packed, start, start + len(data)])
+    return table
 
 
 def main():
@@ -43,11 +63,15 @@ def main():
             fail(f"{path}: missing (is the build complete?)")
     if os.path.isdir(site):
         shutil.rmtree(site)
+    os.makedirs(site)
+    table = pack_later(os.path.join(site, LATER))
+    sources.append((LATER, os.path.join(site, LATER)))
     digest = hashlib.sha256()
     for name, path in sources:
         target = os.path.join(site, name)
         os.makedirs(os.path.dirname(target), exist_ok=True)
-        shutil.copyfile(path, target)
+        if path != target:
+            shutil.copyfile(path, target)
         with open(path, "rb") as f:
             digest.update(name.encode() + b"\0" + hashlib.sha256(f.read()).digest())
     # The loading bar's measure: the plain size of the data (a compressed download reports its
@@ -59,6 +83,11 @@ def main():
     text, count = re.subn(r'data-size="\d*"', f'data-size="{size}"', text, count=1)
     if count != 1:
         fail(f"{page}: no data-size=\"\" for the data's size")
+    later = json.dumps({"name": LATER, "files": table}, separators=(",", ":"))
+    text, count = re.subn(r'(<script id="later-content" type="application/json">)[^<]*(</script>)',
+                          lambda m: m.group(1) + later + m.group(2), text, count=1)
+    if count != 1:
+        fail(f"{page}: no <script id=\"later-content\"> for the later package's table")
     with open(page, "w", encoding="utf-8") as f:
         f.write(text)
     files = [name for name, _ in sources]

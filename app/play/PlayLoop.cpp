@@ -35,7 +35,12 @@ PlayLoop::PlayLoop(PlayConfig config_, Window& window_, std::shared_ptr<GameCont
     // A lost context pauses the game (IsPaused); its renderer goes with it, and the next
     // frame on the context given back makes a new one.
     window.SetContextLostAction([this] { renderer.reset(); });
-    OpenSession(config.session, std::move(content));
+    try {
+        OpenSession(config.session, std::move(content));
+    } catch (...) {
+        window.SetContextLostAction({});  // no destructor runs for a loop that was never made
+        throw;
+    }
     UpdateTitle();
 }
 
@@ -187,6 +192,11 @@ void PlayLoop::Draw() {
     if (const std::string unreadable = renderer->TakeSpriteErrors(); !unreadable.empty()) {
         std::fprintf(stderr, "tosstide play: %s\n", unreadable.c_str());
     }
+}
+
+void PlayLoop::RemakeRenderer() {
+    window.MakeCurrent();  // the renderer frees its GL objects in this context
+    renderer.reset();
 }
 
 bool PlayLoop::ReloadContent() {

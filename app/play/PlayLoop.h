@@ -47,6 +47,9 @@ public:
     void Advance(float frameTime);
     /// Draws the scene as it stands into the window's drawable.
     void Draw();
+    /// Drops the renderer; the next Draw makes a new one, which looks for its font afresh (the
+    /// browser's whole font came after a first part of it).
+    void RemakeRenderer();
     /// The pixels of the last Draw, top row first.
     RgbaImage ReadPixels() const;
     /// The whole run: events, frames on the real clock (or the fixed one), drawing, the
@@ -60,7 +63,10 @@ public:
     /// The fault shown over the game since the last reload failed; empty when none.
     const std::string& ReloadMessage() const { return reloadMessage; }
 
-    bool IsPaused() const { return isUserPaused || isMinimized || !hasFocus || window.IsContextLost(); }
+    /// Also while a scene load waits for its files: nothing moves until they are in.
+    bool IsPaused() const {
+        return isUserPaused || isMinimized || !hasFocus || window.IsContextLost() || session->IsWaitingForContent();
+    }
     GameSession& Session() { return *session; }
     const RenderFrame& LastFrame() const { return frame; }
 

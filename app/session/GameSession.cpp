@@ -19,6 +19,7 @@
 #include "game/levels/RaceRules.h"
 #include "game/screens/BackKey.h"
 #include "platform/audio/SilentAudio.h"
+#include "platform/core/ArrivingFiles.h"
 #include "platform/store/MemoryStore.h"
 #include "platform/ui/UiOperation.h"
 
@@ -68,8 +69,10 @@ GameSession::GameSession(SessionConfig config_, std::shared_ptr<GameContent> con
     engine->random.Seed(config.seed);
     engine->SetSceneCatalog([dir = config.contentDir](const std::string& name) {
         std::error_code error;
-        return std::filesystem::is_regular_file(dir / "scenes" / (name + ".json"), error);
+        const std::filesystem::path file = dir / "scenes" / (name + ".json");
+        return std::filesystem::is_regular_file(file, error) || IsFileArriving(file);
     });
+    engine->SetSceneReadiness([this](const std::string& name) { return !IsSceneArriving(name); });
     OpenDevices();
     ui.onClick = [](Scene& scene) {
         if (AudioManager* sounds = AudioManager::Find(scene)) {
@@ -127,6 +130,17 @@ void GameSession::CheckStartingLevel() {
     starting.SetInt("LevelCount", store->GetInt("LevelCount"));
     WriteStartValues(starting);
     ReadLevel(starting.GetInt("LevelCount"));
+}
+
+bool GameSession::IsSceneArriving(const std::string& name) const {
+    if (IsFileArriving(config.contentDir / "scenes" / (name + ".json"))) {
+        return true;
+    }
+    if (name != firstSceneName) {
+        return false;
+    }
+    const std::size_t index = LevelTemplateIndex(store->GetInt("LevelCount"), levels.size());
+    return index < levels.size() && IsFileArriving(config.contentDir / (levels[index].name + ".json"));
 }
 
 void GameSession::ReadLevel(int levelCount) {

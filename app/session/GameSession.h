@@ -86,8 +86,8 @@ Json WinnerName(const SimResult& result);
 /// held opponents) on every fresh play scene.
 class GameSession : private InputSource, private FrameOutput {
 public:
-    /// Opens the store, loads the content and the play scene; throws with a clear message.
-    /// `content` may come with its files already read (start-up reads them while the window
+    /// Opens the store, loads the content and the play scene; throws with a clear message, or
+    /// FileArriving when the level it starts on is still on its way. `content` may come with its files already read (start-up reads them while the window
     /// opens); null: GameContent::Shared of `config.contentDir`.
     explicit GameSession(SessionConfig config, std::shared_ptr<GameContent> content = nullptr);
     ~GameSession() override;
@@ -147,6 +147,9 @@ public:
     /// The pixels at the screen's edges the interface keeps clear of (a notch came or went).
     void SetSafeArea(const SafeAreaInset& inset) { config.safeArea = inset; }
     const UiInput& Interface() const { return ui; }
+    /// A scene load waits for its files (a browser build's later package): the game holds
+    /// still and says it is loading.
+    bool IsWaitingForContent() const { return engine->IsSceneLoadWaiting(); }
 
 private:
     void ReadInput(Engine& engine) override;
@@ -159,8 +162,11 @@ private:
     /// when it has faults.
     void CheckStartingLevel();
     /// Reads the level "LevelCount" = `levelCount` plays when it is not read yet (throws
-    /// ContentError when it has faults).
+    /// ContentError when it has faults, FileArriving when its file is still on its way).
     void ReadLevel(int levelCount);
+    /// The scene's file, or for the play scene the level it would play now, is still on its
+    /// way: its load waits (see Engine::SetSceneReadiness).
+    bool IsSceneArriving(const std::string& name) const;
     /// The values the options put into the store (--set, --set-string, --level).
     void WriteStartValues(KeyValueStore& to) const;
     void CheckRecordedContent();

@@ -1,8 +1,11 @@
 // The game as a web page: the play loop of the desktop window, run by the browser's
 // animation frames, on the page's canvas. The page (web/index.html) shows faults and the
 // loading bar; Module.dumpFrame() gives the sim dump's line of the current frame.
+#include <emscripten/emscripten.h>
+
 #include <algorithm>
 #include <exception>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -11,6 +14,7 @@
 #include "app/session/SimDump.h"
 #include "app/web/PageOptions.h"
 #include "app/web/WebShell.h"
+#include "platform/core/ArrivingFiles.h"
 #include "game/levels/GameManager.h"
 #include "platform/core/WebPage.h"
 #include "platform/haptics/VibrationPattern.h"
@@ -22,6 +26,7 @@ namespace {
 
 constexpr const char* contentFolder = "/content";  // packed into the build
 constexpr const char* storeName = "tosstide";
+constexpr const char* wholeFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";  // the later package's
 
 struct WebGame {
     std::unique_ptr<Window> window;
@@ -33,6 +38,9 @@ struct WebGame {
     bool hasDrawn = false;
     bool isRacing = false;  ///< as the page was last told
     int framesToRaceCheck = 0;
+    bool isWaiting = false;         ///< as the page was last told
+    bool isOnFirstFont = false;     ///< drawn with the first package's part of the font
+    std::filesystem::path awaited;  ///< the file the game's start waits for
 };
 
 WebGame* game = nullptr;  // lives as long as the page
@@ -52,7 +60,61 @@ void FollowRace(PlayLoop& loop) {
     }
 }
 
+// "Loading…" on the page while the game waits for a file of the later package.
+void FollowWaiting(bool isWaiting) {
+    if (isWaiting != game->isWaiting) {
+        game->isWaiting = isWaiting;
+        ReportWaiting(isWaiting);
+    }
+}
+
+enum class Opened { Yes, Waiting, Failed };
+
+Opened OpenGame() {
+    try {
+        PlayConfig config;
+        ReadPageOptions(PageQuery(), config.session);
+        config.session.contentDir = contentFolder;
+        config.session.storeFile = storeName;
+        config.session.audio = AudioOutput::Device;
+        config.session.isRumble = true;
+        // A person starts play with a tap; the bot starts at once, as in sim.
+        config.session.isNoStart = !config.session.isAutoplay;
+        game->isOnFirstFont = IsFileArriving(wholeFont);
+        game->loop = std::make_unique<PlayLoop>(config, *game->window);
+        game->loop->Session().GetEngine().Services().Provide<AppShell>(game->shell);
+        for (const std::string& warning : {game->loop->Session().StoreWarning(), game->loop->Session().AudioWarning()}) {
+            if (!warning.empty()) {
+                PageNotice(warning);
+            }
+        }
+    } catch (const FileArriving& waiting) {
+        // The stored level comes with the later package: the start waits for it.
+        game->awaited = waiting.path;
+        return Opened::Waiting;
+    } catch (const OptionError& error) {
+        ShowPageFault("The page's address asks for something Tosstide cannot do: " + std::string(error.what()));
+        return Opened::Failed;
+    } catch (const std::exception& failure) {
+        ShowPageFault(failure.what());
+        return Opened::Failed;
+    }
+    return Opened::Yes;
+}
+
 void RunFrame(void*) {
+    if (game->loop == nullptr) {
+        if (IsFileArriving(game->awaited)) {
+            return;
+        }
+        if (const Opened opened = OpenGame(); opened != Opened::Yes) {
+            if (opened == Opened::Failed) {
+                emscripten_cancel_main_loop();
+            }
+            return;
+        }
+        FollowWaiting(false);
+    }
     const double startMs = PageNowMs();
     PlayLoop& loop = *game->loop;
     loop.HandleEvents();  // a page has no quit: the tab closes
@@ -64,6 +126,13 @@ void RunFrame(void*) {
     ReportPageFrame(PageNowMs() - startMs, !game->hasDrawn);
     game->hasDrawn = true;
     FollowRace(loop);
+    FollowWaiting(loop.Session().IsWaitingForContent());
+    // The whole font came: the labels take it between races (a new renderer reads every
+    // picture again, a hitch a race need not have).
+    if (game->isOnFirstFont && !game->isRacing && !IsFileArriving(wholeFont)) {
+        game->isOnFirstFont = false;
+        loop.RemakeRenderer();
+    }
 }
 
 }  // namespace
@@ -132,28 +201,15 @@ int main() {
         ShowPageFault("Tosstide needs WebGL 2: " + error + ".");
         return 1;
     }
-    try {
-        PlayConfig config;
-        ReadPageOptions(PageQuery(), config.session);
-        config.session.contentDir = contentFolder;
-        config.session.storeFile = storeName;
-        config.session.audio = AudioOutput::Device;
-        config.session.isRumble = true;
-        // A person starts play with a tap; the bot starts at once, as in sim.
-        config.session.isNoStart = !config.session.isAutoplay;
-        game->loop = std::make_unique<PlayLoop>(config, *game->window);
-        game->loop->Session().GetEngine().Services().Provide<AppShell>(game->shell);
-        for (const std::string& warning : {game->loop->Session().StoreWarning(), game->loop->Session().AudioWarning()}) {
-            if (!warning.empty()) {
-                PageNotice(warning);
-            }
-        }
-    } catch (const OptionError& error) {
-        ShowPageFault("The page's address asks for something Tosstide cannot do: " + std::string(error.what()));
-        return 2;
-    } catch (const std::exception& failure) {
-        ShowPageFault(failure.what());
-        return 1;
+    ExpectFiles(PageLaterFiles());
+    switch (OpenGame()) {
+        case Opened::Failed:
+            return 1;
+        case Opened::Waiting:
+            FollowWaiting(true);
+            break;
+        case Opened::Yes:
+            break;
     }
     RunPageFrames(RunFrame);
     return 0;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 #include <set>
+#include <utility>
 
 #include "platform/audio/AudioDevice.h"
 #include "platform/core/Engine.h"
@@ -57,7 +58,7 @@ void AudioManager::ValidateContent(ContentFaultReport& report) const {
         }
         if (const std::string fault = AudioDevice::ClipNameFault(sound.clip); !fault.empty()) {
             report.Fault(at + "clip", fault);
-        } else if (device != nullptr) {
+        } else if (device != nullptr && !device->IsClipArriving(sound.clip)) {
             try {
                 device->Clip(sound.clip);
             } catch (const std::exception& error) {
@@ -92,7 +93,10 @@ void AudioManager::Create() {
     }
     for (Sound& sound : sounds) {
         sound.source = device->CreateSource();
-        sound.source->SetClip(device->Clip(sound.clip));
+        sound.isClipArriving = device->IsClipArriving(sound.clip);
+        if (!sound.isClipArriving) {
+            sound.source->SetClip(device->Clip(sound.clip));
+        }
         sound.source->SetGain(sound.volume);
         sound.source->SetPitch(sound.pitch);
         sound.source->SetLoop(sound.loop);
@@ -101,6 +105,7 @@ void AudioManager::Create() {
 }
 
 void AudioManager::Update() {
+    TakeArrivedClips();
     bool isDucked = false;
     for (const Sound& sound : sounds) {
         isDucked |= sound.ducksMusic && sound.source && sound.source->IsPlaying();
@@ -129,6 +134,8 @@ void AudioManager::Play(std::string_view name) {
     if (sound->source) {
         ApplyGain(*sound);
         sound->source->SetPitch(sound->pitch * (1.0f + b));
+        // A short sound heard late would be heard out of place; a theme may come in late.
+        sound->isPlayedOnArrival = sound->isClipArriving && sound->loop;
         sound->source->Play();
     }
     GetEngine().events.Add("sound", name);
@@ -149,12 +156,13 @@ void AudioManager::PlayAt(std::string_view name, Vec3 worldPoint) {
 
 void AudioManager::PlayMusic(std::string_view theme) {
     for (Sound& sound : sounds) {
-        if (sound.isMusic && sound.name != theme && sound.source && sound.source->IsPlaying()) {
+        if (sound.isMusic && sound.name != theme &&
+            (sound.isPlayedOnArrival || (sound.source && sound.source->IsPlaying()))) {
             Stop(sound.name);
         }
     }
     const Sound* found = FindSound(theme);
-    if (found != nullptr && found->source && found->source->IsPlaying()) {
+    if (found != nullptr && ((found->source && found->source->IsPlaying()) || found->isPlayedOnArrival)) {
         return;
     }
     Play(theme);
@@ -162,8 +170,31 @@ void AudioManager::PlayMusic(std::string_view theme) {
 
 void AudioManager::StopMusic() {
     for (Sound& sound : sounds) {
-        if (sound.isMusic && (!sound.source || sound.source->IsPlaying())) {
+        if (sound.isMusic && (!sound.source || sound.source->IsPlaying() || sound.isPlayedOnArrival)) {
             Stop(sound.name);
+        }
+    }
+}
+
+void AudioManager::TakeArrivedClips() {
+    AudioDevice* device = nullptr;
+    for (Sound& sound : sounds) {
+        if (!sound.isClipArriving || !sound.source) {
+            continue;
+        }
+        device = device != nullptr ? device : GetEngine().Services().Find<AudioDevice>();
+        if (device == nullptr || device->IsClipArriving(sound.clip)) {
+            continue;
+        }
+        sound.isClipArriving = false;
+        try {
+            sound.source->SetClip(device->Clip(sound.clip));
+        } catch (const std::exception& error) {
+            GetEngine().events.Log(std::string("sound '") + sound.name + "' stays silent: " + error.what());
+            continue;
+        }
+        if (std::exchange(sound.isPlayedOnArrival, false)) {
+            sound.source->Play();
         }
     }
 }
@@ -181,6 +212,7 @@ void AudioManager::Stop(std::string_view name) {
     if (sound->source) {
         sound->source->Stop();
     }
+    sound->isPlayedOnArrival = false;
     GetEngine().events.Add("soundStop", name);
 }
 

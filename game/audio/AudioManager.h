@@ -42,6 +42,10 @@ struct Sound {
     std::shared_ptr<AudioSource> source;
     /// The volume of the last play, its spread included; none before the first.
     std::optional<float> playedVolume;
+    /// The clip's file is still on its way: the source has no clip yet.
+    bool isClipArriving = false;
+    /// Played while its clip was on its way, and looping (a theme): it starts when the clip comes.
+    bool isPlayedOnArrival = false;
 
     void DescribeFields(FieldVisitor& visitor) {
         visitor.Field("name", name);
@@ -114,6 +118,8 @@ private:
     void Create();
     Sound* FindSound(std::string_view name);
     void SetMuted(bool isMuted);
+    /// Gives the sounds whose clips have come their clips, and starts the themes asked for.
+    void TakeArrivedClips();
     /// The gain a sound's source sounds at now: its volume with this play's spread, ducked
     /// when it is music.
     void ApplyGain(Sound& sound);

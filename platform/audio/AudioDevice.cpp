@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "platform/core/ArrivingFiles.h"
+
 namespace tt {
 
 AudioDevice::AudioDevice(std::filesystem::path clipFolder_) : clipFolder(std::move(clipFolder_)) {}
@@ -15,11 +17,18 @@ std::shared_ptr<const AudioClip> AudioDevice::Clip(std::string_view name) {
     if (const std::string fault = ClipNameFault(name); !fault.empty()) {
         throw std::runtime_error("clip '" + std::string(name) + "': " + fault);
     }
+    if (IsClipArriving(name)) {
+        throw FileArriving(clipFolder / std::string(name));
+    }
     auto clip =
         std::make_shared<const AudioClip>(LoadClipFile(clipFolder / std::string(name), std::string(name), !PlaysSamples()));
     OnClipLoaded(*clip);
     clips.emplace(std::string(name), clip);
     return clip;
+}
+
+bool AudioDevice::IsClipArriving(std::string_view name) const {
+    return AreFilesArriving() && IsFileArriving(clipFolder / std::string(name));
 }
 
 std::string AudioDevice::ClipNameFault(std::string_view name) {

@@ -34,6 +34,8 @@ public:
     /// The clip under the clip folder ("sounds/Throw.wav"), decoded on first use. Throws
     /// std::runtime_error naming the file and the fault, or the name when it leaves the folder.
     std::shared_ptr<const AudioClip> Clip(std::string_view name);
+    /// True while the clip's file is on its way (see ArrivingFiles); Clip throws FileArriving then.
+    bool IsClipArriving(std::string_view name) const;
     /// A new source on this device; the device must outlive it.
     virtual std::unique_ptr<AudioSource> CreateSource() = 0;
 

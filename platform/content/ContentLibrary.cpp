@@ -6,6 +6,7 @@
 #include "platform/content/ContentBuilder.h"
 #include "platform/content/ContentParser.h"
 #include "platform/content/JsonInput.h"
+#include "platform/core/ArrivingFiles.h"
 #include "platform/core/Scene.h"
 
 namespace tt {
@@ -148,7 +149,8 @@ public:
         }
         const fs::path file = given.is_absolute() ? given : library.directory / given;
         std::error_code error;
-        const bool isThere = fs::is_regular_file(file, error);
+        // A file still on its way is there for the content; its user waits for it.
+        const bool isThere = fs::is_regular_file(file, error) || IsFileArriving(file);
         library.assetsFound[file.string()] = isThere;
         if (!isThere) {
             fault = "no file \"" + Excerpt(path) + "\"" + (given.is_absolute() ? "" : " in " + library.displayRoot);
@@ -191,6 +193,9 @@ ContentLibrary::Entry& ContentLibrary::LoadScene(const std::string& name) { retu
 ContentLibrary::Entry& ContentLibrary::Load(const std::string& key, const std::string& name, bool isScene) {
     if (const auto found = entries.find(key); found != entries.end()) {
         return *found->second;
+    }
+    if (const fs::path file = directory / (key + ".json"); IsFileArriving(file)) {
+        throw FileArriving(file);  // read when it has come
     }
     Entry& entry = *entries.emplace(key, std::make_unique<Entry>()).first->second;
     const std::string relative = key + ".json";
@@ -247,7 +252,7 @@ std::shared_ptr<const ObjectTemplate> ContentLibrary::LeftForFirstUse(const std:
         return nullptr;
     }
     std::error_code error;
-    if (!fs::is_regular_file(directory / (name + ".json"), error)) {
+    if (const fs::path file = directory / (name + ".json"); !fs::is_regular_file(file, error) && !IsFileArriving(file)) {
         return nullptr;  // a missing file is reported with the scene, as ever
     }
     deferredNames.emplace(name, false);
@@ -379,7 +384,7 @@ bool ContentLibrary::IsUnchanged() const {
     }
     for (const auto& [file, wasThere] : assetsFound) {
         std::error_code error;
-        if (fs::is_regular_file(file, error) != wasThere) {
+        if ((fs::is_regular_file(file, error) || IsFileArriving(file)) != wasThere) {
             return false;
         }
     }

@@ -15,7 +15,7 @@ const std::string& Engine::ActiveSceneName() const {
 
 void Engine::LoadScene(std::string name) {
     pendingScene = std::move(name);
-    if (!isInFrame) {
+    if (!isInFrame && IsSceneReady(pendingScene)) {
         PerformLoad();
     }
 }
@@ -33,7 +33,7 @@ void Engine::RunFrame(float frameTime) {
         scene->RunFrame(frameTime);
     }
     isInFrame = false;
-    if (!pendingScene.empty()) {
+    if (!pendingScene.empty() && IsSceneReady(pendingScene)) {
         PerformLoad();
     }
     if (output != nullptr) {
@@ -42,6 +42,13 @@ void Engine::RunFrame(float frameTime) {
     events.Clear();
     pointer.EndFrame();
     ++frameCount;
+}
+
+void Engine::SkipFrame() {
+    pointer.EndFrame();
+    if (!pendingScene.empty() && IsSceneReady(pendingScene)) {
+        PerformLoad();
+    }
 }
 
 void Engine::PrepareScene() {

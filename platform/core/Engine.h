@@ -42,9 +42,15 @@ public:
     /// The active scene (null before the first load).
     Scene* ActiveScene() const { return scene.get(); }
     const std::string& ActiveSceneName() const;
-    /// Asks for a scene load; it happens after the current frame (or at once outside one).
+    /// Asks for a scene load; it happens after the current frame (or at once outside one), or,
+    /// for a scene that is not ready (see SetSceneReadiness), after the first frame it is.
     void LoadScene(std::string name);
     bool IsSceneLoadPending() const { return !pendingScene.empty(); }
+    /// A load was asked for and waits for its scene to be ready; the active scene goes on.
+    bool IsSceneLoadWaiting() const { return !pendingScene.empty() && !IsSceneReady(pendingScene); }
+    /// Tells whether a scene can be built now (its files may be on their way); every scene is
+    /// when none was given.
+    void SetSceneReadiness(std::function<bool(const std::string&)> isReady) { sceneReadiness = std::move(isReady); }
     /// Whether a scene of that name can be loaded; every name when no catalogue was given.
     bool HasScene(const std::string& name) const { return !sceneCatalog || sceneCatalog(name); }
     /// Tells which scenes exist (the content's scene files).
@@ -62,8 +68,9 @@ public:
     /// frame, any scene load asked for during it, the output; then the frame's events and the
     /// pointer's edges are cleared and the frame is counted.
     void RunFrame(float frameTime);
-    /// A frame that does not run (the game is paused): the pointer's edges are dropped.
-    void SkipFrame() { pointer.EndFrame(); }
+    /// A frame that does not run (the game is paused, or waits for a scene): the pointer's edges
+    /// are dropped, and a load that waited for its scene happens once the scene is ready.
+    void SkipFrame();
     /// Game time since the engine started.
     double Time() const { return time; }
     /// The game time of the frame running, or of the last one run.
@@ -73,6 +80,7 @@ public:
 
 private:
     void PerformLoad();
+    bool IsSceneReady(const std::string& name) const { return !sceneReadiness || sceneReadiness(name); }
     /// Start-ups due in the active scene, and the set-up of a scene that has not had it.
     void PrepareScene();
 
@@ -80,6 +88,7 @@ private:
     ServiceRegistry services;
     SceneBuilder builder;
     std::function<bool(const std::string&)> sceneCatalog;
+    std::function<bool(const std::string&)> sceneReadiness;
     std::unique_ptr<Scene> scene;
     std::string pendingScene;
     InputSource* input = nullptr;

@@ -2,6 +2,8 @@
 
 #include <emscripten/emscripten.h>
 
+#include <algorithm>
+
 namespace tt {
 
 namespace {
@@ -17,6 +19,12 @@ EM_JS(void, PageQueryCopy, (char* buffer, int size), { stringToUTF8(Module.pageQ
 EM_JS(void, ShowFault, (const char* message), { Module.showFault(UTF8ToString(message)); });
 EM_JS(void, Notice, (const char* message), { console.warn('tosstide: ' + UTF8ToString(message)); });
 EM_JS(void, RaceChanged, (int isRacing), { Module.raceChanged(!!isRacing); });
+EM_JS(void, Waiting, (int isWaiting), { Module.showWaiting(!!isWaiting); });
+EM_JS(int, LaterFilesLength, (), {
+    Module.laterFileText = Module.laterFiles();
+    return lengthBytesUTF8(Module.laterFileText) + 1;
+});
+EM_JS(void, LaterFilesCopy, (char* buffer, int size), { stringToUTF8(Module.laterFileText, buffer, size); });
 EM_JS(void, FrameDone, (double cpuMs, int isFirst), {
     Module.framesDrawn++;
     Module.frameCpuMs.push(cpuMs);
@@ -34,6 +42,23 @@ std::string PageQuery() {
     query.resize(query.find('\0'));
     return query;
 }
+
+std::vector<std::string> PageLaterFiles() {
+    std::string text(static_cast<std::size_t>(LaterFilesLength()), '\0');
+    LaterFilesCopy(text.data(), static_cast<int>(text.size()));
+    text.resize(text.find('\0'));
+    std::vector<std::string> files;
+    for (std::size_t start = 0; start < text.size();) {
+        const std::size_t end = std::min(text.find('\n', start), text.size());
+        if (end > start) {
+            files.push_back(text.substr(start, end - start));
+        }
+        start = end + 1;
+    }
+    return files;
+}
+
+void ReportWaiting(bool isWaiting) { Waiting(isWaiting ? 1 : 0); }
 
 void ShowPageFault(const std::string& message) { ShowFault(message.c_str()); }
 

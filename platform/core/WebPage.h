@@ -3,11 +3,16 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace tt {
 
 /// The page address's query, without the '?' ("level=3&seed=2").
 std::string PageQuery();
+/// The files of the page's later content package while it has not come in (see ArrivingFiles).
+std::vector<std::string> PageLaterFiles();
+/// Tells the page whether the game waits for a file of that package (it says "Loading…").
+void ReportWaiting(bool isWaiting);
 /// Shows a fault over the page, in place of the game.
 void ShowPageFault(const std::string& message);
 /// A warning in the browser's console.

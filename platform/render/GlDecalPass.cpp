@@ -8,6 +8,7 @@
 #include <limits>
 #include <utility>
 
+#include "platform/core/ArrivingFiles.h"
 #include "platform/render/DecalReceivers.h"
 #include "platform/render/GlGpuMesh.h"
 #include "platform/render/GlMipmaps.h"
@@ -168,6 +169,9 @@ GlDecalPass::~GlDecalPass() {
 unsigned int GlDecalPass::Texture(const std::string& path) {
     if (const auto found = textures.find(path); found != textures.end()) {
         return found->second;
+    }
+    if (IsFileArriving(path)) {
+        return 0;  // drawn once it is there
     }
     RgbaImage image;
     std::string error;

@@ -29,6 +29,9 @@ std::string FindDefaultFont(std::string* error) {
         "/usr/share/fonts/dejavu/DejaVuSans-Bold.ttf",
         "/usr/share/fonts/TTF/DejaVuSans-Bold.ttf",
         "/usr/local/share/fonts/DejaVuSans-Bold.ttf",
+#ifdef TT_FIRST_FONT
+        TT_FIRST_FONT,  // the browser's first package: its Latin part, until the whole font comes
+#endif
     };
     std::string tried;
     for (const char* path : candidates) {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <utility>
 
+#include "platform/core/ArrivingFiles.h"
 #include "platform/render/PngReader.h"
 
 namespace tt {
@@ -51,6 +52,9 @@ std::vector<float> Shrink(const RgbaImage& image, int width, int height) {
 const SpriteRegion* SpriteAtlas::Find(const std::string& path) {
     if (const auto found = entries.find(path); found != entries.end()) {
         return found->second.isReadable ? &found->second.region : nullptr;
+    }
+    if (IsFileArriving(path)) {
+        return nullptr;  // drawn once it is there
     }
     Entry& entry = entries[path];
     RgbaImage image;

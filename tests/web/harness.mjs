@@ -126,6 +126,36 @@ export async function LoadGame(opened, url) {
   return WaitFor(opened.session, 'Module.loadToFirstFrameMs', 'the first frame');
 }
 
+/// Network conditions of Chromium's emulation: a slow phone link (1.6 Mbps down, 150 ms round
+/// trip) and no limit at all.
+export const links = {
+  slow: { offline: false, latency: 150, downloadThroughput: 1.6e6 / 8, uploadThroughput: 0.75e6 / 8 },
+  fast: { offline: false, latency: 0, downloadThroughput: -1, uploadThroughput: -1 },
+};
+
+/// Loads the game from `url` on `link` in `browser`, with the browser's cache off; resolves to
+/// { firstFrameMs, wire: { file: bytes on the wire before the first frame }, faults }.
+export async function StartOnLink(browser, url, link) {
+  const opened = await OpenPage(browser, phone);
+  const names = new Map();
+  const wire = {};
+  let isFirstFrameDrawn = false;
+  opened.session.on('Network.responseReceived', (event) => {
+    if (!event.response.fromServiceWorker) names.set(event.requestId, new URL(event.response.url).pathname.slice(1) || 'index.html');
+  });
+  opened.session.on('Network.loadingFinished', (event) => {
+    if (names.has(event.requestId) && !isFirstFrameDrawn) wire[names.get(event.requestId)] = event.encodedDataLength;
+  });
+  await opened.session.send('Network.enable');
+  await opened.session.send('Network.setCacheDisabled', { cacheDisabled: true });
+  await opened.session.send('Network.emulateNetworkConditions', links[link]);
+  const firstFrameMs = await LoadGame(opened, url);
+  isFirstFrameDrawn = true;
+  const faults = opened.faults.slice();
+  await opened.page.close();
+  return { firstFrameMs, wire, faults };
+}
+
 /// Waits until the page has drawn `count` more frames, so that each input lands in a frame of its own.
 export async function WaitFrames(session, count) {
   const until = (await FramesDrawn(session)) + count;

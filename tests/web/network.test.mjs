@@ -1,39 +1,22 @@
 // The first start on a slow phone link (1.6 Mbps down, 150 ms round trip, emulated by
 // Chromium) and on a fast one: the page's big files come compressed, the first frame comes,
 // and a start after that visit needs no download at all. The times are printed as figures
-// (a test does not hold a busy machine to a clock).
+// (a test does not hold a busy machine to a clock); what came before the first frame is
+// printed beside them (the later content package streams in behind it: stream.test.mjs).
 import { test, after } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
-import { Serve, Launch, NewProfile, OpenPage, LoadGame, phone } from './harness.mjs';
+import { Serve, Launch, NewProfile, OpenPage, LoadGame, StartOnLink, phone } from './harness.mjs';
 
 const site = process.env.TOSSTIDE_WEB_BUILD;
 const server = await Serve(site);
 after(() => server.close());
 
-const links = {
-  slow: { offline: false, latency: 150, downloadThroughput: 1.6e6 / 8, uploadThroughput: 0.75e6 / 8 },
-  fast: { offline: false, latency: 0, downloadThroughput: -1, uploadThroughput: -1 },
-};
-
 /// Loads the game on `link` in `browser`; resolves to { firstFrameMs, wire: { file: bytes } }.
 async function Start(browser, link) {
-  const opened = await OpenPage(browser, phone);
-  const names = new Map();
-  const wire = {};
-  opened.session.on('Network.responseReceived', (event) => {
-    if (!event.response.fromServiceWorker) names.set(event.requestId, new URL(event.response.url).pathname.slice(1) || 'index.html');
-  });
-  opened.session.on('Network.loadingFinished', (event) => {
-    if (names.has(event.requestId)) wire[names.get(event.requestId)] = event.encodedDataLength;
-  });
-  await opened.session.send('Network.enable');
-  await opened.session.send('Network.setCacheDisabled', { cacheDisabled: true });
-  await opened.session.send('Network.emulateNetworkConditions', links[link]);
-  const firstFrameMs = await LoadGame(opened, server.url);
-  assert.deepEqual(opened.faults, []);
-  await opened.page.close();
+  const { firstFrameMs, wire, faults } = await StartOnLink(browser, server.url, link);
+  assert.deepEqual(faults, []);
   return { firstFrameMs, wire };
 }
 

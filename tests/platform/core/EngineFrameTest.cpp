@@ -143,5 +143,29 @@ TEST(EngineLoad, ASceneThatCannotBeBuiltLeavesTheActiveOneInPlace) {
     EXPECT_EQ(engine.FrameCount(), 1);
 }
 
+TEST(EngineLoad, ALoadOfASceneThatIsNotReadyWaitsWhileTheActiveSceneGoesOn) {
+    MapStore store;
+    Engine engine(store, [](Engine& e, const std::string& name) { return std::make_unique<Scene>(e, name); });
+    bool isShopReady = false;
+    engine.SetSceneReadiness([&](const std::string& name) { return name != "Shop" || isShopReady; });
+    engine.LoadScene("First");
+    ASSERT_EQ(engine.ActiveSceneName(), "First");
+    for (const bool isPaused : {false, true}) {
+        SCOPED_TRACE(isPaused ? "paused frames" : "frames");
+        engine.LoadScene("Shop");
+        EXPECT_TRUE(engine.IsSceneLoadWaiting());
+        for (int frame = 0; frame < 3; ++frame) {
+            isPaused ? engine.SkipFrame() : engine.RunFrame(0.02f);
+        }
+        EXPECT_EQ(engine.ActiveSceneName(), "First");
+        isShopReady = true;
+        isPaused ? engine.SkipFrame() : engine.RunFrame(0.02f);
+        EXPECT_EQ(engine.ActiveSceneName(), "Shop") << "the load happens after the first frame it is ready";
+        EXPECT_FALSE(engine.IsSceneLoadWaiting());
+        engine.LoadScene("First");
+        isShopReady = false;
+    }
+}
+
 }  // namespace
 }  // namespace tt::test
