@@ -65,7 +65,7 @@ std::shared_ptr<ClipLengthCache> ClipLengthCache::ForUser() {
 #else
     static const std::shared_ptr<ClipLengthCache> cache = []() -> std::shared_ptr<ClipLengthCache> {
         std::filesystem::path folder;
-        if (const char* dir = std::getenv("TOSSTIDE_CACHE_DIR")) {
+        if (const char* dir = std::getenv("TOSSTIDE_CONTENT_CACHE")) {
             if (*dir == '\0') {
                 return nullptr;
             }

@@ -29,8 +29,8 @@ public:
     /// Reads `file` when it exists (a missing one is an empty cache).
     explicit ClipLengthCache(std::filesystem::path file);
 
-    /// The cache under TOSSTIDE_CACHE_DIR, else the user's cache folder ($XDG_CACHE_HOME or
-    /// ~/.cache, in "tosstide/content"), one per process; none when TOSSTIDE_CACHE_DIR is set
+    /// The cache under TOSSTIDE_CONTENT_CACHE, else the user's cache folder ($XDG_CACHE_HOME or
+    /// ~/.cache, in "tosstide/content"), one per process; none when TOSSTIDE_CONTENT_CACHE is set
     /// but empty, or no folder is known.
     static std::shared_ptr<ClipLengthCache> ForUser();
 
