@@ -84,6 +84,7 @@ std::shared_ptr<ClipLengthCache> ClipLengthCache::ForUser() {
 }
 
 std::optional<ClipLength> ClipLengthCache::Find(std::string_view bytes) const {
+    const std::lock_guard lock(mutex);
     if (const auto found = entries.find(KeyOf(bytes)); found != entries.end()) {
         return found->second;
     }
@@ -91,11 +92,17 @@ std::optional<ClipLength> ClipLengthCache::Find(std::string_view bytes) const {
 }
 
 void ClipLengthCache::Keep(std::string_view bytes, const ClipLength& length) {
+    const std::lock_guard lock(mutex);
     if (entries.size() >= maxEntries) {
         entries.clear();
     }
     entries[KeyOf(bytes)] = length;
     Write();
+}
+
+std::size_t ClipLengthCache::Size() const {
+    const std::lock_guard lock(mutex);
+    return entries.size();
 }
 
 ClipLengthCache::Key ClipLengthCache::KeyOf(std::string_view bytes) { return {bytes.size(), HashOfBytes(bytes)}; }

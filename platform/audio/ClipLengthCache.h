@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <utility>
@@ -30,7 +31,7 @@ public:
     explicit ClipLengthCache(std::filesystem::path file);
 
     /// The cache under TOSSTIDE_CONTENT_CACHE, else the user's cache folder ($XDG_CACHE_HOME or
-    /// ~/.cache, in "tosstide/content"), one per process; none when TOSSTIDE_CONTENT_CACHE is set
+    /// ~/.cache, in "tosstide/content"), one per process, shared by its sessions; none when TOSSTIDE_CONTENT_CACHE is set
     /// but empty, or no folder is known.
     static std::shared_ptr<ClipLengthCache> ForUser();
 
@@ -42,7 +43,7 @@ public:
 
     /// True when the file was there but did not read back whole (and was ignored).
     bool WasBroken() const { return wasBroken; }
-    std::size_t Size() const { return entries.size(); }
+    std::size_t Size() const;
 
 private:
     using Key = std::pair<std::size_t, std::uint64_t>;  ///< the bytes' count and hash
@@ -51,6 +52,7 @@ private:
     void Write() const;
 
     std::filesystem::path file;
+    mutable std::mutex mutex;  ///< one cache serves every session of the process
     std::map<Key, ClipLength> entries;
     bool wasBroken = false;
 };
