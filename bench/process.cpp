@@ -4,8 +4,6 @@
 // the exit). Rounds interleave; the figure is the races per second of each, best round, and
 // their ratio.
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <spawn.h>
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -17,6 +15,7 @@
 
 #include "app/session/GameSession.h"
 #include "bench/Rounds.h"
+#include "bench/Spawn.h"
 
 extern char** environ;
 
@@ -56,19 +55,9 @@ BENCHMARK(BM_RaceInProcess)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRe
 bool RunSim() {
     std::vector<std::string> arguments = {TT_BINARY, "sim",        "--level",          "1",         "--seed",
                                           "2",       "--autoplay", "--until-finished", "--content", TT_CONTENT_DIR};
-    std::vector<char*> argv;
-    for (std::string& argument : arguments) {
-        argv.push_back(argument.data());
-    }
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    pid_t pid = 0;
-    const bool isStarted = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0;
-    posix_spawn_file_actions_destroy(&actions);
+    const pid_t pid = tt::bench::SpawnQuietly(arguments, environ);
     int status = 0;
-    return isStarted && waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return pid != 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 void BM_RaceOwnProcess(benchmark::State& state) {

@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "bench/Rounds.h"
+#include "bench/Spawn.h"
 
 extern char** environ;
 
@@ -93,29 +94,17 @@ ProcessRun Run(const std::vector<std::string>& arguments, const std::vector<std:
         std::erase_if(environment, [&](const std::string& e) { return e.rfind(name, 0) == 0; });
         environment.push_back(extra);
     }
-    std::vector<char*> argv;
-    for (const std::string& argument : arguments) {
-        argv.push_back(const_cast<char*>(argument.c_str()));
-    }
-    argv.push_back(nullptr);
     std::vector<char*> envp;
     for (std::string& entry : environment) {
         envp.push_back(entry.data());
     }
     envp.push_back(nullptr);
-
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
     ProcessRun run;
-    pid_t pid = 0;
     const auto begin = Clock::now();
-    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0) {
-        posix_spawn_file_actions_destroy(&actions);
+    const pid_t pid = tt::bench::SpawnQuietly(arguments, envp.data());
+    if (pid == 0) {
         return run;
     }
-    posix_spawn_file_actions_destroy(&actions);
     WaitSampling(pid, run, isSampling);
     run.seconds = std::chrono::duration<double>(Clock::now() - begin).count();
     return run;
