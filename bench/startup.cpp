@@ -3,9 +3,9 @@
 // of the same process (`play --help`); and the peak memory of `play` running a race with the
 // bot offscreen and, where an X server can be started (Xvfb), in a window: resident,
 // proportional and anonymous (the process's own). Rounds interleave; the figures are the
-// minimum times and the maximum memory over the rounds. The reference for
-// memory is a process of this benchmark that only opens a GL window, clears and finishes: what
-// the GL stack itself takes (on llvmpipe, most of it is the pages of LLVM's code).
+// minimum times and the maximum memory over the rounds. The reference for both is a program
+// of its own (bench/barewindow, linking SDL and GL only) that opens a GL window, clears, swaps
+// and ends: what the GL stack itself takes (on llvmpipe, most of it is the pages of LLVM's code).
 #include <benchmark/benchmark.h>
 #include <signal.h>
 #include <fcntl.h>
@@ -25,10 +25,8 @@
 #include <thread>
 #include <vector>
 
-#include <epoxy/gl.h>
-
 #include "bench/Rounds.h"
-#include "platform/render/Window.h"
+#include "bench/Spawn.h"
 
 extern char** environ;
 
@@ -96,29 +94,17 @@ ProcessRun Run(const std::vector<std::string>& arguments, const std::vector<std:
         std::erase_if(environment, [&](const std::string& e) { return e.rfind(name, 0) == 0; });
         environment.push_back(extra);
     }
-    std::vector<char*> argv;
-    for (const std::string& argument : arguments) {
-        argv.push_back(const_cast<char*>(argument.c_str()));
-    }
-    argv.push_back(nullptr);
     std::vector<char*> envp;
     for (std::string& entry : environment) {
         envp.push_back(entry.data());
     }
     envp.push_back(nullptr);
-
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
     ProcessRun run;
-    pid_t pid = 0;
     const auto begin = Clock::now();
-    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0) {
-        posix_spawn_file_actions_destroy(&actions);
+    const pid_t pid = tt::bench::SpawnQuietly(arguments, envp.data());
+    if (pid == 0) {
         return run;
     }
-    posix_spawn_file_actions_destroy(&actions);
     WaitSampling(pid, run, isSampling);
     run.seconds = std::chrono::duration<double>(Clock::now() - begin).count();
     return run;
@@ -193,46 +179,17 @@ void BM_RaceOffscreen(benchmark::State& state) {
     }
 }
 
-/// A child of this process that opens a 540 x 960 GL window offscreen, clears it once and
-/// finishes: wall time and peak memory.
+/// The bare GL window program (bench/barewindow) as a process of its own, offscreen: its time
+/// to the end of the process, as `play --frames 1` is timed; its memory from a second run that
+/// stands a moment after its swap, so the samples see it.
 ProcessRun RunBareGl() {
-    int drawn[2];
-    if (pipe(drawn) != 0) {
-        return {};
-    }
-    const auto begin = Clock::now();
-    const pid_t pid = fork();
-    if (pid == 0) {
-        close(drawn[0]);
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        tt::WindowOptions options;
-        options.width = 540;
-        options.height = 960;
-        std::string error;
-        std::unique_ptr<tt::Window> window = tt::Window::Create(options, &error);
-        if (window == nullptr) {
-            _exit(3);
-        }
-        glClearColor(0.2f, 0.3f, 0.4f, 1.0f);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        glFinish();
-        window->Swap();
-        const char done = 1;
-        [[maybe_unused]] const ssize_t written = write(drawn[1], &done, 1);
-        // Held open a moment so the samples see it standing; no teardown: the figures are the
-        // start and the peak.
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        _exit(0);
-    }
-    close(drawn[1]);
-    ProcessRun run;
-    char done = 0;
-    if (read(drawn[0], &done, 1) == 1) {
-        run.seconds = std::chrono::duration<double>(Clock::now() - begin).count();
-    }
-    close(drawn[0]);
-    WaitSampling(pid, run, true);
-    return run;
+    ProcessRun timed = Run({TT_BARE_WINDOW}, {offscreen});
+    const ProcessRun held = Run({TT_BARE_WINDOW, "--hold", "300"}, {offscreen}, true);
+    timed.peakMegabytes = held.peakMegabytes;
+    timed.peakPssMegabytes = held.peakPssMegabytes;
+    timed.peakOwnMegabytes = held.peakOwnMegabytes;
+    timed.exitCode = timed.exitCode != 0 ? timed.exitCode : held.exitCode;
+    return timed;
 }
 
 void BM_BareGlWindow(benchmark::State& state) {

@@ -221,7 +221,9 @@ void GameSession::OpenDevices() {
             break;
     }
     if (audio == nullptr) {
+        // Keeps time by the clips' lengths: those read before, of the same bytes, are looked up.
         audio = std::make_unique<SilentAudio>(config.contentDir);
+        audio->UseLengthCache(ClipLengthCache::ForUser());
     }
     if (config.isRumble) {
         // Without SDL's controllers the presets go nowhere; the game is the same without them.

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tt {
@@ -30,6 +31,10 @@ AudioClip LoadWavClip(const std::filesystem::path& file, std::string name);
 /// With `isLengthOnly` the samples are left out: only the rate, the channels and the length
 /// are read, which takes no decoding.
 AudioClip LoadOggClip(const std::filesystem::path& file, std::string name, bool isLengthOnly = false);
+
+/// The same from the file's bytes, already read; `file` names it in messages.
+AudioClip ReadOggClip(std::string_view bytes, const std::filesystem::path& file, std::string name,
+                      bool isLengthOnly = false);
 
 /// An ".ogg" file as Ogg Vorbis, anything else as WAV.
 AudioClip LoadClipFile(const std::filesystem::path& file, std::string name, bool isLengthOnly = false);

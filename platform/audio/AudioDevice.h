@@ -12,6 +12,7 @@
 
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/audio/ClipLengthCache.h"
 
 namespace tt {
 
@@ -55,6 +56,10 @@ public:
     /// Holds every source where it is (the game paused or in the background), or goes on.
     virtual void SetPaused(bool isPaused) { (void)isPaused; }
 
+    /// A device that only keeps time looks its clips' lengths up here first, and keeps there
+    /// what it reads. Before the first clip.
+    void UseLengthCache(std::shared_ptr<ClipLengthCache> cache) { lengthCache = std::move(cache); }
+
     /// Empty when `name` is a relative path inside the clip folder, else what is wrong with it.
     static std::string ClipNameFault(std::string_view name);
 
@@ -65,7 +70,10 @@ protected:
     virtual void OnClipLoaded(const AudioClip& clip) { (void)clip; }
 
 private:
+    AudioClip LengthOnly(const std::filesystem::path& file, std::string name);
+
     std::filesystem::path clipFolder;
+    std::shared_ptr<ClipLengthCache> lengthCache;
     std::map<std::string, std::shared_ptr<const AudioClip>, std::less<>> clips;
 };
 

@@ -4,6 +4,8 @@
 #include <iterator>
 #include <memory>
 #include <stdexcept>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/audio/AudioClip.h"
@@ -13,15 +15,21 @@
 namespace tt {
 
 AudioClip LoadOggClip(const std::filesystem::path& file, std::string name, bool isLengthOnly) {
-    const std::string shown = file.string();
     std::ifstream in(file, std::ios::binary);
     if (!in) {
-        throw std::runtime_error("cannot open " + shown);
+        throw std::runtime_error("cannot open " + file.string());
     }
-    const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return ReadOggClip(bytes, file, std::move(name), isLengthOnly);
+}
+
+AudioClip ReadOggClip(std::string_view bytes, const std::filesystem::path& file, std::string name, bool isLengthOnly) {
+    const std::string shown = file.string();
     int error = 0;
     const std::unique_ptr<stb_vorbis, decltype(&stb_vorbis_close)> vorbis(
-        stb_vorbis_open_memory(bytes.data(), static_cast<int>(bytes.size()), &error, nullptr), &stb_vorbis_close);
+        stb_vorbis_open_memory(reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<int>(bytes.size()), &error,
+                               nullptr),
+        &stb_vorbis_close);
     if (vorbis == nullptr) {
         throw std::runtime_error(shown + ": not an Ogg Vorbis file stb_vorbis can decode (error " + std::to_string(error) +
                                  ")");

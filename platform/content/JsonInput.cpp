@@ -78,6 +78,7 @@ private:
     using ObjectBase = std::vector<std::pair<const std::string, Json>>;
     // Objects up to this size are searched for a repeated key; larger ones keep a set.
     static constexpr std::size_t searchedKeys = 32;
+    static constexpr std::size_t objectRoom = 8;
 
     struct Container {
         Json* value = nullptr;
@@ -131,6 +132,11 @@ private:
             return false;
         }
         Json* value = Place(Json(type));
+        if (type == Json::value_t::object) {
+            // Members are kept in order with keys that cannot move: room for a few saves the
+            // copies of each key that growing one by one would make (kept files shrink after).
+            value->get_ptr<Json::object_t*>()->reserve(objectRoom);
+        }
         open.push_back({});
         open.back().value = value;
         return true;
