@@ -292,7 +292,8 @@ private:
                                 rotation,
                                 height,
                                 {labelShadow.r, labelShadow.g, labelShadow.b, labelShadow.a * color.a},
-                                maxWidth});
+                                maxWidth,
+                                true});
         frame.labels.push_back({text, position, rotation, height, color, maxWidth});
     }
 
