@@ -697,7 +697,7 @@ TEST_F(PlayInputTest, EscapeAndLosingFocusPauseGameTimeAndEscapeAgainQuits) {
     const Case cases[] = {
         {"Escape, then a tap", 0, 0, true},
         {"focus lost and back, then a tap", SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_FOCUS_GAINED, true},
-        {"minimised and restored", SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_RESTORED, false},
+        {"minimised and restored", SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_RESTORED, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -126,6 +126,30 @@ test('phone: an emoji nickname draws in colour in the field and over the charact
   assert.ok(overHead > 1500, `the emoji over the character: ${overHead} coloured pixels more`);
 });
 
+test('phone: a hidden tab comes back to the pause screen, and a tap goes on with the race', async () => {
+  const opened = await OpenPage(browser, phone);
+  await LoadGame(opened, server.url);
+  await StartRace(opened);
+  await WaitFrames(opened.session, 10);
+  // What a phone's browser says when the player switches away and back.
+  const showTab = (isShown) => `Object.defineProperty(document, 'hidden', { value: ${!isShown}, configurable: true }),
+    Object.defineProperty(document, 'visibilityState', { value: '${isShown ? 'visible' : 'hidden'}', configurable: true }),
+    document.dispatchEvent(new Event('visibilitychange')), true`;
+  await Probe(opened.session, showTab(false));
+  await WaitFor(opened.session, 'Module.dumpFrame().screens.includes("pauseScreen")', 'the pause screen');
+  await Probe(opened.session, showTab(true));
+  const time = await Probe(opened.session, 'Module.dumpFrame().time');
+  await WaitFrames(opened.session, 30);
+  assert.ok(await Probe(opened.session, 'Module.dumpFrame().screens.includes("pauseScreen")'), 'still paused on return');
+  assert.equal(await Probe(opened.session, 'Module.dumpFrame().time'), time, 'the race held');
+  await TapWidget(opened, 'PauseScreen');
+  await WaitFor(opened.session, '!Module.dumpFrame().screens.includes("pauseScreen")', 'the pause screen to go');
+  await WaitFor(opened.session, `Module.dumpFrame().time > ${time}`, 'the race to go on');
+  assert.equal(await Probe(opened.session, 'Module.dumpFrame().game.isGameFinished'), false);
+  assert.deepEqual(opened.faults, []);
+  await opened.page.close();
+});
+
 test('phone: the interface keeps off the notch and the home bar, and follows the canvas when it is resized', async () => {
   const none = { top: 0, right: 0, bottom: 0, left: 0 };
   const notch = { top: 47, right: 0, bottom: 34, left: 0 };
