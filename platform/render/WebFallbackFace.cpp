@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "platform/core/Graphemes.h"
 #include "platform/render/FallbackFace.h"
 
 namespace tt {
@@ -93,14 +94,15 @@ bool FallbackFace::Draw(std::string_view character, FallbackPicture& picture) {
             p[c] = static_cast<std::uint8_t>((p[c] * p[3] + 127) / 255);
         }
     }
-    picture.isColor = isColor;
-    if (!isColor) {
+    // An emoji keeps its look even when it is grey or black (a black heart is not the text's colour).
+    picture.isColor = isColor || IsEmojiCharacter(character);
+    if (!picture.isColor) {
         // A plain glyph: coverage only, tinted like the label font's.
         for (std::size_t i = 0; i < picture.pixels.size(); i += 4) {
             std::fill_n(&picture.pixels[i], 3, picture.pixels[i + 3]);
         }
     }
-    // The browser draws a box for what no font has: the caller's replacement is clearer.
+    // Nothing drawn (a character no browser font has may come back empty): the caller's replacement stands in.
     return hasInk;
 }
 
