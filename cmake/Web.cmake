@@ -22,6 +22,7 @@ file(GLOB_RECURSE sources CONFIGURE_DEPENDS
 # The desktop's backends, for which the browser build has its Web*.cpp.
 set(desktopOnly
   platform/input/SdlInput.cpp platform/render/Window.cpp platform/render/FreeTypeFace.cpp
+  platform/render/FallbackFace.cpp
   platform/render/PngReader.cpp platform/render/PngWriter.cpp platform/haptics/SdlRumble.cpp
   platform/audio/OpenAlAudio.cpp platform/audio/AudioClip.cpp
   platform/store/SqliteStore.cpp platform/store/StoreSalvage.cpp platform/store/WalCheckpointer.cpp

@@ -7,7 +7,7 @@ set -euo pipefail
 packages=(
   g++ cmake ninja-build pkg-config make git ca-certificates
   libbullet-dev libsqlite3-dev nlohmann-json3-dev libstb-dev
-  libsdl2-dev libepoxy-dev libfreetype-dev libopenal-dev libpng-dev
+  libsdl2-dev libepoxy-dev libfreetype-dev libharfbuzz-dev libopenal-dev libpng-dev
   libgl1-mesa-dri libegl-mesa0 libglx-mesa0 fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth python3

@@ -80,7 +80,10 @@ bool PlayLoop::HandleEvents() {
     }
     if (events.isFocusLost) {
         hasFocus = false;
-        // Coming back, the player finds the race held under the pause screen.
+    }
+    // Coming back to the window or the browser's tab, the player finds the race held under the
+    // pause screen, and taps to go on.
+    if (events.isFocusLost || events.isMinimized) {
         if (ScreenManager() != nullptr) {
             session->Call("PauseGame");  // through the session, so a recording replays it
         }

@@ -162,6 +162,10 @@ void GameSession::WriteStartValues(KeyValueStore& to) const {
     }
     if (config.level) {
         to.SetInt("LevelCount", *config.level);
+        // The HUD numbers the levels played; with none stored yet, the level asked for is it.
+        if (to.GetInt("UI_LevelCount") == 0) {
+            to.SetInt("UI_LevelCount", *config.level);
+        }
     }
 }
 

@@ -6,7 +6,7 @@ void AddSessionOptions(Options& options, const SessionOptionHelp& help) {
     options.Add("dt", "SECONDS", help.dt);
     options.Add("seed", "N", "random seed (default 1)");
     options.Add("store", "FILE", help.store);
-    options.Add("level", "N", "sets \"LevelCount\" before the scene loads");
+    options.Add("level", "N", "sets \"LevelCount\" (and \"UI_LevelCount\" if none is stored) before the scene loads");
     options.Add("script", "FILE", help.script);
     options.Add("autoplay", "", help.autoplay);
     options.Add("person", "",

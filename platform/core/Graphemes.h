@@ -26,5 +26,9 @@ private:
 std::vector<std::size_t> CharacterStarts(std::string_view text);
 /// How many characters `text` holds as a person counts them.
 std::size_t CharacterCount(std::string_view text);
+/// Whether one character (as CharacterStarts cuts them) wants a colour emoji picture: an emoji
+/// shown as emoji by default, or any character with an emoji variation selector, a skin tone,
+/// a joiner between emoji, a keycap or a flag's regional indicators.
+bool IsEmojiCharacter(std::string_view character);
 
 }  // namespace tt

@@ -21,7 +21,7 @@ void GlGlyphTexture::Bind() {
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, texture);
     if (atlas->IsChanged()) {
-        UploadWithMipmaps(atlas->Size(), atlas->Rows(), 1, atlas->Pixels().data());
+        UploadWithMipmaps(atlas->Size(), atlas->Rows(), 4, atlas->Pixels().data());
         atlas->MarkUploaded();
     }
 }

@@ -171,7 +171,7 @@ void main() {
 }
 )",
     "precision highp float;\n" TT_FOG_GLSL R"(
-uniform int uMode;  // 0 flat, 1 text, 2 disc, 3 foam
+uniform int uMode;  // 0 flat, 1 text, 2 disc, 3 foam, 4 text's shadow
 uniform float uSoftness;
 uniform float uTime;
 uniform int uFogFadesAlpha;
@@ -184,7 +184,11 @@ layout(location = 0) out vec4 outColor;
 void main() {
     vec4 color = vColor;
     if (uMode == 1) {
-        color.a *= texture(uAtlas, vec2(vUv.x, vUv.y * uAtlasRows)).r;
+        // Premultiplied: the font's glyphs are white, taking the text's colour; emoji keep theirs.
+        vec4 texel = texture(uAtlas, vec2(vUv.x, vUv.y * uAtlasRows));
+        color *= vec4(texel.rgb / max(texel.a, 1e-4), texel.a);
+    } else if (uMode == 4) {
+        color.a *= texture(uAtlas, vec2(vUv.x, vUv.y * uAtlasRows)).a;
     } else if (uMode == 2) {
         float r = length(vUv * 2.0 - 1.0);
         color.a *= clamp((1.0 - r) / uSoftness, 0.0, 1.0);
@@ -255,8 +259,11 @@ void main() {
     }
     int mode = int(vParams.z + 0.5);
     vec4 color = vColor;
-    if (mode == 1) {
-        color.a *= texture(uGlyphs, vec2(vUv.x, vUv.y * uGlyphRows), vParams.y).r;
+    if (mode == 1 || mode == 3) {
+        // Premultiplied: the font's glyphs are white, taking the text's colour; emoji keep theirs.
+        // A shadow (3) takes the glyph's shape alone.
+        vec4 texel = texture(uGlyphs, vec2(vUv.x, vUv.y * uGlyphRows), vParams.y);
+        color *= mode == 1 ? vec4(texel.rgb / max(texel.a, 1e-4), texel.a) : vec4(1.0, 1.0, 1.0, texel.a);
     } else {
         float d = RoundBox(vShape.xy, vShape.zw, min(vParams.x, min(vShape.z, vShape.w)));
         float edge = max(vParams.y, 1.0);

@@ -7,6 +7,7 @@
 
 #include "platform/core/Graphemes.h"
 #include "platform/core/Utf8.h"
+#include "platform/render/FallbackFace.h"
 #include "platform/render/FontFace.h"
 
 namespace tt {
@@ -16,9 +17,53 @@ namespace {
 constexpr int atlasSize = 1024;
 constexpr int minRows = 128;  // the atlas holds the rows its shelves reached, doubling from here
 constexpr int padding = 4;    // keeps neighbours apart in the smaller mipmap levels
+constexpr int channels = 4;   // premultiplied RGBA: colour emoji beside tinted coverage
+constexpr char32_t replacementCharacter = 0xFFFD;
 
-/// Formatting characters that take no room (zero-width space, joiners, word joiner, BOM).
-bool IsZeroWidth(char32_t code) { return (code >= 0x200B && code <= 0x200D) || code == 0x2060 || code == 0xFEFF; }
+/// Formatting characters that take no room (zero-width space, joiners, word joiner, BOM,
+/// variation selectors and emoji tags, when no emoji picture took them).
+bool IsZeroWidth(char32_t code) {
+    return (code >= 0x200B && code <= 0x200D) || code == 0x2060 || code == 0xFEFF || (code >= 0xFE00 && code <= 0xFE0F) ||
+           (code >= 0xE0020 && code <= 0xE007F);
+}
+
+/// `picture` scaled by its `scale` into `width` x `height` premultiplied texels: each texel the
+/// mean of the picture's texels whose centres fall in it (or the nearest one, when enlarged).
+std::vector<std::uint8_t> ScaledPicture(const FallbackPicture& picture, int width, int height) {
+    std::vector<std::uint8_t> out(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * channels, 0);
+    const float step = 1.0f / picture.scale;  // picture texels per texel
+    for (int y = 0; y < height; ++y) {
+        const int y0 = std::clamp(static_cast<int>(std::floor(static_cast<float>(y) * step + 0.5f)), 0, picture.height - 1);
+        const int y1 =
+            std::clamp(static_cast<int>(std::ceil(static_cast<float>(y + 1) * step - 0.5f)), y0 + 1, picture.height);
+        for (int x = 0; x < width; ++x) {
+            const int x0 =
+                std::clamp(static_cast<int>(std::floor(static_cast<float>(x) * step + 0.5f)), 0, picture.width - 1);
+            const int x1 =
+                std::clamp(static_cast<int>(std::ceil(static_cast<float>(x + 1) * step - 0.5f)), x0 + 1, picture.width);
+            unsigned sum[channels] = {};
+            for (int sy = y0; sy < y1; ++sy) {
+                for (int sx = x0; sx < x1; ++sx) {
+                    const std::uint8_t* texel =
+                        &picture.pixels[(static_cast<std::size_t>(sy) * static_cast<std::size_t>(picture.width) +
+                                         static_cast<std::size_t>(sx)) *
+                                        channels];
+                    for (int c = 0; c < channels; ++c) {
+                        sum[c] += texel[c];
+                    }
+                }
+            }
+            const unsigned count = static_cast<unsigned>((y1 - y0) * (x1 - x0));
+            std::uint8_t* target =
+                &out[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) *
+                     channels];
+            for (int c = 0; c < channels; ++c) {
+                target[c] = static_cast<std::uint8_t>((sum[c] + count / 2) / count);
+            }
+        }
+    }
+    return out;
+}
 
 }  // namespace
 
@@ -50,15 +95,26 @@ std::string FindDefaultFont(std::string* error) {
 struct GlyphAtlas::Impl {
     struct Glyph {
         bool isInAtlas = false;
+        bool isColor = false;                            // drawn in its own colours, not the text's
         float left = 0, top = 0, width = 0, height = 0;  // pixels from the pen, y up
         float u0 = 0, v0 = 0, u1 = 0, v1 = 0;
         float advance = 0;
     };
 
+    /// A glyph as a line places it: the pen's advance (kerning included) and its picture.
+    struct Placed {
+        char32_t code;  // a character's first code point; '\n' ends a line
+        float advance;
+        const Glyph* glyph;
+    };
+
     std::unique_ptr<FontFace> face;
-    std::vector<std::uint8_t> pixels = std::vector<std::uint8_t>(static_cast<std::size_t>(atlasSize) * minRows, 0);
+    std::unique_ptr<FallbackFace> fallback;  // null: what the font lacks draws as a replacement
+    std::vector<std::uint8_t> pixels =
+        std::vector<std::uint8_t>(static_cast<std::size_t>(atlasSize) * minRows * channels, 0);
     int rows = minRows;
     std::unordered_map<char32_t, Glyph> glyphs;
+    std::unordered_map<std::string, Glyph> characters;  // drawn by the fallback, whole
     int shelfX = padding, shelfY = padding, shelfHeight = 0;
     int pixelSize = 0;
     float capHeight = 0.0f;
@@ -84,17 +140,120 @@ struct GlyphAtlas::Impl {
             if (w > 0 && h > 0 && Place(w, h, glyph)) {
                 for (int row = 0; row < h; ++row) {
                     const unsigned char* source = bitmap.rows + static_cast<std::ptrdiff_t>(row) * bitmap.pitch;
-                    std::uint8_t* target =
-                        pixels.data() +
-                        static_cast<std::size_t>(glyph.v0 * atlasSize + static_cast<float>(row)) * atlasSize +
-                        static_cast<std::size_t>(glyph.u0 * atlasSize);
-                    std::copy(source, source + w, target);
+                    std::uint8_t* target = Texel(glyph, row);
+                    for (int column = 0; column < w; ++column) {
+                        std::fill_n(target + column * channels, channels, source[column]);  // white, premultiplied
+                    }
                 }
                 glyph.isInAtlas = true;
                 isChanged = true;
             }
         }
         return glyphs.emplace(code, glyph).first->second;
+    }
+
+    /// The fallback's picture of a whole character; null when it has none.
+    const Glyph* GetCharacter(const std::string& character) {
+        if (const auto found = characters.find(character); found != characters.end()) {
+            return found->second.advance > 0.0f ? &found->second : nullptr;
+        }
+        Glyph glyph;
+        FallbackPicture picture;
+        if (fallback != nullptr && fallback->Draw(character, picture)) {
+            glyph.isColor = picture.isColor;
+            glyph.advance = std::round(picture.advance * picture.scale);
+            glyph.left = std::round(picture.left * picture.scale);
+            glyph.top = std::round(picture.top * picture.scale);
+            const int w = static_cast<int>(std::ceil(static_cast<float>(picture.width) * picture.scale));
+            const int h = static_cast<int>(std::ceil(static_cast<float>(picture.height) * picture.scale));
+            glyph.width = static_cast<float>(w);
+            glyph.height = static_cast<float>(h);
+            if (w > 0 && h > 0 && Place(w, h, glyph)) {
+                const std::vector<std::uint8_t> scaled = ScaledPicture(picture, w, h);
+                for (int row = 0; row < h; ++row) {
+                    const auto rowBytes = static_cast<std::ptrdiff_t>(w) * channels;
+                    std::copy_n(scaled.begin() + row * rowBytes, rowBytes, Texel(glyph, row));
+                }
+                glyph.isInAtlas = true;
+                isChanged = true;
+            }
+        }
+        const Glyph& kept = characters.emplace(character, glyph).first->second;
+        return kept.advance > 0.0f ? &kept : nullptr;
+    }
+
+    /// What stands in for a code point no font has: the font's replacement character, else its
+    /// own missing-glyph box.
+    const Glyph& Replacement(char32_t code) {
+        return Get(face->GlyphIndex(replacementCharacter) != 0 ? replacementCharacter : code);
+    }
+
+    /// `glyph`'s quad with the pen at (`penX`, `baseline`).
+    static GlyphQuad QuadOf(const Glyph& glyph, float penX, float baseline) {
+        GlyphQuad quad;
+        quad.x0 = penX + glyph.left;
+        quad.x1 = quad.x0 + glyph.width;
+        quad.y1 = baseline + glyph.top;
+        quad.y0 = quad.y1 - glyph.height;
+        quad.u0 = glyph.u0;
+        quad.u1 = glyph.u1;
+        quad.v0 = glyph.v1;  // the quad's bottom samples the glyph's last row
+        quad.v1 = glyph.v0;
+        quad.isColor = glyph.isColor;
+        return quad;
+    }
+
+    std::uint8_t* Texel(const Glyph& glyph, int row) {
+        const auto y = static_cast<std::size_t>(std::lround(glyph.v0 * atlasSize)) + static_cast<std::size_t>(row);
+        const auto x = static_cast<std::size_t>(std::lround(glyph.u0 * atlasSize));
+        return pixels.data() + (y * atlasSize + x) * channels;
+    }
+
+    /// The glyphs of UTF-8 `text` in order, a character at a time: the label font's with its
+    /// kerning; an emoji, or a character the font lacks, as the fallback's one picture; what
+    /// neither has as a replacement. Zero-width code points take no place.
+    std::vector<Placed> Shape(const std::string& text) {
+        std::vector<Placed> placed;
+        const std::vector<std::size_t> starts = CharacterStarts(text);
+        unsigned previous = 0;
+        for (std::size_t k = 0; k < starts.size(); ++k) {
+            const std::size_t end = k + 1 < starts.size() ? starts[k + 1] : text.size();
+            const std::string character = text.substr(starts[k], end - starts[k]);
+            std::size_t at = 0;
+            const char32_t first = NextCodePoint(character, at);
+            if (first == U'\n') {
+                placed.push_back({first, 0.0f, nullptr});
+                previous = 0;
+                continue;
+            }
+            bool isFontLacking = false;
+            for (std::size_t i = 0; i < character.size();) {
+                const char32_t code = NextCodePoint(character, i);
+                isFontLacking = isFontLacking || (!IsZeroWidth(code) && face->GlyphIndex(code) == 0);
+            }
+            if (IsEmojiCharacter(character) || isFontLacking) {
+                if (const Glyph* picture = GetCharacter(character)) {
+                    placed.push_back({first, picture->advance, picture});
+                    previous = 0;
+                    continue;
+                }
+            }
+            for (std::size_t i = 0; i < character.size();) {
+                const char32_t code = NextCodePoint(character, i);
+                if (IsZeroWidth(code)) {
+                    continue;
+                }
+                const unsigned index = face->GlyphIndex(code);
+                const Glyph& glyph = index != 0 ? Get(code) : Replacement(code);
+                // Kerning belongs before the glyph: carry it on the previous advance.
+                if (index != 0 && previous != 0 && !placed.empty() && placed.back().code != U'\n') {
+                    placed.back().advance += face->Kerning(previous, index);
+                }
+                previous = index;
+                placed.push_back({code, glyph.advance, &glyph});
+            }
+        }
+        return placed;
     }
 
     /// Finds room on the shelves; false when the atlas is full.
@@ -109,7 +268,7 @@ struct GlyphAtlas::Impl {
         }
         while (rows < shelfY + h + padding) {
             rows *= 2;
-            pixels.resize(static_cast<std::size_t>(atlasSize) * static_cast<std::size_t>(rows), 0);
+            pixels.resize(static_cast<std::size_t>(atlasSize) * static_cast<std::size_t>(rows) * channels, 0);
         }
         const float scale = 1.0f / atlasSize;
         glyph.u0 = static_cast<float>(shelfX) * scale;
@@ -138,6 +297,7 @@ std::unique_ptr<GlyphAtlas> GlyphAtlas::Create(const std::string& fontPath, int 
     if (impl->face == nullptr) {
         return fail(faceError);
     }
+    impl->fallback = FallbackFace::Open(pixelSize, nullptr);
     impl->pixelSize = pixelSize;
     impl->lineHeight = impl->face->LineHeight();
     impl->ascender = impl->face->Ascender();
@@ -159,44 +319,26 @@ TextLayout GlyphAtlas::Layout(const std::string& text) {
     float baseline = 0.0f;
     float inkMin = 0.0f, inkMax = 0.0f;
     bool hasInk = false;
-    unsigned previous = 0;
     const auto endLine = [&] {
         lineInk.emplace_back(hasInk ? inkMin : 0.0f, hasInk ? inkMax : 0.0f);
         hasInk = false;
     };
-    for (std::size_t i = 0; i < text.size();) {
-        const char32_t code = NextCodePoint(text, i);
-        if (IsZeroWidth(code)) {
-            continue;
-        }
-        if (code == U'\n') {
+    for (const Impl::Placed& p : impl->Shape(text)) {
+        if (p.code == U'\n') {
             endLine();
             lineStarts.push_back(layout.quads.size());
             penX = 0.0f;
             baseline -= impl->lineHeight;
-            previous = 0;
             continue;
         }
-        const unsigned index = impl->face->GlyphIndex(code);
-        penX += impl->face->Kerning(previous, index);
-        previous = index;
-        const Impl::Glyph& glyph = impl->Get(code);
-        if (glyph.isInAtlas) {
-            GlyphQuad quad;
-            quad.x0 = penX + glyph.left;
-            quad.x1 = quad.x0 + glyph.width;
-            quad.y1 = baseline + glyph.top;
-            quad.y0 = quad.y1 - glyph.height;
-            quad.u0 = glyph.u0;
-            quad.u1 = glyph.u1;
-            quad.v0 = glyph.v1;  // the quad's bottom samples the glyph's last row
-            quad.v1 = glyph.v0;
+        if (p.glyph->isInAtlas) {
+            const GlyphQuad quad = Impl::QuadOf(*p.glyph, penX, baseline);
             inkMin = hasInk ? std::min(inkMin, quad.x0) : quad.x0;
             inkMax = hasInk ? std::max(inkMax, quad.x1) : quad.x1;
             hasInk = true;
             layout.quads.push_back(quad);
         }
-        penX += glyph.advance;
+        penX += p.advance;
     }
     endLine();
     lineStarts.push_back(layout.quads.size());
@@ -255,34 +397,7 @@ std::string GlyphAtlas::FitLine(const std::string& text, float maxWidth) {
 }
 
 TextBlock GlyphAtlas::LayoutBlock(const std::string& text, float maxWidth) {
-    // Code points with their pen advance (kerning included) and glyph.
-    struct Placed {
-        char32_t code;
-        float advance;
-        const Impl::Glyph* glyph;
-    };
-    std::vector<Placed> placed;
-    unsigned previous = 0;
-    for (std::size_t i = 0; i < text.size();) {
-        const char32_t code = NextCodePoint(text, i);
-        if (IsZeroWidth(code)) {
-            continue;
-        }
-        if (code == U'\n') {
-            placed.push_back({code, 0.0f, nullptr});
-            previous = 0;
-            continue;
-        }
-        const unsigned index = impl->face->GlyphIndex(code);
-        const float kerning = impl->face->Kerning(previous, index);
-        previous = index;
-        const Impl::Glyph& glyph = impl->Get(code);
-        // Kerning belongs before the glyph: carry it on the previous advance.
-        if (!placed.empty() && placed.back().code != U'\n') {
-            placed.back().advance += kerning;
-        }
-        placed.push_back({code, glyph.advance, &glyph});
-    }
+    const std::vector<Impl::Placed> placed = impl->Shape(text);
 
     // Line breaks: at '\n', and before the word (or the character) that would pass maxWidth.
     std::vector<std::size_t> breaks;  // index of each line's first placed code point
@@ -322,21 +437,12 @@ TextBlock GlyphAtlas::LayoutBlock(const std::string& text, float maxWidth) {
         float penX = 0.0f;
         float inkedWidth = 0.0f;  // the pen after the last character that is not a space
         for (std::size_t k = begin; k < end; ++k) {
-            const Placed& p = placed[k];
+            const Impl::Placed& p = placed[k];
             if (p.code == U'\n') {
                 continue;
             }
             if (p.glyph->isInAtlas) {
-                GlyphQuad quad;
-                quad.x0 = penX + p.glyph->left;
-                quad.x1 = quad.x0 + p.glyph->width;
-                quad.y1 = baseline + p.glyph->top;
-                quad.y0 = quad.y1 - p.glyph->height;
-                quad.u0 = p.glyph->u0;
-                quad.u1 = p.glyph->u1;
-                quad.v0 = p.glyph->v1;
-                quad.v1 = p.glyph->v0;
-                block.quads.push_back(quad);
+                block.quads.push_back(Impl::QuadOf(*p.glyph, penX, baseline));
             }
             penX += p.advance;
             if (p.code != U' ') {
@@ -352,6 +458,7 @@ TextBlock GlyphAtlas::LayoutBlock(const std::string& text, float maxWidth) {
 }
 
 float GlyphAtlas::CapHeight() const { return impl->capHeight; }
+bool GlyphAtlas::HasFallback() const { return impl->fallback != nullptr; }
 int GlyphAtlas::PixelSize() const { return impl->pixelSize; }
 float GlyphAtlas::LineHeight() const { return impl->lineHeight; }
 float GlyphAtlas::Ascender() const { return impl->ascender; }

@@ -1,6 +1,7 @@
 // Label text: glyphs of one font rasterised by a FontFace (FreeType, or stb_truetype in the
-// browser) into a single-channel atlas, and the layout of a string as textured quads. Glyphs are added as strings need them; the renderer
-// uploads the atlas again when it has changed.
+// browser), with what the font lacks (emoji above all) drawn by a FallbackFace, in one
+// premultiplied RGBA atlas, and the layout of a string as textured quads. Glyphs are added as
+// strings need them; the renderer uploads the atlas again when it has changed.
 #pragma once
 
 #include <cstdint>
@@ -15,6 +16,7 @@ namespace tt {
 struct GlyphQuad {
     float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     float u0 = 0, v0 = 0, u1 = 0, v1 = 0;
+    bool isColor = false;  ///< a colour picture (an emoji): drawn in its own colours, not tinted
 };
 
 struct TextLayout {
@@ -54,6 +56,8 @@ public:
     GlyphAtlas& operator=(const GlyphAtlas&) = delete;
 
     /// Lays out UTF-8 `text` (lines split at '\n', each centred), centred on the origin.
+    /// Emoji, and characters the font lacks, come from the fallback whole (one picture for a
+    /// sequence it holds); what no source has draws as a replacement.
     /// Glyphs that no longer fit in the atlas are left out of the quads.
     TextLayout Layout(const std::string& text);
     /// Lays out UTF-8 `text` in lines split at '\n' and, when `maxWidth` is above 0, broken at
@@ -77,7 +81,10 @@ public:
     /// The rows the atlas holds so far (a power of two, at most Size()): its texture is
     /// Size() x Rows(), and a glyph's v is sampled at v * Size() / Rows().
     int Rows() const;
-    const std::vector<std::uint8_t>& Pixels() const;  ///< coverage, Rows() rows of Size()
+    /// Premultiplied RGBA, Rows() rows of Size(): the font's glyphs white with their coverage,
+    /// colour pictures in their colours.
+    const std::vector<std::uint8_t>& Pixels() const;
+    bool HasFallback() const;                         ///< whether what the font lacks has a second source
     bool IsChanged() const;                           ///< glyphs were added since the last MarkUploaded()
     void MarkUploaded();
 

@@ -182,13 +182,16 @@ void OverlayBuilder::AddLabel(const RenderLabel& label, GlyphAtlas& atlas) {
     if (layout.quads.empty()) {
         return;
     }
-    Use(OverlayLayer::Top, OverlayMode::Text, 0.0f, false);
+    Use(OverlayLayer::Top, label.isShadow ? OverlayMode::TextShadow : OverlayMode::Text, 0.0f, false);
     const Vec3 right = label.rotation.Right() * scale;
     const Vec3 up = label.rotation.Up() * scale;
     const Vec3 p = label.position;
     for (const GlyphQuad& q : layout.quads) {
+        // An emoji keeps its own colours: only the label's opacity applies.
         AddQuad(p + right * q.x0 + up * q.y0, p + right * q.x1 + up * q.y0, p + right * q.x1 + up * q.y1,
-                p + right * q.x0 + up * q.y1, label.color, q.u0, q.v0, q.u1, q.v1);
+                p + right * q.x0 + up * q.y1,
+                q.isColor && !label.isShadow ? ColorRgba{1.0f, 1.0f, 1.0f, label.color.a} : label.color, q.u0, q.v0, q.u1,
+                q.v1);
     }
 }
 

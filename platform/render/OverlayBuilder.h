@@ -25,10 +25,11 @@ struct OverlayVertex {
 };
 
 enum class OverlayMode {
-    Flat,  ///< the vertex colour
-    Text,  ///< the colour times the glyph atlas's coverage
-    Disc,  ///< the colour inside a round disc over the quad's 0..1 uv, edge blurred by softness
-    Foam,  ///< a frothy band from softness (a fraction of the radius) out to the disc's edge
+    Flat,        ///< the vertex colour
+    Text,        ///< the colour times the glyph atlas's coverage
+    Disc,        ///< the colour inside a round disc over the quad's 0..1 uv, edge blurred by softness
+    Foam,        ///< a frothy band from softness (a fraction of the radius) out to the disc's edge
+    TextShadow,  ///< the colour over the glyphs' shape, colour pictures included
 };
 
 enum class OverlayLayer {

@@ -46,6 +46,7 @@ struct RenderLabel {
     ColorRgba color = ColorRgba::White();
     /// World units the text may span (0: any): a longer one shrinks, then is cut.
     float maxWidth = 0.0f;
+    bool isShadow = false;  ///< the glyphs' shape alone in `color`: an emoji's too
 };
 
 /// A picture in the world facing the viewer, centred on `position`, `size` world units high.

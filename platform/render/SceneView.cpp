@@ -34,6 +34,31 @@ const ColorRgba labelShadow{0.0f, 0.0f, 0.0f, 0.45f};
 constexpr float viewEdgeShare = 0.9f;
 // Room kept between two names side by side, as a share of the view's depth.
 constexpr float labelMargin = 0.01f;
+// A name raised over a neighbour it would cover goes up this many capital heights.
+constexpr float labelRowStep = 1.9f;
+
+/// About half the width of `text` in capital heights of its bold font: a letter is about 0.9
+/// wide, an emoji (as high as a line) about 1.7.
+float HalfWidthInCaps(const std::string& text) {
+    const std::vector<std::size_t> starts = CharacterStarts(text);
+    float width = 0.0f;
+    for (std::size_t k = 0; k < starts.size(); ++k) {
+        const std::size_t end = k + 1 < starts.size() ? starts[k + 1] : text.size();
+        width += IsEmojiCharacter(std::string_view(text).substr(starts[k], end - starts[k])) ? 1.7f : 0.9f;
+    }
+    return 0.5f * width;
+}
+
+/// A name over a character as the view places it.
+struct PlacedLabel {
+    Vec3 position;
+    float depth = 0.0f;
+    float maxWidth = 0.0f;
+    float across = 0.0f;  // the centre's place in the view, x over depth
+    float halfAcross = 0.0f;
+    float high = 0.0f;  // y over depth
+    float halfHigh = 0.0f;
+};
 
 struct Placement {
     Vec3 position;
@@ -214,32 +239,23 @@ private:
 
     /// Labels in the world (names over characters) once the camera is known: a label that
     /// would run past the view's left or right edge is moved in along the view, so it is read
-    /// whole, and labels side by side get at most the room between them, so none covers another.
+    /// whole; one that would cover a neighbour goes up a row where that row is free, and labels
+    /// still side by side get at most the room between them, so none covers another.
     void PlaceWorldLabels() {
         const RenderCamera& camera = frame.camera;
         const Vec3 forward = camera.rotation.Forward();
         const Vec3 right = camera.rotation.Right();
         const Vec3 up = camera.rotation.Up();
         const float halfTan = std::tan(camera.fieldOfViewY * 3.14159265f / 360.0f) * options.aspect;
-        struct Placed {
-            Vec3 position;
-            float depth = 0.0f;
-            float maxWidth = 0.0f;
-            float across = 0.0f;  // the centre's place in the view, x over depth
-            float halfAcross = 0.0f;
-            float high = 0.0f;  // y over depth
-            float halfHigh = 0.0f;
-        };
-        std::vector<Placed> placed;
+        std::vector<PlacedLabel> placed;
         placed.reserve(worldLabels.size());
         for (const WorldLabel& world : worldLabels) {
             const TextLabel& label = *world.label;
-            Placed p{world.position, 0.0f, label.maxWidth};
+            PlacedLabel p{world.position, 0.0f, label.maxWidth};
             const Vec3 fromEye = p.position - camera.position;
             p.depth = Dot(fromEye, forward);
             if (p.depth > camera.nearPlane) {
-                // A bold letter is about 0.9 capital heights wide.
-                float halfWidth = 0.45f * label.height * static_cast<float>(CharacterCount(label.text));
+                float halfWidth = HalfWidthInCaps(label.text) * label.height;
                 if (label.maxWidth > 0.0f) {
                     halfWidth = std::min(halfWidth, 0.5f * label.maxWidth);
                 }
@@ -255,10 +271,11 @@ private:
             }
             placed.push_back(p);
         }
+        RaiseCoveringLabels(placed, up, camera.nearPlane);
         for (std::size_t i = 0; i < placed.size(); ++i) {
             for (std::size_t j = i + 1; j < placed.size(); ++j) {
-                Placed& a = placed[i];
-                Placed& b = placed[j];
+                PlacedLabel& a = placed[i];
+                PlacedLabel& b = placed[j];
                 if (a.depth <= camera.nearPlane || b.depth <= camera.nearPlane ||
                     std::fabs(a.high - b.high) >= a.halfHigh + b.halfHigh) {
                     continue;
@@ -269,7 +286,7 @@ private:
                 }
                 // Each keeps half the room between the two centres, less a small margin.
                 const float share = std::max(gap * 0.5f - labelMargin, 0.0f);
-                for (Placed* one : {&a, &b}) {
+                for (PlacedLabel* one : {&a, &b}) {
                     const float width = std::max(2.0f * share * one->depth, 1e-3f);  // 0 would mean any width
                     one->maxWidth = one->maxWidth > 0.0f ? std::min(one->maxWidth, width) : width;
                     one->halfAcross = std::min(one->halfAcross, share);
@@ -283,6 +300,40 @@ private:
         }
     }
 
+    /// Going left to right across the view, a label that would cover one already placed goes up
+    /// a row when nothing is there; else it stays, to share the room.
+    void RaiseCoveringLabels(std::vector<PlacedLabel>& placed, Vec3 up, float nearPlane) const {
+        std::vector<std::size_t> order;
+        for (std::size_t i = 0; i < placed.size(); ++i) {
+            if (placed[i].depth > nearPlane) {
+                order.push_back(i);
+            }
+        }
+        std::sort(order.begin(), order.end(),
+                  [&](std::size_t a, std::size_t b) { return placed[a].across < placed[b].across; });
+        const auto covers = [&](const PlacedLabel& one, float high, std::size_t upTo) {
+            for (std::size_t k = 0; k < upTo; ++k) {
+                const PlacedLabel& other = placed[order[k]];
+                if (std::fabs(high - other.high) < one.halfHigh + other.halfHigh &&
+                    std::fabs(one.across - other.across) < one.halfAcross + other.halfAcross) {
+                    return true;
+                }
+            }
+            return false;
+        };
+        for (std::size_t k = 0; k < order.size(); ++k) {
+            PlacedLabel& one = placed[order[k]];
+            if (!covers(one, one.high, k)) {
+                continue;
+            }
+            const float rise = labelRowStep * one.halfHigh / 0.6f;  // halfHigh is 0.6 capitals over depth
+            if (!covers(one, one.high + rise, k)) {
+                one.high += rise;
+                one.position = one.position + up * (rise * one.depth);
+            }
+        }
+    }
+
     /// A soft drop shadow just behind the text keeps light letters readable on a light sky.
     void AddShadowedLabel(const std::string& text, Vec3 position, const Quat& rotation, float height, ColorRgba color,
                           float maxWidth = 0.0f) {
@@ -292,7 +343,8 @@ private:
                                 rotation,
                                 height,
                                 {labelShadow.r, labelShadow.g, labelShadow.b, labelShadow.a * color.a},
-                                maxWidth});
+                                maxWidth,
+                                true});
         frame.labels.push_back({text, position, rotation, height, color, maxWidth});
     }
 

@@ -183,7 +183,7 @@ void UiBatchBuilder::AddText(const RenderUiItem& item, GlyphAtlas& glyphs) {
         return rect.Center().x - width * 0.5f;
     };
     const Rect clip = item.clip.value_or(Rect{{-noClip, -noClip}, {noClip, noClip}});
-    const auto addGlyphs = [&](Vec2 offset, ColorRgba color, float blur) {
+    const auto addGlyphs = [&](Vec2 offset, ColorRgba color, float blur, UiMode mode) {
         for (std::size_t line = 0; line < block.lines.size(); ++line) {
             const TextBlock::Line& info = block.lines[line];
             // The block's quads already stand on their own line's baseline.
@@ -193,15 +193,17 @@ void UiBatchBuilder::AddText(const RenderUiItem& item, GlyphAtlas& glyphs) {
                 const Rect quad{{origin.x + g.x0 * scale, origin.y + g.y0 * scale},
                                 {origin.x + g.x1 * scale, origin.y + g.y1 * scale}};
                 // The glyph quad's uv has v0 at its bottom: the top-left corner takes (u0, v1).
-                AddQuad(quad, g.u0, g.v1, g.u1, g.v0, color, quad.Center(), quad.Size() * 0.5f, 0.0f, blur, UiMode::Text,
-                        clip, -1);
+                // An emoji keeps its own colours: only the text's opacity applies.
+                const bool isOwnColor = g.isColor && mode == UiMode::Text;
+                const ColorRgba tint = isOwnColor ? ColorRgba{1.0f, 1.0f, 1.0f, color.a} : color;
+                AddQuad(quad, g.u0, g.v1, g.u1, g.v0, tint, quad.Center(), quad.Size() * 0.5f, 0.0f, blur, mode, clip, -1);
             }
         }
     };
     if (item.shadowColor.a > 0.0f) {
-        addGlyphs({fontSize * 0.04f, -fontSize * 0.06f}, item.shadowColor, shadowBlur);
+        addGlyphs({fontSize * 0.04f, -fontSize * 0.06f}, item.shadowColor, shadowBlur, UiMode::TextShadow);
     }
-    addGlyphs({0.0f, 0.0f}, item.color, 0.0f);
+    addGlyphs({0.0f, 0.0f}, item.color, 0.0f, UiMode::Text);
     if (item.hasCaret) {
         const TextBlock::Line& last = block.lines.back();
         const float x = lineStart(last.width * scale) + block.caretX * scale;

@@ -17,7 +17,7 @@
 
 namespace tt {
 
-enum class UiMode { Shape = 0, Text = 1, Sprite = 2 };
+enum class UiMode { Shape = 0, Text = 1, Sprite = 2, TextShadow = 3 };
 
 struct UiVertex {
     float x = 0, y = 0;  ///< screen pixels from the bottom-left

@@ -71,7 +71,7 @@ const GoldenRun goldenRuns[] = {
      "won",
      1316,
      "player",
-     "7abdac7428e4d22d"},
+     "de3d03bc5503f629"},
     // Water level with TNT: stacks, the rising water, the shark taking an opponent.
     {"WaterBotWins",
      {"--level", "8", "--seed", "3", "--autoplay", "--until-finished"},
@@ -79,7 +79,7 @@ const GoldenRun goldenRuns[] = {
      "won",
      1505,
      "player",
-     "90d56c4f12ac1a50"},
+     "bd3d70f97d9ccbd8"},
     // Water level with an idle player: the shark takes the player.
     {"WaterSharkTakesThePlayer",
      {"--level", "2", "--seed", "1", "--until-finished"},
@@ -87,7 +87,7 @@ const GoldenRun goldenRuns[] = {
      "failed",
      753,
      nullptr,
-     "fe54349731b16f38"},
+     "e11edbd7eeb04ff6"},
     // Preview level by script.
     {"PreviewScript",
      {"--level", "3", "--seed", "2", "--frames", "420"},
@@ -95,7 +95,7 @@ const GoldenRun goldenRuns[] = {
      "unfinished",
      420,
      nullptr,
-     "1a4c0dd6290c2161"},
+     "8268c5fb1d012119"},
 };
 
 class Golden : public ::testing::TestWithParam<GoldenRun> {};

@@ -203,6 +203,81 @@ TEST(PlayScreensTest, TheScreensAreDrawnOverTheViewInPortraitAndLandscape) {
     std::filesystem::remove_all(dir);
 }
 
+// Emoji in a nickname are colour pictures in the field on the start screen and in the label over
+// the character in the race: the same runs with a plain name differ there by coloured pixels.
+TEST(PlayScreensTest, AnEmojiNicknameDrawsInColourInTheFieldAndOverTheCharacter) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    const auto dir = TempDir("shot-emoji");
+    WriteFile(dir / "none.json", "[]");
+    constexpr int raceFrames = 60;
+    const auto shoot = [&](const std::string& nickname, bool isRace) {
+        const auto store = dir / "store.db";
+        std::filesystem::remove(store);
+        const SimRun stored =
+            RunTosstide({"sim", "--store", store.string(), "--frames", "1", "--set", "Nickname=" + nickname});
+        EXPECT_EQ(stored.exitCode, 0) << stored.output;
+        const auto shot = dir / "shot.png";
+        std::vector<std::string> args{"play",
+                                      "--store",
+                                      store.string(),
+                                      "--screenshot",
+                                      shot.string(),
+                                      "--level",
+                                      "1",
+                                      "--frames",
+                                      isRace ? std::to_string(raceFrames) : "3"};
+        if (isRace) {
+            args.insert(args.end(), {"--script", (dir / "none.json").string()});
+        }
+        const SimRun run = RunTosstide(args);
+        EXPECT_EQ(run.exitCode, 0) << run.output;
+        RgbaImage image;
+        std::string error;
+        EXPECT_TRUE(ReadPng(shot.string(), image, &error)) << error;
+        return image;
+    };
+    // Pixels around (x, y) (rows from the top) that are far from grey in `emoji` and differ from `plain`.
+    const auto colouredChanges = [](const RgbaImage& emoji, const RgbaImage& plain, int x, int y, int halfWidth,
+                                    int halfHeight) {
+        int count = 0;
+        for (int py = std::max(0, y - halfHeight); py < std::min(emoji.height, y + halfHeight); ++py) {
+            for (int px = std::max(0, x - halfWidth); px < std::min(emoji.width, x + halfWidth); ++px) {
+                const Rgb e = PixelAt(emoji, px, py);
+                const Rgb p = PixelAt(plain, px, py);
+                const int saturation = std::max({e.r, e.g, e.b}) - std::min({e.r, e.g, e.b});
+                count += saturation > 90 && !IsNear(e, p, 40) ? 1 : 0;
+            }
+        }
+        return count;
+    };
+    const std::string emoji = "Zo\U0001F600\U0001F1EB\U0001F1F7";
+
+    // Where the field and the player's label are drawn.
+    SessionConfig config = LevelConfig(1);
+    GameSession start(config);
+    start.Step();
+    const auto field = UiInput::FindWidgetCentre(*start.GetEngine().ActiveScene(), start.Screen(), "NicknameField");
+    ASSERT_TRUE(field);
+    config.isNoStart = false;
+    GameSession race(config);
+    for (int i = 0; i < raceFrames; ++i) {
+        race.Step();
+    }
+    RenderFrame frame;
+    SceneViewOptions options;
+    options.aspect = static_cast<float>(frameWidth) / frameHeight;
+    BuildSceneFrame(*race.GetEngine().ActiveScene(), options, frame);
+    int labelX = 0, labelY = 0;
+    ProjectToPixel(frame.camera, Player(race).Object().FindChild("NickCanvas")->Position(), labelX, labelY);
+
+    const int fieldCount = colouredChanges(shoot(emoji, false), shoot("Zo", false), static_cast<int>(field->x),
+                                           frameHeight - 1 - static_cast<int>(field->y), frameWidth / 3, 30);
+    EXPECT_GT(fieldCount, 300) << "the emoji in the nickname field";
+    const int labelCount = colouredChanges(shoot(emoji, true), shoot("Zo", true), labelX, labelY, frameWidth / 4, 40);
+    EXPECT_GT(labelCount, 150) << "the emoji in the label over the character at " << labelX << ", " << labelY;
+    std::filesystem::remove_all(dir);
+}
+
 TEST(PlayScreensTest, TheShopButtonWithoutAShopSceneSaysSoInOneLineAndThePlayGoesOn) {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     const auto dir = TempDir("shot-shop");
@@ -622,7 +697,7 @@ TEST_F(PlayInputTest, EscapeAndLosingFocusPauseGameTimeAndEscapeAgainQuits) {
     const Case cases[] = {
         {"Escape, then a tap", 0, 0, true},
         {"focus lost and back, then a tap", SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_FOCUS_GAINED, true},
-        {"minimised and restored", SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_RESTORED, false},
+        {"minimised and restored", SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_RESTORED, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -240,6 +240,29 @@ TEST(Screens, AFailShowsTheFailScreenTwoSecondsLaterAndRetryPlaysTheSameLevel) {
     std::filesystem::remove_all(dir);
 }
 
+// The HUD numbers the level played: with --level and no stored count, that level; a stored
+// count (levels played past the last wrap around) still wins.
+TEST(Screens, TheHudShowsTheLevelAskedForWhenNoCountIsStored) {
+    const auto dir = TempDir("screens-level");
+    const struct {
+        std::vector<std::string> args;
+        const char* shown;
+    } cases[] = {
+        {{"--level", "7"}, "Level 7"},
+        {{"--level", "7", "--set", "UI_LevelCount=22"}, "Level 22"},
+        {{"--level", "0"}, "Level 1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shown);
+        std::vector<std::string> args = c.args;
+        args.insert(args.end(), {"--frames", "3", "--autoplay"});
+        const SimRun run = RunScript(dir, "[]", args);
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+        EXPECT_EQ(FrameAt(run, 2)["labels"]["UI/GameScreen/LevelText"], c.shown);
+    }
+    std::filesystem::remove_all(dir);
+}
+
 TEST(Screens, ScriptsThatTapWhatIsNotThereOrTypeBadKeysAreRefusedClearly) {
     const auto dir = TempDir("screens-bad");
     const struct {

@@ -3,7 +3,7 @@
 // zooming, and says so plainly where WebGL 2 is missing.
 import { test, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { Serve, Launch, OpenPage, LoadGame, Probe, WaitFor, WaitFrames, Drag, Screenshot, PixelAt, StartRace, phone, desktop } from './harness.mjs';
+import { Serve, Launch, OpenPage, LoadGame, Probe, WaitFor, WaitFrames, Drag, Screenshot, PixelAt, StartRace, TapWidget, WriteStore, phone, desktop } from './harness.mjs';
 
 const server = await Serve(process.env.TOSSTIDE_WEB_BUILD);
 const browser = await Launch();
@@ -70,6 +70,82 @@ test('phone: a lost WebGL context pauses the race with a notice, and comes back 
   await WaitFor(opened.session, `Module.dumpFrame().frame > ${gameFrame + 20}`, 'the race to go on');
   ExpectLevelDrawn(await Screenshot(opened));
   assert.deepEqual(warnings.filter((text) => /WebGL|belong to this context/.test(text)), [], 'no GL warnings on the way');
+  assert.deepEqual(opened.faults, []);
+  await opened.page.close();
+});
+
+/// Pixels in the box of half size `half` around `centre` (picture pixels from the top) that are far
+/// from grey in `shot` and differ from `other`.
+function ColouredChanges(shot, other, centre, half) {
+  let count = 0;
+  for (let y = Math.max(0, centre[1] - half[1]); y < Math.min(shot.height, centre[1] + half[1]); y++) {
+    for (let x = Math.max(0, centre[0] - half[0]); x < Math.min(shot.width, centre[0] + half[0]); x++) {
+      const [r, g, b] = PixelAt(shot, x, y);
+      const [r2, g2, b2] = PixelAt(other, x, y);
+      const isChanged = Math.abs(r - r2) + Math.abs(g - g2) + Math.abs(b - b2) > 90;
+      if (Math.max(r, g, b) - Math.min(r, g, b) > 90 && isChanged) count++;
+    }
+  }
+  return count;
+}
+
+test('phone: an emoji nickname draws in colour in the field and over the character, from the browser\'s fonts', async () => {
+  const runs = {};
+  for (const [name, nickname] of [['plain', 'Zo'], ['emoji', 'Zo\u{1F600}\u{1F1EB}\u{1F1F7}']]) {
+    const opened = await OpenPage(browser, phone);
+    await WriteStore(opened, server.url, { Nickname: nickname, LevelCount: 1 });
+    await LoadGame(opened, server.url);
+    if (await Probe(opened.session, 'Module.dumpFrame().screens.includes("instructionScreen")')) {
+      await TapWidget(opened, 'InstructionScreen');
+      await WaitFor(opened.session, '!Module.dumpFrame().screens.includes("instructionScreen")', 'the instructions to close');
+    }
+    await WaitFrames(opened.session, 30);  // the start screen's fade is over
+    const field = await WaitFor(opened.session, 'Module.widgetCentre("NicknameField")', 'the nickname field');
+    const start = await Screenshot(opened);
+    await TapWidget(opened, 'PlayButton');
+    await WaitFor(opened.session, 'Module.dumpFrame().game.isGameStarted', 'play to start after PLAY');
+    await WaitFrames(opened.session, 60);
+    // The label stands over the player's head: there in the picture, by the camera's projection.
+    const head = await Probe(opened.session, `(() => {
+      const frame = Module.dumpFrame();
+      const m = frame.camera.viewProjection;
+      const p = frame.player.position;
+      const v = [p[0], p[1] + 2.6, p[2], 1];
+      const clip = [0, 1, 2, 3].map((r) => [0, 1, 2, 3].reduce((sum, c) => sum + m[c * 4 + r] * v[c], 0));
+      return [(clip[0] / clip[3] * 0.5 + 0.5) * Module.canvas.width, (0.5 - clip[1] / clip[3] * 0.5) * Module.canvas.height];
+    })()`);
+    const toPicture = start.width / await Probe(opened.session, 'innerWidth');
+    runs[name] = { start, race: await Screenshot(opened), field: field.map((c) => Math.round(c * toPicture)), head: head.map(Math.round) };
+    assert.deepEqual(opened.faults, []);
+    await opened.page.close();
+  }
+  const { plain, emoji } = runs;
+  const inField = ColouredChanges(emoji.start, plain.start, emoji.field, [emoji.start.width / 3, 60]);
+  assert.ok(inField > 2000, `the emoji in the field: ${inField} coloured pixels more`);
+  const overHead = ColouredChanges(emoji.race, plain.race, emoji.head, [emoji.race.width / 8, 50]);
+  assert.ok(overHead > 1500, `the emoji over the character: ${overHead} coloured pixels more`);
+});
+
+test('phone: a hidden tab comes back to the pause screen, and a tap goes on with the race', async () => {
+  const opened = await OpenPage(browser, phone);
+  await LoadGame(opened, server.url);
+  await StartRace(opened);
+  await WaitFrames(opened.session, 10);
+  // What a phone's browser says when the player switches away and back.
+  const showTab = (isShown) => `Object.defineProperty(document, 'hidden', { value: ${!isShown}, configurable: true }),
+    Object.defineProperty(document, 'visibilityState', { value: '${isShown ? 'visible' : 'hidden'}', configurable: true }),
+    document.dispatchEvent(new Event('visibilitychange')), true`;
+  await Probe(opened.session, showTab(false));
+  await WaitFor(opened.session, 'Module.dumpFrame().screens.includes("pauseScreen")', 'the pause screen');
+  await Probe(opened.session, showTab(true));
+  const time = await Probe(opened.session, 'Module.dumpFrame().time');
+  await WaitFrames(opened.session, 30);
+  assert.ok(await Probe(opened.session, 'Module.dumpFrame().screens.includes("pauseScreen")'), 'still paused on return');
+  assert.equal(await Probe(opened.session, 'Module.dumpFrame().time'), time, 'the race held');
+  await TapWidget(opened, 'PauseScreen');
+  await WaitFor(opened.session, '!Module.dumpFrame().screens.includes("pauseScreen")', 'the pause screen to go');
+  await WaitFor(opened.session, `Module.dumpFrame().time > ${time}`, 'the race to go on');
+  assert.equal(await Probe(opened.session, 'Module.dumpFrame().game.isGameFinished'), false);
   assert.deepEqual(opened.faults, []);
   await opened.page.close();
 });

@@ -162,5 +162,71 @@ TEST_F(GlyphAtlasTest, BlocksBreakAtSpacesWithinTheWidthAndZeroWidthCharactersTa
         << "the caret goes past a typed space";
 }
 
+/// Whether the atlas texels under `quad` hold colour (not the font's white or grey).
+bool HasColourTexels(const GlyphAtlas& atlas, const GlyphQuad& quad) {
+    const int size = atlas.Size();
+    const std::vector<std::uint8_t>& pixels = atlas.Pixels();
+    for (int y = static_cast<int>(quad.v1 * size); y < static_cast<int>(quad.v0 * size); ++y) {
+        for (int x = static_cast<int>(quad.u0 * size); x < static_cast<int>(quad.u1 * size); ++x) {
+            const std::uint8_t* texel = &pixels[(static_cast<std::size_t>(y) * size + static_cast<std::size_t>(x)) * 4];
+            if (std::max({texel[0], texel[1], texel[2]}) - std::min({texel[0], texel[1], texel[2]}) > 40) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+TEST_F(GlyphAtlasTest, EmojiAreColourPicturesTheSizeOfALineAndSequencesDrawAsOne) {
+    if (!atlas->HasFallback()) {
+        GTEST_SKIP() << "no colour emoji font (fonts-noto-color-emoji)";
+    }
+    const float emojiWidth = atlas->LineWidth("\U0001F600");
+    struct Case {
+        const char* what;
+        std::string text;
+        float widthInEmoji;  // one picture for a sequence the font holds; its parts side by side else
+    } cases[] = {
+        {"an emoji", "\U0001F600", 1},
+        {"a flag joined into one", "\U0001F3F3\uFE0F\u200D\U0001F308", 1},
+        {"a job with a skin tone joined into one", "\U0001F469\U0001F3FD\u200D\U0001F680", 1},
+        {"a skin tone", "\U0001F44D\U0001F3FD", 1},
+        {"a flag's pair", "\U0001F1EB\U0001F1F7", 1},
+        {"a symbol asked as emoji", "\u2764\uFE0F", 1},
+        {"a keycap", "1\uFE0F\u20E3", 1},
+        {"a joined pair the font lacks: its parts", "\U0001F996\u200D\U0001F355", 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const TextLayout layout = atlas->Layout("A" + c.text);
+        ASSERT_EQ(layout.quads.size(), 2u) << "the letter and one picture";
+        EXPECT_FALSE(layout.quads[0].isColor) << "the letter stays the font's, tinted";
+        EXPECT_FALSE(HasColourTexels(*atlas, layout.quads[0]));
+        const GlyphQuad& emoji = layout.quads[1];
+        EXPECT_TRUE(emoji.isColor);
+        EXPECT_TRUE(HasColourTexels(*atlas, emoji));
+        EXPECT_NEAR(emoji.y1 - emoji.y0, atlas->LineHeight(), atlas->LineHeight() * 0.25f);
+        EXPECT_GE(emoji.x0, layout.quads[0].x1 - 2.0f) << "after the letter";
+        EXPECT_NEAR(atlas->LineWidth(c.text), emojiWidth * c.widthInEmoji, 2.0f);
+    }
+    // Left as text, a heart is the font's own glyph.
+    EXPECT_FALSE(atlas->Layout("\u2764").quads.at(0).isColor);
+}
+
+TEST_F(GlyphAtlasTest, WhatNoFontHasDrawsAVisibleReplacement) {
+    const TextLayout replacement = atlas->Layout("\uFFFD");
+    ASSERT_EQ(replacement.quads.size(), 1u);
+    for (const std::string& text : {std::string("\U0002FFFD"), std::string("\U000F0001"), std::string("\U0001F1E6")}) {
+        SCOPED_TRACE(text);
+        const TextLayout layout = atlas->Layout(text);
+        ASSERT_EQ(layout.quads.size(), 1u) << "never nothing, never a crash";
+        EXPECT_GT(layout.quads[0].x1 - layout.quads[0].x0, 1.0f);
+        if (text != "\U0001F1E6" || !atlas->HasFallback()) {
+            EXPECT_FLOAT_EQ(layout.width, replacement.width);
+        }
+    }
+    EXPECT_EQ(atlas->LayoutBlock("a\U0002FFFDb", 0.0f).quads.size(), 3u);
+}
+
 }  // namespace
 }  // namespace tt::test

@@ -277,40 +277,58 @@ TEST_F(SceneViewTest, WorldLabelsSitOnTheirObjectAndScreenLabelsInFrontOfTheCame
     EXPECT_NEAR(top.y - centre.y, 2.0f * 0.05f, 1e-3f);
 }
 
-TEST_F(SceneViewTest, NamesSideBySideGetTheRoomBetweenThemAndNoMore) {
+TEST_F(SceneViewTest, NamesThatWouldCoverEachOtherGoUpARowThenShareTheRoom) {
     SceneObject& cameraObject = Object("Main Camera", {0, 10, -10});
     cameraObject.AddComponent<Camera>().fieldOfView = 60;
+    struct Name {
+        Vec3 at;
+        bool isRaised;
+        bool isNarrowed;
+    };
     struct Case {
         const char* what;
-        Vec3 second;
-        bool isNarrowed;
+        std::vector<Name> names;
     } cases[] = {
-        {"1.5 units apart at one height: each keeps under half the gap", {1.5f, 10, 10}, true},
-        {"far apart: as they are", {4.0f, 10, 10}, false},
-        {"close across but one above the other: as they are", {1.0f, 12, 10}, false},
+        {"1.5 units apart at one height: the right one goes up a row, both whole",
+         {{{0, 10, 10}, false, false}, {{1.5f, 10, 10}, true, false}}},
+        {"far apart: as they are", {{{0, 10, 10}, false, false}, {{4.0f, 10, 10}, false, false}}},
+        {"close across but one above the other: as they are", {{{0, 10, 10}, false, false}, {{1.0f, 12, 10}, false, false}}},
+        {"three in a row: the middle goes up, the outer two share the room between them",
+         {{{-1.5f, 10, 10}, false, true}, {{0, 10, 10}, true, false}, {{1.5f, 10, 10}, false, true}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        SceneObject& first = Object("First", {0, 10, 10});
-        SceneObject& second = Object("Second", c.second);
-        for (SceneObject* name : {&first, &second}) {
-            TextLabel& label = name->AddComponent<TextLabel>();
+        std::vector<SceneObject*> objects;
+        for (const Name& name : c.names) {
+            SceneObject& object = Object("Name", name.at);
+            TextLabel& label = object.AddComponent<TextLabel>();
             label.text = "Marlinspike";
             label.height = 0.35f;
             label.maxWidth = 3.2f;
+            objects.push_back(&object);
         }
         const RenderFrame& built = Build(1.0f);
-        ASSERT_EQ(built.labels.size(), 4u);
-        for (std::size_t i : {1u, 3u}) {
-            if (c.isNarrowed) {
-                EXPECT_LT(built.labels[i].maxWidth, c.second.x) << "the two fit side by side";
-                EXPECT_GT(built.labels[i].maxWidth, 0.0f);
+        ASSERT_EQ(built.labels.size(), 2 * c.names.size());
+        for (std::size_t i = 0; i < c.names.size(); ++i) {
+            SCOPED_TRACE(i);
+            const RenderLabel& label = built.labels[2 * i + 1];  // after its shadow
+            const float rise = Dot(label.position - c.names[i].at, built.camera.rotation.Up());
+            if (c.names[i].isRaised) {
+                EXPECT_GT(rise, 1.5f * 0.35f) << "clear of the row below";
+                EXPECT_LT(rise, 3.0f * 0.35f);
             } else {
-                EXPECT_FLOAT_EQ(built.labels[i].maxWidth, 3.2f);
+                EXPECT_NEAR(rise, 0.0f, 1e-3f);
+            }
+            if (c.names[i].isNarrowed) {
+                EXPECT_LT(label.maxWidth, 3.0f) << "within the room between the centres";
+                EXPECT_GT(label.maxWidth, 0.0f);
+            } else {
+                EXPECT_FLOAT_EQ(label.maxWidth, 3.2f);
             }
         }
-        first.Destroy();
-        second.Destroy();
+        for (SceneObject* object : objects) {
+            object->Destroy();
+        }
         scene().FlushDestroyed();
     }
 }
