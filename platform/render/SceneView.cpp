@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
 #include <optional>
 #include <vector>
 
@@ -12,10 +11,12 @@
 #include "platform/render/scene/Camera.h"
 #include "platform/render/scene/FigurePose.h"
 #include "platform/render/scene/DecalProjector.h"
+#include "platform/render/scene/EffectPool.h"
 #include "platform/render/scene/GradientBackground.h"
 #include "platform/render/scene/LineRenderer.h"
 #include "platform/render/scene/MeshRenderer.h"
 #include "platform/render/scene/ParticleEffect.h"
+#include "platform/render/scene/ScalePop.h"
 #include "platform/render/scene/TrailRenderer.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/render/scene/SpriteRenderer.h"
@@ -110,6 +111,9 @@ private:
             drawn = {drawn.Apply(ownPose->root.offset), (drawn.rotation * Quat::Euler(ownPose->root.euler)).Normalized(),
                      drawn.scale.Scaled({1.0f + 0.5f * squash, 1.0f - squash, 1.0f + 0.5f * squash})};
         }
+        if (const ScalePop* pop = object.GetComponent<ScalePop>()) {
+            drawn.scale = drawn.scale * pop->Scale(scene.Time());
+        }
 
         for (const auto& component : object.Components()) {
             if (const auto* mesh = dynamic_cast<const MeshRenderer*>(component.get())) {
@@ -130,6 +134,8 @@ private:
                 }
             } else if (const auto* burst = dynamic_cast<const ParticleEffect*>(component.get())) {
                 AddBurst(*burst, actual);
+            } else if (const auto* pool = dynamic_cast<const EffectPool*>(component.get())) {
+                pool->AddLive(frame.particles);
             } else if (const auto* decal = dynamic_cast<const DecalProjector*>(component.get())) {
                 AddDecal(*decal, drawn);
             } else if (const auto* gradient = dynamic_cast<const GradientBackground*>(component.get())) {
@@ -313,8 +319,9 @@ private:
         burst.ringSize = effect.ringSize;
         burst.shake = effect.shake;
         burst.debrisCount = effect.debrisCount;
-        // The same burst must look the same from frame to frame: seed it by its own identity.
-        burst.seed = static_cast<unsigned>(std::hash<const void*>{}(&effect));
+        burst.debrisColor = effect.debrisColor;
+        burst.flashColor = effect.flashColor;
+        burst.seed = effect.Seed();
         burst.gravity = scene.Gravity();
         frame.particles.push_back(burst);
     }
