@@ -10,7 +10,7 @@ namespace tt {
 namespace {
 
 constexpr float dotSoftness = 0.2f;
-constexpr float dropletSoftness = 0.35f;
+constexpr float dropletSoftness = 0.35f;  // crisp enough to read as drops, not as glows
 constexpr std::size_t maxDotsPerLine = 4096;  // a runaway line must not stall the frame
 
 }  // namespace
@@ -121,8 +121,8 @@ void OverlayBuilder::AddLine(const RenderLine& line, const OverlayView& view) {
 }
 
 void OverlayBuilder::AddParticles(const std::vector<Particle>& particles, const OverlayView& view) {
-    // Square pieces first, then round droplets: at most two batches however many bursts.
-    for (const bool isRound : {false, true}) {
+    // Round droplets, then square pieces: at most two batches however many bursts.
+    for (const bool isRound : {true, false}) {
         bool isStarted = false;
         for (const Particle& particle : particles) {
             if (particle.isRound != isRound) {
@@ -146,6 +146,16 @@ void OverlayBuilder::AddParticles(const std::vector<Particle>& particles, const 
 
 void OverlayBuilder::AddBurstLights(const std::vector<RenderParticles>& bursts, const OverlayView& view) {
     constexpr float flashSeconds = 0.25f;
+    // Rings first: right after the water's own foam they join its batch.
+    rings.clear();
+    for (const RenderParticles& burst : bursts) {
+        if (burst.ringSize > 0.0f && burst.ringSeconds > 0.0f && burst.age >= 0.0f && burst.age < burst.ringSeconds) {
+            const float k = burst.age / burst.ringSeconds;
+            // Fast at first, easing out: a shock wave.
+            rings.push_back({burst.origin, burst.ringSize * (1.0f - (1.0f - k) * (1.0f - k)), 1.0f - k});
+        }
+    }
+    AddFoam(rings);
     bool hasFlash = false;
     for (const RenderParticles& burst : bursts) {
         if (burst.flashSize <= 0.0f || burst.age < 0.0f || burst.age >= flashSeconds) {
@@ -164,15 +174,6 @@ void OverlayBuilder::AddBurstLights(const std::vector<RenderParticles>& bursts, 
         color.a *= 1.0f - k * k;
         AddQuad(p - r - u, p + r - u, p + r + u, p - r + u, color);
     }
-    rings.clear();
-    for (const RenderParticles& burst : bursts) {
-        if (burst.ringSize > 0.0f && burst.ringSeconds > 0.0f && burst.age >= 0.0f && burst.age < burst.ringSeconds) {
-            const float k = burst.age / burst.ringSeconds;
-            // Fast at first, easing out: a shock wave.
-            rings.push_back({burst.origin, burst.ringSize * (1.0f - (1.0f - k) * (1.0f - k)), 1.0f - k});
-        }
-    }
-    AddFoam(rings);
 }
 
 void OverlayBuilder::AddLabel(const RenderLabel& label, GlyphAtlas& atlas) {
