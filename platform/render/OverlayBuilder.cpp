@@ -10,7 +10,7 @@ namespace tt {
 namespace {
 
 constexpr float dotSoftness = 0.2f;
-constexpr float dropletSoftness = 0.35f;  // crisp enough to read as drops, not as glows
+constexpr float dropletSoftness = 0.35f;      // crisp enough to read as drops, not as glows
 constexpr std::size_t maxDotsPerLine = 4096;  // a runaway line must not stall the frame
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <optional>
 #include <vector>
 
@@ -62,6 +63,24 @@ std::optional<MeshKind> KindOf(const std::string& mesh) {
     return std::nullopt;
 }
 
+/// The object's component of exactly type T (no subclass), found by its type name: cheaper than
+/// a cast per component, for the rare components every object is asked about.
+template <class T>
+bool IsExactly(const Component& component) {
+    const char* name = component.TypeName();
+    return name == T::typeName || std::strcmp(name, T::typeName) == 0;
+}
+
+template <class T>
+const T* FindExactly(const SceneObject& object) {
+    for (const auto& component : object.Components()) {
+        if (IsExactly<T>(*component)) {
+            return static_cast<const T*>(component.get());
+        }
+    }
+    return nullptr;
+}
+
 /// The rotation that turns a unit mesh's +y (a capsule's length) along `direction`.
 Quat AlongY(Vec3 direction) { return Quat::LookRotation(direction) * Quat::Euler(90.0f, 0.0f, 0.0f); }
 
@@ -111,12 +130,14 @@ private:
             drawn = {drawn.Apply(ownPose->root.offset), (drawn.rotation * Quat::Euler(ownPose->root.euler)).Normalized(),
                      drawn.scale.Scaled({1.0f + 0.5f * squash, 1.0f - squash, 1.0f + 0.5f * squash})};
         }
-        if (const ScalePop* pop = object.GetComponent<ScalePop>()) {
+        if (const ScalePop* pop = FindExactly<ScalePop>(object)) {
             drawn.scale = drawn.scale * pop->Scale(scene.Time());
         }
 
         for (const auto& component : object.Components()) {
-            if (const auto* mesh = dynamic_cast<const MeshRenderer*>(component.get())) {
+            if (IsExactly<EffectPool>(*component)) {
+                static_cast<const EffectPool*>(component.get())->AddLive(frame.particles);
+            } else if (const auto* mesh = dynamic_cast<const MeshRenderer*>(component.get())) {
                 AddMesh(*mesh, drawn);
             } else if (const auto* camera = dynamic_cast<const Camera*>(component.get())) {
                 AddCamera(*camera, actual);
@@ -134,8 +155,7 @@ private:
                 }
             } else if (const auto* burst = dynamic_cast<const ParticleEffect*>(component.get())) {
                 AddBurst(*burst, actual);
-            } else if (const auto* pool = dynamic_cast<const EffectPool*>(component.get())) {
-                pool->AddLive(frame.particles);
+
             } else if (const auto* decal = dynamic_cast<const DecalProjector*>(component.get())) {
                 AddDecal(*decal, drawn);
             } else if (const auto* gradient = dynamic_cast<const GradientBackground*>(component.get())) {
