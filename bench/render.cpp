@@ -113,13 +113,17 @@ std::unique_ptr<tt::GlRenderer> MakeRenderer(benchmark::State& state, int roundS
     return renderer;
 }
 
-void BM_Draw(benchmark::State& state) {
-    tt::Window* window = SharedWindow();
-    if (window == nullptr) {
+/// The renderer of the frames timed, on the shared window; null (the benchmark skipped) without one.
+std::unique_ptr<tt::GlRenderer> WindowRenderer(benchmark::State& state) {
+    if (SharedWindow() == nullptr) {
         state.SkipWithError("no window");
-        return;
+        return nullptr;
     }
-    std::unique_ptr<tt::GlRenderer> renderer = MakeRenderer(state, 12);
+    return MakeRenderer(state, 12);
+}
+
+void BM_Draw(benchmark::State& state) {
+    std::unique_ptr<tt::GlRenderer> renderer = WindowRenderer(state);
     if (renderer == nullptr) {
         return;
     }
@@ -151,12 +155,7 @@ void BM_Draw(benchmark::State& state) {
 /// Frames in the middle of the hits' looks, after `frames` frames of the bot: what the bursts
 /// of the moment add (their count is `bursts`).
 void BM_DrawMoment(benchmark::State& state) {
-    tt::Window* window = SharedWindow();
-    if (window == nullptr) {
-        state.SkipWithError("no window");
-        return;
-    }
-    std::unique_ptr<tt::GlRenderer> renderer = MakeRenderer(state, 12);
+    std::unique_ptr<tt::GlRenderer> renderer = WindowRenderer(state);
     if (renderer == nullptr) {
         return;
     }
