@@ -3,7 +3,8 @@
 // play scene with its screens, and drawing it to the finish, beside a bare clear-and-finish of
 // the same drawable. Prints the sum, its ratio to the bare frame, the frame rate it allows, the draw calls (the interface's apart) and triangles, the interface's labels laid out
 // afresh in a steady frame, and how far the picture with the default sphere and capsule division is
-// from the one with twice as many segments (mean difference per channel, 0..255).
+// from the one with twice as many segments (mean difference per channel, 0..255); and frames in
+// the middle of the hits' looks (a splash, a caught ball's pop, a block breaking).
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
@@ -112,13 +113,17 @@ std::unique_ptr<tt::GlRenderer> MakeRenderer(benchmark::State& state, int roundS
     return renderer;
 }
 
-void BM_Draw(benchmark::State& state) {
-    tt::Window* window = SharedWindow();
-    if (window == nullptr) {
+/// The renderer of the frames timed, on the shared window; null (the benchmark skipped) without one.
+std::unique_ptr<tt::GlRenderer> WindowRenderer(benchmark::State& state) {
+    if (SharedWindow() == nullptr) {
         state.SkipWithError("no window");
-        return;
+        return nullptr;
     }
-    std::unique_ptr<tt::GlRenderer> renderer = MakeRenderer(state, 12);
+    return MakeRenderer(state, 12);
+}
+
+void BM_Draw(benchmark::State& state) {
+    std::unique_ptr<tt::GlRenderer> renderer = WindowRenderer(state);
     if (renderer == nullptr) {
         return;
     }
@@ -147,6 +152,31 @@ void BM_Draw(benchmark::State& state) {
     }
 }
 
+/// Frames in the middle of the hits' looks, after `frames` frames of the bot: what the bursts
+/// of the moment add (their count is `bursts`).
+void BM_DrawMoment(benchmark::State& state) {
+    std::unique_ptr<tt::GlRenderer> renderer = WindowRenderer(state);
+    if (renderer == nullptr) {
+        return;
+    }
+    static std::map<std::pair<int, int>, std::unique_ptr<PlayedScene>> moments;
+    const int level = static_cast<int>(state.range(0));
+    const int frames = static_cast<int>(state.range(1));
+    auto& scene = moments[{level, frames}];
+    if (scene == nullptr) {
+        scene = std::make_unique<PlayedScene>(level, frames);
+    }
+    renderer->Draw(scene->frame, width, height);
+    glFinish();
+    for (auto _ : state) {
+        renderer->Draw(scene->frame, width, height);
+        glFinish();
+    }
+    state.counters["bursts"] = static_cast<double>(scene->frame.particles.size());
+    state.counters["drawCalls"] = renderer->LastStats().drawCalls;
+    state.counters["triangles"] = static_cast<double>(renderer->LastStats().triangles);
+}
+
 /// The reference: what the same drawable costs when a frame only clears it and finishes.
 void BM_BareClear(benchmark::State& state) {
     if (SharedWindow() == nullptr) {
@@ -166,6 +196,9 @@ void BM_BareClear(benchmark::State& state) {
 BENCHMARK(BM_BareClear)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SceneView)->Arg(0)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Draw)->Arg(0)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
+// Level 2 as a missed ball splashes into the sea; level 4 as a caught ball pops, and as a
+// knocked block breaks.
+BENCHMARK(BM_DrawMoment)->Args({2, 263})->Args({4, 158})->Args({4, 516})->Unit(benchmark::kMillisecond)->UseRealTime();
 
 class FrameReporter : public benchmark::ConsoleReporter {
 public:

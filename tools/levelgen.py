@@ -40,7 +40,9 @@ def write_all(root):
     write("templates/ball.json", ball_template())
     write("templates/effects/confetti.json", effect_template("Confetti", 120, 6.0, 5.0, [1, 1, 1, 1], multi=True))
     write("templates/effects/box_clear.json", effect_template("BoxClear", 40, 4.0, 1.5, [0.95, 0.85, 0.4, 1],
-                                                              extra={"flashSize": 1.6, "ringSize": 2.2}))
+                                                              extra={"flashSize": 2.2, "ringSize": 2.6, "debrisCount": 8,
+                                                                     "debrisColor": [0.62, 0.42, 0.24, 1],
+                                                                     "flashColor": [1.0, 0.95, 0.7, 1]}))
     write("templates/popups/combo_counter.json", combo_counter_template())
     write("templates/popups/combo_message.json", combo_message_template())
     write("templates/effects/ball_ready.json", effect_template("BallReady", 14, 1.6, 0.35, [1, 1, 1, 1], size=0.08))

@@ -16,6 +16,7 @@
 #include "game/presentation/CameraManager.h"
 #include "game/presentation/DecalPreProcessor.h"
 #include "game/presentation/LevelAppearance.h"
+#include "game/presentation/WaterSplashes.h"
 #include "game/score/ComboPopup.h"
 #include "game/score/Score.h"
 #include "game/screens/CountUp.h"
@@ -23,6 +24,7 @@
 #include "game/screens/PlayerRanker.h"
 #include "game/screens/RaceProgress.h"
 #include "game/screens/SpinWheel.h"
+#include "game/screens/WheelPointer.h"
 #include "game/screens/AppControls.h"
 #include "game/screens/UIManager.h"
 #include "game/shop/BuyButtonLook.h"
@@ -38,7 +40,9 @@
 #include "platform/render/scene/GradientBackground.h"
 #include "platform/render/scene/LineRenderer.h"
 #include "platform/render/scene/MeshRenderer.h"
+#include "platform/render/scene/EffectPool.h"
 #include "platform/render/scene/ParticleEffect.h"
+#include "platform/render/scene/ScalePop.h"
 #include "platform/render/scene/TrailRenderer.h"
 #include "platform/render/scene/SpriteRenderer.h"
 #include "platform/ui/Button.h"
@@ -65,7 +69,9 @@ void RegisterAllComponents(ComponentRegistry& registry) {
     registry.Register<GradientBackground>();
     registry.Register<LineRenderer>();
     registry.Register<MeshRenderer>();
+    registry.Register<EffectPool>();
     registry.Register<ParticleEffect>();
+    registry.Register<ScalePop>();
     registry.Register<SpriteRenderer>();
     registry.Register<TextLabel>();
     registry.Register<TrailRenderer>();
@@ -107,6 +113,8 @@ void RegisterAllComponents(ComponentRegistry& registry) {
     registry.Register<UIManager>();
     registry.Register<AppControls>();
     registry.Register<Vibrations>();
+    registry.Register<WaterSplashes>();
+    registry.Register<WheelPointer>();
     registry.Register<ZombieLocator>();
 }
 

@@ -6,6 +6,7 @@
 #include "game/audio/Vibrations.h"
 #include "game/levels/GameManager.h"
 #include "game/player/PlayerController.h"
+#include "game/presentation/HitEffects.h"
 #include "game/score/Score.h"
 #include "platform/core/Scene.h"
 #include "platform/physics/Collider.h"
@@ -73,6 +74,7 @@ void Ball::OnTriggerEnter(SceneObject& other) {
     Scene& scene = GetScene();
     if (other.tag == "PlayerBox") {
         isCollected = true;
+        ShowBallCaught(scene, Object());
         if (Vibrations* vibrations = scene.FindObjectOfType<Vibrations>()) {
             vibrations->ShakePhoneMediumImpact();
         }
@@ -91,6 +93,7 @@ void Ball::OnTriggerEnter(SceneObject& other) {
     }
     if (other.tag == "OpponentBox") {
         isCollected = true;
+        ShowBallCaught(scene, Object());
         SetOpponentLevelAction(other);
         if (AIController* opponent = OpponentOfBox(scene, other)) {
             opponent->SetVictoryCase();

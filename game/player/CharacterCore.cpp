@@ -3,6 +3,7 @@
 #include "game/balls/Ball.h"
 #include "game/levels/GameManager.h"
 #include "game/player/CharacterRules.h"
+#include "game/presentation/HitEffects.h"
 #include "platform/core/Scene.h"
 #include "platform/render/scene/Camera.h"
 #include "platform/ui/TextLabel.h"
@@ -171,6 +172,7 @@ void CharacterCore::DecreaseObstacles(SceneObject& obstacle, SceneObject& ball) 
     obstacleTargetPos = SinkBox(GetScene(), box, h);
     lockedBox = box;
     DropObstacles(GetScene(), column, a, h, rules.dropX);
+    ShowObstacleBreak(GetScene(), obstacle, ball.Position());
     obstacle.Destroy();
     ball.Destroy();
     isCollidedWithObstacle = true;

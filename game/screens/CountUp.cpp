@@ -12,12 +12,10 @@ namespace tt {
 void CountUp::DescribeFields(FieldVisitor& visitor) {
     FieldComponent(visitor, "source", source);
     visitor.Field("seconds", seconds);
+    visitor.Field("isFirstValueCounted", isFirstValueCounted);
 }
 
 void CountUp::ValidateContent(ContentFaultReport& report) const {
-    if (!source) {
-        report.Fault("source", "names no label to count up to");
-    }
     if (Object().GetComponent<TextLabel>() == nullptr) {
         report.Fault("", "a CountUp shows its count in a TextLabel on its own object");
     }
@@ -28,7 +26,8 @@ void CountUp::ValidateContent(ContentFaultReport& report) const {
 
 void CountUp::Update() {
     TextLabel* shown = Object().GetComponent<TextLabel>();
-    const TextLabel* exact = source.Get();
+    const bool isInPlace = !source;
+    const TextLabel* exact = isInPlace ? shown : source.Get();
     if (shown == nullptr || exact == nullptr) {
         return;
     }
@@ -36,22 +35,37 @@ void CountUp::Update() {
     long long value = 0;
     const auto [end, fault] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (fault != std::errc() || end != text.data() + text.size()) {
-        shown->SetText(text);  // not a number: shown as it is
+        // Not a number: shown as it is.
+        if (isInPlace) {
+            shown->ClearDrawnText();
+        } else {
+            shown->SetText(text);
+        }
         return;
     }
     if (!hasTarget || value != target) {
-        // A first count starts from 0; a later one from where the count stood.
-        const float share = seconds > 0.0f ? std::clamp(elapsed / seconds, 0.0f, 1.0f) : 1.0f;
-        from = hasTarget ? from + static_cast<long long>(std::llround(static_cast<double>(target - from) * share)) : 0;
+        // A first count starts from 0 (or is over at once); a later one from where it stood.
+        from = hasTarget ? ValueAt(elapsed) : (isFirstValueCounted ? 0 : value);
         target = value;
         elapsed = 0.0f;
         hasTarget = true;
     } else {
         elapsed += GetScene().UnscaledDeltaTime();
     }
-    const float t = seconds > 0.0f ? std::clamp(elapsed / seconds, 0.0f, 1.0f) : 1.0f;
-    const float eased = 1.0f - (1.0f - t) * (1.0f - t) * (1.0f - t);  // quick, then slowing to the total
-    shown->SetText(std::to_string(from + static_cast<long long>(std::llround(static_cast<double>(target - from) * eased))));
+    const long long now = ValueAt(elapsed);
+    if (isInPlace && now == target) {
+        shown->ClearDrawnText();
+    } else if (isInPlace) {
+        shown->SetDrawnText(std::to_string(now));
+    } else {
+        shown->SetText(std::to_string(now));
+    }
+}
+
+long long CountUp::ValueAt(float elapsedSeconds) const {
+    const float t = seconds > 0.0f ? std::clamp(elapsedSeconds / seconds, 0.0f, 1.0f) : 1.0f;
+    const float eased = 1.0f - (1.0f - t) * (1.0f - t) * (1.0f - t);
+    return from + static_cast<long long>(std::llround(static_cast<double>(target - from) * eased));
 }
 
 }  // namespace tt

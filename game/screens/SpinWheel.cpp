@@ -41,6 +41,7 @@ void SpinWheel::DescribeFields(FieldVisitor& visitor) {
     visitor.Field("easingCurve", easingCurve.keys);
     visitor.Field("spinBtn", spinBtn);
     visitor.Field("closeBtn", closeBtn);
+    FieldComponent(visitor, "pointer", pointer);
 }
 
 void SpinWheel::DescribeOperations(OperationList& operations) {
@@ -112,8 +113,12 @@ void SpinWheel::DisableSpinPanel() {
 }
 
 void SpinWheel::TickFor(float fromAngle, float toAngle) {
-    if (SectorEdgesBetween(fromAngle, toAngle) == 0) {
+    const int edges = SectorEdgesBetween(fromAngle, toAngle);
+    if (edges == 0) {
         return;
+    }
+    if (WheelPointer* shown = pointer.Get()) {
+        shown->Tick(edges);
     }
     if (AudioManager* audio = AudioManager::Find(GetScene())) {
         audio->Play("Tick");

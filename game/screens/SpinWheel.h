@@ -7,6 +7,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/EasingCurve.h"
+#include "game/screens/WheelPointer.h"
 
 namespace tt {
 
@@ -30,6 +31,8 @@ public:
     EasingCurve easingCurve = EasingCurve::CubicEaseOut();
     ObjectRef spinBtn;
     ObjectRef closeBtn;
+    /// Ticks at each peg (a sector's edge) that passes under it; none: no pointer moves.
+    ComponentRef<WheelPointer> pointer;
     bool m_spinning = false;
 
     void DescribeFields(FieldVisitor& visitor) override;
@@ -56,7 +59,8 @@ public:
     static std::span<const WheelSector> Sectors();
 
     Routine DoSpin();
-    /// A tick when the wheel has passed a sector's edge since the last frame.
+    /// A tick (the pointer's and the sound) when the wheel has passed a sector's edge since
+    /// the last frame.
     void TickFor(float fromAngle, float toAngle);
 };
 

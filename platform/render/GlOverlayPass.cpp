@@ -63,15 +63,17 @@ void GlOverlayPass::Prepare(const RenderFrame& frame, GlGlyphTexture& glyphs) {
     foam.clear();
     PlaceWaterFoam(frame, maxFoamRings, foam);
     overlay.AddFoam(foam);
-    for (const RenderLine& line : frame.lines) {
-        overlay.AddLine(line, view);
-    }
+    // The bursts' rings follow the water's foam and share its batch; flashes, droplets and
+    // pieces add at most a batch each.
+    overlay.AddBurstLights(frame.particles, view);
     particles.clear();
     for (const RenderParticles& burst : frame.particles) {
         ComputeParticles(burst, particles);
     }
     overlay.AddParticles(particles, view);
-    overlay.AddBurstLights(frame.particles, view);
+    for (const RenderLine& line : frame.lines) {
+        overlay.AddLine(line, view);
+    }
     for (const RenderLabel& label : frame.labels) {
         overlay.AddLabel(label, glyphs.Atlas());
     }

@@ -10,6 +10,7 @@ namespace tt {
 namespace {
 
 constexpr float dotSoftness = 0.2f;
+constexpr float dropletSoftness = 0.35f;      // crisp enough to read as drops, not as glows
 constexpr std::size_t maxDotsPerLine = 4096;  // a runaway line must not stall the frame
 
 }  // namespace
@@ -120,24 +121,41 @@ void OverlayBuilder::AddLine(const RenderLine& line, const OverlayView& view) {
 }
 
 void OverlayBuilder::AddParticles(const std::vector<Particle>& particles, const OverlayView& view) {
-    if (particles.empty()) {
-        return;
-    }
-    Use(OverlayLayer::Top, OverlayMode::Flat, 0.0f, false);
-    for (const Particle& particle : particles) {
-        const float half = particle.size * 0.5f;
-        const float c = std::cos(particle.spin) * half;
-        const float s = std::sin(particle.spin) * half;
-        const Vec3 a = view.right * c + view.up * s;
-        const Vec3 b = view.up * c - view.right * s;
-        const Vec3 p = particle.position;
-        AddQuad(p - a - b, p + a - b, p + a + b, p - a + b, particle.color);
+    // Round droplets, then square pieces: at most two batches however many bursts.
+    for (const bool isRound : {true, false}) {
+        bool isStarted = false;
+        for (const Particle& particle : particles) {
+            if (particle.isRound != isRound) {
+                continue;
+            }
+            if (!isStarted) {
+                Use(OverlayLayer::Top, isRound ? OverlayMode::Disc : OverlayMode::Flat, isRound ? dropletSoftness : 0.0f,
+                    false);
+                isStarted = true;
+            }
+            const float half = particle.size * 0.5f;
+            const float c = std::cos(particle.spin) * half;
+            const float s = std::sin(particle.spin) * half;
+            const Vec3 a = view.right * c + view.up * s;
+            const Vec3 b = view.up * c - view.right * s;
+            const Vec3 p = particle.position;
+            AddQuad(p - a - b, p + a - b, p + a + b, p - a + b, particle.color);
+        }
     }
 }
 
 void OverlayBuilder::AddBurstLights(const std::vector<RenderParticles>& bursts, const OverlayView& view) {
     constexpr float flashSeconds = 0.25f;
-    constexpr float ringSeconds = 0.5f;
+    // Rings first: right after the water's own foam they join its batch.
+    rings.clear();
+    for (const RenderParticles& burst : bursts) {
+        if (burst.ringSize > 0.0f && burst.ringSeconds > 0.0f && burst.age >= 0.0f && burst.age < burst.ringSeconds) {
+            const float k = burst.age / burst.ringSeconds;
+            // Fast at first, easing out: a shock wave.
+            rings.push_back({burst.origin, burst.ringSize * (1.0f - (1.0f - k) * (1.0f - k)), 1.0f - k});
+        }
+    }
+    AddFoam(rings);
     bool hasFlash = false;
     for (const RenderParticles& burst : bursts) {
         if (burst.flashSize <= 0.0f || burst.age < 0.0f || burst.age >= flashSeconds) {
@@ -152,17 +170,10 @@ void OverlayBuilder::AddBurstLights(const std::vector<RenderParticles>& bursts, 
         const Vec3 r = view.right * half;
         const Vec3 u = view.up * half;
         const Vec3 p = burst.origin;
-        AddQuad(p - r - u, p + r - u, p + r + u, p - r + u, {1.0f, 0.95f, 0.75f, 1.0f - k * k});
+        ColorRgba color = burst.flashColor;
+        color.a *= 1.0f - k * k;
+        AddQuad(p - r - u, p + r - u, p + r + u, p - r + u, color);
     }
-    std::vector<FoamRing> rings;
-    for (const RenderParticles& burst : bursts) {
-        if (burst.ringSize > 0.0f && burst.age >= 0.0f && burst.age < ringSeconds) {
-            const float k = burst.age / ringSeconds;
-            // Fast at first, easing out: a shock wave.
-            rings.push_back({burst.origin, burst.ringSize * (1.0f - (1.0f - k) * (1.0f - k)), 1.0f - k});
-        }
-    }
-    AddFoam(rings);
 }
 
 void OverlayBuilder::AddLabel(const RenderLabel& label, GlyphAtlas& atlas) {

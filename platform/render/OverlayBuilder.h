@@ -63,9 +63,11 @@ public:
     /// A ribbon of `line.width` turned to face the viewer, or round dots of that diameter two
     /// widths apart (from the first point on) when the line is dotted.
     void AddLine(const RenderLine& line, const OverlayView& view);
+    /// Round soft droplets, then spinning squares: at most a batch of each.
     void AddParticles(const std::vector<Particle>& particles, const OverlayView& view);
-    /// The young bursts' flashes (soft discs turned to the viewer, swelling and fading) and
-    /// shock rings (flat bands growing out over their origin's level).
+    /// The young bursts' shock rings (flat bands growing out over their origin's level for
+    /// `ringSeconds`; after the water's foam they share its batch), then their flashes (soft
+    /// discs turned to the viewer, swelling and fading).
     void AddBurstLights(const std::vector<RenderParticles>& bursts, const OverlayView& view);
     /// Glyph quads of the label, its capitals `label.height` tall, centred on its position,
     /// laid along the rotation's right and up.
@@ -81,6 +83,7 @@ private:
 
     std::vector<OverlayVertex> vertices;
     std::vector<OverlayBatch> batches;
+    std::vector<FoamRing> rings;  // the bursts' rings of the frame, kept to spare allocations
 };
 
 }  // namespace tt

@@ -18,8 +18,6 @@ constexpr std::array<ColorRgba, 6> confetti{{
     {1.0f, 0.55f, 0.15f, 1.0f},
 }};
 
-constexpr ColorRgba debrisColor{0.25f, 0.2f, 0.18f, 1.0f};
-
 }  // namespace
 
 void ComputeParticles(const RenderParticles& burst, std::vector<Particle>& out) {
@@ -32,7 +30,7 @@ void ComputeParticles(const RenderParticles& burst, std::vector<Particle>& out) 
     const float fade = 1.0f - life * life;
     // The same draws in the same order for every particle keep the sequence stable even when
     // a field such as the colour mode changes.
-    const auto emit = [&](Random& random, float speed, float size, const ColorRgba* colour) {
+    const auto emit = [&](Random& random, float speed, float size, const ColorRgba* colour, bool isRound) {
         const float azimuth = random.Range(0.0f, 6.2831853f);
         const float elevation = random.Range(0.15f, 1.0f);  // sine of the angle above horizontal
         const float speedFactor = random.Range(0.5f, 1.0f);
@@ -50,16 +48,17 @@ void ComputeParticles(const RenderParticles& burst, std::vector<Particle>& out) 
         particle.color.a = burst.color.a * fade;
         particle.size = size * sizeFactor * (1.0f - 0.4f * life);
         particle.spin = spinRate * t;
+        particle.isRound = isRound;
         out.push_back(particle);
     };
     Random random(burst.seed);
     for (int i = 0; i < burst.count; ++i) {
-        emit(random, burst.speed, burst.size, burst.isMultiColored ? nullptr : &burst.color);
+        emit(random, burst.speed, burst.size, burst.isMultiColored ? nullptr : &burst.color, burst.isRound);
     }
     // Debris from a stream of its own, so that the particles stay as they were.
     Random debrisRandom(burst.seed ^ 0x9e3779b9u);
     for (int i = 0; i < burst.debrisCount; ++i) {
-        emit(debrisRandom, burst.speed * 0.8f, burst.size * 1.8f, &debrisColor);
+        emit(debrisRandom, burst.speed * 0.8f, burst.size * 1.8f, &burst.debrisColor, false);  // pieces have corners
     }
 }
 

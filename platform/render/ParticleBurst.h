@@ -15,6 +15,7 @@ struct Particle {
     ColorRgba color;  ///< alpha fades from the burst's alpha to 0 over the lifetime
     float size = 0.0f;
     float spin = 0.0f;  ///< radians, for confetti that tumbles
+    bool isRound = false;
 };
 
 /// The burst's live particles: position = origin + velocity * age + gravity * age^2 / 2, with

@@ -70,7 +70,11 @@ struct RenderParticles {
     float flashSize = 0.0f;       ///< across the flash at its start; 0 for none
     float ringSize = 0.0f;        ///< radius the flat shock ring grows to; 0 for none
     float shake = 0.0f;           ///< the drawn camera's shake close by; 0 for none
-    int debrisCount = 0;          ///< heavier dark pieces besides the particles
+    int debrisCount = 0;          ///< heavier pieces besides the particles
+    ColorRgba debrisColor{0.25f, 0.2f, 0.18f, 1.0f};
+    ColorRgba flashColor{1.0f, 0.95f, 0.75f, 1.0f};
+    float ringSeconds = 0.5f;  ///< how long the ring takes to grow out and fade
+    bool isRound = false;      ///< round particles (droplets) instead of spinning squares
     unsigned seed = 0;
     Vec3 gravity{0.0f, -9.81f, 0.0f};  ///< pulls the particles down as they age
 };

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
+#include <cstring>
 #include <optional>
 #include <vector>
 
@@ -12,10 +12,12 @@
 #include "platform/render/scene/Camera.h"
 #include "platform/render/scene/FigurePose.h"
 #include "platform/render/scene/DecalProjector.h"
+#include "platform/render/scene/EffectPool.h"
 #include "platform/render/scene/GradientBackground.h"
 #include "platform/render/scene/LineRenderer.h"
 #include "platform/render/scene/MeshRenderer.h"
 #include "platform/render/scene/ParticleEffect.h"
+#include "platform/render/scene/ScalePop.h"
 #include "platform/render/scene/TrailRenderer.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/render/scene/SpriteRenderer.h"
@@ -86,6 +88,24 @@ std::optional<MeshKind> KindOf(const std::string& mesh) {
     return std::nullopt;
 }
 
+/// The object's component of exactly type T (no subclass), found by its type name: cheaper than
+/// a cast per component, for the rare components every object is asked about.
+template <class T>
+bool IsExactly(const Component& component) {
+    const char* name = component.TypeName();
+    return name == T::typeName || std::strcmp(name, T::typeName) == 0;
+}
+
+template <class T>
+const T* FindExactly(const SceneObject& object) {
+    for (const auto& component : object.Components()) {
+        if (IsExactly<T>(*component)) {
+            return static_cast<const T*>(component.get());
+        }
+    }
+    return nullptr;
+}
+
 /// The rotation that turns a unit mesh's +y (a capsule's length) along `direction`.
 Quat AlongY(Vec3 direction) { return Quat::LookRotation(direction) * Quat::Euler(90.0f, 0.0f, 0.0f); }
 
@@ -135,9 +155,14 @@ private:
             drawn = {drawn.Apply(ownPose->root.offset), (drawn.rotation * Quat::Euler(ownPose->root.euler)).Normalized(),
                      drawn.scale.Scaled({1.0f + 0.5f * squash, 1.0f - squash, 1.0f + 0.5f * squash})};
         }
+        if (const ScalePop* pop = FindExactly<ScalePop>(object)) {
+            drawn.scale = drawn.scale * pop->Scale(scene.Time());
+        }
 
         for (const auto& component : object.Components()) {
-            if (const auto* mesh = dynamic_cast<const MeshRenderer*>(component.get())) {
+            if (IsExactly<EffectPool>(*component)) {
+                static_cast<const EffectPool*>(component.get())->AddLive(frame.particles);
+            } else if (const auto* mesh = dynamic_cast<const MeshRenderer*>(component.get())) {
                 AddMesh(*mesh, drawn);
             } else if (const auto* camera = dynamic_cast<const Camera*>(component.get())) {
                 AddCamera(*camera, actual);
@@ -155,6 +180,7 @@ private:
                 }
             } else if (const auto* burst = dynamic_cast<const ParticleEffect*>(component.get())) {
                 AddBurst(*burst, actual);
+
             } else if (const auto* decal = dynamic_cast<const DecalProjector*>(component.get())) {
                 AddDecal(*decal, drawn);
             } else if (const auto* gradient = dynamic_cast<const GradientBackground*>(component.get())) {
@@ -365,8 +391,9 @@ private:
         burst.ringSize = effect.ringSize;
         burst.shake = effect.shake;
         burst.debrisCount = effect.debrisCount;
-        // The same burst must look the same from frame to frame: seed it by its own identity.
-        burst.seed = static_cast<unsigned>(std::hash<const void*>{}(&effect));
+        burst.debrisColor = effect.debrisColor;
+        burst.flashColor = effect.flashColor;
+        burst.seed = effect.Seed();
         burst.gravity = scene.Gravity();
         frame.particles.push_back(burst);
     }

@@ -1,7 +1,8 @@
 // Turns what a scene holds into the RenderFrame the renderer draws: every active MeshRenderer
 // at its world placement (water surfaces apart), the first active Camera, LineRenderers,
-// TextLabels in the world and on screen, ParticleEffects and the poses of FigurePose
-// figures. It reads only platform components, so whatever content attaches them shows up.
+// TextLabels in the world and on screen, ParticleEffects, the bursts of EffectPools, the
+// poses of FigurePose figures and the swell of ScalePops. It reads only platform components,
+// so whatever content attaches them shows up.
 #pragma once
 
 #include "platform/render/RenderFrame.h"

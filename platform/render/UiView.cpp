@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "platform/core/Scene.h"
+#include "platform/render/scene/ScalePop.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Dropdown.h"
 #include "platform/ui/Image.h"
@@ -28,8 +29,8 @@ ColorRgba Tinted(ColorRgba color, ColorRgba tint) {
 }
 
 /// How a subtree is drawn: laid-out points go to the screen by p -> scale * R(rotation) p +
-/// offset. Pressed buttons scale it about their centre and tint it, objects turned about their
-/// z axis turn it about their own centre, masks clip it.
+/// offset. Pressed buttons scale it about their centre and tint it, pops scale it and objects
+/// turned about their z axis turn it about their pivot, masks clip it.
 struct Look {
     Vec2 offset;
     float scale = 1.0f;
@@ -101,14 +102,21 @@ private:
         const RectTransform* transform = object.GetComponent<RectTransform>();
         if (transform != nullptr) {
             const Rect screenRect = canvas->ToScreen(transform->rect);
+            const Vec2 pivot{screenRect.min.x + (screenRect.max.x - screenRect.min.x) * transform->pivot.x,
+                             screenRect.min.y + (screenRect.max.y - screenRect.min.y) * transform->pivot.y};
             if (const float turn = TurnOf(object); std::fabs(turn) > 1e-4f) {
-                look = look.TurnedAbout(look.Point(screenRect.Center()), turn);
+                look = look.TurnedAbout(look.Point(pivot), turn);
             }
             if (const auto* button = object.GetComponent<Button>(); button != nullptr && button->PressDepth() != 0.0f) {
                 const float depth = button->PressDepth();
                 look = look.ScaledAbout(look.Point(screenRect.Center()), 1.0f + (button->pressedScale - 1.0f) * depth);
                 if (button->IsPressed()) {
                     look.tint = Tinted(look.tint, button->pressedTint);
+                }
+            }
+            if (const auto* pop = object.GetComponent<ScalePop>()) {
+                if (const float scale = pop->Scale(scene.Time()); scale != 1.0f) {
+                    look = look.ScaledAbout(look.Point(pivot), scale);
                 }
             }
             if (const auto* popup = object.GetComponent<Popup>()) {
@@ -158,14 +166,14 @@ private:
 
     void AddLabel(const TextLabel& label, const Rect& rect, const Look& look) {
         const bool hasCaret = &label == caretLabel;
-        if (label.ShownText().empty() && !hasCaret) {
+        if (label.DrawnText().empty() && !hasCaret) {
             return;
         }
         RenderUiItem item;
         item.kind = RenderUiItem::Kind::Text;
         item.rect = rect;
         item.color = Tinted(label.color, look.tint);
-        item.text = label.ShownText();
+        item.text = label.DrawnText();
         item.fontSize = Pixels(label.fontSize, look);
         item.align = label.Align();
         item.verticalAlign = label.VerticalAlign();

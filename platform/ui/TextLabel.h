@@ -51,10 +51,24 @@ public:
         return source != nullptr && source != this ? source->text : text;
     }
 
+    /// Draws `value` in place of the shown text (a number on its way to it), which stays as it
+    /// is for everything that reads the label.
+    void SetDrawnText(std::string value) {
+        drawnText = std::move(value);
+        hasDrawnText = true;
+    }
+    void ClearDrawnText() { hasDrawnText = false; }
+    /// The text as the screen draws it.
+    const std::string& DrawnText() const { return hasDrawnText ? drawnText : ShownText(); }
+
     TextAlign Align() const { return ParseTextAlign(alignment).value_or(TextAlign::Center); }
     TextVerticalAlign VerticalAlign() const {
         return ParseTextVerticalAlign(verticalAlignment).value_or(TextVerticalAlign::Middle);
     }
+
+private:
+    std::string drawnText;
+    bool hasDrawnText = false;
 };
 
 }  // namespace tt

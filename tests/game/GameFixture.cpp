@@ -13,6 +13,7 @@
 #include "game/opponents/AIController.h"
 #include "game/player/DrawTrajectory.h"
 #include "game/player/PlayerController.h"
+#include "game/presentation/WaterSplashes.h"
 #include "game/score/Score.h"
 #include "game/screens/UIManager.h"
 #include "platform/audio/AudioDevice.h"
@@ -23,7 +24,9 @@
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/scene/Camera.h"
+#include "platform/render/scene/EffectPool.h"
 #include "platform/render/scene/LineRenderer.h"
+#include "platform/render/scene/ScalePop.h"
 #include "platform/ui/Dropdown.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/TextLabel.h"
@@ -92,6 +95,7 @@ GameFixture::GameFixture()
         collider.shape = "sphere";
         collider.radius = 0.5f;
         ball.AddComponent<Ball>();
+        ball.AddComponent<ScalePop>();
         return ball;
     });
     stackBlockPrefab = MakeTemplate("templates/stack_block", [](Scene& scene, SceneObject* parent) -> SceneObject& {
@@ -242,6 +246,9 @@ std::unique_ptr<Scene> GameFixture::BuildPlayScene(Engine& e, const std::string&
     if (isTrajectoryLineAuthored) {
         preview.lineRenderer = ComponentRef<LineRenderer>(&lineRenderer);
     }
+    SceneObject& effectsObject = s.CreateObject("Effects");
+    effectsObject.AddComponent<EffectPool>();
+    effectsObject.AddComponent<WaterSplashes>().water = ObjectRef(oceanObject);
 
     return made;
 }

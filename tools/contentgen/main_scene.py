@@ -82,5 +82,8 @@ def scene(level_names):
             {"type": "DrawTrajectory", "lineRenderer": "TrajectoryLine", "landingMark": "LandingMark"},
         ]),
         level_look("Main Camera"),
+        # Only for the eye: the short bursts of hits (a knocked block's pieces, a caught ball's
+        # sparkle) and the splashes where a ball or a character goes into the sea.
+        obj("Effects", [0, 0, 0], [{"type": "EffectPool", "capacity": 32}, {"type": "WaterSplashes", "water": "Ocean"}]),
     ]
     return {"scene": "MainLevel", "objects": objects}

@@ -91,6 +91,7 @@ def wheel_button():
 def wheel_panel():
     """The wheel's pop-up; the wheel stands directly in it, so closing the wheel closes it."""
     wheel = {"type": "SpinWheel", "spinBtn": f"{WHEEL_PANEL}/SpinButton", "closeBtn": f"{WHEEL_PANEL}/CloseButton",
+             "pointer": f"{WHEEL_PANEL}/Pointer",
              # Fast at first, a long slow run to the stop: 1 - (1 - t)^3.
              "easingCurve": [[0, 0, 3], [1, 1, 0]]}
     # Opaque: the won screen stays out of sight behind the wheel.
@@ -98,7 +99,9 @@ def wheel_panel():
     return widget("WheelPanel", rect((0, 0), (820, 1400)), [image(card, radius=56), {"type": "Popup", "backdrop": "UI/PopupBackground"}], [
         label("Title", "Lucky wheel", rect((0, 610), (760, 130)), size=88, color=YELLOW, shadow=SHADOW),
         widget("Wheel", rect((0, 40), (740, 740)), [image(WHITE, "images/wheel.png"), wheel]),
-        widget("Pointer", rect((0, 420), (96, 120)), [image(WHITE, "images/wheel_pointer.png")]),
+        # Turns about its top, where it is held, when a peg knocks its tip.
+        widget("Pointer", rect((0, 480), (96, 120), pivot=(0.5, 1)),
+               [image(WHITE, "images/wheel_pointer.png"), {"type": "WheelPointer"}]),
         button("SpinButton", rect((0, -520), (520, 150)), "SpinWheel.Spin", "Spin", GREEN, target=f"{WHEEL_PANEL}/Wheel"),
         hidden(button("CloseButton", rect((0, -520), (520, 150)), "SpinWheel.DisableSpinPanel", "Collect", GREEN,
                       target=f"{WHEEL_PANEL}/Wheel")),

@@ -184,6 +184,18 @@ def racer_row(i):
     ], active=False)
 
 
+def popping(node):
+    """The label swells and settles when the race starts (its screen is first shown)."""
+    node["components"].append({"type": "ScalePop", "amount": 0.35, "seconds": 0.7, "isPlayedOnStart": True})
+    return node
+
+
+def counting(node):
+    """The total runs up to each new value on screen; the label itself always holds it."""
+    node["components"].append({"type": "CountUp", "seconds": 0.6, "isFirstValueCounted": False})
+    return node
+
+
 def game_screen():
     # The top bar: options at the left, the level beside it, the diamonds at the right; under
     # it the race. Anchored to the corners, so a narrow phone (about 820 units) still fits it.
@@ -192,11 +204,12 @@ def game_screen():
     return widget("GameScreen", stretch(), [], [
         button("OptionsButton", rect((105, -110), (130, 130), (0, 1)), "UIManager.OpenOptionsScreen", "\u2699", BLUE,
                size=80),
-        label("LevelText", "Level 1", rect((200, -110), (320, 110), (0, 1), pivot=(0, 0.5)), size=60, align="left",
-              shadow=SHADOW),
+        popping(label("LevelText", "Level 1", rect((200, -110), (320, 110), (0, 1), pivot=(0, 0.5)), size=60,
+                      align="left", shadow=SHADOW)),
         widget("DiamondObject", rect((-155, -110), (250, 110), (1, 1)), [], [
             widget("Pill", stretch(), [image([0, 0, 0, 0.45], radius=55)], [
-                label("Count", "0", rect((-30, 0), (150, 100), (1, 0.5), pivot=(1, 0.5)), size=58, align="right"),
+                counting(label("Count", "0", rect((-30, 0), (150, 100), (1, 0.5), pivot=(1, 0.5)), size=58,
+                               align="right")),
             ]),
             widget("Diamond", rect((55, 0), (80, 80), (0, 0.5)), [image(WHITE, sprite="images/diamond.png", aspect=True)]),
         ]),

@@ -11,6 +11,8 @@ def ball_template():
         mesh("sphere", [0.97, 0.97, 0.97, 1], shadow=True),
         # Only for the eye: a short streak behind a ball in flight.
         {"type": "TrailRenderer", "time": 0.15, "width": 0.22, "color": [1, 1, 1, 0.45]},
+        # Only for the eye: it swells and settles as a box catches it.
+        {"type": "ScalePop", "amount": 0.5, "seconds": 0.3},
     ], scale=[0.5, 0.5, 0.5])
 
 

@@ -58,11 +58,13 @@ bool DrawWheel(int size, const std::string& fontPath, RgbaImage& out, std::strin
     Picture picture(size, size);
     const float centre = static_cast<float>(size) * 0.5f;
     const float rim = centre * 0.98f;
-    const float face = centre * 0.90f;
+    const float face = centre * 0.87f;
     const float hub = centre * 0.16f;
     const ColorRgba rimColor{0.24f, 0.16f, 0.42f, 1.0f};
     const ColorRgba lineColor{1.0f, 1.0f, 1.0f, 1.0f};
     const ColorRgba hubColor{1.0f, 0.86f, 0.3f, 1.0f};
+    const ColorRgba pegEdge{0.72f, 0.5f, 0.1f, 1.0f};
+    const ColorRgba pegLight{1.0f, 0.98f, 0.85f, 1.0f};
     const float lineWidth = static_cast<float>(size) * 0.006f;  // pixels each side of a bound
     const float step = 1.0f / static_cast<float>(samples);
     // Each pixel is the mean of its samples inside the rim; its alpha is their share.
@@ -71,14 +73,22 @@ bool DrawWheel(int size, const std::string& fontPath, RgbaImage& out, std::strin
             return r > hub * 0.8f ? rimColor : hubColor;
         }
         if (r > face) {
-            // Studs on the rim at every bound.
+            // A peg on the rim at every bound, where the pointer ticks: round, with a darker
+            // edge and a spot of light.
             const float stud = (rim + face) * 0.5f;
+            const float peg = (rim - face) * 0.4f;
             for (const WheelSector& sector : SpinWheel::Sectors()) {
                 const float a = sector.from * pi / 180.0f;
                 const float sx = dx - std::sin(a) * stud;
                 const float sy = dy - std::cos(a) * stud;
-                if (sx * sx + sy * sy < (rim - face) * (rim - face) * 0.12f) {
-                    return hubColor;
+                const float d = std::sqrt(sx * sx + sy * sy) / peg;
+                if (d < 1.0f) {
+                    const float hx = sx / peg + 0.35f;
+                    const float hy = sy / peg - 0.35f;
+                    if (hx * hx + hy * hy < 0.09f) {
+                        return pegLight;
+                    }
+                    return d > 0.75f ? pegEdge : hubColor;
                 }
             }
             return rimColor;

@@ -22,7 +22,9 @@ public:
     float flashSize = 0.0f;  ///< across a bright flash at the start; 0 for none
     float ringSize = 0.0f;   ///< radius a flat shock ring grows to; 0 for none
     float shake = 0.0f;      ///< how far the drawn camera shakes, close by; 0 for none
-    int debrisCount = 0;     ///< heavier dark pieces thrown out with the particles
+    int debrisCount = 0;     ///< heavier pieces thrown out with the particles
+    ColorRgba debrisColor{0.25f, 0.2f, 0.18f, 1.0f};
+    ColorRgba flashColor{1.0f, 0.95f, 0.75f, 1.0f};
 
     void DescribeFields(FieldVisitor& visitor) override {
         visitor.Field("count", count);
@@ -35,13 +37,18 @@ public:
         visitor.Field("ringSize", ringSize);
         visitor.Field("shake", shake);
         visitor.Field("debrisCount", debrisCount);
+        visitor.Field("debrisColor", debrisColor);
+        visitor.Field("flashColor", flashColor);
     }
-    void Start() override { startTime = GetScene().Time(); }
+    void Start() override;
     /// Seconds since the burst began.
     float Age() const { return static_cast<float>(GetScene().Time() - startTime); }
+    /// Where its particles fly, drawn from the looks-only stream at its start.
+    unsigned Seed() const { return seed; }
 
 private:
     double startTime = 0.0;
+    unsigned seed = 0;
 };
 
 }  // namespace tt

@@ -86,9 +86,12 @@ std::unique_ptr<Scene> RewardsFixture::Build(Engine& e, const std::string& name)
     Rect(wheelObject, {}, {800.0f, 800.0f});
     SceneObject& spin = s.CreateObject("SpinButton", &wheelPanel);
     SceneObject& close = Hidden(s.CreateObject("CloseButton", &wheelPanel));
+    SceneObject& pointerObject = s.CreateObject("Pointer", &wheelPanel);
+    Rect(pointerObject, {0.0f, 480.0f}, {96.0f, 120.0f}).pivot = {0.5f, 1.0f};
     auto& wheelComponent = wheelObject.AddComponent<SpinWheel>();
     wheelComponent.spinBtn = spin;
     wheelComponent.closeBtn = close;
+    wheelComponent.pointer = &pointerObject.AddComponent<WheelPointer>();
 
     auto& screens = uiObject.AddComponent<UIManager>();
     screens.wonScreen = won;

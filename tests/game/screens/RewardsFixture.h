@@ -1,7 +1,7 @@
 // The parts of the play scene that the won sequence uses, built in code: the score, the screens
 // with the earned-diamond label, the multiplier label and the ranking panel's next button, a
-// ranking panel with N anonymous rows in a moving container, and the prize wheel in its pop-up
-// panel over "PopupBackground". Real store, real routines.
+// ranking panel with N anonymous rows in a moving container, and the prize wheel with its
+// pointer in its pop-up panel over "PopupBackground". Real store, real routines.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -14,6 +14,7 @@
 #include "game/screens/PlayerRanker.h"
 #include "game/screens/SpinWheel.h"
 #include "game/screens/UIManager.h"
+#include "game/screens/WheelPointer.h"
 #include "platform/core/Engine.h"
 #include "platform/store/MemoryStore.h"
 #include "platform/ui/Image.h"
@@ -57,6 +58,7 @@ struct RewardsFixture : ::testing::Test {
     UIManager& ui() const { return *scene().FindObjectOfType<UIManager>(); }
     PlayerRanker& ranker() const { return *Find("UI/RankingPanel").GetComponent<PlayerRanker>(); }
     SpinWheel& wheel() const { return *Find("UI/WheelPanel/Wheel").GetComponent<SpinWheel>(); }
+    WheelPointer& pointer() const { return *Find("UI/WheelPanel/Pointer").GetComponent<WheelPointer>(); }
     SceneObject& container() const { return Find("UI/RankingPanel/Rows/Container"); }
     float ContainerY() const { return container().GetComponent<RectTransform>()->anchoredPosition.y; }
     std::string RowRank(int row) const {

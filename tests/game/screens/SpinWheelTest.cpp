@@ -1,6 +1,7 @@
 // The prize wheel: the sector under the pointer for the angle it stops at (bounds included
 // below, excluded above; two bounds off 90 and 180), the angle read back in [0, 360), a spin of
 // 5 seconds on its curve, one spin at a time, and what applying the multiplier writes.
+#include <algorithm>
 #include <cmath>
 
 #include "game/screens/RewardsFixture.h"
@@ -100,6 +101,40 @@ TEST_F(SpinWheelTest, ASpinTurnsForFiveSecondsEasingOutThenAppliesItsSector) {
     EXPECT_EQ(Text("UI/WonScreen/Multiplier"), "X" + std::to_string(multiplier));
     EXPECT_FALSE(IsShown("UI/WheelPanel/SpinButton"));
     EXPECT_TRUE(IsShown("UI/WheelPanel/CloseButton"));
+}
+
+TEST_F(SpinWheelTest, ThePointerTicksOncePerPegThatPassesAndSpringsBackToRest) {
+    struct Case {
+        const char* what;
+        std::uint64_t seed;
+        float start;
+    } cases[] = {
+        {"from the top", 1, 0.0f},
+        {"from just past a peg", 7, 45.5f},
+        {"from just before a peg", 11, 86.5f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        OpenWheel(10, 0);
+        engine.random.Seed(c.seed);
+        Random draws = engine.random;  // the spin's turn is its first draw
+        const float turn = static_cast<float>(draws.Range(SpinWheel::minTurn, SpinWheel::maxTurn));
+        wheel().SetAngle(c.start);
+        wheel().Spin();
+        float mostKnocked = 0.0f;
+        while (wheel().m_spinning) {
+            Frame();
+            const float turned = pointer().Object().localRotation.EulerAngles().z;
+            mostKnocked = std::min(mostKnocked, turned > 180.0f ? turned - 360.0f : turned);
+        }
+        // A peg stands at every sector's edge: each passes under the pointer once.
+        const int pegs = SpinWheel::SectorEdgesBetween(c.start, c.start + turn);
+        EXPECT_GE(pegs, 5) << "three quarters of a turn pass at least five of the eight";
+        EXPECT_EQ(pointer().TickCount(), pegs);
+        EXPECT_LT(mostKnocked, -0.8f * pointer().kickDegrees) << "a peg knocks the tip aside (clockwise)";
+        Frames(50);
+        EXPECT_FLOAT_EQ(pointer().Deflection(), 0.0f) << "back at rest after the stop";
+    }
 }
 
 TEST_F(SpinWheelTest, SpinDuringASpinStartsNoSecond) {

@@ -55,7 +55,10 @@ protected:
                 }
             }
         }
-        const std::string path = ::testing::TempDir() + name;
+        // Named after the test: ctest runs the tests of this file side by side, and one's
+        // clean-up must not take another's picture away.
+        const std::string path =
+            ::testing::TempDir() + ::testing::UnitTest::GetInstance()->current_test_info()->name() + "-" + name;
         std::string error;
         EXPECT_TRUE(WritePng(path, picture, &error)) << error;
         written.push_back(path);
