@@ -1,7 +1,9 @@
 // Visible poses of a character or the shark, taken from the animation flags of the Animator on
-// the same object and blended over a short time, for the renderer to draw. Only the drawing
-// moves: the hand the ball is thrown from and the character's position stay as the logic sets
-// them, so poses never change play.
+// the same object and blended over a short time, for the renderer to draw: the whole figure,
+// its body and head, and the limbs that hang from its shoulders and hips (the wind-up and
+// release of a throw, the strokes of a swim, a victory hop with arms up, a slump on a loss).
+// Only the drawing moves: the hand the ball is thrown from and the character's position stay as
+// the logic sets them, so poses never change play.
 #pragma once
 
 #include <array>
@@ -37,9 +39,13 @@ public:
     float Weight(Pose pose) const { return weights[static_cast<std::size_t>(pose)]; }
     bool IsShark() const { return style == "shark"; }
 
-    /// The placement one pose gives at `time` seconds of game time (the idle bob, the swim
-    /// stroke and the victory hop move with it).
-    static PoseState PoseAt(Pose pose, bool isShark, double time);
+    /// The placement one pose gives at `time` seconds of game time, `since` seconds after it
+    /// was taken (the wind-up and the release of a throw run on that), with the free arm's
+    /// angles `holdBall` where it holds the ball while aiming (the idle bob, the swim stroke
+    /// and the victory hop move with `time`).
+    static PoseState PoseAt(Pose pose, bool isShark, double time, float since = 1.0f, Vec3 holdBall = {-70.0f, 0.0f, 0.0f});
+    /// The euler angles that swing a limb hanging along -y so that it points along `direction`.
+    static Vec3 AnglesToward(Vec3 direction);
 
     /// How open the eyes are at `time` for a figure whose blinks start `phase` seconds in:
     /// a quick blink every few seconds.
@@ -50,10 +56,13 @@ public:
 
 private:
     Pose ChoosePose() const;
+    Vec3 FindHoldBall() const;
     void FollowLandings(float dt);
 
     std::array<float, poseCount> weights{0, 0, 0, 0, 0, 0, 1};
     Pose target = Pose::Idle;
+    float sinceTarget = 0.0f;  // seconds since the flags last asked for another pose
+    Vec3 holdBall{-70.0f, 0.0f, 0.0f};
     float blinkPhase = 0.0f;
     float lastY = 0.0f;
     float fallSpeed = 0.0f;  // units a second, downwards, in the last frame

@@ -29,8 +29,6 @@ namespace {
 
 constexpr float planeSide = 10.0f;  // the unit plane's width and depth
 constexpr float shakeSeconds = 0.4f;
-constexpr float armWidth = 0.17f;
-constexpr float fistSize = 0.2f;
 const ColorRgba labelShadow{0.0f, 0.0f, 0.0f, 0.45f};
 // A name over a character keeps this share of the view's half width, a margin at its edges.
 constexpr float viewEdgeShare = 0.9f;
@@ -106,9 +104,6 @@ const T* FindExactly(const SceneObject& object) {
     return nullptr;
 }
 
-/// The rotation that turns a unit mesh's +y (a capsule's length) along `direction`.
-Quat AlongY(Vec3 direction) { return Quat::LookRotation(direction) * Quat::Euler(90.0f, 0.0f, 0.0f); }
-
 class Collector {
 public:
     Collector(const Scene& scene_, const SceneViewOptions& options_, RenderFrame& frame_)
@@ -137,8 +132,7 @@ private:
         Quat localRotation = object.localRotation;
         Vec3 localScale = object.localScale;
         if (pose != nullptr) {
-            const PartPose* part = object.name == "Body" ? &pose->body : object.name == "Head" ? &pose->head : nullptr;
-            if (part != nullptr) {
+            if (const PartPose* part = pose->PartNamed(object.name)) {
                 localPosition = localPosition + part->offset;
                 localRotation = localRotation * Quat::Euler(part->euler);
             }
@@ -190,9 +184,6 @@ private:
         for (const auto& child : object.Children()) {
             // A figure's pose reaches every part below it (the eyes sit in the head).
             Visit(*child, actual, drawn, ownPose != nullptr ? ownPose : pose);
-        }
-        if (ownPose != nullptr && figure->HasArms()) {
-            AddArms(object, *ownPose, drawn);
         }
     }
 
@@ -396,43 +387,6 @@ private:
         burst.seed = effect.Seed();
         burst.gravity = scene.Gravity();
         frame.particles.push_back(burst);
-    }
-
-    /// Arms from the shoulders of "Body" to the hand of "Hand": the throwing arm on the right.
-    void AddArms(const SceneObject& figure, const PoseState& pose, const Placement& drawn) {
-        const SceneObject* body = figure.FindChild("Body");
-        const SceneObject* hand = figure.FindChild("Hand");
-        const MeshRenderer* bodyMesh =
-            body != nullptr && body->IsActiveSelf() ? body->GetComponent<MeshRenderer>() : nullptr;
-        if (bodyMesh == nullptr || hand == nullptr) {
-            return;
-        }
-        const SceneObject* head = figure.FindChild("Head");
-        const MeshRenderer* headMesh = head != nullptr ? head->GetComponent<MeshRenderer>() : nullptr;
-        const ColorRgba skin = headMesh != nullptr ? headMesh->color : bodyMesh->color;
-        const Vec3 bodyScale = body->localScale.Scaled(bodyMesh->scale);
-        const Quat bodyTurn = body->localRotation * Quat::Euler(pose.body.euler);
-        const Vec3 bodyCentre = body->localPosition + pose.body.offset;
-        for (const float side : {1.0f, -1.0f}) {
-            const Vec3 shoulder =
-                bodyCentre + bodyTurn.Rotate({side * (0.5f * bodyScale.x + 0.05f), 0.6f * bodyScale.y, 0.0f});
-            const Vec3 hanging = shoulder + bodyTurn.Rotate({side * 0.1f, -0.75f, 0.05f});
-            Vec3 reach = hand->localPosition + pose.handOffset;
-            reach.x = side > 0.0f ? reach.x + 0.12f : -reach.x - 0.12f;
-            const float amount = side > 0.0f ? pose.armReach : pose.otherArmReach;
-            const Vec3 fist = Lerp(hanging, reach, std::clamp(amount, 0.0f, 1.0f));
-            const Vec3 along = fist - shoulder;
-            const float length = along.Magnitude();
-            if (length < 1e-3f) {
-                continue;
-            }
-            const Quat turn = (drawn.rotation * AlongY(along)).Normalized();
-            const Vec3 middle = drawn.Apply((shoulder + fist) * 0.5f);
-            frame.meshes.push_back({MeshKind::Capsule, middle, turn, drawn.scale.Scaled({armWidth, 0.5f * length, armWidth}),
-                                    bodyMesh->color, false});
-            frame.meshes.push_back(
-                {MeshKind::Sphere, drawn.Apply(fist), drawn.rotation, drawn.scale * fistSize, skin, false});
-        }
     }
 
     /// Far things fade into the colour that lies behind the horizon, so the ground meets the

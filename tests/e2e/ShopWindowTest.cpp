@@ -70,14 +70,14 @@ TEST(ShopWindow, TheShopShowsTheCharacterOnShowItsPriceTheBalanceAndTheButtons) 
     options.aspect = static_cast<float>(frameWidth) / frameHeight;
     BuildSceneFrame(scene, options, frame);
 
-    // The second character's red body, turning on the stage.
+    // The second character's fox-red chest (over its hips, above its white belly), turning on the stage.
     const SceneObject* body = scene.FindObject("Characters") != nullptr
                                   ? scene.FindObject("Characters")->FindByPath("Character1/Figure/Body")
                                   : nullptr;
     ASSERT_NE(body, nullptr);
     ASSERT_TRUE(body->IsActiveInHierarchy());
     int x = 0, y = 0;
-    ProjectToPixel(frame.camera, body->Position(), x, y);
+    ProjectToPixel(frame.camera, body->Position() + Vec3{0, 0.85f, 0}, x, y);
     const Rgb red = PixelAt(image, x, y);
     EXPECT_GT(red.r, red.g + 60) << "the body at " << x << "," << y << ": " << red;
     EXPECT_GT(red.r, red.b + 60) << red;

@@ -101,20 +101,9 @@ def column(prefix, x, z, kinds, seed):
     return objects, names
 
 
-def figure(color, hand, accessory=None):
-    """The parts of a character's figure: body, head (with its eyes and what it wears) and hand."""
-    eyes = [obj(f"{side}Eye", [x, 0.08, 0.44], [mesh("sphere", [0.1, 0.1, 0.14, 1])], scale=[0.14, 0.18, 0.1])
-            for side, x in (("Left", -0.17), ("Right", 0.17))]
-    return [
-        obj("Body", [0, 0.8, 0], [mesh("capsule", color, shadow=True)], scale=[0.7, 0.8, 0.7]),
-        obj("Head", [0, 1.85, 0], [mesh("sphere", [0.98, 0.85, 0.7, 1])], eyes + (accessory or []),
-            scale=[0.55, 0.55, 0.55]),
-        obj("Hand", hand),
-    ]
-
-
-def character(name, position, hand, color, controller, active=False, accessory=None):
-    parts = figure(color, hand, accessory) + [
+def character(name, position, figure, controller, active=False):
+    """`figure`: the parts that make the character's look, with its "Hand" (contentgen/characters.py)."""
+    parts = figure + [
         # The name fits in about the width between two routes' characters; it shows once the
         # race begins (on the start screen it would cross the widgets).
         obj("NickCanvas", [0, 2.6, 0], [], [obj("Label", [0, 0, 0], [{"type": "TextLabel", "text": "", "height": 0.35,

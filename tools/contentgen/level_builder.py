@@ -1,7 +1,7 @@
 """The object trees of a level template: routes of boxes on columns, the characters, the opponents,
 and the water levels' stacks, timetable and shark. contentgen/levels.py says what goes in them."""
 
-from .characters import CHARACTERS
+from .characters import CHARACTERS, opponent as opponent_figure
 from .common import OPPONENT_COLORS, character, column, box_object, mesh, obj, solid_block
 from .templates import ball_template
 
@@ -57,10 +57,9 @@ def docks(prefix, lane_x, boxes):
 def player_characters(lane_x, z):
     """The selectable characters under the "Players" parent, child number i for character i."""
     characters = []
-    for i, (_, color, accessory, _) in enumerate(CHARACTERS):
+    for i, (_, build, _) in enumerate(CHARACTERS):
         controller = {"type": "PlayerController", "ballThrowStartPoint": f"Players/Character{i}/Hand"}
-        characters.append(character(f"Character{i}", [lane_x, WATER_DOCK_Y, z], HAND, color, controller,
-                                    accessory=accessory()))
+        characters.append(character(f"Character{i}", [lane_x, WATER_DOCK_Y, z], build(HAND), controller))
     return characters
 
 
@@ -106,8 +105,8 @@ def level(number, level_type, boxes, bg_color_index=0, running_speed=6.0, has_pr
                       "lastPoints": entry.get("release", OPPONENT_RELEASE), "runningSpeed": entry.get("speed", 5.0),
                       "boxes": opponent_route, "stackForces": entry.get("stackForces", [])}
         color = OPPONENT_COLORS[k % len(OPPONENT_COLORS)]
-        children.append(character(prefix, [x, WATER_DOCK_Y, opponent_first_z], HAND, color, controller,
-                                  active=True))
+        children.append(character(prefix, [x, WATER_DOCK_Y, opponent_first_z], opponent_figure(color, HAND),
+                                  controller, active=True))
         opponent_paths.append(prefix)
 
     controller = {"type": "LevelController", "levelType": level_type, "cameraPosition": list(camera),

@@ -3,7 +3,7 @@ a turntable with its name over it, the balance with a diamond, a price display f
 that must be bought, and the previous, next, buy and play buttons."""
 
 from .characters import CHARACTERS
-from .common import ANIMATION_FLAGS, figure, mesh, obj
+from .common import ANIMATION_FLAGS, mesh, obj
 
 DARK = [0.12, 0.14, 0.24, 1]
 PANEL = [0.08, 0.1, 0.22, 0.72]
@@ -60,14 +60,14 @@ def price_display(index, price):
                                          alignment="left")], active=False)
 
 
-def stage_character(index, name, color, accessory):
+def stage_character(index, name, build):
     """The model on the stage: the figure on its own turntable, and its name, which stays facing
     the camera."""
     # It starts facing the camera.
     turning = obj("Figure", [0, 0, 0], [{"type": "Turntable", "degreesPerSecond": 40},
                                         {"type": "Animator", "parameters": ANIMATION_FLAGS},
                                         {"type": "CharacterPose"}],
-                  figure(color, [0.0, 1.5, 0.6], accessory()), rotation=[0, 180, 0])
+                  build([0.0, 1.5, 0.6]), rotation=[0, 180, 0])
     tag = obj("Name", [0, 2.95, 0], [{"type": "TextLabel", "text": name, "height": 0.17}])
     return obj(f"Character{index}", [0, 0, 0], [], [turning, tag], active=index == 0)
 
@@ -76,8 +76,8 @@ def scene():
     gradient = {"type": "GradientBackground",
                 "colorKeys": [{"color": [0.3, 0.22, 0.58, 1], "time": 0}, {"color": [0.95, 0.62, 0.7, 1], "time": 1}],
                 "alphaKeys": [{"alpha": 1, "time": 0}, {"alpha": 0.2, "time": 1}]}
-    characters = [stage_character(i, name, color, accessory) for i, (name, color, accessory, _) in enumerate(CHARACTERS)]
-    prices = [price_display(i, price) for i, (_, _, _, price) in enumerate(CHARACTERS) if i > 0]
+    characters = [stage_character(i, name, build) for i, (name, build, _) in enumerate(CHARACTERS)]
+    prices = [price_display(i, price) for i, (_, _, price) in enumerate(CHARACTERS) if i > 0]
 
     ui = obj("UI", None, [{"type": "Canvas", "referenceResolution": [1080, 1920]}], [
         text("Title", "Characters", [0.5, 1], [0.5, 1], [0, -90], [800, 120], 88),
@@ -97,7 +97,7 @@ def scene():
     shop = {"type": "ShopManager", "diamondText": "UI/Balance/Text", "characters": [
         {"charGO": f"Characters/Character{i}", "priceUI": f"UI/Price{i}" if i > 0 else None, "characterIndex": i,
          "price": price}
-        for i, (_, _, _, price) in enumerate(CHARACTERS)]}
+        for i, (_, _, price) in enumerate(CHARACTERS)]}
 
     objects = [
         obj("Main Camera", [0, 3.2, -9.5], [

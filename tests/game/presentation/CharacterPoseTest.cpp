@@ -2,6 +2,8 @@
 // time and drawn through the scene view, on a figure built as content builds one.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "game/presentation/CharacterPose.h"
 #include "platform/core/Animator.h"
 #include "platform/render/RenderMath.h"
@@ -10,30 +12,66 @@
 namespace tt::test {
 namespace {
 
-/// A character as content builds it: body, head and the hand the ball is thrown from.
+/// A character as content builds it: body, head and the hand the ball is thrown from; with
+/// limbs, arms on the body and legs at the hips, each ended by a sphere of its own colour.
 struct Figure {
     SceneObject* root = nullptr;
     SceneObject* body = nullptr;
     SceneObject* head = nullptr;
     SceneObject* hand = nullptr;
+    std::vector<SceneObject*> limbs;
     Animator* animator = nullptr;
     CharacterPose* pose = nullptr;
 };
 
+// The red channels that tell the drawn parts apart.
+constexpr float leftHandRed = 0.61f, rightHandRed = 0.62f, headRed = 0.98f;
+constexpr float standingY = 2.5f;
+constexpr float shoulderY = standingY + 0.8f + 0.55f;
+
 struct PoseTest : SceneViewTest {
-    Figure MakeFigure(const std::string& style = "character") {
+    Figure MakeFigure(const std::string& style = "character", bool hasLimbs = false) {
         Figure f;
-        f.root = &Object("Character", {0, 2.5f, 0});
+        f.root = &Object("Character", {0, standingY, 0});
         f.body = &Object("Body", {0, 0.8f, 0}, f.root);
         f.body->localScale = {0.7f, 0.8f, 0.7f};
         Mesh(*f.body, "capsule", {0.2f, 0.45f, 0.95f, 1});
         f.head = &Object("Head", {0, 1.85f, 0}, f.root);
-        Mesh(*f.head, "sphere", {0.98f, 0.85f, 0.7f, 1});
+        Mesh(*f.head, "sphere", {headRed, 0.85f, 0.7f, 1});
         f.hand = &Object("Hand", {0, 1.5f, 0.6f}, f.root);
+        if (hasLimbs) {
+            // The arms hang from the shoulders, in the body's scaled units.
+            const struct {
+                const char* name;
+                SceneObject* parent;
+                Vec3 joint;
+                float red;
+            } limbs[] = {{"LeftArm", f.body, {-0.55f, 0.55f / 0.8f, 0}, leftHandRed},
+                         {"RightArm", f.body, {0.55f, 0.55f / 0.8f, 0}, rightHandRed},
+                         {"LeftLeg", f.root, {-0.16f, 0.5f, 0}, 0.63f},
+                         {"RightLeg", f.root, {0.16f, 0.5f, 0}, 0.64f}};
+            for (const auto& limb : limbs) {
+                SceneObject& joint = Object(limb.name, limb.joint, limb.parent);
+                joint.localScale = limb.parent == f.body ? Vec3{1 / 0.7f, 1 / 0.8f, 1 / 0.7f} : Vec3::One();
+                Mesh(Object("End", {0, -0.58f, 0}, &joint), "sphere", {limb.red, 0.5f, 0.5f, 1});
+                f.limbs.push_back(&joint);
+            }
+        }
         f.animator = &f.root->AddComponent<Animator>();
         f.pose = &f.root->AddComponent<CharacterPose>();
         f.pose->style = style;
         return f;
+    }
+
+    /// Sets `flags` and clears every other.
+    static void SetOnly(Animator& animator, const std::vector<const char*>& flags) {
+        for (const auto& [flag, value] : animator.Flags()) {
+            (void)value;
+            animator.SetBool(flag, false);
+        }
+        for (const char* flag : flags) {
+            animator.SetBool(flag, true);
+        }
     }
 
     /// Runs frames of 1/60 s for `seconds`.
@@ -80,13 +118,7 @@ TEST_F(PoseTest, FlagsChooseThePoseInOrderOfPrecedence) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        for (const auto& [flag, value] : f.animator->Flags()) {
-            (void)value;
-            f.animator->SetBool(flag, false);
-        }
-        for (const char* flag : c.flags) {
-            f.animator->SetBool(flag, true);
-        }
+        SetOnly(*f.animator, c.flags);
         engine.RunFrame(1.0f / 60.0f);
         EXPECT_EQ(f.pose->Target(), c.pose);
     }
@@ -152,9 +184,8 @@ TEST_F(PoseTest, TheSharkAttacksOnItsFlag) {
     EXPECT_EQ(f.pose->Target(), CharacterPose::Pose::Attacking);
     Play(0.5);
     Build();
-    // Raised out of the water, and no arms on a shark.
+    // Raised out of the water.
     EXPECT_GT(MeshOfColour(0.2f).position.y, 2.5f + 0.8f + 0.3f);
-    EXPECT_EQ(frame.meshes.size(), 2u);
 }
 
 TEST_F(PoseTest, APoseBlendsInOverAShortTimeAndOnlyTheDrawingMoves) {
@@ -188,35 +219,114 @@ TEST_F(PoseTest, APoseBlendsInOverAShortTimeAndOnlyTheDrawingMoves) {
     ExpectNear(f.body->Position(), bodyBefore);
 }
 
-TEST_F(PoseTest, ArmsReachForTheHandWhenAimingAndHangWhenIdle) {
-    Figure f = MakeFigure();
+TEST_F(PoseTest, LimbsWindUpAndReleaseWithTheThrowAndTakeTheWinAndFailPoses) {
+    Figure f = MakeFigure("character", true);
     scene().StartPending();
     engine.RunFrame(1.0f / 60.0f);
-    Build();
-    // Two arms and two fists beside body and head.
-    ASSERT_EQ(frame.meshes.size(), 6u);
-    const auto fists = [&] {
-        std::vector<Vec3> found;
-        for (const RenderMesh& mesh : frame.meshes) {
-            if (mesh.kind == MeshKind::Sphere && mesh.scale.x < 0.3f) {
-                found.push_back(mesh.position);
-            }
-        }
-        return found;
+    std::vector<std::pair<Vec3, Quat>> authored;
+    for (const SceneObject* limb : f.limbs) {
+        authored.emplace_back(limb->localPosition, limb->localRotation);
+    }
+    const Vec3 handBefore = f.hand->Position();
+    const float headY = standingY + 1.85f;
+
+    struct Drawn {
+        Vec3 left, right, head;
     };
-    ASSERT_EQ(fists().size(), 2u);
-    for (Vec3 fist : fists()) {
-        EXPECT_LT(fist.y, 2.5f + 1.2f) << "idle arms hang";
+    struct Step {
+        const char* what;
+        std::vector<const char*> flags;
+        double seconds;  // played with these flags before the check
+        std::function<void(const Drawn&)> check;
+    };
+    const Step steps[] = {
+        {"idle: both hands hang at the sides",
+         {},
+         0.5,
+         [&](const Drawn& d) {
+             EXPECT_LT(d.right.y, shoulderY - 0.4f);
+             EXPECT_LT(d.left.y, shoulderY - 0.4f);
+         }},
+        {"aiming: the throwing arm wound up over the head, the free hand on the ball",
+         {"isReady"},
+         0.3,
+         [&](const Drawn& d) {
+             EXPECT_GT(d.right.y, headY);
+             EXPECT_LT(d.right.z, 0.05f) << "not yet in front";
+             EXPECT_LT(Distance(d.left, f.hand->Position()), 0.35f);
+         }},
+        {"the frame of the release: still up and back as the ball leaves",
+         {"isReady", "isThrown"},
+         1.0 / 60.0,
+         [&](const Drawn& d) {
+             EXPECT_GT(d.right.y, shoulderY + 0.4f);
+             EXPECT_LT(d.right.z, 0.2f);
+         }},
+        {"the follow-through: over the top and forward, the free arm back",
+         {"isReady", "isThrown"},
+         0.3,
+         [&](const Drawn& d) {
+             EXPECT_GT(d.right.z, 0.25f);
+             EXPECT_LT(d.right.y, shoulderY);
+             EXPECT_LT(d.left.z, -0.1f);
+         }},
+        {"the throw over: idle again",
+         {"isThrowingFinished"},
+         0.6,
+         [&](const Drawn& d) { EXPECT_LT(d.right.y, shoulderY - 0.4f); }},
+        {"won: both hands up beside the head",
+         {"isWon"},
+         0.6,
+         [&](const Drawn& d) {
+             EXPECT_GT(d.right.y, d.head.y - 0.1f);
+             EXPECT_GT(d.left.y, d.head.y - 0.1f);
+             EXPECT_GT(d.right.x - d.left.x, 0.8f) << "up and apart";
+         }},
+        {"failed: slumped, the head hanging low, the hands dangling",
+         {"isFailed"},
+         0.6,
+         [&](const Drawn& d) {
+             EXPECT_LT(d.head.y, headY - 0.15f);
+             EXPECT_LT(d.right.y, shoulderY - 0.4f);
+             EXPECT_LT(d.left.y, shoulderY - 0.4f);
+         }},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        SetOnly(*f.animator, step.flags);
+        Play(step.seconds);
+        Build();
+        step.check(
+            {MeshOfColour(leftHandRed).position, MeshOfColour(rightHandRed).position, MeshOfColour(headRed).position});
     }
 
-    f.animator->SetBool("isReady", true);
+    // Only the drawing moved: the limbs and the hand the ball leaves from are where content put them.
+    for (std::size_t i = 0; i < f.limbs.size(); ++i) {
+        ExpectNear(f.limbs[i]->localPosition, authored[i].first);
+        const Quat& now = f.limbs[i]->localRotation;
+        const Quat& was = authored[i].second;
+        EXPECT_GT(std::abs(now.x * was.x + now.y * was.y + now.z * was.z + now.w * was.w), 0.99999f) << f.limbs[i]->name;
+    }
+    ExpectNear(f.hand->Position(), handBefore);
+}
+
+TEST_F(PoseTest, SwimmingHandsTakeTurnsReachingAhead) {
+    Figure f = MakeFigure("character", true);
+    scene().StartPending();
+    f.animator->SetBool("isSwimming", true);
     Play(0.6);
-    Build();
-    const std::vector<Vec3> aiming = fists();
-    ASSERT_EQ(aiming.size(), 2u);
-    // The throwing fist is on the ball at the hand; the other still hangs.
-    EXPECT_LT(Distance(aiming[0], f.hand->Position()), 0.2f);
-    EXPECT_LT(aiming[1].y, 2.5f + 1.2f);
+    int rightAhead = 0, leftAhead = 0;
+    for (int i = 0; i < 100; ++i) {  // a whole stroke of each arm
+        engine.RunFrame(1.0f / 60.0f);
+        Build();
+        const float head = MeshOfColour(headRed).position.z;
+        const float right = MeshOfColour(rightHandRed).position.z;
+        const float left = MeshOfColour(leftHandRed).position.z;
+        rightAhead += right > head && left < head ? 1 : 0;
+        leftAhead += left > head && right < head ? 1 : 0;
+    }
+    EXPECT_GT(rightAhead, 10);
+    EXPECT_GT(leftAhead, 10);
 }
 
 }  // namespace

@@ -396,35 +396,44 @@ TEST_F(SceneViewTest, BurstsCarryTheirAgeAndLookFromFrameToFrame) {
 struct HeldPose : FigurePose {
     static constexpr const char* typeName = "HeldPose";
     const char* TypeName() const override { return typeName; }
-    void Hold(const PoseState& pose, bool withArms) {
-        state = pose;
-        hasArms = withArms;
-    }
+    void Hold(const PoseState& pose) { state = pose; }
 };
 
 TEST_F(SceneViewTest, AFigurePoseMovesTheDrawnPartsAndNotTheObjects) {
     SceneObject& root = Object("Figure", {0, 1, 0});
     SceneObject& body = Object("Body", {0, 1, 0}, &root);
     Mesh(body, "capsule", {0.2f, 0, 0, 1});
+    // A limb hangs from its joint on the body; its mesh is a child's.
+    SceneObject& arm = Object("RightArm", {0.4f, 0.5f, 0}, &body);
+    SceneObject& forearm = Object("Forearm", {0, -0.3f, 0}, &arm);
+    Mesh(forearm, "capsule", {0.3f, 0, 0, 1});
     SceneObject& head = Object("Head", {0, 2, 0}, &root);
     Mesh(head, "sphere", {0.4f, 0, 0, 1});
-    Object("Hand", {0, 1.5f, 0.5f}, &root);
     HeldPose& pose = root.AddComponent<HeldPose>();
     PoseState state;
     state.root.offset = {0, 0.5f, 0};
-    state.body.offset = {0.25f, 0, 0};
-    state.head.euler = {0, 90, 0};
-    pose.Hold(state, false);
+    state.Part(FigurePart::Body).offset = {0.25f, 0, 0};
+    state.Part(FigurePart::Head).euler = {0, 90, 0};
+    state.Part(FigurePart::RightArm).euler = {0, 0, 90};  // swung out from hanging to level
+    pose.Hold(state);
     Build();
-    ASSERT_EQ(frame.meshes.size(), 2u) << "no arms on a figure without them";
-    ExpectNear(frame.meshes[0].position, {0.25f, 2.5f, 0});
-    ExpectNear(frame.meshes[1].position, {0, 3.5f, 0});
-    EXPECT_GT(std::abs(frame.meshes[1].rotation.Forward().x), 0.99f) << "the head turned a quarter about its axis";
+    ASSERT_EQ(frame.meshes.size(), 3u);
+    const auto drawn = [&](float red) {
+        for (const RenderMesh& mesh : frame.meshes) {
+            if (std::abs(mesh.color.r - red) < 1e-4f) {
+                return mesh;
+            }
+        }
+        ADD_FAILURE() << "no mesh of red " << red;
+        return frame.meshes.front();
+    };
+    ExpectNear(drawn(0.2f).position, {0.25f, 2.5f, 0});
+    // The arm turned about its joint, carried by the body.
+    ExpectNear(drawn(0.3f).position, {0.25f + 0.4f + 0.3f, 3.0f, 0});
+    ExpectNear(drawn(0.4f).position, {0, 3.5f, 0});
+    EXPECT_GT(std::abs(drawn(0.4f).rotation.Forward().x), 0.99f) << "the head turned a quarter about its axis";
     ExpectNear(body.Position(), {0, 2, 0});
-
-    pose.Hold(state, true);
-    Build();
-    EXPECT_EQ(frame.meshes.size(), 6u) << "two arms and two fists";
+    ExpectNear(forearm.Position(), {0.4f, 2.2f, 0});
 }
 
 }  // namespace
