@@ -55,7 +55,9 @@ protected:
                 }
             }
         }
-        const std::string path = ::testing::TempDir() + name;
+        // Named after the test too: ctest runs the tests side by side, each removing its own.
+        const std::string path =
+            ::testing::TempDir() + ::testing::UnitTest::GetInstance()->current_test_info()->name() + "-" + name;
         std::string error;
         EXPECT_TRUE(WritePng(path, picture, &error)) << error;
         written.push_back(path);
