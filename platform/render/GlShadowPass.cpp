@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "platform/render/GlMipmaps.h"
 #include "platform/render/GlShaders.h"
 
 namespace tt {
@@ -51,13 +52,9 @@ bool GlShadowPass::Create(int size_, std::string* error) {
     // Even without a map a depth texture stays bound: WebGL wants a comparing texture behind
     // every shadow sampler a draw could read.
     const int texels = size > 0 ? size : 1;
-    glGenTextures(1, &texture);
-    glBindTexture(GL_TEXTURE_2D, texture);
+    // Linear with comparison: each read is four comparisons, blended.
+    texture = CreateLinearTexture();
     glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, texels, texels, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
     glGenFramebuffers(1, &framebuffer);
