@@ -45,7 +45,6 @@ bool GlSceneTarget::Create(AntiAliasing wanted, int maxScenePixels, std::string*
         }
         uScene = glGetUniformLocation(fxaaProgram, "uScene");
         uTexel = glGetUniformLocation(fxaaProgram, "uTexel");
-        uScale = glGetUniformLocation(fxaaProgram, "uScale");
         glGenVertexArrays(1, &emptyVertexArray);
     }
     return true;
@@ -90,6 +89,14 @@ void GlSceneTarget::End(RenderStats& stats) {
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
         glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    } else if (mode == AntiAliasing::Fxaa && (width != windowWidth || height != windowHeight)) {
+        // Scaled up, the filtering softens the edges by itself: at three device pixels a point
+        // a step of the scene's is a third of a point, and a blit costs far less than FXAA's reads.
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, width, height, 0, 0, windowWidth, windowHeight, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, windowWidth, windowHeight);
     } else if (mode == AntiAliasing::Fxaa) {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         glViewport(0, 0, windowWidth, windowHeight);
@@ -98,8 +105,6 @@ void GlSceneTarget::End(RenderStats& stats) {
         glBindTexture(GL_TEXTURE_2D, colorBuffer);
         glUniform1i(uScene, 0);
         glUniform2f(uTexel, 1.0f / static_cast<float>(width), 1.0f / static_cast<float>(height));
-        glUniform2f(uScale, static_cast<float>(width) / static_cast<float>(windowWidth),
-                    static_cast<float>(height) / static_cast<float>(windowHeight));
         glBindVertexArray(emptyVertexArray);
         glDrawArrays(GL_TRIANGLES, 0, 3);
         glBindTexture(GL_TEXTURE_2D, 0);  // never bound while the next frame draws into it

@@ -2,8 +2,9 @@
 // smoothed: straight into the window (no smoothing), into a multisampled framebuffer resolved
 // into the window, or into a texture that an FXAA pass copies to the window. The interface is
 // drawn into the window afterwards either way: its shapes and glyphs smooth their own edges.
-// With FXAA a large window gets a scene of fewer pixels, scaled up by the same pass: a
-// software rasteriser's time goes with the pixels it shades, and a phone's are tiny.
+// With FXAA a large window gets a scene of fewer pixels, scaled up with filtering instead of
+// the FXAA pass: a software rasteriser's time goes with the pixels it shades and the texels it
+// reads, and a phone's pixels are tiny.
 #pragma once
 
 #include <string>
@@ -56,7 +57,6 @@ private:
     unsigned int fxaaProgram = 0;
     int uScene = -1;
     int uTexel = -1;
-    int uScale = -1;
     unsigned int emptyVertexArray = 0;  // the FXAA triangle comes from the vertex index
 };
 

@@ -366,7 +366,6 @@ void main() {
     R"(precision highp float;
 uniform sampler2D uScene;
 uniform vec2 uTexel;  // one pixel of the scene texture
-uniform vec2 uScale;  // the scene's pixels per window pixel (1, or less for a large window)
 layout(location = 0) out vec4 outColor;
 float Luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
 // FXAA's simplest form: where the four diagonal neighbours show an edge, blend along it over a
@@ -374,12 +373,10 @@ float Luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
 void main() {
     // The edge test reads whole texels (no filtering: a software rasteriser feels every
     // filtered read); only pixels on an edge read between them.
-    vec2 scenePixel = gl_FragCoord.xy * uScale;
-    vec2 uv = scenePixel * uTexel;
-    ivec2 at = ivec2(scenePixel);
+    vec2 uv = gl_FragCoord.xy * uTexel;
+    ivec2 at = ivec2(gl_FragCoord.xy);
     ivec2 last = textureSize(uScene, 0) - 1;
-    // A scene smaller than the window is scaled up filtered; at the window's size this is the texel.
-    vec3 centre = texture(uScene, uv).rgb;
+    vec3 centre = texelFetch(uScene, at, 0).rgb;
     float lumaNw = Luma(texelFetch(uScene, clamp(at + ivec2(-1, 1), ivec2(0), last), 0).rgb);
     float lumaNe = Luma(texelFetch(uScene, clamp(at + ivec2(1, 1), ivec2(0), last), 0).rgb);
     float lumaSw = Luma(texelFetch(uScene, clamp(at + ivec2(-1, -1), ivec2(0), last), 0).rgb);

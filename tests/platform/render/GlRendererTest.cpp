@@ -244,12 +244,14 @@ struct SmoothingCase {
     const char* name;
     AntiAliasing mode;
     bool isSmoothed;
+    int maxScenePixels = 0;
 };
 class EdgeSmoothingTest : public GlRendererTest, public ::testing::WithParamInterface<SmoothingCase> {};
 
 TEST_P(EdgeSmoothingTest, SlantedEdgeGetsInBetweenColoursOnlyWhenSmoothed) {
     GlRendererOptions options;
     options.antiAliasing = GetParam().mode;
+    options.maxScenePixels = GetParam().maxScenePixels;
     std::string error;
     renderer = GlRenderer::Create(options, &error);
     ASSERT_NE(renderer, nullptr) << error;
@@ -278,7 +280,9 @@ TEST_P(EdgeSmoothingTest, SlantedEdgeGetsInBetweenColoursOnlyWhenSmoothed) {
 INSTANTIATE_TEST_SUITE_P(Modes, EdgeSmoothingTest,
                          ::testing::Values(SmoothingCase{"None", AntiAliasing::None, false},
                                            SmoothingCase{"Fxaa", AntiAliasing::Fxaa, true},
-                                           SmoothingCase{"Multisample", AntiAliasing::Multisample, true}),
+                                           SmoothingCase{"Multisample", AntiAliasing::Multisample, true},
+                                           // a scene of a third of the window's pixels, scaled up
+                                           SmoothingCase{"FxaaScaledUp", AntiAliasing::Fxaa, true, frameWidth * frameHeight / 3}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(GlRendererTest, WaterIsTranslucentAndMovesWithTime) {
