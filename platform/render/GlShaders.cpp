@@ -42,8 +42,9 @@ namespace {
     "    return mix(uSkyHorizon, uSkyTop, t * (2.0 - t));\n" \
     "}\n"
 
-// The sun's share at a point, from the shadow map: four bilinear depth comparisons around it (a
-// soft edge of a few texels for the cost of four reads), faded out towards the map's border.
+// The sun's share at a point, from the shadow map: one filtered read, which compares the four
+// texels around it and blends them (a soft edge a texel wide; four such reads cost a software
+// rasteriser a third of its frame rate on a phone's canvas), faded out towards the map's border.
 // A zero texel size means no map: the sun reaches everywhere.
 #define TT_SHADOW_GLSL                                                                        \
     "uniform highp sampler2DShadow uShadowMap;\n"                                             \
@@ -53,12 +54,8 @@ namespace {
     "    vec2 border = min(p.xy, 1.0 - p.xy);\n"                                              \
     "    float fade = clamp(min(border.x, border.y) * 12.0, 0.0, 1.0);\n"                     \
     "    if (fade == 0.0) { return 1.0; }\n"                                                  \
-    "    float d = uShadowTexel * 0.75;\n"                                                    \
-    "    float lit = texture(uShadowMap, vec3(p.xy + vec2(-d, -d), p.z))\n"                   \
-    "              + texture(uShadowMap, vec3(p.xy + vec2(d, -d), p.z))\n"                    \
-    "              + texture(uShadowMap, vec3(p.xy + vec2(-d, d), p.z))\n"                    \
-    "              + texture(uShadowMap, vec3(p.xy + vec2(d, d), p.z));\n"                    \
-    "    return mix(1.0, lit * 0.25, fade);\n"                                                \
+    "    float lit = texture(uShadowMap, p);\n"                                               \
+    "    return mix(1.0, lit, fade);\n"                                                      \
     "}\n"
 
 // Where a world point lies in the shadow map, pushed a little along its normal so that a

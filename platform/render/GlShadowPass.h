@@ -1,6 +1,6 @@
 // The sun's shadow map: the opaque meshes drawn once more, depth only, from the light, over a
 // square of ground in front of the camera; the lit and water programs read it back through
-// SunShare. Sized for a software rasteriser: one small depth texture, four filtered reads a pixel.
+// SunShare. Sized for a software rasteriser: one small depth texture, one filtered read a pixel.
 #pragma once
 
 #include <string>
