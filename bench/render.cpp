@@ -3,8 +3,10 @@
 // play scene with its screens, and drawing it to the finish, beside a bare clear-and-finish of
 // the same drawable. Prints the sum, its ratio to the bare frame, the frame rate it allows, the draw calls (the interface's apart) and triangles, the interface's labels laid out
 // afresh in a steady frame, and how far the picture with the default sphere and capsule division is
-// from the one with twice as many segments (mean difference per channel, 0..255); and frames in
-// the middle of the hits' looks (a splash, a caught ball's pop, a block breaking).
+// from the one with twice as many segments (mean difference per channel, 0..255). Each frame is
+// drawn in several looks (blob shadows or the sun's shadow map; no smoothing, FXAA or 4x
+// multisampling), so that what each costs shows beside the others in the same run; and frames
+// in the middle of the hits' looks (a splash, a caught ball's pop, a block breaking).
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
@@ -15,6 +17,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "app/session/GameSession.h"
 #include "bench/OffscreenWindow.h"
@@ -86,7 +89,24 @@ struct FrameFigures {
     long long triangles = 0;
     double meanDifference = -1.0;
 };
-std::map<int, FrameFigures> figures;
+std::map<std::pair<int, int>, FrameFigures> figures;
+
+/// The ways of drawing a frame that are compared, the one before the renderer had a shadow map
+/// or smoothing first.
+struct Look {
+    const char* name;
+    tt::AntiAliasing antiAliasing;
+    int shadowMapSize;
+};
+constexpr Look looks[] = {
+    {"blob shadows, no smoothing", tt::AntiAliasing::None, 0},
+    {"shadow map, no smoothing", tt::AntiAliasing::None, 1024},
+    {"shadow map and FXAA (the game's)", tt::AntiAliasing::Fxaa, 1024},
+    {"blob shadows and 4x multisampling", tt::AntiAliasing::Multisample, 0},
+    {"shadow map and 4x multisampling", tt::AntiAliasing::Multisample, 1024},
+};
+constexpr int lookCount = static_cast<int>(sizeof(looks) / sizeof(looks[0]));
+constexpr int gameLook = 2;
 
 /// Mean absolute difference per colour channel of two pictures of one size.
 double MeanDifference(const tt::RgbaImage& a, const tt::RgbaImage& b) {
@@ -102,10 +122,12 @@ double MeanDifference(const tt::RgbaImage& a, const tt::RgbaImage& b) {
     return sum / (static_cast<double>(a.pixels.size()) * 0.75);
 }
 
-std::unique_ptr<tt::GlRenderer> MakeRenderer(benchmark::State& state, int roundSegments) {
+std::unique_ptr<tt::GlRenderer> MakeRenderer(benchmark::State& state, int roundSegments, const Look& look) {
     std::string error;
     tt::GlRendererOptions options;
     options.roundSegments = roundSegments;
+    options.antiAliasing = look.antiAliasing;
+    options.shadowMapSize = look.shadowMapSize;
     std::unique_ptr<tt::GlRenderer> renderer = tt::GlRenderer::Create(options, &error);
     if (renderer == nullptr) {
         state.SkipWithError(error.c_str());
@@ -113,21 +135,19 @@ std::unique_ptr<tt::GlRenderer> MakeRenderer(benchmark::State& state, int roundS
     return renderer;
 }
 
-/// The renderer of the frames timed, on the shared window; null (the benchmark skipped) without one.
-std::unique_ptr<tt::GlRenderer> WindowRenderer(benchmark::State& state) {
-    if (SharedWindow() == nullptr) {
-        state.SkipWithError("no window");
-        return nullptr;
-    }
-    return MakeRenderer(state, 12);
-}
-
 void BM_Draw(benchmark::State& state) {
-    std::unique_ptr<tt::GlRenderer> renderer = WindowRenderer(state);
-    if (renderer == nullptr) {
+    tt::Window* window = SharedWindow();
+    if (window == nullptr) {
+        state.SkipWithError("no window");
         return;
     }
     const int level = static_cast<int>(state.range(0));
+    const int lookIndex = static_cast<int>(state.range(1));
+    const Look& look = looks[lookIndex];
+    std::unique_ptr<tt::GlRenderer> renderer = MakeRenderer(state, 12, look);
+    if (renderer == nullptr) {
+        return;
+    }
     PlayedScene& scene = Scene(level);
     renderer->Draw(scene.frame, width, height);  // first use fills the glyph atlas
     glFinish();
@@ -136,7 +156,7 @@ void BM_Draw(benchmark::State& state) {
         // A software renderer does its work when asked to finish; count all of it.
         glFinish();
     }
-    FrameFigures& figure = figures[level];
+    FrameFigures& figure = figures[{level, lookIndex}];
     figure.drawCalls = renderer->LastStats().drawCalls;
     figure.triangles = renderer->LastStats().triangles;
     figure.uiDrawCalls = renderer->LastStats().uiDrawCalls;
@@ -146,7 +166,7 @@ void BM_Draw(benchmark::State& state) {
     // The same frame with finer spheres and capsules, for the picture's difference.
     const tt::RgbaImage picture = renderer->ReadPixels();
     renderer.reset();
-    if (std::unique_ptr<tt::GlRenderer> fine = MakeRenderer(state, 24)) {
+    if (std::unique_ptr<tt::GlRenderer> fine = MakeRenderer(state, 24, look)) {
         fine->Draw(scene.frame, width, height);
         figure.meanDifference = MeanDifference(picture, fine->ReadPixels());
     }
@@ -155,7 +175,11 @@ void BM_Draw(benchmark::State& state) {
 /// Frames in the middle of the hits' looks, after `frames` frames of the bot: what the bursts
 /// of the moment add (their count is `bursts`).
 void BM_DrawMoment(benchmark::State& state) {
-    std::unique_ptr<tt::GlRenderer> renderer = WindowRenderer(state);
+    if (SharedWindow() == nullptr) {
+        state.SkipWithError("no window");
+        return;
+    }
+    std::unique_ptr<tt::GlRenderer> renderer = MakeRenderer(state, 12, looks[gameLook]);
     if (renderer == nullptr) {
         return;
     }
@@ -195,9 +219,13 @@ void BM_BareClear(benchmark::State& state) {
 // under the sky; 4: sky and the preview line.
 BENCHMARK(BM_BareClear)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SceneView)->Arg(0)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Draw)->Arg(0)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
+// Each level in every look (the second argument indexes `looks`).
+BENCHMARK(BM_Draw)
+    ->ArgsProduct({{0, 1, 2, 4}, benchmark::CreateDenseRange(0, lookCount - 1, 1)})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 // Level 2 as a missed ball splashes into the sea; level 4 as a caught ball pops, and as a
-// knocked block breaks.
+// knocked block breaks; in the game's look.
 BENCHMARK(BM_DrawMoment)->Args({2, 263})->Args({4, 158})->Args({4, 516})->Unit(benchmark::kMillisecond)->UseRealTime();
 
 class FrameReporter : public benchmark::ConsoleReporter {
@@ -225,21 +253,24 @@ public:
             std::printf("a bare clear-and-finish at %dx%d: %.3f ms (the reference: a frame within 4 ms and 4 times it)\n",
                         width, height, bare / 1e6);
         }
-        for (const char* level : {"0", "1", "2", "4"}) {
+        for (int lookIndex = 0; lookIndex < lookCount; ++lookIndex) {
+          std::printf("%s:\n", looks[lookIndex].name);
+          for (const char* level : {"0", "1", "2", "4"}) {
             const double view = Time(std::string("BM_SceneView/") + level);
-            const double draw = Time(std::string("BM_Draw/") + level);
+            const double draw = Time(std::string("BM_Draw/") + level + "/" + std::to_string(lookIndex));
             if (view > 0.0 && draw > 0.0) {
                 const double total = (view + draw) / 1e6;
-                const FrameFigures& figure = figures[std::atoi(level)];
+                const FrameFigures& figure = figures[{std::atoi(level), lookIndex}];
                 const std::string what = std::string(level) == "0" ? "start screen" : std::string("level ") + level;
                 std::printf(
-                    "%s at %dx%d: scene view %.3f ms + draw %.2f ms = %.2f ms a frame, allows %.0f fps; "
+                    "  %s at %dx%d: scene view %.3f ms + draw %.2f ms = %.2f ms a frame, allows %.0f fps; "
                     "%d draw calls (%d of the interface, %d labels laid out afresh), %lld triangles; picture "
                     "differs from finer spheres and capsules by %.3f of 255; %.1f times the bare clear\n",
                     what.c_str(), width, height, view / 1e6, draw / 1e6, total, 1000.0 / total, figure.drawCalls,
                     figure.uiDrawCalls, figure.labelsLaidOut, figure.triangles, figure.meanDifference,
                     bare > 0.0 ? total * 1e6 / bare : 0.0);
             }
+          }
         }
     }
 

@@ -79,11 +79,12 @@ try {
 // machine without a GPU): the scene view and the draw, as bench_render prints them.
 const benchRender = path.join(release, 'bench', 'bench_render');
 if (fs.existsSync(benchRender)) {
-  const output = execFileSync(benchRender, ['--benchmark_filter=/1(/real_time)?$'], {
+  // Level 1 in look 2, the game's own (bench/render.cpp lists the looks).
+  const output = execFileSync(benchRender, ['--benchmark_filter=/1(/2)?(/real_time)?$'], {
     env: { ...process.env, SDL_VIDEODRIVER: process.env.SDL_VIDEODRIVER || 'offscreen' }, encoding: 'utf8',
     stdio: ['ignore', 'pipe', 'ignore'],  // Google Benchmark's machine report
   });
-  const line = output.split('\n').find((text) => text.startsWith('level 1 at'));
+  const line = output.split('\n').map((text) => text.trim()).find((text) => text.startsWith('level 1 at'));
   const on = output.split('\n').find((text) => text.startsWith('on '));
   console.log(`desktop build (release), ${line ? line.replace(/; picture differs.*/, '') : 'no level 1 line from bench_render'}` +
               (on ? ` (${on.slice(3)})` : ''));

@@ -140,6 +140,8 @@ void GlMeshPass::DrawOpaque(const RenderFrame& frame, const Mat4& viewProjection
     DrawBatches(0, opaqueBatches, stats);
 }
 
+void GlMeshPass::DrawOpaqueShapes(RenderStats& stats) { DrawBatches(0, opaqueBatches, stats); }
+
 void GlMeshPass::DrawTranslucent(const RenderFrame& frame, const Mat4& viewProjection, RenderStats& stats) {
     if (batches.size() > opaqueBatches) {
         glEnable(GL_CULL_FACE);

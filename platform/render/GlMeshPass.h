@@ -27,6 +27,11 @@ public:
     void Prepare(const RenderFrame& frame);
     /// The opaque meshes, depth-tested and written; leaves back faces culled.
     void DrawOpaque(const RenderFrame& frame, const Mat4& viewProjection, RenderStats& stats);
+    /// The opaque meshes' shapes with the program in use (which reads positions and the
+    /// instances' model matrices), culling as the caller set it: the shadow map's casters.
+    void DrawOpaqueShapes(RenderStats& stats);
+    /// The lit program, for the shadow map's uniforms.
+    unsigned int Program() const { return program; }
     /// The translucent meshes, blended as the caller set it; leaves culling off.
     void DrawTranslucent(const RenderFrame& frame, const Mat4& viewProjection, RenderStats& stats);
 

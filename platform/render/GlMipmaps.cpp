@@ -84,15 +84,23 @@ void UploadWithMipmaps(int width, int height, int channels, const std::uint8_t* 
     }
 }
 
-unsigned int CreateMipmappedTexture() {
+namespace {
+
+GLuint CreateClampedTexture(GLint minFilter) {
     GLuint texture = 0;
     glGenTextures(1, &texture);
     glBindTexture(GL_TEXTURE_2D, texture);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minFilter);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     return texture;
 }
+
+}  // namespace
+
+unsigned int CreateMipmappedTexture() { return CreateClampedTexture(GL_LINEAR_MIPMAP_LINEAR); }
+
+unsigned int CreateLinearTexture() { return CreateClampedTexture(GL_LINEAR); }
 
 }  // namespace tt

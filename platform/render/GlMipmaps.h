@@ -16,6 +16,8 @@ std::vector<std::uint8_t> HalvedPixels(const std::uint8_t* pixels, int width, in
 
 /// A new GL_TEXTURE_2D, bound, that filters through its mipmaps and clamps at its edges.
 unsigned int CreateMipmappedTexture();
+/// The same without mipmaps: filters level 0 linearly (a render target, a shadow map).
+unsigned int CreateLinearTexture();
 
 /// Sends the picture as level 0 of the bound GL_TEXTURE_2D and every level below it down to
 /// 1 x 1: GL_R8 for 1 channel, GL_RGBA8 for 4.

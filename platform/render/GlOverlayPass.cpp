@@ -53,12 +53,14 @@ GlOverlayPass::~GlOverlayPass() {
     glDeleteProgram(program);
 }
 
-void GlOverlayPass::Prepare(const RenderFrame& frame, GlGlyphTexture& glyphs) {
+void GlOverlayPass::Prepare(const RenderFrame& frame, bool hasShadowMap, GlGlyphTexture& glyphs) {
     const RenderCamera& camera = frame.camera;
     const OverlayView view{camera.position, camera.rotation.Right(), camera.rotation.Up()};
     overlay.Clear();
     shadows.clear();
-    PlaceBlobShadows(frame, shadows);
+    if (!hasShadowMap) {
+        PlaceBlobShadows(frame, shadows);
+    }
     overlay.AddShadows(shadows);
     foam.clear();
     PlaceWaterFoam(frame, maxFoamRings, foam);

@@ -24,9 +24,9 @@ public:
     /// Frees its GL objects; the context must still be current.
     ~GlOverlayPass();
 
-    /// Builds and sends the frame's overlay; labels take their glyphs from `glyphs`, which is
-    /// left bound.
-    void Prepare(const RenderFrame& frame, GlGlyphTexture& glyphs);
+    /// Builds and sends the frame's overlay, with blob shadows unless `hasShadowMap` (the sun's
+    /// map shades the ground then); labels take their glyphs from `glyphs`, which is left bound.
+    void Prepare(const RenderFrame& frame, bool hasShadowMap, GlGlyphTexture& glyphs);
     /// The shadows, pulled forward in depth onto their surfaces; leaves culling off.
     void DrawGround(const RenderFrame& frame, const Mat4& viewProjection, GlGlyphTexture& glyphs, RenderStats& stats);
     /// Lines, particles and labels.

@@ -11,6 +11,7 @@
 #include "platform/render/GlMeshPass.h"
 #include "platform/render/GlOverlayPass.h"
 #include "platform/render/GlShaders.h"
+#include "platform/render/GlShadowPass.h"
 #include "platform/render/GlUiPass.h"
 #include "platform/render/GlWaterPass.h"
 #include "platform/render/RenderMath.h"
@@ -32,6 +33,8 @@ struct GlRenderer::Impl {
     GlOverlayPass overlay;
     GlWaterPass water;
     GlUiPass ui;
+    GlShadowPass shadows;
+    GlSceneTarget target;
 
     // The ends of the last two frames: a frame waits for the one two before it, so the GPU
     // can work on one frame while the next is sent, but never falls further behind.
@@ -68,7 +71,6 @@ struct GlRenderer::Impl {
     }
 
     void Clear(const RenderCamera& camera) {
-        glViewport(0, 0, width, height);
         glDisable(GL_BLEND);
         glDisable(GL_POLYGON_OFFSET_FILL);
         glDepthMask(GL_TRUE);
@@ -104,7 +106,8 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(const GlRendererOptions& options,
     auto impl = std::make_unique<Impl>();
     if (!impl->glyphs.Create(fontPath, options.glyphPixelSize, error) ||
         !impl->meshes.Create(options.roundSegments, error) || !impl->water.Create(error) || !impl->overlay.Create(error) ||
-        !impl->backdrop.Create(error) || !impl->ui.Create(error) || !impl->decals.Create(options.roundSegments, error)) {
+        !impl->backdrop.Create(error) || !impl->ui.Create(error) || !impl->decals.Create(options.roundSegments, error) ||
+        !impl->shadows.Create(options.shadowMapSize, error) || !impl->target.Create(options.antiAliasing, options.maxScenePixels, error)) {
         return nullptr;
     }
     if (const GLenum code = glGetError(); code != GL_NO_ERROR) {
@@ -132,6 +135,11 @@ void GlRenderer::Draw(const RenderFrame& frame, int width, int height) {
     RenderStats& stats = r.stats;
 
     // The frame order (GlRenderer.h tells it the same way).
+    r.meshes.Prepare(frame);
+    r.shadows.Draw(frame, r.meshes, stats);
+    r.shadows.SetUniforms(r.meshes.Program());
+    r.shadows.SetUniforms(r.water.Program());
+    const PixelCount scene = r.target.Begin(width, height);
     r.Clear(camera);
     // An opaque backdrop is painted after the opaque meshes, only where they left the depth
     // clear, so that each pixel is filled once; one with see-through parts goes first, under
@@ -143,17 +151,16 @@ void GlRenderer::Draw(const RenderFrame& frame, int width, int height) {
     }
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
-    r.meshes.Prepare(frame);
     r.meshes.DrawOpaque(frame, viewProjection, stats);
     if (isBackdropLast) {
         glDepthFunc(GL_LEQUAL);  // the backdrop lies on the far plane, where the depth was cleared
         r.backdrop.Draw(frame, aspect, stats);
         glDepthFunc(GL_LESS);
     }
-    r.decals.Draw(frame, viewProjection, width, height, stats.drawCalls, stats.triangles);
+    r.decals.Draw(frame, viewProjection, scene.width, scene.height, stats.drawCalls, stats.triangles);
 
     // Blended from here on, testing depth without writing it.
-    r.overlay.Prepare(frame, r.glyphs);
+    r.overlay.Prepare(frame, r.shadows.HasMap(), r.glyphs);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
@@ -161,6 +168,7 @@ void GlRenderer::Draw(const RenderFrame& frame, int width, int height) {
     r.water.Draw(frame, viewProjection, stats);
     r.meshes.DrawTranslucent(frame, viewProjection, stats);
     r.overlay.DrawTop(stats);
+    r.target.End(stats);
     r.ui.Draw(frame, width, height, r.glyphs, stats);
 
     r.ResetState();

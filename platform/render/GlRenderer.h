@@ -1,12 +1,14 @@
 // Draws a RenderFrame with OpenGL 3.3 core (calls and shaders kept within OpenGL ES 3.0, so
 // the same code can serve WebGL 2), in passes that each own their program and buffers: the
-// backdrop (sky and background gradient), lit unit meshes, decals, the overlay (blob shadows,
-// line ribbons, particles, text labels), water and the interface.
+// sun's shadow map, the backdrop (sky and background gradient), lit unit meshes, decals, the
+// overlay (blob shadows where there is no map, line ribbons, particles, text labels), water, the
+// smoothing of the scene's edges and the interface.
 #pragma once
 
 #include <memory>
 #include <string>
 
+#include "platform/render/GlSceneTarget.h"
 #include "platform/render/Image.h"
 #include "platform/render/RenderFrame.h"
 #include "platform/render/RenderStats.h"
@@ -17,6 +19,11 @@ struct GlRendererOptions {
     std::string fontPath;     ///< label font; empty finds DejaVu Sans Bold in the usual places
     int glyphPixelSize = 64;  ///< rasterised size of label glyphs
     int roundSegments = 12;   ///< division of spheres and capsules around their axis, a multiple of 3
+    AntiAliasing antiAliasing = AntiAliasing::Fxaa;  ///< how the scene's edges are smoothed
+    int shadowMapSize = 1024;  ///< texels across the sun's shadow map; 0 for blob shadows instead
+    /// With FXAA, a larger window's scene is drawn with this many pixels and scaled up filtered (a phone's
+    /// 1170x2532 as 760x1644); the interface keeps the window's. 0: the window's always.
+    int maxScenePixels = 1'250'000;
 };
 
 class GlRenderer {
@@ -31,9 +38,10 @@ public:
     GlRenderer& operator=(const GlRenderer&) = delete;
 
     /// Draws `frame` over the whole drawable (the viewport is `width` x `height` pixels). Order:
-    /// the clear; a backdrop with see-through parts; opaque meshes; an opaque backdrop, only
+    /// the shadow map; then into the scene's target the clear; a backdrop with see-through parts; opaque meshes; an opaque backdrop, only
     /// where the meshes left the far plane; decals; shadows; water; translucent meshes far to
-    /// near; lines, particles and labels; then the interface over it all. Nothing is drawn
+    /// near; lines, particles and labels; the scene into the window, its edges smoothed; then
+    /// the interface over it all. Nothing is drawn
     /// into an empty drawable. Waits first until the GPU has finished the frame before the
     /// last, so that the CPU never runs more than two frames ahead.
     void Draw(const RenderFrame& frame, int width, int height);

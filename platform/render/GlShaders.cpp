@@ -42,11 +42,36 @@ namespace {
     "    return mix(uSkyHorizon, uSkyTop, t * (2.0 - t));\n" \
     "}\n"
 
+// The sun's share at a point, from the shadow map: one filtered read, which compares the four
+// texels around it and blends them (a soft edge a texel wide; four such reads cost a software
+// rasteriser a third of its frame rate on a phone's canvas), faded out towards the map's border.
+// A zero texel size means no map: the sun reaches everywhere.
+#define TT_SHADOW_GLSL                                                                        \
+    "uniform highp sampler2DShadow uShadowMap;\n"                                             \
+    "uniform float uShadowTexel;\n"                                                           \
+    "float SunShare(vec3 p) {\n"                                                              \
+    "    if (uShadowTexel == 0.0) { return 1.0; }\n"                                          \
+    "    vec2 border = min(p.xy, 1.0 - p.xy);\n"                                              \
+    "    float fade = clamp(min(border.x, border.y) * 12.0, 0.0, 1.0);\n"                     \
+    "    if (fade == 0.0) { return 1.0; }\n"                                                  \
+    "    float lit = texture(uShadowMap, p);\n"                                               \
+    "    return mix(1.0, lit, fade);\n"                                                      \
+    "}\n"
+
+// Where a world point lies in the shadow map, pushed a little along its normal so that a
+// surface does not shadow itself.
+#define TT_SHADOW_COORD_GLSL                                                          \
+    "uniform mat4 uShadowMatrix;\n"                                                  \
+    "uniform float uShadowNormalOffset;\n"                                           \
+    "vec3 ShadowCoord(vec3 world, vec3 normal) {\n"                                  \
+    "    return (uShadowMatrix * vec4(world + normal * uShadowNormalOffset, 1.0)).xyz;\n" \
+    "}\n"
+
 }  // namespace
 
 const ShaderSources litShader{
     "lit",
-    R"(
+    TT_SHADOW_COORD_GLSL R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 // Per instance: one draw places every mesh of a kind.
@@ -56,18 +81,21 @@ layout(location = 9) in vec4 aColor;
 uniform mat4 uViewProjection;
 out vec3 vWorld;
 out vec3 vNormal;
+out vec3 vShadow;
 flat out vec4 vColor;
 void main() {
     vec4 world = aModel * vec4(aPosition, 1.0);
     vWorld = world.xyz;
     vNormal = aNormalMatrix * aNormal;
+    vShadow = ShadowCoord(world.xyz, normalize(vNormal));
     vColor = aColor;
     gl_Position = uViewProjection * world;
 }
 )",
-    "precision highp float;\n" TT_FOG_GLSL TT_LIGHT_GLSL R"(
+    "precision highp float;\n" TT_FOG_GLSL TT_LIGHT_GLSL TT_SHADOW_GLSL R"(
 in vec3 vWorld;
 in vec3 vNormal;
+in vec3 vShadow;
 flat in vec4 vColor;
 layout(location = 0) out vec4 outColor;
 void main() {
@@ -79,7 +107,10 @@ void main() {
     float eyeDistance = length(eyeOffset);
     vec3 toEye = eyeOffset / max(eyeDistance, 1e-6);
     float diffuse = max(dot(n, toLight), 0.0);
-    float specular = Highlight32(n, toLight, toEye) * 0.12;
+    // Faces turned away from the sun are dark already: only the lit ones read the map.
+    float sun = diffuse > 0.0 ? SunShare(vShadow) : 1.0;
+    diffuse *= sun;
+    float specular = Highlight32(n, toLight, toEye) * 0.12 * sun;
     float edge = 1.0 - max(dot(n, toEye), 0.0);
     float rim = edge * edge * edge * 0.15;
     vec3 color = vColor.rgb * (uAmbient + uLightColor * diffuse) + uLightColor * specular + uAmbient * rim;
@@ -90,7 +121,7 @@ void main() {
 
 const ShaderSources waterShader{
     "water",
-    R"(
+    TT_SHADOW_COORD_GLSL R"(
 layout(location = 0) in vec3 aPosition;
 uniform mat4 uViewProjection;
 uniform vec3 uOrigin;
@@ -98,6 +129,7 @@ uniform vec2 uSize;
 uniform float uTime;
 out vec3 vWorld;
 out vec3 vNormal;
+out vec3 vShadow;
 // Four travelling waves summed (direction xy, wave number, amplitude); longer than the grid's
 // cells so that the vertices carry them, their slopes giving the normal.
 const vec4 waves[4] = vec4[4](vec4(0.96, 0.28, 0.42, 0.07), vec4(-0.55, 0.83, 0.61, 0.045),
@@ -114,15 +146,17 @@ void main() {
     }
     vNormal = normalize(vec3(-slope.x, 1.0, -slope.y));
     vWorld = world;
+    vShadow = ShadowCoord(world, vec3(0.0, 1.0, 0.0));
     gl_Position = uViewProjection * vec4(world, 1.0);
 }
 )",
-    "precision highp float;\n" TT_FOG_GLSL TT_LIGHT_GLSL TT_SKY_GLSL R"(
+    "precision highp float;\n" TT_FOG_GLSL TT_LIGHT_GLSL TT_SKY_GLSL TT_SHADOW_GLSL R"(
 uniform vec4 uColor;
 uniform float uTime;
 uniform vec3 uOrigin;
 in vec3 vWorld;
 in vec3 vNormal;
+in vec3 vShadow;
 layout(location = 0) out vec4 outColor;
 void main() {
     // Fine ripples per pixel along two slanted directions, so the surface moves even where the
@@ -136,9 +170,11 @@ void main() {
     vec3 eyeOffset = uCameraPosition - vWorld;
     float eyeDistance = length(eyeOffset);
     vec3 toEye = eyeOffset / max(eyeDistance, 1e-6);
-    float diffuse = max(dot(n, toLight), 0.0);
+    // Shade on water dims the sun's light and its glitter, not the sky it mirrors.
+    float sun = SunShare(vShadow);
+    float diffuse = max(dot(n, toLight), 0.0) * sun;
     float highlight = Highlight32(n, toLight, toEye);
-    float specular = highlight * highlight * 0.8;  // to the 64th power
+    float specular = highlight * highlight * 0.8 * sun;  // to the 64th power
     // Fresnel (Schlick's, water's 0.02 head on): grazing views show the sky, steep ones the deep.
     float facing = 1.0 - max(dot(n, toEye), 0.0);
     float facing2 = facing * facing;
@@ -303,6 +339,67 @@ void main() {
     // By the view ray's height over the horizon, so that the sky meets the fogged ground there.
     vec3 ray = normalize(uForward + uRight * (vClip.x * uTanHalf.x) + uUp * (vClip.y * uTanHalf.y));
     outColor = vec4(SkyAlong(ray), 1.0);
+}
+)",
+};
+
+const ShaderSources shadowShader{
+    "shadow",
+    R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 2) in mat4 aModel;  // per instance
+uniform mat4 uLightViewProjection;
+void main() {
+    gl_Position = uLightViewProjection * (aModel * vec4(aPosition, 1.0));
+}
+)",
+    R"(precision mediump float;
+void main() {}
+)",
+};
+
+const ShaderSources fxaaShader{
+    "fxaa",
+    R"(
+void main() {
+    // One triangle that covers the screen, from the vertex index alone.
+    vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+    gl_Position = vec4(p, 0.0, 1.0);
+}
+)",
+    R"(precision highp float;
+uniform sampler2D uScene;
+uniform vec2 uTexel;  // one pixel of the scene texture
+layout(location = 0) out vec4 outColor;
+float Luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
+// FXAA's simplest form: where the four diagonal neighbours show an edge, blend along it over a
+// few pixels; elsewhere the pixel is kept as it is.
+void main() {
+    // The edge test reads whole texels (no filtering: a software rasteriser feels every
+    // filtered read); only pixels on an edge read between them.
+    vec2 uv = gl_FragCoord.xy * uTexel;
+    ivec2 at = ivec2(gl_FragCoord.xy);
+    ivec2 last = textureSize(uScene, 0) - 1;
+    vec3 centre = texelFetch(uScene, at, 0).rgb;
+    float lumaNw = Luma(texelFetch(uScene, clamp(at + ivec2(-1, 1), ivec2(0), last), 0).rgb);
+    float lumaNe = Luma(texelFetch(uScene, clamp(at + ivec2(1, 1), ivec2(0), last), 0).rgb);
+    float lumaSw = Luma(texelFetch(uScene, clamp(at + ivec2(-1, -1), ivec2(0), last), 0).rgb);
+    float lumaSe = Luma(texelFetch(uScene, clamp(at + ivec2(1, -1), ivec2(0), last), 0).rgb);
+    float lumaM = Luma(centre);
+    float lumaMin = min(lumaM, min(min(lumaNw, lumaNe), min(lumaSw, lumaSe)));
+    float lumaMax = max(lumaM, max(max(lumaNw, lumaNe), max(lumaSw, lumaSe)));
+    if (lumaMax - lumaMin < max(0.0312, lumaMax * 0.125)) {
+        outColor = vec4(centre, 1.0);
+        return;
+    }
+    vec2 dir = vec2(-((lumaNw + lumaNe) - (lumaSw + lumaSe)), (lumaNw + lumaSw) - (lumaNe + lumaSe));
+    float reduce = max((lumaNw + lumaNe + lumaSw + lumaSe) * (0.25 * 0.125), 1.0 / 128.0);
+    float scale = 1.0 / (min(abs(dir.x), abs(dir.y)) + reduce);
+    dir = clamp(dir * scale, vec2(-8.0), vec2(8.0)) * uTexel;
+    vec3 near = 0.5 * (texture(uScene, uv + dir * (1.0 / 3.0 - 0.5)).rgb + texture(uScene, uv + dir * (2.0 / 3.0 - 0.5)).rgb);
+    vec3 far = near * 0.5 + 0.25 * (texture(uScene, uv - dir * 0.5).rgb + texture(uScene, uv + dir * 0.5).rgb);
+    float lumaFar = Luma(far);
+    outColor = vec4(lumaFar < lumaMin || lumaFar > lumaMax ? near : far, 1.0);
 }
 )",
 };

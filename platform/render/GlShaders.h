@@ -18,6 +18,8 @@ extern const ShaderSources waterShader;    ///< moving translucent surface
 extern const ShaderSources overlayShader;  ///< flat, text and disc modes for blended geometry
 extern const ShaderSources uiShader;       ///< the flat interface: rounded and soft shapes, sprites, text, clipped
 extern const ShaderSources skyShader;      ///< full-screen vertical gradient
+extern const ShaderSources shadowShader;   ///< depth only, from the sun, instanced like the lit meshes
+extern const ShaderSources fxaaShader;     ///< the scene texture to the screen with its edges smoothed
 
 /// The version line for the GL context that is current.
 const char* ShaderVersionLine();

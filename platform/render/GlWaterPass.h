@@ -21,6 +21,9 @@ public:
     /// Draws every water of the frame; blending and depth as the caller set them.
     void Draw(const RenderFrame& frame, const Mat4& viewProjection, RenderStats& stats);
 
+    /// Its program, for the shadow map's uniforms.
+    unsigned int Program() const { return program; }
+
 private:
     unsigned int program = 0;
     SceneUniforms scene;

@@ -8,6 +8,7 @@ struct RenderStats {
     int drawCalls = 0;
     long long triangles = 0;
     int uiDrawCalls = 0;    ///< draw calls of the interface (counted in drawCalls too)
+    int shadowDrawCalls = 0;  ///< draw calls into the sun's shadow map (counted in drawCalls too)
     int labelsLaidOut = 0;  ///< interface labels laid out afresh (the rest kept their layout)
 
     /// One draw call of `drawn` triangles.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 
@@ -187,23 +188,102 @@ TEST_F(GlRendererTest, TranslucentMeshShowsWhatIsBehindIt) {
     EXPECT_GT(centre.b, 60) << centre;
 }
 
-TEST_F(GlRendererTest, BlobShadowDarkensTheGroundBelowItsCaster) {
+/// A white ground seen from above under a sun straight down, a red ball off to the side (so
+/// that the view down to its shadow passes beside it), and where its shadow falls.
+struct ShadowScene {
+    int x = 0;
+    int y = 0;
+};
+ShadowScene PlaceBallOverGround(RenderFrame& frame) {
     frame.camera.position = {0, 10, 0};
     frame.camera.rotation = Quat::LookRotation({0, -1, 0}, {0, 0, 1});
     frame.light.direction = {0, -1, 0};
-    AddMesh(MeshKind::Plane, Vec3::Zero(), ColorRgba::White());
-    // Off to the side, so the view down to its shadow passes beside the ball.
-    RenderMesh& ball = AddMesh(MeshKind::Sphere, {3, 3, 0}, {1, 0, 0, 1});
-    int x = 0, y = 0;
-    ProjectToPixel(frame.camera, {3, 0, 0}, x, y);
+    frame.meshes.push_back({MeshKind::Plane, Vec3::Zero(), Quat::Identity(), Vec3::One(), ColorRgba::White()});
+    frame.meshes.push_back({MeshKind::Sphere, {3, 3, 0}, Quat::Identity(), Vec3::One(), {1, 0, 0, 1}});
+    ShadowScene scene;
+    ProjectToPixel(frame.camera, {3, 0, 0}, scene.x, scene.y);
+    return scene;
+}
 
-    ball.castsShadow = false;
-    const Rgb lit = PixelAt(Render(), x, y);
+TEST_F(GlRendererTest, BlobShadowDarkensTheGroundBelowItsCasterWithoutAShadowMap) {
+    GlRendererOptions options;
+    options.shadowMapSize = 0;
+    std::string error;
+    renderer = GlRenderer::Create(options, &error);
+    ASSERT_NE(renderer, nullptr) << error;
+    const ShadowScene scene = PlaceBallOverGround(frame);
+    frame.meshes.back().castsShadow = false;
+    const Rgb lit = PixelAt(Render(), scene.x, scene.y);
     frame.meshes.back().castsShadow = true;
-    const Rgb shaded = PixelAt(Render(), x, y);
+    const Rgb shaded = PixelAt(Render(), scene.x, scene.y);
     EXPECT_LT(shaded.g, lit.g * 0.85) << shaded << " vs " << lit;
     EXPECT_GT(shaded.g, lit.g * 0.3) << "a soft blob, not a hole: " << shaded;
 }
+
+TEST_F(GlRendererTest, SunShadowFallsFromEveryOpaqueMeshWithASoftEdge) {
+    const ShadowScene scene = PlaceBallOverGround(frame);
+    frame.meshes.back().castsShadow = false;  // the map does not ask for blob casters
+    const Rgb shaded = PixelAt(Render(), scene.x, scene.y);
+    const int radius = std::abs(scene.x - frameWidth / 2) / 6;  // the ball's 0.5 m, seen from 10 m up
+    const Rgb beside = PixelAt(last, scene.x, scene.y + 3 * radius);
+    // Along a ray from the shadow's centre out: dark, then a few pixels between, then lit.
+    int between = 0;
+    for (int dy = 0; dy < 2 * radius; ++dy) {
+        const Rgb c = PixelAt(last, scene.x, scene.y + dy);
+        between += (c.g > shaded.g + 15 && c.g + 15 < beside.g) ? 1 : 0;
+    }
+    frame.meshes.pop_back();
+    const Rgb lit = PixelAt(Render(), scene.x, scene.y);
+    EXPECT_LT(shaded.g, lit.g * 0.8) << shaded << " vs " << lit;
+    EXPECT_GT(shaded.g, 40) << "the ambient light still reaches it: " << shaded;
+    EXPECT_NEAR(beside.g, lit.g, 3) << beside << " vs " << lit;
+    EXPECT_GE(between, 2) << "a soft edge, not a cut";
+}
+
+struct SmoothingCase {
+    const char* name;
+    AntiAliasing mode;
+    bool isSmoothed;
+    int maxScenePixels = 0;
+};
+class EdgeSmoothingTest : public GlRendererTest, public ::testing::WithParamInterface<SmoothingCase> {};
+
+TEST_P(EdgeSmoothingTest, SlantedEdgeGetsInBetweenColoursOnlyWhenSmoothed) {
+    GlRendererOptions options;
+    options.antiAliasing = GetParam().mode;
+    options.maxScenePixels = GetParam().maxScenePixels;
+    std::string error;
+    renderer = GlRenderer::Create(options, &error);
+    ASSERT_NE(renderer, nullptr) << error;
+    frame.light.direction = {0, 0, 1};  // head on: the face is one flat colour
+    frame.light.ambient = {0.2f, 0.2f, 0.2f, 1};
+    AddMesh(MeshKind::Box, {0, 0, 6}, {1, 0, 0, 1}, {2, 2, 2}).rotation = Quat::AngleAxis(20.0f, {0, 0, 1});
+    const RgbaImage image = Render();
+    const Rgb face = PixelAt(image, centreX, centreY);
+    const Rgb background = PixelAt(image, 5, 5);
+    ASSERT_GT(face.r, background.r + 100) << face << " vs " << background;
+    int between = 0;
+    for (int y = centreY - 100; y < centreY + 100; ++y) {
+        for (int x = 0; x < frameWidth; ++x) {
+            const Rgb c = PixelAt(image, x, y);
+            between += (c.r > background.r + 30 && c.r + 30 < face.r) ? 1 : 0;
+        }
+    }
+    // Two slanted edges cross the 200 rows: smoothing blends most rows' edge pixels.
+    if (GetParam().isSmoothed) {
+        EXPECT_GT(between, 150);
+    } else {
+        EXPECT_LT(between, 20);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, EdgeSmoothingTest,
+                         ::testing::Values(SmoothingCase{"None", AntiAliasing::None, false},
+                                           SmoothingCase{"Fxaa", AntiAliasing::Fxaa, true},
+                                           SmoothingCase{"Multisample", AntiAliasing::Multisample, true},
+                                           // a scene of a third of the window's pixels, scaled up
+                                           SmoothingCase{"FxaaScaledUp", AntiAliasing::Fxaa, true, frameWidth * frameHeight / 3}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(GlRendererTest, WaterIsTranslucentAndMovesWithTime) {
     frame.camera.position = {0, 5, 0};
@@ -371,6 +451,11 @@ TEST_F(GlRendererTest, MeshesSharingADrawKeepTheirOwnPlaceAndColour) {
         {MeshKind::Box, {0, -1.6f, 8}, {1, 0, 1, 1}, {1, 1, 1}},
         {MeshKind::Sphere, {2.4f, -1.6f, 8}, {0, 1, 1, 1}, {1, 1, 1}},
     };
+    GlRendererOptions options;
+    options.antiAliasing = AntiAliasing::None;  // no extra pass to count
+    std::string error;
+    renderer = GlRenderer::Create(options, &error);
+    ASSERT_NE(renderer, nullptr) << error;
     frame.light.direction = {0, 0, 1};  // straight from the camera: every front face lit
     for (const Placed& placed : row) {
         AddMesh(placed.kind, placed.position, placed.color, placed.scale);
@@ -389,7 +474,9 @@ TEST_F(GlRendererTest, MeshesSharingADrawKeepTheirOwnPlaceAndColour) {
             }
         }
     }
-    EXPECT_EQ(renderer->LastStats().drawCalls, 4) << "boxes, the mirrored box, spheres, the capsule";
+    // Boxes, the mirrored box, spheres, the capsule: once into the shadow map, once shaded.
+    EXPECT_EQ(renderer->LastStats().shadowDrawCalls, 4);
+    EXPECT_EQ(renderer->LastStats().drawCalls, 8);
 }
 
 TEST_F(GlRendererTest, EveryKindOfContentTogetherRaisesNoGlError) {
