@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdio>
 #include <fstream>
+#include <set>
 #include <sstream>
 
 namespace tt::test {
@@ -23,9 +24,22 @@ std::string Quote(const std::string& argument) {
 }  // namespace
 
 std::filesystem::path TempDir(const std::string& name) {
+    // The folders go when the test process ends: named by process, they would pile up run
+    // after run (dumps and scripts of many megabytes).
+    struct MadeFolders {
+        std::set<std::filesystem::path> folders;
+        ~MadeFolders() {
+            for (const auto& folder : folders) {
+                std::error_code ignored;
+                std::filesystem::remove_all(folder, ignored);
+            }
+        }
+    };
+    static MadeFolders made;
     const auto dir = std::filesystem::temp_directory_path() / ("tosstide-e2e-" + name + "-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
+    made.folders.insert(dir);
     return dir;
 }
 

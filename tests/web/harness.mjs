@@ -42,6 +42,18 @@ export function Serve(folder) {
 
 /// Headless Chromium on SwiftShader with its own profile folder (kept across Launch calls
 /// with the same `profile`); `isAutoplayAllowed` lifts the browser's audio gesture rule.
+// Profile folders made here go when the test process ends: a browser's profile is some 12 MB,
+// and a suite run makes hundreds of them.
+const madeProfiles = [];
+process.on('exit', () => {
+  for (const folder of madeProfiles) fs.rmSync(folder, { recursive: true, force: true });
+});
+function MakeProfile() {
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'tosstide-web-'));
+  madeProfiles.push(folder);
+  return folder;
+}
+
 export async function Launch({ profile, isAutoplayAllowed = false } = {}) {
   const args = ['--use-gl=angle', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--no-first-run',
                 '--no-default-browser-check', '--disable-background-timer-throttling', '--disable-renderer-backgrounding'];
@@ -52,12 +64,12 @@ export async function Launch({ profile, isAutoplayAllowed = false } = {}) {
     headless: true,
     args,
     ignoreDefaultArgs: ['--mute-audio'],
-    userDataDir: profile || fs.mkdtempSync(path.join(os.tmpdir(), 'tosstide-web-')),
+    userDataDir: profile || MakeProfile(),
     protocolTimeout: 600000,  // a hang guard: one call (a screenshot) on two busy cores can take minutes
   });
 }
 
-export function NewProfile() { return fs.mkdtempSync(path.join(os.tmpdir(), 'tosstide-web-')); }
+export function NewProfile() { return MakeProfile(); }
 
 /// A page on `viewport` that records console errors, page errors and navigator.vibrate calls.
 export async function OpenPage(browser, viewport) {
