@@ -254,23 +254,23 @@ public:
                         width, height, bare / 1e6);
         }
         for (int lookIndex = 0; lookIndex < lookCount; ++lookIndex) {
-          std::printf("%s:\n", looks[lookIndex].name);
-          for (const char* level : {"0", "1", "2", "4"}) {
-            const double view = Time(std::string("BM_SceneView/") + level);
-            const double draw = Time(std::string("BM_Draw/") + level + "/" + std::to_string(lookIndex));
-            if (view > 0.0 && draw > 0.0) {
-                const double total = (view + draw) / 1e6;
-                const FrameFigures& figure = figures[{std::atoi(level), lookIndex}];
-                const std::string what = std::string(level) == "0" ? "start screen" : std::string("level ") + level;
-                std::printf(
-                    "  %s at %dx%d: scene view %.3f ms + draw %.2f ms = %.2f ms a frame, allows %.0f fps; "
-                    "%d draw calls (%d of the interface, %d labels laid out afresh), %lld triangles; picture "
-                    "differs from finer spheres and capsules by %.3f of 255; %.1f times the bare clear\n",
-                    what.c_str(), width, height, view / 1e6, draw / 1e6, total, 1000.0 / total, figure.drawCalls,
-                    figure.uiDrawCalls, figure.labelsLaidOut, figure.triangles, figure.meanDifference,
-                    bare > 0.0 ? total * 1e6 / bare : 0.0);
+            std::printf("%s:\n", looks[lookIndex].name);
+            for (const char* level : {"0", "1", "2", "4"}) {
+                const double view = Time(std::string("BM_SceneView/") + level);
+                const double draw = Time(std::string("BM_Draw/") + level + "/" + std::to_string(lookIndex));
+                if (view > 0.0 && draw > 0.0) {
+                    const double total = (view + draw) / 1e6;
+                    const FrameFigures& figure = figures[{std::atoi(level), lookIndex}];
+                    const std::string what = std::string(level) == "0" ? "start screen" : std::string("level ") + level;
+                    std::printf(
+                        "  %s at %dx%d: scene view %.3f ms + draw %.2f ms = %.2f ms a frame, allows %.0f fps; "
+                        "%d draw calls (%d of the interface, %d labels laid out afresh), %lld triangles; picture "
+                        "differs from finer spheres and capsules by %.3f of 255; %.1f times the bare clear\n",
+                        what.c_str(), width, height, view / 1e6, draw / 1e6, total, 1000.0 / total, figure.drawCalls,
+                        figure.uiDrawCalls, figure.labelsLaidOut, figure.triangles, figure.meanDifference,
+                        bare > 0.0 ? total * 1e6 / bare : 0.0);
+                }
             }
-          }
         }
     }
 

@@ -107,7 +107,8 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(const GlRendererOptions& options,
     if (!impl->glyphs.Create(fontPath, options.glyphPixelSize, error) ||
         !impl->meshes.Create(options.roundSegments, error) || !impl->water.Create(error) || !impl->overlay.Create(error) ||
         !impl->backdrop.Create(error) || !impl->ui.Create(error) || !impl->decals.Create(options.roundSegments, error) ||
-        !impl->shadows.Create(options.shadowMapSize, error) || !impl->target.Create(options.antiAliasing, options.maxScenePixels, error)) {
+        !impl->shadows.Create(options.shadowMapSize, error) ||
+        !impl->target.Create(options.antiAliasing, options.maxScenePixels, error)) {
         return nullptr;
     }
     if (const GLenum code = glGetError(); code != GL_NO_ERROR) {

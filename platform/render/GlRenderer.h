@@ -20,7 +20,7 @@ struct GlRendererOptions {
     int glyphPixelSize = 64;  ///< rasterised size of label glyphs
     int roundSegments = 12;   ///< division of spheres and capsules around their axis, a multiple of 3
     AntiAliasing antiAliasing = AntiAliasing::Fxaa;  ///< how the scene's edges are smoothed
-    int shadowMapSize = 1024;  ///< texels across the sun's shadow map; 0 for blob shadows instead
+    int shadowMapSize = 1024;                        ///< texels across the sun's shadow map; 0 for blob shadows instead
     /// With FXAA, a larger window's scene is drawn with this many pixels and scaled up filtered (a phone's
     /// 1170x2532 as 760x1644); the interface keeps the window's. 0: the window's always.
     int maxScenePixels = 1'250'000;

@@ -52,7 +52,7 @@ private:
     int width = 0;  // the scene's
     int height = 0;
     unsigned int framebuffer = 0;
-    unsigned int colorBuffer = 0;   // a multisampled renderbuffer, or the FXAA pass's texture
+    unsigned int colorBuffer = 0;  // a multisampled renderbuffer, or the FXAA pass's texture
     unsigned int depthBuffer = 0;
     unsigned int fxaaProgram = 0;
     int uScene = -1;

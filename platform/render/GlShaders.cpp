@@ -46,24 +46,24 @@ namespace {
 // texels around it and blends them (a soft edge a texel wide; four such reads cost a software
 // rasteriser a third of its frame rate on a phone's canvas), faded out towards the map's border.
 // A zero texel size means no map: the sun reaches everywhere.
-#define TT_SHADOW_GLSL                                                                        \
-    "uniform highp sampler2DShadow uShadowMap;\n"                                             \
-    "uniform float uShadowTexel;\n"                                                           \
-    "float SunShare(vec3 p) {\n"                                                              \
-    "    if (uShadowTexel == 0.0) { return 1.0; }\n"                                          \
-    "    vec2 border = min(p.xy, 1.0 - p.xy);\n"                                              \
-    "    float fade = clamp(min(border.x, border.y) * 12.0, 0.0, 1.0);\n"                     \
-    "    if (fade == 0.0) { return 1.0; }\n"                                                  \
-    "    float lit = texture(uShadowMap, p);\n"                                               \
-    "    return mix(1.0, lit, fade);\n"                                                      \
+#define TT_SHADOW_GLSL                                                    \
+    "uniform highp sampler2DShadow uShadowMap;\n"                         \
+    "uniform float uShadowTexel;\n"                                       \
+    "float SunShare(vec3 p) {\n"                                          \
+    "    if (uShadowTexel == 0.0) { return 1.0; }\n"                      \
+    "    vec2 border = min(p.xy, 1.0 - p.xy);\n"                          \
+    "    float fade = clamp(min(border.x, border.y) * 12.0, 0.0, 1.0);\n" \
+    "    if (fade == 0.0) { return 1.0; }\n"                              \
+    "    float lit = texture(uShadowMap, p);\n"                           \
+    "    return mix(1.0, lit, fade);\n"                                   \
     "}\n"
 
 // Where a world point lies in the shadow map, pushed a little along its normal so that a
 // surface does not shadow itself.
-#define TT_SHADOW_COORD_GLSL                                                          \
-    "uniform mat4 uShadowMatrix;\n"                                                  \
-    "uniform float uShadowNormalOffset;\n"                                           \
-    "vec3 ShadowCoord(vec3 world, vec3 normal) {\n"                                  \
+#define TT_SHADOW_COORD_GLSL                                                              \
+    "uniform mat4 uShadowMatrix;\n"                                                       \
+    "uniform float uShadowNormalOffset;\n"                                                \
+    "vec3 ShadowCoord(vec3 world, vec3 normal) {\n"                                       \
     "    return (uShadowMatrix * vec4(world + normal * uShadowNormalOffset, 1.0)).xyz;\n" \
     "}\n"
 

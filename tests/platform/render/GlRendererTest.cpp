@@ -277,13 +277,13 @@ TEST_P(EdgeSmoothingTest, SlantedEdgeGetsInBetweenColoursOnlyWhenSmoothed) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, EdgeSmoothingTest,
-                         ::testing::Values(SmoothingCase{"None", AntiAliasing::None, false},
-                                           SmoothingCase{"Fxaa", AntiAliasing::Fxaa, true},
-                                           SmoothingCase{"Multisample", AntiAliasing::Multisample, true},
-                                           // a scene of a third of the window's pixels, scaled up
-                                           SmoothingCase{"FxaaScaledUp", AntiAliasing::Fxaa, true, frameWidth * frameHeight / 3}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Modes, EdgeSmoothingTest,
+    ::testing::Values(SmoothingCase{"None", AntiAliasing::None, false}, SmoothingCase{"Fxaa", AntiAliasing::Fxaa, true},
+                      SmoothingCase{"Multisample", AntiAliasing::Multisample, true},
+                      // a scene of a third of the window's pixels, scaled up
+                      SmoothingCase{"FxaaScaledUp", AntiAliasing::Fxaa, true, frameWidth* frameHeight / 3}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(GlRendererTest, WaterIsTranslucentAndMovesWithTime) {
     frame.camera.position = {0, 5, 0};
