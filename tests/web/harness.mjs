@@ -77,7 +77,12 @@ export async function OpenPage(browser, viewport) {
   if (viewport.isMobile) await page.setUserAgent(phoneAgent);
   await page.setViewport(viewport);
   const faults = [];
-  page.on('console', (message) => { if (message.type() === 'error') faults.push('console: ' + message.text()); });
+  page.on('console', (message) => {
+    // A page without icon links (the store helper's picture page) asks for /favicon.ico, which
+    // the site does not ship; its 404 may come after the helper cleared the faults.
+    const isFavicon = (message.location()?.url || '').endsWith('/favicon.ico');
+    if (message.type() === 'error' && !isFavicon) faults.push('console: ' + message.text());
+  });
   page.on('pageerror', (error) => faults.push('page: ' + error.message));
   page.on('requestfailed', (request) => faults.push('request: ' + request.url() + ' ' + request.failure().errorText));
   await page.evaluateOnNewDocument(() => {
