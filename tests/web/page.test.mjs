@@ -154,8 +154,11 @@ test('phone: the interface keeps off the notch and the home bar, and follows the
   const none = { top: 0, right: 0, bottom: 0, left: 0 };
   const notch = { top: 47, right: 0, bottom: 34, left: 0 };
   const centres = {};
+  // A browser of its own: after the tests before it, the shared one has at times refused a new
+  // page here ("Session with given id not found").
+  const own = await Launch();
   for (const [name, insets] of [['plain', none], ['notched', notch]]) {
-    const opened = await OpenPage(browser, phone);
+    const opened = await OpenPage(own, phone);
     await opened.session.send('Emulation.setSafeAreaInsetsOverride', { insets });
     await LoadGame(opened, server.url);
     // The start screen's options button sits at the bottom, the race's at the top.
@@ -174,6 +177,7 @@ test('phone: the interface keeps off the notch and the home bar, and follows the
     assert.deepEqual(opened.faults, []);
     await opened.page.close();
   }
+  await own.close();
   const { plain, notched } = centres;
   assert.ok(notched.top[1] - plain.top[1] > notch.top * 0.6, `the top bar below the notch: ${notched.top} vs ${plain.top}`);
   assert.ok(plain.bottom[1] - notched.bottom[1] > notch.bottom * 0.6,
