@@ -18,7 +18,7 @@ constexpr double pauseGap = 0.25;  // a longer interval is a pause or a hidden p
 // After a restart the first frames carry the hitch (a texture made, a scene built, a pause's end).
 constexpr int settleFrames = 6;
 
-constexpr int fullScenePixels = GlRendererOptions{}.maxScenePixels;
+const int fullScenePixels = GlRendererOptions{}.maxScenePixels;  // the options hold a string: not constexpr
 
 }  // namespace
 
