@@ -103,8 +103,9 @@ PlayConfig ReadConfig(const Options& options, WindowOptions& window) {
         throw OptionError("option '--look' needs full, fast or auto, not '" + look + "'");
     }
     if (*choice == LookChoice::Auto && isRepeatable) {
-        throw OptionError("option '--look auto' cannot go with '--screenshot', '--frames' or '--script': their pictures "
-                          "must come out the same every run");
+        throw OptionError(
+            "option '--look auto' cannot go with '--screenshot', '--frames' or '--script': their pictures "
+            "must come out the same every run");
     }
     config.look = *choice;
     return config;

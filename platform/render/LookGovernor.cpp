@@ -14,7 +14,7 @@ constexpr double slowHold = 2.0;
 constexpr double firstUpHold = 10.0;
 constexpr double longestUpHold = 160.0;
 constexpr double failedUpWithin = 30.0;  // a step down this soon after a step up undoes a failed try
-constexpr double pauseGap = 0.25;  // a longer interval is a pause or a hidden page, not a slow frame
+constexpr double pauseGap = 0.25;        // a longer interval is a pause or a hidden page, not a slow frame
 // After a restart the first frames carry the hitch (a texture made, a scene built, a pause's end).
 constexpr int settleFrames = 6;
 

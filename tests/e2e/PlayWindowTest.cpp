@@ -335,8 +335,12 @@ TEST(PlayModeTest, NoDisplayIsOneLineThatSaysWhatToRunAndBadOptionsAreRefused) {
 
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     const std::vector<std::vector<std::string>> refused = {
-        {"play", "--size", "540"}, {"play", "--size", "10x10"}, {"play", "--screenshot", "x.png"},
-        {"play", "--frames", "0"}, {"play", "--dt", "0.02"},    {"play", "--no-start"},
+        {"play", "--size", "540"},
+        {"play", "--size", "10x10"},
+        {"play", "--screenshot", "x.png"},
+        {"play", "--frames", "0"},
+        {"play", "--dt", "0.02"},
+        {"play", "--no-start"},
         {"play", "--look", "pretty"},
         // Pictures that must come out the same every run keep one look.
         {"play", "--screenshot", "x.png", "--frames", "2", "--look", "auto"},
