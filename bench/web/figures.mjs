@@ -64,9 +64,14 @@ try {
     await new Promise((done) => setTimeout(done, 2000));  // past the first frames' shader compiles
     const before = await Probe(opened.session, 'Module.framesDrawn');
     const started = Date.now();
-    await new Promise((done) => setTimeout(done, seconds * 1000));
+    await new Promise((done) => setTimeout(done, seconds * 2000 / 3));
+    // The last third as well: by then the look has settled where the page's frame rate put it.
+    const lateBefore = await Probe(opened.session, 'Module.framesDrawn');
+    const lateStarted = Date.now();
+    await new Promise((done) => setTimeout(done, seconds * 1000 / 3));
     const frames = (await Probe(opened.session, 'Module.framesDrawn')) - before;
     const elapsed = (Date.now() - started) / 1000;
+    const lateRate = (before + frames - lateBefore) / ((Date.now() - lateStarted) / 1000);
     const cpu = (await Probe(opened.session, 'Module.frameCpuMs')).slice(-frames);
     const backing = await Probe(opened.session, '[Module.canvas.width, Module.canvas.height].join("x")');
     await opened.page.close();
@@ -74,7 +79,8 @@ try {
     console.log(`${name} look: ${stepped} (${((Date.now() - pageStarted) / 1000).toFixed(0)} s from load to the end)`);
     console.log(`${name} (canvas ${backing}): load to first frame median ${median(firstFrames).toFixed(0)} ms ` +
                 `(${firstFrames.map((v) => v.toFixed(0)).join(', ')}); frame CPU median ${median(cpu).toFixed(2)} ms, ` +
-                `95th percentile ${percentile(cpu, 0.95).toFixed(2)} ms; ${(frames / elapsed).toFixed(1)} frames/s`);
+                `95th percentile ${percentile(cpu, 0.95).toFixed(2)} ms; ${(frames / elapsed).toFixed(1)} frames/s ` +
+                `(the last third ${lateRate.toFixed(1)})`);
   }
 } finally {
   await browser.close();
