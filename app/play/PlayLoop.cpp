@@ -20,7 +20,7 @@
 namespace tt {
 
 PlayLoop::PlayLoop(PlayConfig config_, Window& window_, std::shared_ptr<GameContent> content)
-    : config(std::move(config_)), window(window_) {
+    : config(std::move(config_)), window(window_), look(config.look) {
     window.MakeCurrent();
     // Pointer positions are drawable pixels, so the bot and scripts count in them too.
     const PixelSize drawable = window.DrawableSize();
@@ -65,6 +65,7 @@ bool PlayLoop::HandleEvents() {
     session->AddInput(events);
     if (events.isResized && events.drawableWidth > 0 && events.drawableHeight > 0) {
         session->SetScreenSize(events.drawableWidth, events.drawableHeight);
+        look.Restart();
     }
     if (const std::optional<SafeAreaInset> inset = window.SafeArea()) {
         session->SetSafeArea(*inset);
@@ -180,8 +181,10 @@ void PlayLoop::Draw() {
             std::fprintf(stderr, "tosstide play: the renderer cannot be made again: %s\n", error.c_str());
             return;
         }
+        look.Restart();
     }
     const PixelSize size = window.DrawableSize();
+    renderer->ApplyLook(LookOptions(look.Level(), size.width, size.height));
     SceneViewOptions options;
     options.aspect = size.height > 0 ? static_cast<float>(size.width) / static_cast<float>(size.height) : 1.0f;
     BuildSceneFrame(*session->GetEngine().ActiveScene(), options, frame);
@@ -194,6 +197,23 @@ void PlayLoop::Draw() {
     renderer->Draw(frame, size.width, size.height);
     if (const std::string unreadable = renderer->TakeSpriteErrors(); !unreadable.empty()) {
         std::fprintf(stderr, "tosstide play: %s\n", unreadable.c_str());
+    }
+}
+
+void PlayLoop::FramePresented(double seconds) {
+    const double interval = lastPresentedAt >= 0.0 ? seconds - lastPresentedAt : -1.0;
+    lastPresentedAt = seconds;
+    const Scene* scene = session->GetEngine().ActiveScene();
+    if (IsPaused() || scene != lookScene) {
+        lookScene = scene;
+        look.Restart();
+        return;
+    }
+    const LookLevel before = look.Level();
+    if (look.OnFrame(interval)) {
+        std::printf("tosstide play: frames come %s; the look is now %s\n",
+                    look.Level() > before ? "slow" : "at the display's rate again", LookLevelName(look.Level()));
+        std::fflush(stdout);
     }
 }
 
@@ -322,6 +342,7 @@ int PlayLoop::Run() {
         }
         if (!isScreenshot) {
             window.Swap();
+            FramePresented(std::chrono::duration<double>(Clock::now().time_since_epoch()).count());
             if (!hasVsync) {
                 // Without vsync, about 60 frames a second is plenty.
                 std::this_thread::sleep_until(now + std::chrono::milliseconds(16));

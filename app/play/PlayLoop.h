@@ -10,6 +10,7 @@
 #include "platform/input/InputEvents.h"
 #include "platform/input/PlatformInput.h"
 #include "platform/render/GlRenderer.h"
+#include "platform/render/LookGovernor.h"
 #include "platform/render/RenderFrame.h"
 #include "platform/render/Window.h"
 
@@ -26,6 +27,7 @@ struct PlayConfig {
     std::string screenshotFile;  ///< write the last frame here (needs `frames`)
     bool isFixedClock = false;   ///< frames of session.frameTime instead of the real clock
     float maxFrameTime = 0.1f;   ///< a longer real frame (a stall, a breakpoint) counts as this
+    LookChoice look = LookChoice::Full;  ///< Auto lets the look follow the frame rate
 };
 
 class PlayLoop : private InputSource {
@@ -47,6 +49,9 @@ public:
     void Advance(float frameTime);
     /// Draws the scene as it stands into the window's drawable.
     void Draw();
+    /// The frame drawn last is on the screen at `seconds` (any steady clock): the look follows
+    /// the intervals of frames while the game runs.
+    void FramePresented(double seconds);
     /// Drops the renderer; the next Draw makes a new one, which looks for its font afresh (the
     /// browser's whole font came after a first part of it).
     void RemakeRenderer();
@@ -69,6 +74,7 @@ public:
     }
     GameSession& Session() { return *session; }
     const RenderFrame& LastFrame() const { return frame; }
+    LookLevel Look() const { return look.Level(); }
 
 private:
     /// The tap that ends a pause is taken out of the frame's pointer before anything reads it.
@@ -88,6 +94,9 @@ private:
     std::unique_ptr<PlatformInput> input;
     std::unique_ptr<GameSession> session;
     std::unique_ptr<GlRenderer> renderer;
+    LookGovernor look;
+    const Scene* lookScene = nullptr;  // a new scene's first frames are no measure of the look
+    double lastPresentedAt = -1.0;
     InputEvents events;
     RenderFrame frame;
     LayoutPlan uiPlan;

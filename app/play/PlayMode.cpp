@@ -23,6 +23,10 @@ Options PlayOptions() {
     options.Add("fullscreen", "", "fill the screen (F11 switches while playing)");
     options.Add("screenshot", "FILE", "run --frames frames on a fixed clock and write the last one as a PNG");
     options.Add("frames", "N", "stop after N frames");
+    options.Add("look", "MODE",
+                "full, fast (no smoothing, blob shadows, fewer pixels) or auto (the default in a window: steps "
+                "down while frames come slow); with --screenshot, --frames or --script the look is fixed, full "
+                "unless fast is asked");
     SessionOptionHelp help;
     help.dt = "frame time of the fixed clock with --screenshot (default 1/60)";
     help.script = "JSON input script, as for sim (pointer positions in drawable pixels)";
@@ -91,6 +95,19 @@ PlayConfig ReadConfig(const Options& options, WindowOptions& window) {
         throw OptionError("option '--audio' needs device or silent, not '" + audio + "'");
     }
     session.isRumble = !isScreenshot;
+    // A run whose pictures must come out the same every time keeps one look.
+    const bool isRepeatable = isScreenshot || config.frames >= 0 || !session.scriptFile.empty();
+    const std::string look = options.String("look", isRepeatable ? "full" : "auto");
+    const std::optional<LookChoice> choice = ParseLookChoice(look);
+    if (!choice) {
+        throw OptionError("option '--look' needs full, fast or auto, not '" + look + "'");
+    }
+    if (*choice == LookChoice::Auto && isRepeatable) {
+        throw OptionError(
+            "option '--look auto' cannot go with '--screenshot', '--frames' or '--script': their pictures "
+            "must come out the same every run");
+    }
+    config.look = *choice;
     return config;
 }
 

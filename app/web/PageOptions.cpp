@@ -8,7 +8,7 @@ namespace tt {
 
 namespace {
 
-constexpr const char* knownOptions = "autoplay, solo, seed=N, level=N";
+constexpr const char* knownOptions = "autoplay, solo, seed=N, level=N, look=full|fast|auto";
 
 long long NumberOf(const std::string& name, const std::string& value, bool hasValue, long long least) {
     const auto number = hasValue ? ParseInteger(value) : std::nullopt;
@@ -21,7 +21,7 @@ long long NumberOf(const std::string& name, const std::string& value, bool hasVa
 
 }  // namespace
 
-void ReadPageOptions(const std::string& query, SessionConfig& session) {
+void ReadPageOptions(const std::string& query, SessionConfig& session, LookChoice* look) {
     std::size_t start = 0;
     while (start <= query.size()) {
         const std::size_t end = std::min(query.find('&', start), query.size());
@@ -47,6 +47,14 @@ void ReadPageOptions(const std::string& query, SessionConfig& session) {
                 throw OptionError("'level' " + value + " is beyond any level list");
             }
             session.level = static_cast<int>(level);
+        } else if (name == "look") {
+            const std::optional<LookChoice> choice = ParseLookChoice(value);
+            if (!choice) {
+                throw OptionError("'look' needs full, fast or auto, not '" + value + "'");
+            }
+            if (look != nullptr) {
+                *look = *choice;
+            }
         } else {
             throw OptionError("unknown option '" + name + "' (known: " + std::string(knownOptions) + ")");
         }

@@ -73,7 +73,8 @@ enum class Opened { Yes, Waiting, Failed };
 Opened OpenGame() {
     try {
         PlayConfig config;
-        ReadPageOptions(PageQuery(), config.session);
+        config.look = LookChoice::Auto;
+        ReadPageOptions(PageQuery(), config.session, &config.look);
         config.session.contentDir = contentFolder;
         config.session.storeFile = storeName;
         config.session.audio = AudioOutput::Device;
@@ -123,6 +124,7 @@ void RunFrame(void*) {
     loop.Advance(static_cast<float>(std::clamp(elapsed, 0.0, 0.1)));
     loop.Draw();
     game->window->Swap();
+    loop.FramePresented(startMs / 1000.0);  // the page's frames start as the last one is shown
     ReportPageFrame(PageNowMs() - startMs, !game->hasDrawn);
     game->hasDrawn = true;
     FollowRace(loop);

@@ -8,7 +8,8 @@
 //   node bench/web/figures.mjs [build/web/site] [build/release]   (scripts/web.sh --build-only and
 //   cmake --build --preset release --target bench_render first)
 // TOSSTIDE_FIGURE_LOADS (default 5) loads are timed; TOSSTIDE_FIGURE_SECONDS (default 10)
-// seconds of play are measured per viewport, half that per reference page.
+// seconds of play are measured per viewport, half that per reference page. The page adapts its
+// look as a player's would; the steps it took are printed.
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
@@ -56,19 +57,30 @@ try {
       console.log(`${name} reference, ${reference.name}: ${rate.toFixed(1)} frames/s`);
     }
     const opened = await OpenPage(browser, viewport);
+    const looks = [];  // the look governor's steps, as the page logs them
+    opened.page.on('console', (message) => { if (/the look is now/.test(message.text())) looks.push(message.text()); });
+    const pageStarted = Date.now();
     await LoadGame(opened, server.url + '?autoplay&seed=1');
     await new Promise((done) => setTimeout(done, 2000));  // past the first frames' shader compiles
     const before = await Probe(opened.session, 'Module.framesDrawn');
     const started = Date.now();
-    await new Promise((done) => setTimeout(done, seconds * 1000));
+    await new Promise((done) => setTimeout(done, seconds * 2000 / 3));
+    // The last third as well: by then the look has settled where the page's frame rate put it.
+    const lateBefore = await Probe(opened.session, 'Module.framesDrawn');
+    const lateStarted = Date.now();
+    await new Promise((done) => setTimeout(done, seconds * 1000 / 3));
     const frames = (await Probe(opened.session, 'Module.framesDrawn')) - before;
     const elapsed = (Date.now() - started) / 1000;
+    const lateRate = (before + frames - lateBefore) / ((Date.now() - lateStarted) / 1000);
     const cpu = (await Probe(opened.session, 'Module.frameCpuMs')).slice(-frames);
     const backing = await Probe(opened.session, '[Module.canvas.width, Module.canvas.height].join("x")');
     await opened.page.close();
+    const stepped = looks.map((line) => line.replace(/^.*the look is now /, '')).join(' -> ') || 'full throughout';
+    console.log(`${name} look: ${stepped} (${((Date.now() - pageStarted) / 1000).toFixed(0)} s from load to the end)`);
     console.log(`${name} (canvas ${backing}): load to first frame median ${median(firstFrames).toFixed(0)} ms ` +
                 `(${firstFrames.map((v) => v.toFixed(0)).join(', ')}); frame CPU median ${median(cpu).toFixed(2)} ms, ` +
-                `95th percentile ${percentile(cpu, 0.95).toFixed(2)} ms; ${(frames / elapsed).toFixed(1)} frames/s`);
+                `95th percentile ${percentile(cpu, 0.95).toFixed(2)} ms; ${(frames / elapsed).toFixed(1)} frames/s ` +
+                `(the last third ${lateRate.toFixed(1)})`);
   }
 } finally {
   await browser.close();

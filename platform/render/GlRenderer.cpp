@@ -176,6 +176,15 @@ void GlRenderer::Draw(const RenderFrame& frame, int width, int height) {
     r.MarkFrameEnd();
 }
 
+void GlRenderer::ApplyLook(const GlRendererOptions& options) {
+    impl->shadows.Resize(options.shadowMapSize);
+    std::string error;
+    if (!impl->target.SetMode(options.antiAliasing, options.maxScenePixels, &error)) {
+        // The shaders built at start; should the FXAA one fail now, the scene goes unsmoothed.
+        impl->target.SetMode(AntiAliasing::None, 0, &error);
+    }
+}
+
 const RenderStats& GlRenderer::LastStats() const { return impl->stats; }
 
 RgbaImage GlRenderer::ReadPixels() const {

@@ -46,6 +46,11 @@ public:
     /// last, so that the CPU never runs more than two frames ahead.
     void Draw(const RenderFrame& frame, int width, int height);
 
+    /// Switches to the look of `options` (antiAliasing, shadowMapSize, maxScenePixels; the
+    /// rest stays as made), freeing or making the shadow map and the scene's target as it needs.
+    /// Nothing happens when the look is the same.
+    void ApplyLook(const GlRendererOptions& options);
+
     const RenderStats& LastStats() const;
 
     /// The pixels the last Draw produced, top row first; call before the window swaps.

@@ -28,17 +28,24 @@ bool HasWindowAlpha() {
 }  // namespace
 
 bool GlSceneTarget::Create(AntiAliasing wanted, int maxScenePixels, std::string* error) {
-    mode = wanted;
-    maxPixels = maxScenePixels;
-    if (mode == AntiAliasing::Multisample) {
+    return SetMode(wanted, maxScenePixels, error);
+}
+
+bool GlSceneTarget::SetMode(AntiAliasing wanted, int maxScenePixels, std::string* error) {
+    if (wanted == AntiAliasing::Multisample) {
         GLint maxSamples = 0;
         glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
         samples = std::min(wantedSamples, static_cast<int>(maxSamples));
         if (samples < 2) {
-            mode = AntiAliasing::Fxaa;
+            wanted = AntiAliasing::Fxaa;
         }
     }
-    if (mode == AntiAliasing::Fxaa) {
+    if (wanted != mode) {
+        FreeBuffers();  // as the mode before made them
+        mode = wanted;
+    }
+    maxPixels = maxScenePixels;
+    if (mode == AntiAliasing::Fxaa && fxaaProgram == 0) {
         fxaaProgram = BuildProgram(fxaaShader, error);
         if (fxaaProgram == 0) {
             return false;
@@ -151,6 +158,7 @@ void GlSceneTarget::FreeBuffers() {
         glDeleteTextures(1, &colorBuffer);
     }
     framebuffer = colorBuffer = depthBuffer = 0;
+    width = height = 0;  // made again at the next Begin
 }
 
 }  // namespace tt

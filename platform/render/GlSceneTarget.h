@@ -30,6 +30,10 @@ public:
     /// Frees its GL objects; the context must still be current.
     ~GlSceneTarget();
 
+    /// Switches to `mode` and `maxScenePixels` as Create would, freeing the buffers of the
+    /// mode before; false with a one-line `error` when a shader does not build.
+    bool SetMode(AntiAliasing mode, int maxScenePixels, std::string* error);
+
     AntiAliasing Mode() const { return mode; }
 
     /// Binds the target for the scene's passes in a window of `width` x `height` pixels and

@@ -51,23 +51,12 @@ bool GlShadowPass::Create(int size_, std::string* error) {
     uLightViewProjection = glGetUniformLocation(program, "uLightViewProjection");
     // Even without a map a depth texture stays bound: WebGL wants a comparing texture behind
     // every shadow sampler a draw could read.
-    const int texels = size > 0 ? size : 1;
     // Linear with comparison: each read is four comparisons, blended.
     texture = CreateLinearTexture();
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, texels, texels, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
     glGenFramebuffers(1, &framebuffer);
-    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, texture, 0);
-    const GLenum none = GL_NONE;
-    glDrawBuffers(1, &none);
-    glReadBuffer(GL_NONE);
-    const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
-    if (status == GL_FRAMEBUFFER_COMPLETE) {
-        glViewport(0, 0, texels, texels);
-        glClear(GL_DEPTH_BUFFER_BIT);  // all lit until drawn
-    }
+    const GLenum status = MakeStorage() ? GL_FRAMEBUFFER_COMPLETE : glCheckFramebufferStatus(GL_FRAMEBUFFER);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glBindTexture(GL_TEXTURE_2D, 0);
     if (status != GL_FRAMEBUFFER_COMPLETE) {
@@ -76,6 +65,35 @@ bool GlShadowPass::Create(int size_, std::string* error) {
         }
         return false;
     }
+    return true;
+}
+
+void GlShadowPass::Resize(int size_) {
+    const int wanted = size_ > 0 ? size_ : 0;
+    if (wanted == size) {
+        return;
+    }
+    size = wanted;
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    MakeStorage();
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glBindTexture(GL_TEXTURE_2D, 0);
+}
+
+bool GlShadowPass::MakeStorage() {
+    const int texels = size > 0 ? size : 1;
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, texels, texels, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, texture, 0);
+    const GLenum none = GL_NONE;
+    glDrawBuffers(1, &none);
+    glReadBuffer(GL_NONE);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        return false;
+    }
+    glViewport(0, 0, texels, texels);
+    glClear(GL_DEPTH_BUFFER_BIT);  // all lit until drawn
     return true;
 }
 

@@ -23,6 +23,9 @@ public:
     /// Frees its GL objects; the context must still be current.
     ~GlShadowPass();
 
+    /// Makes the map `size` texels across (0: none, its texture shrunk to one texel).
+    void Resize(int size);
+
     bool HasMap() const { return size > 0; }
 
     /// Fits the light's view to the frame and draws the prepared opaque meshes of `meshes`
@@ -34,6 +37,8 @@ public:
     void SetUniforms(unsigned int program) const;
 
 private:
+    /// Gives the bound depth texture `size` texels (at least one) and clears it: all lit.
+    bool MakeStorage();
     void FitLight(const RenderFrame& frame);
 
     int size = 0;

@@ -25,6 +25,14 @@ TEST(PageOptionsTest, TheQueryChoosesAutoplaySoloSeedAndLevel) {
     EXPECT_EQ(all.seed, 42u);
     ASSERT_TRUE(all.level.has_value());
     EXPECT_EQ(*all.level, 3);
+
+    for (const auto& [query, expected] : {std::pair{"look=fast", LookChoice::Fast}, std::pair{"look=full", LookChoice::Full},
+                                          std::pair{"seed=2&look=auto", LookChoice::Auto}}) {
+        SessionConfig session;
+        LookChoice look = LookChoice::Full;
+        ReadPageOptions(query, session, &look);
+        EXPECT_EQ(look, expected) << query;
+    }
 }
 
 TEST(PageOptionsTest, AnythingElseIsRefusedNamingTheFault) {
@@ -33,7 +41,8 @@ TEST(PageOptionsTest, AnythingElseIsRefusedNamingTheFault) {
         const char* message;
     };
     const Case cases[] = {
-        {"speed=2", "unknown option 'speed' (known: autoplay, solo, seed=N, level=N)"},
+        {"speed=2", "unknown option 'speed' (known: autoplay, solo, seed=N, level=N, look=full|fast|auto)"},
+        {"look=pretty", "'look' needs full, fast or auto, not 'pretty'"},
         {"autoplay=yes", "'autoplay' takes no value, not 'yes'"},
         {"level", "'level' needs a whole number of 1 or more, like level=2, not ''"},
         {"level=0", "'level' needs a whole number of 1 or more, like level=2, not '0'"},

@@ -335,8 +335,16 @@ TEST(PlayModeTest, NoDisplayIsOneLineThatSaysWhatToRunAndBadOptionsAreRefused) {
 
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     const std::vector<std::vector<std::string>> refused = {
-        {"play", "--size", "540"}, {"play", "--size", "10x10"}, {"play", "--screenshot", "x.png"},
-        {"play", "--frames", "0"}, {"play", "--dt", "0.02"},    {"play", "--no-start"},
+        {"play", "--size", "540"},
+        {"play", "--size", "10x10"},
+        {"play", "--screenshot", "x.png"},
+        {"play", "--frames", "0"},
+        {"play", "--dt", "0.02"},
+        {"play", "--no-start"},
+        {"play", "--look", "pretty"},
+        // Pictures that must come out the same every run keep one look.
+        {"play", "--screenshot", "x.png", "--frames", "2", "--look", "auto"},
+        {"play", "--frames", "2", "--look", "auto"},
     };
     for (const auto& arguments : refused) {
         const SimRun bad = RunTosstide(arguments);
@@ -356,6 +364,27 @@ Window& PlayWindow() {
         return made.release();
     }();
     return *window;
+}
+
+// Slow frames step an interactive window's look down, drawn on as it goes; a run whose look
+// is fixed (a screenshot's, a script's) keeps the full look however slow its frames come.
+TEST(PlayLookTest, SlowFramesStepTheLookDownOnlyWhereItMayChange) {
+    for (const LookChoice choice : {LookChoice::Auto, LookChoice::Full}) {
+        PlayConfig config;
+        config.session = LevelConfig(1);
+        config.look = choice;
+        PlayLoop loop(config, PlayWindow());
+        double at = 0.0;
+        for (int i = 0; i < 240; ++i) {  // eight seconds at 30 frames a second: two steps down
+            ASSERT_TRUE(loop.HandleEvents());
+            loop.Advance(frameTime);
+            loop.Draw();
+            at += 1.0 / 30.0;
+            loop.FramePresented(at);
+        }
+        EXPECT_EQ(loop.Look(), choice == LookChoice::Auto ? LookLevel::BlobShadows : LookLevel::Full);
+        EXPECT_EQ(loop.ReadPixels().width, PlayWindow().DrawableSize().width);
+    }
 }
 
 class PlayInputTest : public ::testing::Test {

@@ -7,6 +7,7 @@
 #include "RenderTestWindow.h"
 #include "platform/core/Utf8.h"
 #include "platform/render/GlRenderer.h"
+#include "platform/render/LookGovernor.h"
 #include "platform/render/PngWriter.h"
 #include "platform/render/SpriteAtlas.h"
 
@@ -238,6 +239,29 @@ TEST_F(GlRendererTest, SunShadowFallsFromEveryOpaqueMeshWithASoftEdge) {
     EXPECT_GT(shaded.g, 40) << "the ambient light still reaches it: " << shaded;
     EXPECT_NEAR(beside.g, lit.g, 3) << beside << " vs " << lit;
     EXPECT_GE(between, 2) << "a soft edge, not a cut";
+}
+
+// The look switched while running draws what a renderer made with that look draws, and
+// switched back, what it drew at first: the shadow map and scene target are remade cleanly.
+TEST_F(GlRendererTest, SwitchedLookDrawsAsARendererMadeWithIt) {
+    PlaceBallOverGround(frame);
+    AddMesh(MeshKind::Box, {-2, 1, 4}, {0, 0, 1, 1}).rotation = Quat::AngleAxis(25.0f, {0, 0, 1});
+    const RgbaImage full = Render();
+    for (const LookLevel level : {LookLevel::NoSmoothing, LookLevel::BlobShadows, LookLevel::FewerPixels}) {
+        const GlRendererOptions options = LookOptions(level, frameWidth, frameHeight);
+        std::string error;
+        std::unique_ptr<GlRenderer> made = GlRenderer::Create(options, &error);
+        ASSERT_NE(made, nullptr) << error;
+        made->Draw(frame, frameWidth, frameHeight);
+        const RgbaImage expected = made->ReadPixels();
+        made.reset();
+        renderer->ApplyLook(options);
+        const RgbaImage switched = Render();
+        EXPECT_TRUE(switched.pixels == expected.pixels) << LookLevelName(level);
+        EXPECT_FALSE(switched.pixels == full.pixels) << LookLevelName(level) << " looks like the full look";
+    }
+    renderer->ApplyLook(LookOptions(LookLevel::Full, frameWidth, frameHeight));
+    EXPECT_TRUE(Render().pixels == full.pixels);
 }
 
 struct SmoothingCase {
